@@ -1,0 +1,370 @@
+#include "mdbfunc.h"
+
+#include "appglobals.h"
+#include "msgbox.h"
+#include "installsettings.h"
+#include "programfolder.h"
+#include "seams.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+SqliteDb* g_oConn = nullptr;
+bool g_bDBReadOnly = false;
+bool g_bSqlLog = false;
+
+namespace {
+
+const QString kModule = QStringLiteral("modMDB_Func");
+
+QString logFileFor(const QDate& d)
+{
+    return ProgramFolder::file(QStringLiteral("SQLLog_") + d.toString(QStringLiteral("yyMMdd"))
+                               + QStringLiteral(".dat"));
+}
+
+// Statements only, with their placeholders: bound values never reach the log.
+void writeSqlLog(const QString& sql)
+{
+    if (!g_bSqlLog) return;
+    const QDateTime now = seam::clock().now();
+    QFile f(logFileFor(now.date()));
+    const bool existed = f.exists();
+    if (!f.open(QIODevice::Append)) return;
+    if (!existed) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write((now.toString(QStringLiteral("yyMMddHHmmss")) + QLatin1Char('\t') + sql + QStringLiteral(";\r\n"))
+                .toUtf8());
+}
+
+void showOpenError(const DbError& e, const QString& sql)
+{
+    QString first = e.description;
+    QString title = QStringLiteral("ERROR");
+    if (e.number == 91) {
+        first = QStringLiteral("Data Base MDB가 선언되지 않았습니다.");
+        title = QStringLiteral("MDB 오류");
+    } else if ((e.number & 0xff) == SQLITE_ERROR && e.description.contains(QLatin1String("syntax error"))) {
+        first = QStringLiteral("Jet Data Base Engine의 식을 확인하세요.");
+        title = QStringLiteral("Query");
+    } else if ((e.number & 0xff) == SQLITE_BUSY || (e.number & 0xff) == SQLITE_LOCKED) {
+        title = QStringLiteral("MDB 오류");
+    }
+    ShowInfoMsg(first + QLatin1Char('\r') + sql, title);
+}
+
+QString zeroPad(qint64 n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); }
+
+QString andWhere(const QString& sWhere) { return sWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + sWhere; }
+
+// Digits only, not empty: the engine's form of the numeric-code test.
+QString isDigits(const QString& f)
+{
+    return QStringLiteral("(") + f + QStringLiteral(" <> '' AND ") + f + QStringLiteral(" NOT GLOB '*[^0-9]*')");
+}
+
+}  // namespace
+
+SqliteDb& Conn()
+{
+    if (!g_oConn || !g_oConn->isOpen()) throw DbError(91, QStringLiteral("Object variable not set"));
+    return *g_oConn;
+}
+
+QString GetMDACVersion()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
+    QString version;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        version = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return version;
+}
+
+bool DBConnect(const QString& sDataSource, const QString& sPassword, bool bReadOnly, bool bSqlLog)
+{
+    const QString version = GetMDACVersion();
+    bool numOk = false;
+    const double v = version.left(3).toDouble(&numOk);
+    if ((numOk ? v : 0.0) < 2.0
+        && SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("MDAC_SKIP"))
+               != QLatin1String("1")) {
+        const QString text = QStringLiteral("MDAC(Microsoft Data Access Components)가 설치 되어 있지 않거나 버전이 낮습니다.(현재Ver:")
+                             + version + QStringLiteral(")\r\n")
+                             + QStringLiteral("홈페이지 다운로드 자료실에서 다운로드 받아 설치하시기 바랍니다.\r\n")
+                             + QStringLiteral("지금 다운로드 하시겠습니까?");
+        const int r = seam::messages().show(text, QStringLiteral("MDAC누락"), seam::kYesNoCancel | seam::kQuestion);
+        if (r == seam::kResYes) {
+            InstallSettings inst;
+            InstallSettings::load(ProgramFolder::path(), &inst);
+            if (!inst.downloadBase.isEmpty())
+                seam::shell().open(inst.downloadBase + QStringLiteral("/download/mdac.exe"));
+            return false;
+        }
+        if (r != seam::kResCancel) return false;
+        SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("MDAC_SKIP"),
+                                   QStringLiteral("1"));
+    }
+    g_bDBReadOnly = bReadOnly;
+    g_bSqlLog = bSqlLog;
+    delete g_oConn;
+    g_oConn = new SqliteDb;
+    DbError e;
+    if (!g_oConn->open(sDataSource, sPassword, bReadOnly, /*create=*/false, &e)) {
+        seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ")
+                                  + e.description,
+                              QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
+        return false;
+    }
+    return true;
+}
+
+void DBTerminate()
+{
+    if (g_oConn) {
+        g_oConn->close();
+        delete g_oConn;
+        g_oConn = nullptr;
+    }
+    if (!g_bSqlLog) return;
+    const QDate today = seam::clock().today();
+    const QString keep1 = QFileInfo(logFileFor(today)).absoluteFilePath();
+    const QString keep2 = QFileInfo(logFileFor(today.addDays(-1))).absoluteFilePath();
+    QDir dir(ProgramFolder::path());
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("SQLLog_*")}, QDir::Files);
+    for (const QFileInfo& fi : files) {
+        const QString p = fi.absoluteFilePath();
+        if (p == keep1 || p == keep2) continue;
+        if (!QFile::remove(p))
+            ShowFaultBox(75, QStringLiteral("Path/File access error"), QStringLiteral("DBTerminate"),
+                         QStringLiteral("Module"), kModule);
+    }
+}
+
+bool AdoConnect(SqliteDb& oConn, const QString& sDataSource, const QString& sPassword)
+{
+    DbError e;
+    if (!oConn.open(sDataSource, sPassword, false, false, &e)) {
+        seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ")
+                                  + e.description,
+                              QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
+        return false;
+    }
+    return true;
+}
+
+int OpenRecordset(Recordset& oRS, const QString& sSQL, const SqlParams& params)
+{
+    oRS.Close();
+    DbError e;
+    if (!g_oConn || !g_oConn->isOpen()) {
+        showOpenError(DbError(91, {}), sSQL);
+        return -1;
+    }
+    if (!g_oConn->query(sSQL, params, &oRS, &e)) {
+        showOpenError(e, sSQL);
+        return -1;
+    }
+    return oRS.RecordCount();
+}
+
+bool AdoOpenRecordset(SqliteDb& oConn, Recordset& oRS, const QString& sSQL, const SqlParams& params)
+{
+    oRS.Close();
+    DbError e;
+    if (!oConn.isOpen()) {
+        showOpenError(DbError(91, {}), sSQL);
+        return false;
+    }
+    if (!oConn.query(sSQL, params, &oRS, &e)) {
+        showOpenError(e, sSQL);
+        return false;
+    }
+    return true;
+}
+
+ExecResult ExecuteSQLEx(const QString& sSQL, const SqlParams& params, bool bNoMsg)
+{
+    ExecResult r;
+    DbError e;
+    if (!g_oConn || !g_oConn->isOpen())
+        e = DbError(91, QStringLiteral("Object variable not set"));
+    else
+        r.ok = g_oConn->exec(sSQL, params, &r.affected, &e);
+    if (!r.ok) {
+        SetLastError(e);
+        if (!bNoMsg) {
+            const bool ro = (e.number & 0xff) == SQLITE_READONLY && g_bDBReadOnly;
+            const QString text = ro ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
+                                    : QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(": ")
+                                          + e.description;
+            seam::messages().show(text, g_sAppName, seam::kOkOnly);
+        }
+        r.affected = 0;
+    }
+    writeSqlLog(sSQL);
+    return r;
+}
+
+qint64 ExecuteSQL(const QString& sSQL, const SqlParams& params, bool bNoMsg, bool bRaise)
+{
+    const ExecResult r = ExecuteSQLEx(sSQL, params, bNoMsg);
+    if (!r.ok && bRaise) {
+        const ErrState e = LastError();
+        throw DbError(e.number, e.description);
+    }
+    return r.affected;
+}
+
+QVariant GetDBValue(const QString& sSQL, const SqlParams& params)
+{
+    Recordset rs = Conn().queryOrThrow(sSQL, params);
+    if (rs.eof() || rs.fieldCount() == 0) return QString();
+    const QVariant v = rs.field(0);
+    return v.isNull() ? QVariant(QString()) : v;
+}
+
+qint64 GetRecordCount(const QString& sTable, const QString& sWhere, const SqlParams& params)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + sTable;
+    if (!sWhere.isEmpty()) sql += QStringLiteral(" WHERE ") + sWhere;
+    return GetDBValue(sql, params).toLongLong();
+}
+
+qint64 GetIdentity() { return Conn().lastInsertId(); }
+
+QString GetNextCode(const QString& sTable, const QString& sField, int nLen, const QString& sWhere,
+                    const SqlParams& params)
+{
+    const QString sql = QStringLiteral("SELECT MAX(CAST(") + sField + QStringLiteral(" AS INTEGER)) FROM ") + sTable
+                        + QStringLiteral(" WHERE length(") + sField + QStringLiteral(") = ") + QString::number(nLen)
+                        + QStringLiteral(" AND ") + isDigits(sField) + andWhere(sWhere);
+    const QVariant max = GetDBValue(sql, params);
+    const QString result = (max.toString().isEmpty()) ? zeroPad(1, nLen) : zeroPad(max.toLongLong() + 1, nLen);
+    if (result.size() > nLen) {
+        ShowInfoMsg(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(") + sTable
+                        + QLatin1Char('.') + sField + QLatin1Char(')'),
+                    QString());
+        return QString();
+    }
+    return result;
+}
+
+namespace {
+QString nextSerial(const QString& sTable, const QString& sField, int nLen, const QString& sPrefix,
+                   const QString& sql, const SqlParams& params, const QString& overflowMsg)
+{
+    const int n = nLen - int(sPrefix.size());
+    const QString max = GetDBValue(sql, params).toString();
+    const QString result = max.isEmpty() ? sPrefix + zeroPad(1, n)
+                                         : sPrefix + zeroPad(max.right(n).toLongLong() + 1, n);
+    Q_UNUSED(sTable);
+    Q_UNUSED(sField);
+    if (result.size() > nLen) {
+        ShowInfoMsg(overflowMsg, QString());
+        return QString();
+    }
+    return result;
+}
+}  // namespace
+
+QString GetNextPrefixCode(const QString& sTable, const QString& sField, int nLen, const QString& sPrefix,
+                          const QString& sWhere, const SqlParams& params)
+{
+    if (sPrefix.size() >= nLen) return sPrefix;
+    const int n = nLen - int(sPrefix.size());
+    const QString zeros(n, QLatin1Char('0'));
+    const QString nines(n, QLatin1Char('9'));
+    QString sql;
+    SqlParams p;
+    if (!sPrefix.isEmpty()) {
+        sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable + QStringLiteral(" WHERE substr(")
+              + sField + QStringLiteral(", 1, ") + QString::number(sPrefix.size()) + QStringLiteral(") = ? AND substr(")
+              + sField + QStringLiteral(", -") + QString::number(n) + QStringLiteral(") BETWEEN '") + zeros
+              + QStringLiteral("' AND '") + nines + QStringLiteral("'") + andWhere(sWhere);
+        p << sPrefix;
+    } else {
+        sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable + QStringLiteral(" WHERE ") + sField
+              + QStringLiteral(" BETWEEN '") + zeros + QStringLiteral("' AND '") + nines + QStringLiteral("' AND length(")
+              + sField + QStringLiteral(") = ") + QString::number(n) + QStringLiteral(" AND ") + isDigits(sField)
+              + andWhere(sWhere);
+    }
+    p += params;
+    return nextSerial(sTable, sField, nLen, sPrefix, sql, p,
+                      QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(") + sTable
+                          + QLatin1Char('.') + sField + QLatin1Char(')'));
+}
+
+QString GetNextLikeCode(const QString& sTable, const QString& sField, int nLen, const QString& sPrefix,
+                        const QString& sWhere, const SqlParams& params)
+{
+    const QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable
+                        + QStringLiteral(" WHERE substr(") + sField + QStringLiteral(", 1, ")
+                        + QString::number(sPrefix.size()) + QStringLiteral(") = ?") + andWhere(sWhere);
+    SqlParams p;
+    p << sPrefix;
+    p += params;
+    return nextSerial(sTable, sField, nLen, sPrefix, sql, p,
+                      QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."));
+}
+
+bool CheckDupValue(const QString& sTable, const QString& sField, const QString& sValue, const QString& sWhere,
+                   bool bAsk, const QString& sKindName, const QString& sShowValue, const SqlParams& params)
+{
+    QString value = sValue;
+    const int nul = value.indexOf(QChar(0));
+    if (nul >= 0) value.truncate(nul);
+    SqlParams p;
+    p << value;
+    p += params;
+    if (GetRecordCount(sTable, sField + QStringLiteral(" = ?") + andWhere(sWhere), p) == 0) return false;
+    if (!bAsk) return true;
+    const QString shown = sShowValue.isEmpty() ? sValue : sShowValue;
+    const int r = AskYesNo(QStringLiteral("『") + shown + QStringLiteral("』는 이미 등록된 ") + sKindName
+                               + QStringLiteral("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
+                           QStringLiteral("동일 ") + sKindName + QStringLiteral(" 발견"), false);
+    return r != seam::kResYes;
+}
+
+bool CheckDupNumber(const QString& sTable, const QString& sField, qint64 nValue, const QString& sWhere,
+                    const SqlParams& params)
+{
+    SqlParams p;
+    p << nValue;
+    p += params;
+    return GetRecordCount(sTable, sField + QStringLiteral(" = ?") + andWhere(sWhere), p) != 0;
+}
+
+QString SQLStr(const QString& sValue)
+{
+    QString s = sValue;
+    const int nul = s.indexOf(QChar(0));
+    if (nul >= 0) s.truncate(nul);
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return s;
+}
+
+void CloseAdoObject(Recordset& oRS) { oRS.Close(); }
+
+void CloseAdoObject(SqliteDb*& oConn)
+{
+    if (oConn) {
+        oConn->close();
+        delete oConn;
+        oConn = nullptr;
+    }
+}
+
+bool IsKeyCollision(const DbError& e)
+{
+    return e.number == SQLITE_CONSTRAINT_PRIMARYKEY || e.number == SQLITE_CONSTRAINT_UNIQUE;
+}

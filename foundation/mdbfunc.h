@@ -1,0 +1,67 @@
+// The one program-wide connection and the query and statement procedures every
+// screen uses. Values always travel as bound parameters ("?" in the SQL text);
+// table, field and condition texts are written by the program, never typed.
+#pragma once
+
+#include "sqlitedb.h"
+
+#include <QString>
+#include <QVariant>
+
+// The one connection; nullptr before DBConnect and after DBTerminate.
+extern SqliteDb* g_oConn;
+extern bool g_bDBReadOnly;
+extern bool g_bSqlLog;
+
+// The connection, or DbError 91 when there is none.
+SqliteDb& Conn();
+
+bool DBConnect(const QString& sDataSource, const QString& sPassword, bool bReadOnly = false,
+               bool bSqlLog = false);
+void DBTerminate();
+bool AdoConnect(SqliteDb& oConn, const QString& sDataSource, const QString& sPassword);
+// Version of the linked database engine (SQLCipher); empty when it is not SQLCipher.
+QString GetMDACVersion();
+
+// Row count, or -1 after its own error box.
+int OpenRecordset(Recordset& oRS, const QString& sSQL, const SqlParams& params = {});
+bool AdoOpenRecordset(SqliteDb& oConn, Recordset& oRS, const QString& sSQL,
+                      const SqlParams& params = {});
+
+struct ExecResult {
+    bool ok = false;
+    qint64 affected = 0;
+};
+// Records affected; 0 after an error (its box shown unless bNoMsg).
+// With bRaise the error is thrown as DbError after the box.
+qint64 ExecuteSQL(const QString& sSQL, const SqlParams& params = {}, bool bNoMsg = false,
+                  bool bRaise = false);
+// The same, telling a failure apart from "no row matched".
+ExecResult ExecuteSQLEx(const QString& sSQL, const SqlParams& params = {}, bool bNoMsg = false);
+
+// These have no error trap of their own: faults throw DbError to the caller.
+QVariant GetDBValue(const QString& sSQL, const SqlParams& params = {});
+qint64 GetRecordCount(const QString& sTable, const QString& sWhere = {}, const SqlParams& params = {});
+qint64 GetIdentity();
+QString GetNextCode(const QString& sTable, const QString& sField, int nLen,
+                    const QString& sWhere = {}, const SqlParams& params = {});
+QString GetNextPrefixCode(const QString& sTable, const QString& sField, int nLen,
+                          const QString& sPrefix, const QString& sWhere = {},
+                          const SqlParams& params = {});
+QString GetNextLikeCode(const QString& sTable, const QString& sField, int nLen,
+                        const QString& sPrefix, const QString& sWhere = {},
+                        const SqlParams& params = {});
+bool CheckDupValue(const QString& sTable, const QString& sField, const QString& sValue,
+                   const QString& sWhere, bool bAsk, const QString& sKindName,
+                   const QString& sShowValue = {}, const SqlParams& params = {});
+bool CheckDupNumber(const QString& sTable, const QString& sField, qint64 nValue,
+                    const QString& sWhere = {}, const SqlParams& params = {});
+
+// Cuts at the first NUL and doubles apostrophes (kept for the few places that
+// must write a literal, such as schema scripts; everything else binds values).
+QString SQLStr(const QString& sValue);
+void CloseAdoObject(Recordset& oRS);
+void CloseAdoObject(SqliteDb*& oConn);
+
+// True when the error is a refused duplicate key (a code taken meanwhile by another PC).
+bool IsKeyCollision(const DbError& e);

@@ -1,0 +1,33 @@
+// The standard modal boxes every screen uses (through the message seam).
+#pragma once
+
+#include "sqlitedb.h"
+
+#include <QString>
+
+void ShowInfoMsg(const QString& sMsg, const QString& sTitle = {});
+void ShowWarnMsg(const QString& sMsg, const QString& sTitle = {});
+// Returns 6 (Yes) or 7 (No).
+int AskYesNo(const QString& sMsg, const QString& sTitle = {}, bool bYesDefault = true);
+// Returns 6, 7 or 2 (Cancel); nStyleAdd 0 / 256 / 512 picks the default button.
+int AskYesNoCancel(const QString& sMsg, const QString& sTitle = {}, int nStyleAdd = 0);
+
+// The error being handled by the caller (the program's current error state).
+struct ErrState {
+    int number = 0;
+    QString description;
+};
+void SetLastError(int number, const QString& description);
+void SetLastError(const DbError& e);
+void ClearLastError();
+ErrState LastError();
+// Title "오류"; the text, then the number and the description of LastError().
+void ShowErrMsg(const QString& sMsg);
+
+// The standard fault box of a procedure with an error trap:
+// "Error <n> (<desc>) in procedure <proc> of <kind> <obj>", kind being
+// "Module", "Form" or "User Control".
+void ShowFaultBox(int number, const QString& description, const QString& procedure,
+                  const QString& kind, const QString& object);
+void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kind,
+                  const QString& object);

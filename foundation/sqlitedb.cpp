@@ -1,0 +1,332 @@
+#include "sqlitedb.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+#include <atomic>
+
+namespace {
+
+void bindAll(sqlite3_stmt* st, const SqlParams& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int idx = i + 1;
+        if (v.isNull() || !v.isValid()) {
+            sqlite3_bind_null(st, idx);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            sqlite3_bind_int64(st, idx, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(st, idx, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text(st, idx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                   sqlite3_column_bytes(st, c)));
+    default: return QVariant();
+    }
+}
+
+struct Stmt {
+    sqlite3_stmt* st = nullptr;
+    ~Stmt() { sqlite3_finalize(st); }
+};
+
+}  // namespace
+
+void Recordset::Close()
+{
+    open_ = false;
+    names_.clear();
+    rows_.clear();
+    pos_ = 0;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant Recordset::field(int i) const
+{
+    if (eof()) throw DbError(3021, QStringLiteral("현재 레코드가 없습니다."));
+    if (i < 0 || i >= names_.size())
+        throw DbError(3265, QStringLiteral("이 컬렉션에서 항목을 찾을 수 없습니다."));
+    return rows_[pos_][i];
+}
+
+QVariant Recordset::field(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(3265, QStringLiteral("이 컬렉션에서 항목을 찾을 수 없습니다. (") + name
+                                + QLatin1Char(')'));
+    return field(i);
+}
+
+QString Recordset::text(const QString& name) const
+{
+    const QVariant v = field(name);
+    if (v.isNull()) return QString();
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+qint64 Recordset::toInt(const QString& name) const
+{
+    const QVariant v = field(name);
+    if (v.typeId() == QMetaType::Double) return qint64(v.toDouble());
+    return v.toLongLong();
+}
+
+double Recordset::toDouble(const QString& name) const { return field(name).toDouble(); }
+
+SqliteDb::~SqliteDb() { close(); }
+
+bool SqliteDb::fail(DbError* err) const
+{
+    if (err) {
+        err->number = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+        err->description = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no connection");
+    }
+    return false;
+}
+
+bool SqliteDb::open(const QString& path, const QString& password, bool readOnly, bool create,
+                    DbError* err)
+{
+    close();
+    if (!create && !QFileInfo(path).isFile()) {
+        if (err) *err = DbError(SQLITE_CANTOPEN, QStringLiteral("파일을 찾을 수 없습니다: ") + path);
+        return false;
+    }
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create && !readOnly) flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_FULLMUTEX;
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (err) {
+            err->number = rc;
+            err->description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("open failed");
+        }
+        sqlite3_close(db);
+        return false;
+    }
+    db_ = db;
+    readOnly_ = readOnly;
+    path_ = path;
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (!password.isEmpty()) {
+        const QByteArray k = password.toUtf8();
+        if (sqlite3_key(db_, k.constData(), int(k.size())) != SQLITE_OK) {
+            fail(err);
+            close();
+            return false;
+        }
+        // Pin the file format so a library upgrade cannot change it silently.
+        DbError e;
+        if (!execScript(QStringLiteral("PRAGMA cipher_page_size = 4096; PRAGMA kdf_iter = 256000;"), &e)) {
+            if (err) *err = e;
+            close();
+            return false;
+        }
+    }
+    // Verify the key (a wrong one fails here with "file is not a database").
+    Recordset rs;
+    DbError e;
+    if (!query(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &rs, &e)) {
+        if (err) *err = e;
+        close();
+        return false;
+    }
+    QString pragmas = QStringLiteral("PRAGMA foreign_keys = ON;");
+    if (!readOnly)
+        pragmas += QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
+    if (!execScript(pragmas, &e)) {
+        if (err) *err = e;
+        close();
+        return false;
+    }
+    return true;
+}
+
+void SqliteDb::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+bool SqliteDb::query(const QString& sql, const SqlParams& params, Recordset* out, DbError* err)
+{
+    out->Close();
+    if (!db_) {
+        if (err) *err = DbError(91, QStringLiteral("no connection"));
+        return false;
+    }
+    const QByteArray s = sql.toUtf8();
+    Stmt st;
+    if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st.st, nullptr) != SQLITE_OK) return fail(err);
+    if (sqlite3_bind_parameter_count(st.st) != params.size()) {
+        if (err)
+            *err = DbError(SQLITE_RANGE, QStringLiteral("bound value count does not match the statement"));
+        return false;
+    }
+    bindAll(st.st, params);
+    const int cols = sqlite3_column_count(st.st);
+    out->names_.reserve(cols);
+    for (int c = 0; c < cols; ++c) out->names_ << QString::fromUtf8(sqlite3_column_name(st.st, c));
+    int rc;
+    while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(cols);
+        for (int c = 0; c < cols; ++c) row.append(columnValue(st.st, c));
+        out->rows_.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        out->Close();
+        return fail(err);
+    }
+    out->open_ = true;
+    out->pos_ = 0;
+    return true;
+}
+
+bool SqliteDb::exec(const QString& sql, const SqlParams& params, qint64* changes, DbError* err)
+{
+    if (changes) *changes = 0;
+    if (!db_) {
+        if (err) *err = DbError(91, QStringLiteral("no connection"));
+        return false;
+    }
+    const QByteArray s = sql.toUtf8();
+    Stmt st;
+    if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st.st, nullptr) != SQLITE_OK) return fail(err);
+    if (sqlite3_bind_parameter_count(st.st) != params.size()) {
+        if (err)
+            *err = DbError(SQLITE_RANGE, QStringLiteral("bound value count does not match the statement"));
+        return false;
+    }
+    bindAll(st.st, params);
+    int rc;
+    while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) return fail(err);
+    if (changes) *changes = sqlite3_changes(db_);
+    return true;
+}
+
+bool SqliteDb::execScript(const QString& sql, DbError* err)
+{
+    if (!db_) {
+        if (err) *err = DbError(91, QStringLiteral("no connection"));
+        return false;
+    }
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        if (err) {
+            err->number = sqlite3_extended_errcode(db_);
+            err->description = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errmsg(db_));
+        }
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+qint64 SqliteDb::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+bool SqliteDb::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+Recordset SqliteDb::queryOrThrow(const QString& sql, const SqlParams& params)
+{
+    Recordset rs;
+    DbError e;
+    if (!query(sql, params, &rs, &e)) throw e;
+    return rs;
+}
+
+qint64 SqliteDb::execOrThrow(const QString& sql, const SqlParams& params)
+{
+    qint64 n = 0;
+    DbError e;
+    if (!exec(sql, params, &n, &e)) throw e;
+    return n;
+}
+
+Transaction::Transaction(SqliteDb& db, bool exclusive) : db_(db)
+{
+    if (db_.inTransaction()) {
+        static std::atomic<int> counter{0};
+        nested_ = true;
+        savepoint_ = QStringLiteral("sp%1").arg(++counter);
+        started_ = db_.execScript(QStringLiteral("SAVEPOINT ") + savepoint_, &error_);
+    } else {
+        started_ = db_.execScript(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"),
+                                  &error_);
+    }
+    done_ = !started_;
+}
+
+Transaction::~Transaction() { rollback(); }
+
+bool Transaction::commit()
+{
+    if (done_) return false;
+    const bool ok = nested_ ? db_.execScript(QStringLiteral("RELEASE ") + savepoint_, &error_)
+                            : db_.execScript(QStringLiteral("COMMIT"), &error_);
+    if (ok) done_ = true;
+    return ok;
+}
+
+void Transaction::rollback()
+{
+    if (done_) return;
+    done_ = true;
+    DbError e;
+    if (nested_) {
+        db_.execScript(QStringLiteral("ROLLBACK TO ") + savepoint_ + QStringLiteral("; RELEASE ") + savepoint_, &e);
+    } else if (db_.inTransaction()) {
+        db_.execScript(QStringLiteral("ROLLBACK"), &e);
+    }
+}

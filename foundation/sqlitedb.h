@@ -1,0 +1,121 @@
+// A thin owner of one SQLCipher connection: prepared statements with bound
+// values, results buffered in memory (row counts known at once), and an RAII
+// transaction guard. Never use Qt's SQLite plugin in the same process.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <exception>
+
+struct sqlite3;
+
+using SqlParams = QVariantList;
+
+// A database fault that procedures without their own error trap pass on to
+// the caller's standard fault box.
+struct DbError : std::exception {
+    int number = 0;         // the engine's extended result code (or our own number)
+    QString description;
+    DbError() = default;
+    DbError(int n, QString d) : number(n), description(std::move(d)) {}
+    const char* what() const noexcept override { return "database error"; }
+};
+
+// Buffered result of a query: all rows read at once, then walked forward.
+class Recordset {
+public:
+    bool isOpen() const { return open_; }
+    int RecordCount() const { return open_ ? int(rows_.size()) : -1; }
+    bool eof() const { return !open_ || pos_ >= rows_.size(); }
+    void MoveNext() { ++pos_; }
+    void MoveFirst() { pos_ = 0; }
+    int position() const { return int(pos_); }
+    void seek(int row) { pos_ = row; }
+    void Close();
+
+    int fieldCount() const { return int(names_.size()); }
+    QString fieldName(int i) const { return names_.value(i); }
+    int fieldIndex(const QString& name) const;
+    // Value of the current row; invalid QVariant stands for NULL. Throws DbError
+    // when the field does not exist or the recordset is not on a row.
+    QVariant field(int i) const;
+    QVariant field(const QString& name) const;
+    bool isNull(const QString& name) const { return field(name).isNull(); }
+    // Convenience readers: NULL gives "" / 0.
+    QString text(const QString& name) const;
+    qint64 toInt(const QString& name) const;
+    double toDouble(const QString& name) const;
+
+    const QStringList& names() const { return names_; }
+    const QVector<QVariantList>& rows() const { return rows_; }
+
+private:
+    friend class SqliteDb;
+    bool open_ = false;
+    QStringList names_;
+    QVector<QVariantList> rows_;
+    qsizetype pos_ = 0;
+};
+
+class SqliteDb {
+public:
+    SqliteDb() = default;
+    ~SqliteDb();
+    SqliteDb(const SqliteDb&) = delete;
+    SqliteDb& operator=(const SqliteDb&) = delete;
+
+    // Opens (or creates, when create is true) the file. A non-empty password
+    // keys the file with SQLCipher; an empty one opens a plain file.
+    bool open(const QString& path, const QString& password, bool readOnly, bool create,
+              DbError* err);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    bool readOnly() const { return readOnly_; }
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    bool query(const QString& sql, const SqlParams& params, Recordset* out, DbError* err);
+    bool exec(const QString& sql, const SqlParams& params, qint64* changes, DbError* err);
+    // Runs several statements without values (schema scripts).
+    bool execScript(const QString& sql, DbError* err);
+    qint64 lastInsertId() const;
+    bool inTransaction() const;
+
+    // Throwing forms for code without its own error report.
+    Recordset queryOrThrow(const QString& sql, const SqlParams& params = {});
+    qint64 execOrThrow(const QString& sql, const SqlParams& params = {});
+
+    // Milliseconds a statement waits for another PC's lock before failing.
+    static constexpr int kBusyTimeoutMs = 15000;
+
+private:
+    bool fail(DbError* err) const;
+    sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
+    QString path_;
+};
+
+// BEGIN IMMEDIATE on construction (a SAVEPOINT when a transaction is already
+// open), ROLLBACK in the destructor unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(SqliteDb& db, bool exclusive = false);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool ok() const { return started_; }
+    const DbError& error() const { return error_; }
+    bool commit();
+    void rollback();
+
+private:
+    SqliteDb& db_;
+    bool started_ = false;
+    bool done_ = false;
+    bool nested_ = false;
+    QString savepoint_;
+    DbError error_;
+};

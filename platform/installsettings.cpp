@@ -1,0 +1,62 @@
+#include "installsettings.h"
+
+#include "inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace {
+const QString kSection = QStringLiteral("Install");
+}
+
+QString InstallSettings::filePath(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("/install.ini");
+}
+
+bool InstallSettings::load(const QString& programFolder, InstallSettings* out)
+{
+    IniFile ini(filePath(programFolder));
+    if (!ini.load()) return false;
+    out->dbPassword = ini.value(kSection, QStringLiteral("DBPassword"));
+    out->downloadBase = ini.value(kSection, QStringLiteral("DownloadBase"));
+    out->homePage = ini.value(kSection, QStringLiteral("HomePage"));
+    out->remoteSupportBase = ini.value(kSection, QStringLiteral("RemoteSupportBase"));
+    out->supportPhone = ini.value(kSection, QStringLiteral("SupportPhone"));
+    out->updater = ini.value(kSection, QStringLiteral("Updater"));
+    return true;
+}
+
+bool InstallSettings::save(const QString& programFolder) const
+{
+    QDir().mkpath(programFolder);
+    IniFile ini(filePath(programFolder));
+    ini.load();
+    ini.setValue(kSection, QStringLiteral("DBPassword"), dbPassword);
+    ini.setValue(kSection, QStringLiteral("DownloadBase"), downloadBase);
+    ini.setValue(kSection, QStringLiteral("HomePage"), homePage);
+    ini.setValue(kSection, QStringLiteral("RemoteSupportBase"), remoteSupportBase);
+    ini.setValue(kSection, QStringLiteral("SupportPhone"), supportPhone);
+    ini.setValue(kSection, QStringLiteral("Updater"), updater);
+    return ini.save(/*ownerOnly=*/true);
+}
+
+bool InstallSettings::ensureDBPassword(const QString& programFolder, InstallSettings* out)
+{
+    if (!load(programFolder, out)) return false;
+    if (!out->dbPassword.isEmpty()) return true;
+    out->dbPassword = generatePassword();
+    return out->save(programFolder);
+}
+
+QString InstallSettings::generatePassword(int length)
+{
+    static const char alphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    const int n = int(sizeof(alphabet)) - 1;
+    QString out;
+    out.reserve(length);
+    for (int i = 0; i < length; ++i)
+        out += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(n)]);
+    return out;
+}

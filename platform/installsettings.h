@@ -1,0 +1,24 @@
+// Installation settings: install.ini in the program folder (mode 0600),
+// section [Install]. Holds what must not be a constant in the code.
+#pragma once
+
+#include <QString>
+
+struct InstallSettings {
+    QString dbPassword;
+    QString downloadBase;
+    QString homePage;
+    QString remoteSupportBase;
+    QString supportPhone;
+    QString updater;
+
+    static QString filePath(const QString& programFolder);
+    // Reads the file; missing keys stay empty. False when the file cannot be read.
+    static bool load(const QString& programFolder, InstallSettings* out);
+    bool save(const QString& programFolder) const;
+
+    // Makes sure a database password exists (server or standalone PC): a new
+    // random one is generated and saved when missing. False when saving failed.
+    static bool ensureDBPassword(const QString& programFolder, InstallSettings* out);
+    static QString generatePassword(int length = 20);
+};

@@ -1,0 +1,121 @@
+#include "programfolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace ProgramFolder {
+namespace {
+QString& current()
+{
+    static QString p;
+    return p;
+}
+}  // namespace
+
+QString resolve(const QStringList& args)
+{
+    for (int i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--home")) return QDir::cleanPath(QDir(args[i + 1]).absolutePath());
+    for (const QString& a : args)
+        if (a.startsWith(QLatin1String("--home=")))
+            return QDir::cleanPath(QDir(a.mid(7)).absolutePath());
+    const QString env = qEnvironmentVariable("TOVAN_INSA_HOME");
+    if (!env.isEmpty()) return QDir::cleanPath(QDir(env).absolutePath());
+    QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (xdg.isEmpty()) xdg = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(xdg + QStringLiteral("/tovan_insa"));
+}
+
+QString path() { return current(); }
+
+void setPath(const QString& p) { current() = QDir::cleanPath(p); }
+
+QString file(const QString& relative) { return current() + QLatin1Char('/') + relative; }
+
+QString assetsDir()
+{
+#ifdef TOVAN_ASSETS_DIR
+    const QString installed = QStringLiteral(TOVAN_ASSETS_DIR);
+#else
+    const QString installed;
+#endif
+    // Next to the executable first (build tree), then the install prefix.
+    const QString besides = QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
+    if (QFileInfo(besides).isDir()) return besides;
+    return installed;
+}
+
+QString asset(const QString& relative)
+{
+    const QString own = file(relative);
+    if (QFileInfo::exists(own)) return own;
+    return assetsDir() + QLatin1Char('/') + relative;
+}
+
+}  // namespace ProgramFolder
+
+namespace SettingsStore {
+namespace {
+QString& rootRef()
+{
+    static QString r;
+    return r;
+}
+QString fileFor(const QString& app)
+{
+    QString dir = rootRef();
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+              + QStringLiteral("/tovan_insa");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + app + QStringLiteral(".ini");
+}
+QString keyPath(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('/') + key;
+}
+}  // namespace
+
+QString root() { return rootRef(); }
+void setRoot(const QString& dir) { rootRef() = dir; }
+
+QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def)
+{
+    QSettings s(fileFor(app), QSettings::IniFormat);
+    return s.value(keyPath(section, key), def).toString();
+}
+
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    QSettings s(fileFor(app), QSettings::IniFormat);
+    s.setValue(keyPath(section, key), value);
+    s.sync();
+}
+
+void DeleteSetting(const QString& app, const QString& section, const QString& key)
+{
+    QSettings s(fileFor(app), QSettings::IniFormat);
+    if (key.isEmpty())
+        s.remove(section);
+    else
+        s.remove(keyPath(section, key));
+    s.sync();
+}
+
+QStringList GetSections(const QString& app)
+{
+    QSettings s(fileFor(app), QSettings::IniFormat);
+    return s.childGroups();
+}
+
+QStringList GetKeys(const QString& app, const QString& section)
+{
+    QSettings s(fileFor(app), QSettings::IniFormat);
+    s.beginGroup(section);
+    return s.childKeys();
+}
+
+}  // namespace SettingsStore

@@ -1,0 +1,40 @@
+// The program folder: DBS/, FormIni/, ExpExcel/, Image/, 사원사진/, dbs/, install.ini.
+// Chosen at start: --home DIR, else $TOVAN_INSA_HOME, else $XDG_DATA_HOME/tovan_insa.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ProgramFolder {
+
+// Picks the folder from the command line and the environment (does not create it).
+QString resolve(const QStringList& args);
+// The folder in use, without a trailing separator.
+QString path();
+void setPath(const QString& path);
+// A path below the program folder.
+QString file(const QString& relative);
+// Folder of the read-only assets installed with the program (logo, pictures).
+QString assetsDir();
+// An asset: the program folder's copy when it has one, else the installed one.
+QString asset(const QString& relative);
+
+}  // namespace ProgramFolder
+
+// The per-user settings store (the platform's registry): one INI file per
+// application name, sections and keys as the callers name them.
+namespace SettingsStore {
+
+// Folder holding the files; tests point it at a temporary folder.
+QString root();
+void setRoot(const QString& dir);
+
+QString GetSetting(const QString& app, const QString& section, const QString& key,
+                   const QString& def = {});
+void SaveSetting(const QString& app, const QString& section, const QString& key,
+                 const QString& value);
+void DeleteSetting(const QString& app, const QString& section, const QString& key = {});
+QStringList GetSections(const QString& app);
+QStringList GetKeys(const QString& app, const QString& section);
+
+}  // namespace SettingsStore

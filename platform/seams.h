@@ -1,0 +1,161 @@
+// Everything that blocks or reaches outside the process goes through these
+// interfaces, so whole flows can run headless with scripted answers.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace seam {
+
+// Message-box style codes as the forms pass them (platform values kept).
+enum MsgStyle : int {
+    kOkOnly = 0,
+    kOkCancel = 1,
+    kAbortRetryIgnore = 2,
+    kYesNoCancel = 3,
+    kYesNo = 4,
+    kRetryCancel = 5,
+    kCritical = 16,
+    kQuestion = 32,
+    kExclamation = 48,
+    kInformation = 64,
+    kDefaultButton2 = 256,
+    kDefaultButton3 = 512,
+};
+
+// Box results as the callers compare them.
+enum MsgResult : int {
+    kResOk = 1,
+    kResCancel = 2,
+    kResAbort = 3,
+    kResRetry = 4,
+    kResIgnore = 5,
+    kResYes = 6,
+    kResNo = 7,
+};
+
+class IMessages {
+public:
+    virtual ~IMessages() = default;
+    // Shows a modal box; style is the sum of MsgStyle codes. Returns a MsgResult.
+    virtual int show(const QString& text, const QString& title, int style) = 0;
+};
+
+class INotice {
+public:
+    virtual ~INotice() = default;
+    // The floating notice: a short text that disappears by itself.
+    virtual void show(const QString& text, int seconds, int x, int y) = 0;
+};
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual QDateTime now() const = 0;
+    QDate today() const { return now().date(); }
+};
+
+class ISecretStore {
+public:
+    virtual ~ISecretStore() = default;
+    virtual bool available() const = 0;
+    virtual bool write(const QString& key, const QString& secret) = 0;
+    // Returns false when nothing is stored under the key.
+    virtual bool read(const QString& key, QString* secret) = 0;
+    virtual bool remove(const QString& key) = 0;
+};
+
+class IShell {
+public:
+    virtual ~IShell() = default;
+    // Opens a web address or a document with the desktop's handler.
+    virtual bool open(const QString& target) = 0;
+    // Starts a program detached; false when it could not start.
+    virtual bool start(const QString& program, const QStringList& args) = 0;
+};
+
+struct NetResource {
+    QString name;        // "\\server" or "\\server\share"
+    QString comment;
+    bool isContainer = false;
+};
+
+class INetwork {
+public:
+    virtual ~INetwork() = default;
+    // Servers of the network (empty container = top level), or shares of a server.
+    virtual QList<NetResource> enumerate(const QString& container, bool* ok) = 0;
+    // Mounts remotePath ("\\server\share"); the mount point stands for the drive.
+    virtual bool map(const QString& drive, const QString& remotePath, QString* error) = 0;
+    virtual bool unmap(const QString& drive, QString* error) = 0;
+    // Whether a folder can be reached now.
+    virtual bool reachable(const QString& path) = 0;
+};
+
+class IFileDialogs {
+public:
+    virtual ~IFileDialogs() = default;
+    virtual QString openFile(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter) = 0;
+    virtual QString folder(QWidget* parent, const QString& caption, const QString& dir) = 0;
+};
+
+// Runs modal dialogs. Tests replace it with a script that fills the dialog
+// and answers without entering a nested event loop.
+class IModalRunner {
+public:
+    virtual ~IModalRunner() = default;
+    virtual int exec(QDialog* dialog) = 0;
+};
+
+// The process-wide bindings. Production binds real implementations at start;
+// tests swap in fakes (see tests/support).
+struct Bindings {
+    IMessages* messages = nullptr;
+    INotice* notice = nullptr;
+    IClock* clock = nullptr;
+    ISecretStore* secrets = nullptr;
+    IShell* shell = nullptr;
+    INetwork* network = nullptr;
+    IFileDialogs* fileDialogs = nullptr;
+    IModalRunner* modal = nullptr;
+};
+
+Bindings& bindings();
+
+// Accessors; each falls back to a safe default when nothing is bound
+// (no GUI: messages answer with the default button, the clock is the system clock).
+IMessages& messages();
+INotice& notice();
+IClock& clock();
+ISecretStore& secrets();
+IShell& shell();
+INetwork& network();
+IFileDialogs& fileDialogs();
+IModalRunner& modal();
+
+// Binds the real Qt/OS implementations (called once by the application).
+void bindProduction();
+
+// Replaces some bindings for the lifetime of the object and restores the old ones.
+class ScopedBindings {
+public:
+    explicit ScopedBindings(const Bindings& replacement);
+    ~ScopedBindings();
+    ScopedBindings(const ScopedBindings&) = delete;
+    ScopedBindings& operator=(const ScopedBindings&) = delete;
+
+private:
+    Bindings saved_;
+};
+
+}  // namespace seam

@@ -1,0 +1,158 @@
+// Production bindings of the seams: Qt widgets, the desktop and the secret store.
+#include "seams.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+#include <qt6keychain/keychain.h>
+
+namespace seam {
+namespace {
+
+class QtMessages final : public IMessages {
+public:
+    int show(const QString& text, const QString& title, int style) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                        .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        switch (style & 0x70) {
+        case kCritical: box.setIcon(QMessageBox::Critical); break;
+        case kQuestion: box.setIcon(QMessageBox::Question); break;
+        case kExclamation: box.setIcon(QMessageBox::Warning); break;
+        case kInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        struct Btn { QMessageBox::StandardButton b; int result; };
+        QList<Btn> buttons;
+        switch (style & 7) {
+        case kOkCancel: buttons = {{QMessageBox::Ok, kResOk}, {QMessageBox::Cancel, kResCancel}}; break;
+        case kAbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, kResAbort}, {QMessageBox::Retry, kResRetry}, {QMessageBox::Ignore, kResIgnore}};
+            break;
+        case kYesNoCancel:
+            buttons = {{QMessageBox::Yes, kResYes}, {QMessageBox::No, kResNo}, {QMessageBox::Cancel, kResCancel}};
+            break;
+        case kYesNo: buttons = {{QMessageBox::Yes, kResYes}, {QMessageBox::No, kResNo}}; break;
+        case kRetryCancel: buttons = {{QMessageBox::Retry, kResRetry}, {QMessageBox::Cancel, kResCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, kResOk}}; break;
+        }
+        QMessageBox::StandardButtons set;
+        for (const Btn& b : buttons) set |= b.b;
+        box.setStandardButtons(set);
+        const int def = (style & kDefaultButton3) ? 2 : (style & kDefaultButton2) ? 1 : 0;
+        if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
+        // Escape or the close button: Cancel where there is one, else the only/last answer.
+        const bool hasCancel = std::any_of(buttons.begin(), buttons.end(),
+                                           [](const Btn& b) { return b.result == kResCancel; });
+        if (!hasCancel && buttons.size() == 1) box.setEscapeButton(buttons[0].b);
+        box.exec();
+        const auto clicked = box.standardButton(box.clickedButton());
+        for (const Btn& b : buttons)
+            if (b.b == clicked) return b.result;
+        return hasCancel ? int(kResCancel) : buttons.back().result;
+    }
+};
+
+class DesktopShell final : public IShell {
+public:
+    bool open(const QString& target) override
+    {
+        QUrl url = QUrl::fromUserInput(target);
+        return QDesktopServices::openUrl(url);
+    }
+    bool start(const QString& program, const QStringList& args) override
+    {
+        return QProcess::startDetached(program, args);
+    }
+};
+
+class KeychainStore final : public ISecretStore {
+public:
+    bool available() const override { return true; }  // a failing write is reported by write()
+    bool write(const QString& key, const QString& secret) override
+    {
+        QKeychain::WritePasswordJob job(QStringLiteral("tovan_insa"));
+        job.setAutoDelete(false);
+        job.setKey(key);
+        job.setTextData(secret);
+        return run(job);
+    }
+    bool read(const QString& key, QString* secret) override
+    {
+        QKeychain::ReadPasswordJob job(QStringLiteral("tovan_insa"));
+        job.setAutoDelete(false);
+        job.setKey(key);
+        if (!run(job)) return false;
+        if (secret) *secret = job.textData();
+        return true;
+    }
+    bool remove(const QString& key) override
+    {
+        QKeychain::DeletePasswordJob job(QStringLiteral("tovan_insa"));
+        job.setAutoDelete(false);
+        job.setKey(key);
+        return run(job);
+    }
+
+private:
+    static bool run(QKeychain::Job& job)
+    {
+        QEventLoop loop;
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+        job.start();
+        loop.exec();
+        return job.error() == QKeychain::NoError;
+    }
+};
+
+class QtFileDialogs final : public IFileDialogs {
+public:
+    QString openFile(QWidget* parent, const QString& caption, const QString& dir,
+                     const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    }
+    QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
+                     const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    }
+    QString folder(QWidget* parent, const QString& caption, const QString& dir) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    }
+};
+
+class ExecModal final : public IModalRunner {
+public:
+    int exec(QDialog* dialog) override { return dialog->exec(); }
+};
+
+}  // namespace
+
+void bindProduction()
+{
+    static QtMessages messages;
+    static DesktopShell shell;
+    static KeychainStore secrets;
+    static QtFileDialogs files;
+    static ExecModal modal;
+    Bindings& b = bindings();
+    b.messages = &messages;
+    b.shell = &shell;
+    b.secrets = &secrets;
+    b.fileDialogs = &files;
+    b.modal = &modal;
+    // clock: the default is the real one.
+    // notice and network: bound by the shell, which owns their widgets and backends.
+}
+
+}  // namespace seam

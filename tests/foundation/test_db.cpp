@@ -1,0 +1,130 @@
+#include "fakeseams.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+
+#include <QFile>
+#include <QtTest>
+
+class TestDb : public QObject {
+    Q_OBJECT
+private slots:
+    void encryptedFileAndWrongPassword();
+    void openRecordsetErrors();
+    void nextCodes_data();
+    void nextCodes();
+    void sqlStr();
+};
+
+namespace {
+QString makeDb(const QString& dir, const QString& password)
+{
+    const QString path = dir + QStringLiteral("/t.db");
+    SqliteDb db;
+    DbError e;
+    if (!db.open(path, password, false, true, &e)) qFatal("cannot create");
+    db.execScript(QStringLiteral("CREATE TABLE tvcode(code TEXT PRIMARY KEY, name TEXT);"), &e);
+    return path;
+}
+}  // namespace
+
+void TestDb::encryptedFileAndWrongPassword()
+{
+    TestEnv env;
+    const QString path = makeDb(env.home(), QStringLiteral("secret-password-1"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+    f.close();
+
+    QVERIFY(!DBConnect(path, QStringLiteral("wrong"), false, false));
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("DB 연결 실패\r\n")));
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("오류"));
+    DBTerminate();
+    QVERIFY(DBConnect(path, QStringLiteral("secret-password-1"), false, false));
+    QCOMPARE(GetRecordCount(QStringLiteral("tvcode")), 0);
+    DBTerminate();
+    QVERIFY(g_oConn == nullptr);
+}
+
+void TestDb::openRecordsetErrors()
+{
+    TestEnv env;
+    Recordset rs;
+    QCOMPARE(OpenRecordset(rs, QStringLiteral("SELECT 1")), -1);
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("MDB 오류"));
+    QVERIFY(DBConnect(makeDb(env.home(), QStringLiteral("pw-0123456789abcdef")), QStringLiteral("pw-0123456789abcdef")));
+    QCOMPARE(OpenRecordset(rs, QStringLiteral("SELECT * FROM tvcode")), 0);
+    QCOMPARE(OpenRecordset(rs, QStringLiteral("SELECT * FROM tvcodee")), -1);
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("ERROR"));
+    QVERIFY(env.messages.last().endsWith(QStringLiteral("\rSELECT * FROM tvcodee")));
+    // An apostrophe in a bound value cannot change the statement.
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode(code, name) VALUES (?, ?)"),
+                        {QStringLiteral("0101"), QStringLiteral("O'Brien'); DROP TABLE tvcode; --")}),
+             1);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT name FROM tvcode WHERE code = ?"), {QStringLiteral("0101")}).toString(),
+             QStringLiteral("O'Brien'); DROP TABLE tvcode; --"));
+    const ExecResult none = ExecuteSQLEx(QStringLiteral("UPDATE tvcode SET name = 'x' WHERE code = ?"), {QStringLiteral("9")});
+    QVERIFY(none.ok);
+    QCOMPARE(none.affected, 0);
+    const ExecResult bad = ExecuteSQLEx(QStringLiteral("UPDATE nosuch SET a = 1"), {}, true);
+    QVERIFY(!bad.ok);
+    DBTerminate();
+}
+
+void TestDb::nextCodes_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("len");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("group 03 next") << QStringList{QStringLiteral("0301"), QStringLiteral("0302"), QStringLiteral("0401")}
+                                   << QStringLiteral("code") << QString() << 4 << QStringLiteral("0303");
+    QTest::newRow("no code of that length") << QStringList{QStringLiteral("12345"), QStringLiteral("ab12")}
+                                            << QStringLiteral("code") << QString() << 4 << QStringLiteral("0001");
+    QTest::newRow("code overflow") << QStringList{QStringLiteral("9999")} << QStringLiteral("code") << QString() << 4
+                                   << QString();
+    QTest::newRow("prefix next") << QStringList{QStringLiteral("1205")} << QStringLiteral("prefix")
+                                 << QStringLiteral("12") << 4 << QStringLiteral("1206");
+    QTest::newRow("prefix overflow") << QStringList{QStringLiteral("1205"), QStringLiteral("1299")}
+                                     << QStringLiteral("prefix") << QStringLiteral("12") << 4 << QString();
+    QTest::newRow("prefix as long as code") << QStringList{} << QStringLiteral("prefix") << QStringLiteral("1234") << 4
+                                            << QStringLiteral("1234");
+    QTest::newRow("like first") << QStringList{} << QStringLiteral("like") << QStringLiteral("20261214") << 12
+                                << QStringLiteral("202612140001");
+}
+
+void TestDb::nextCodes()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, kind);
+    QFETCH(QString, prefix);
+    QFETCH(int, len);
+    QFETCH(QString, expected);
+    TestEnv env;
+    QVERIFY(DBConnect(makeDb(env.home(), QStringLiteral("pw-0123456789abcdef")), QStringLiteral("pw-0123456789abcdef")));
+    for (const QString& c : stored)
+        QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode(code) VALUES (?)"), {c}), 1);
+    QString got;
+    if (kind == QLatin1String("code"))
+        got = GetNextCode(QStringLiteral("tvcode"), QStringLiteral("code"), len,
+                          stored.size() == 3 ? QStringLiteral("substr(code, 1, 2) = ?") : QString(),
+                          stored.size() == 3 ? SqlParams{QStringLiteral("03")} : SqlParams{});
+    else if (kind == QLatin1String("prefix"))
+        got = GetNextPrefixCode(QStringLiteral("tvcode"), QStringLiteral("code"), len, prefix);
+    else
+        got = GetNextLikeCode(QStringLiteral("tvcode"), QStringLiteral("code"), len, prefix);
+    QCOMPARE(got, expected);
+    if (expected.isEmpty())
+        QVERIFY(env.messages.saw(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.")));
+    DBTerminate();
+}
+
+void TestDb::sqlStr()
+{
+    QCOMPARE(SQLStr(QStringLiteral("a'b")), QStringLiteral("a''b"));
+    QCOMPARE(SQLStr(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), QStringLiteral("ab"));
+}
+
+QTEST_MAIN(TestDb)
+#include "test_db.moc"

@@ -1,0 +1,136 @@
+// Scripted fakes for the seams and a test environment that binds them, with a
+// temporary program folder and settings store. No test waits on a real modal loop.
+#pragma once
+
+#include "seams.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+
+namespace fake {
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    int style = 0;
+};
+
+// Answers boxes from a queue; with an empty queue it answers the default button.
+class Messages : public seam::IMessages {
+public:
+    int show(const QString& text, const QString& title, int style) override;
+    void answer(int result) { answers.push_back(result); }
+    bool saw(const QString& fragment) const;
+    QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    QList<ShownMessage> shown;
+    std::deque<int> answers;
+};
+
+class Notice : public seam::INotice {
+public:
+    void show(const QString& text, int, int, int) override { shown << text; }
+    QStringList shown;
+};
+
+class Clock : public seam::IClock {
+public:
+    QDateTime now() const override { return current; }
+    QDateTime current = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0));
+};
+
+class SecretStore : public seam::ISecretStore {
+public:
+    bool available() const override { return isAvailable; }
+    bool write(const QString& key, const QString& secret) override;
+    bool read(const QString& key, QString* secret) override;
+    bool remove(const QString& key) override;
+    bool isAvailable = true;
+    QHash<QString, QString> values;
+};
+
+class Shell : public seam::IShell {
+public:
+    bool open(const QString& target) override
+    {
+        opened << target;
+        return result;
+    }
+    bool start(const QString& program, const QStringList& args) override
+    {
+        started << (program + QLatin1Char(' ') + args.join(QLatin1Char(' ')));
+        return result;
+    }
+    QStringList opened;
+    QStringList started;
+    bool result = true;
+};
+
+// A network of servers and shares; "mapping" points the drive at a local folder.
+class Network : public seam::INetwork {
+public:
+    QList<seam::NetResource> enumerate(const QString& container, bool* ok) override;
+    bool map(const QString& drive, const QString& remotePath, QString* error) override;
+    bool unmap(const QString& drive, QString* error) override;
+    bool reachable(const QString& path) override;
+
+    // server name ("\\PC1") -> shares ("\\PC1\tovan") -> local folder standing for it
+    QHash<QString, QHash<QString, QString>> tree;
+    QHash<QString, QString> mapped;  // drive -> remote path
+    int failMaps = 0;                // the next n map calls fail
+    QStringList calls;
+};
+
+class FileDialogs : public seam::IFileDialogs {
+public:
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QString folder(QWidget*, const QString&, const QString&) override { return next(); }
+    std::deque<QString> answers;
+
+private:
+    QString next();
+};
+
+// Runs each modal dialog through the next script; without a script the dialog
+// is rejected. The script may fill fields and call accept()/done().
+class Modal : public seam::IModalRunner {
+public:
+    using Script = std::function<int(QDialog*)>;
+    int exec(QDialog* dialog) override;
+    void push(Script s) { scripts.push_back(std::move(s)); }
+    std::deque<Script> scripts;
+    QStringList opened;  // object names (or class names) of the dialogs run
+};
+
+}  // namespace fake
+
+// Binds every fake, points the program folder and the settings store at
+// temporary folders; everything is restored when it goes out of scope.
+class TestEnv {
+public:
+    TestEnv();
+    ~TestEnv();
+
+    QString home() const { return homeDir.path(); }
+    QString settingsRoot() const { return settingsDir.path(); }
+
+    fake::Messages messages;
+    fake::Notice notice;
+    fake::Clock clock;
+    fake::SecretStore secrets;
+    fake::Shell shell;
+    fake::Network network;
+    fake::FileDialogs fileDialogs;
+    fake::Modal modal;
+
+private:
+    QTemporaryDir homeDir;
+    QTemporaryDir settingsDir;
+    QString savedHome;
+    QString savedSettings;
+    seam::ScopedBindings* scoped = nullptr;
+};
