@@ -1,0 +1,37 @@
+// The main window's tools: painted background, backup, network setup and drive
+// mapping, reinstall launcher, home page and remote support. The main window and
+// start-up call these; their implementations live in this folder.
+#pragma once
+
+#include <QString>
+
+class QMdiArea;
+class QWidget;
+
+// Background of the main window's MDI area.
+void LoadMainBG(QMdiArea* area);
+void ReDrawMainBG(QMdiArea* area);
+void FreeMainBG(QMdiArea* area);
+// The seven background commands (1 tile, 2 centre, 3 change logo, 4 no logo,
+// 5 default logo, 6 change colour, 7 default colour).
+void SetMainBackground(int nCmd, QMdiArea* area);
+
+// Backup kinds.
+enum BackupKind { bkDisk = 0, bkServer = 1, bkAS = 2, bkDiskAuto = 3 };
+// The backup command: true when a backup was made (the main window then closes).
+bool ExecBackUp(int nKind, bool bAsk, const QString& sKeepForm, const QString& sBackupPath);
+// The exit-time backup dialog: false when the user cancels the exit.
+bool ExecBackUpAuto(const QString& sKeepForm, const QString& sBackupPath);
+
+// Reinstall launcher: true when the updater was started (the main window then closes).
+bool GoReInst(const QString& sDBFoldName, const QString& sExeName);
+void GoHomePage();
+void GoRemoteSupport();
+
+// FrmTool_NTSetup, shown modally.
+void ShowNetworkSetup(QWidget* parent);
+
+// Drive mapping through the network seam: the drive mapped, or "" after its own message.
+QString MapNetworkDrive(const QString& sServerPath, const QString& sPassword, const QString& sDrive,
+                        bool bRetry);
+bool CancelDriveConnection(const QString& sDrive);
