@@ -1,0 +1,36 @@
+// Copies files with progress, replacing existing files and making missing
+// folders without asking. The progress display and the user's abort are
+// behind ICopyProgress, so the copy itself has no widgets.
+#pragma once
+
+#include <QString>
+
+class ICopyProgress {
+public:
+    virtual ~ICopyProgress() = default;
+    // Called before the first byte: the total number of bytes to copy.
+    virtual void begin(qint64 totalBytes) = 0;
+    // Called as bytes are copied; returning false aborts the copy.
+    virtual bool progress(qint64 doneBytes, qint64 totalBytes, const QString& currentFile) = 0;
+    virtual void end() = 0;
+};
+
+enum class CopyResult { Ok, Failed, Aborted };
+
+struct CopyOutcome {
+    CopyResult result = CopyResult::Ok;
+    int errorCode = 0;  // the system's error number of the failing call
+};
+
+// source: a file, or a file name pattern with wildcards (* ?) in its last part.
+// destination: an existing folder receives the files under their own names;
+// otherwise, for a single source file, it is the new file's name (its folder
+// is made when missing). Each file is written to a temporary name and renamed
+// into place, so an interrupted copy never leaves a half-written target.
+CopyOutcome CopyFilesWithProgress(const QString& source, const QString& destination,
+                                  ICopyProgress* progress = nullptr);
+
+// The program's copy procedure: on failure shows a box with the error number
+// as its only text, on an abort the box "Operation Failed"; true on success.
+bool ShellCopyFiles(const QString& source, const QString& destination,
+                    ICopyProgress* progress = nullptr);

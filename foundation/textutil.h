@@ -1,0 +1,24 @@
+// Telephone-number formatting and the small text helpers of the forms.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Inserts hyphens: area code ("02", or the first three digits of a number of
+// nine or more digits beginning with "0"), middle part, last four digits.
+// Texts of 5 characters or fewer come back unchanged; other non-numbers are
+// reduced to their digits first. A number that would get an empty or
+// negative middle part, or of 4 digits or fewer, comes back as plain digits.
+// psLocal (when given) receives the number without its area code, and is
+// written only when hyphens were inserted.
+QString FormatTelNoEx(const QString& sTelNo, QString* psLocal = nullptr);
+
+// The value as text; null (or invalid) gives "".
+QString NullToStr(const QVariant& v);
+// The text up to its first blank, trimmed; "" when there is no blank or the
+// text begins with one ("0101 운전원" gives "0101").
+QString GetFirstWord(const QString& s);
+// The text after the first blank, unchanged; the whole text without a blank.
+QString GetAfterFirstSpace(const QString& s);
+// "text(extra)"; the text alone when extra is null or empty.
+QString AppendParen(const QString& s, const QVariant& extra);

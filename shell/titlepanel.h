@@ -1,0 +1,7 @@
+// The title style of a panel (the main window's company-name panel).
+#pragma once
+
+class QWidget;
+
+// Back colour RGB(234,233,233), fore colour RGB(87,159,174), bold 16 points, sunken frame when the panel has one.
+void SetTitlePanelStyle(QWidget* panel);
