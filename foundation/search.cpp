@@ -1,0 +1,139 @@
+#include "search.h"
+
+#include "mdbfunc.h"
+#include "msgbox.h"
+
+namespace {
+
+QString cutAtNul(const QString& s)
+{
+    const qsizetype nul = s.indexOf(QChar(0));
+    return nul < 0 ? s : s.left(nul);
+}
+
+void showInUse(const QString& place)
+{
+    ShowInfoMsg(QStringLiteral("해당 데이터가 「") + place + QStringLiteral("」에서 사용중이기 때문에 삭제할 수 없습니다."));
+}
+
+}  // namespace
+
+QStringList MatchModeItems()
+{
+    return {
+        QStringLiteral("*s*: 검색어를 포함"),
+        QStringLiteral("s* : 검색어로 시작"),
+        QStringLiteral("*s : 검색어로 끝남"),
+        QStringLiteral("=  : 검색어와 일치"),
+    };
+}
+
+QString MatchModeOf(const QString& sItemText) { return sItemText.left(3).trimmed(); }
+
+QString EscapeLikeWord(const QString& sWord)
+{
+    QString out;
+    for (QChar c : cutAtNul(sWord)) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString MakeMatchExpr(const QString& sMode, const QString& sWord, SqlParams& params)
+{
+    if (sMode == mmEquals) {
+        params << cutAtNul(sWord);
+        return QStringLiteral(" = ?");
+    }
+    const QString w = EscapeLikeWord(sWord);
+    if (sMode == mmStartsWith) params << (w + QLatin1Char('%'));
+    else if (sMode == mmEndsWith) params << (QLatin1Char('%') + w);
+    else params << (QLatin1Char('%') + w + QLatin1Char('%'));
+    return QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+QString MakeSearchCond(const QString& sFields, const QString& sWord, const QString& sModeItem,
+                       SqlParams& params)
+{
+    const QString mode = MatchModeOf(sModeItem);
+    if (!sFields.contains(QLatin1Char(','))) return sFields + MakeMatchExpr(mode, sWord, params);
+    const QStringList fields = sFields.split(QLatin1Char(','));
+    QString cond = QStringLiteral("(");
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) cond += QStringLiteral(" OR ");
+        cond += fields.at(i) + MakeMatchExpr(mode, sWord, params);
+    }
+    return cond + QLatin1Char(')');
+}
+
+bool CheckDataInUse(const QString& sTable, const QString& sColumn, const QVariant& vValue, bool bText,
+                    const QString& sPlace, bool bShowMsg, const QString& sExtraCond,
+                    const SqlParams& extraParams)
+{
+    QString where = sColumn + QStringLiteral(" = ?");
+    SqlParams params;
+    params << (bText ? QVariant(cutAtNul(vValue.toString())) : vValue);
+    if (!sExtraCond.isEmpty()) {
+        where += QStringLiteral(" AND ") + sExtraCond;
+        params += extraParams;
+    }
+    if (GetRecordCount(sTable, where, params) <= 0) return false;
+    if (bShowMsg) showInUse(sPlace);
+    return true;
+}
+
+QList<InUseCheck> WorkplaceInUseChecks(qint64 nWorkplace)
+{
+    return {
+        {QStringLiteral("delcar"), QStringLiteral("tvocode"), nWorkplace, false, QStringLiteral("차량")},
+        {QStringLiteral("tvinsa_mast"), QStringLiteral("tvocode"), nWorkplace, false, QStringLiteral("인사")},
+        // The relations would delete these rows along with the workplace.
+        {QStringLiteral("tvsago_mast"), QStringLiteral("tvocode"), nWorkplace, false, QStringLiteral("사건정보")},
+        {QStringLiteral("tvattend"), QStringLiteral("tvocode"), nWorkplace, false, QStringLiteral("배차/출근정보")},
+    };
+}
+
+QList<InUseCheck> EmployeeInUseChecks(const QString& sEmployeeCode)
+{
+    return {
+        {QStringLiteral("tvsago_mast"), QStringLiteral("ucode"), sEmployeeCode, true, QStringLiteral("사건정보")},
+        {QStringLiteral("tvattend"), QStringLiteral("dvcode1"), sEmployeeCode, true, QStringLiteral("배차/출근정보")},
+        // A second driver has no relation; deleting would leave the row naming nobody.
+        {QStringLiteral("tvattend"), QStringLiteral("dvcode2"), sEmployeeCode, true, QStringLiteral("배차/출근정보")},
+    };
+}
+
+QList<InUseCheck> VehicleInUseChecks(qint64 nDelcarCode)
+{
+    return {
+        {QStringLiteral("sale"), QStringLiteral("delcarcode"), nDelcarCode, false, QStringLiteral("매출전표")},
+        {QStringLiteral("buy"), QStringLiteral("delcarcode"), nDelcarCode, false, QStringLiteral("매입전표")},
+    };
+}
+
+bool CheckDataInUse(const QList<InUseCheck>& checks, bool bShowMsg)
+{
+    for (const InUseCheck& c : checks)
+        if (CheckDataInUse(c.table, c.column, c.value, c.text, c.place, bShowMsg)) return true;
+    return false;
+}
+
+bool DeleteIfNotInUse(const QList<InUseCheck>& checks, const QList<SqlStatement>& deletes, bool bShowMsg)
+{
+    SqliteDb& db = Conn();
+    // The write lock is taken first, so the counts stay true until the commit.
+    Transaction tx(db);
+    if (!tx.ok()) throw tx.error();
+    for (const InUseCheck& c : checks) {
+        if (CheckDataInUse(c.table, c.column, c.value, c.text, c.place, false)) {
+            tx.rollback();
+            // The message comes after the lock is given back.
+            if (bShowMsg) showInUse(c.place);
+            return false;
+        }
+    }
+    for (const SqlStatement& st : deletes) db.execOrThrow(st.sql, st.params);
+    if (!tx.commit()) throw tx.error();
+    return true;
+}
