@@ -51,8 +51,9 @@ public:
 class INotice {
 public:
     virtual ~INotice() = default;
-    // The floating notice: a short text that disappears by itself.
-    virtual void show(const QString& text, int seconds, int x, int y) = 0;
+    // The floating notice: a short text that disappears by itself after the
+    // given time; x and y below 0 let the notice choose its place.
+    virtual void show(const QString& text, int milliseconds, int x, int y) = 0;
 };
 
 class IClock {

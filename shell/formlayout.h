@@ -44,10 +44,7 @@ void SetSpreadIniLoader(SpreadIniLoader loader);
 // The calling protocol of the forms: record the geometry after LoadFormIni and
 // save at unload only when it changed.
 struct FormGeometryMark {
-    QRect twips;
+    QRect geometry;
 };
 FormGeometryMark RecordFormGeometry(QWidget* form);
 bool FormGeometryChanged(QWidget* form, const FormGeometryMark& mark);
-
-// Twips per pixel of the form's screen (15 at 96 dots per inch).
-double TwipsPerPixel(const QWidget* w);

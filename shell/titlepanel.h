@@ -3,5 +3,5 @@
 
 class QWidget;
 
-// Back colour RGB(234,233,233), fore colour RGB(87,159,174), bold 16 points, sunken frame when the panel has one.
+// Back colour RGB(234,233,233), fore colour RGB(87,159,174), bold 16 points.
 void SetTitlePanelStyle(QWidget* panel);

@@ -1,0 +1,128 @@
+#include "formlayout.h"
+
+#include "formhelpers.h"
+#include "msgbox.h"
+
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+const QString kModule = QStringLiteral("modFormIni");
+
+SpreadIniLoader& loader()
+{
+    static SpreadIniLoader l;
+    return l;
+}
+
+// The window that carries the form's position: its MDI frame when it has one.
+QWidget* windowOf(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return sub;
+    return form;
+}
+
+int toPixels(double twips, double twipsPerPixel) { return int(std::lround(twips / twipsPerPixel)); }
+
+}  // namespace
+
+bool IsSpreadWidget(const QWidget* w)
+{
+    if (!w) return false;
+    if (w->property("tovanSpread").toBool()) return true;
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    const qsizetype ns = name.lastIndexOf(QLatin1String("::"));
+    if (ns >= 0) name = name.mid(ns + 2);
+    name = name.toUpper();
+    return name == QLatin1String("VASPREAD") || name == QLatin1String("FPSPREAD");
+}
+
+void SetSpreadIniLoader(SpreadIniLoader l) { loader() = std::move(l); }
+
+void LoadFormIni(QWidget* form, bool bPosOnly, const QString& sSuffix)
+{
+    if (!form) return;
+    const QString file = FormIni::FilePath(form->objectName(), sSuffix);
+    if (!QFile::exists(file)) return;
+    QWidget* w = windowOf(form);
+    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const FormIni::FormPosition p = FormIni::ReadFormPosition(file);
+    QPoint pos = w->pos();
+    if (p.left && *p.left > 0) pos.setX(toPixels(*p.left, tx));
+    if (p.top && *p.top > 0) pos.setY(toPixels(*p.top, ty));
+    if (pos != w->pos()) w->move(pos);
+    if (!bPosOnly) {
+        QSize size = w->size();
+        if (p.width) size.setWidth(qMax(0, toPixels(*p.width, tx)));
+        if (p.height) size.setHeight(qMax(0, toPixels(*p.height, ty)));
+        if (size != w->size()) w->resize(size);
+        if (p.windowState) {
+            const int current = w->isMaximized() ? FormIni::wsMaximized
+                                : w->isMinimized() ? FormIni::wsMinimized
+                                                   : FormIni::wsNormal;
+            if (*p.windowState != current) {
+                Qt::WindowStates st = w->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized);
+                if (*p.windowState == FormIni::wsMaximized) st |= Qt::WindowMaximized;
+                else if (*p.windowState == FormIni::wsMinimized) st |= Qt::WindowMinimized;
+                w->setWindowState(st);
+            }
+        }
+    }
+    if (!loader()) return;
+    const QList<QWidget*> children = form->findChildren<QWidget*>();
+    for (QWidget* c : children)
+        if (IsSpreadWidget(c)) loader()(c, file);
+}
+
+void SaveFormIni(QWidget* form, const QString& sSuffix)
+{
+    if (!form) return;
+    QWidget* w = windowOf(form);
+    if (!w->isVisible() || w->isMinimized()) return;
+    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const bool maximized = w->isMaximized();
+    FormIni::WriteFormPosition(form->objectName(), sSuffix, maximized ? FormIni::wsMaximized : FormIni::wsNormal,
+                               w->x() * tx, w->y() * ty, w->width() * tx, w->height() * ty);
+}
+
+FormIni::GridLayout LoadSpreadIni(const QString& sGridName, int lastCol, const QString& sFile)
+{
+    return FormIni::ReadGridLayout(sFile, sGridName, lastCol);
+}
+
+void SaveSpreadColWidth(const QString& sFormName, const QString& sGridName, bool bGridVisible, int col,
+                        double width, const QString& sSuffix)
+{
+    if (!bGridVisible) return;
+    FormIni::WriteColWidth(sFormName, sSuffix, sGridName, col, width);
+}
+
+void SaveSpreadIni_Gn(const QString& sFormName, const QString& sGridName, const QString& sKey,
+                      const QString& sValue, const QString& sSuffix)
+{
+    FormIni::WriteGridGeneral(sFormName, sSuffix, sGridName, sKey, sValue);
+}
+
+void DelFormIni(const QString& sFormNameAndSuffix)
+{
+    if (!FormIni::DeleteFile(sFormNameAndSuffix))
+        ShowFaultBox(75, QStringLiteral("Path/File access error"), QStringLiteral("DelFormIni"),
+                     QStringLiteral("Module"), kModule);
+}
+
+FormGeometryMark RecordFormGeometry(QWidget* form)
+{
+    if (!form) return {};
+    QWidget* w = windowOf(form);
+    return {QRect(w->pos(), w->size())};
+}
+
+bool FormGeometryChanged(QWidget* form, const FormGeometryMark& mark)
+{
+    if (!form) return false;
+    QWidget* w = windowOf(form);
+    return QRect(w->pos(), w->size()) != mark.geometry;
+}

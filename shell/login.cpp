@@ -1,0 +1,359 @@
+#include "login.h"
+
+#include "appglobals.h"
+#include "formhelpers.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "password.h"
+#include "programfolder.h"
+#include "seams.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QValidator>
+
+namespace {
+
+const QString kConfig = QStringLiteral("Config");
+const QString kPasswd = QStringLiteral("passwd");
+// Settings value that says "the password is in the secret store"; '*' is not
+// in the Base64 alphabet, so it is never taken for the older encoded form.
+const QString kSecretMarker = QStringLiteral("*secret-store*");
+
+QString secretKey() { return g_sAppName + QStringLiteral("/Config/passwd"); }
+
+class UpperValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+bool CheckLogin(const QString& sID, const QString& sPwd)
+{
+    try {
+        const Recordset rs = Conn().queryOrThrow(
+            QStringLiteral("SELECT loginpwd FROM local_user WHERE upper(loginid) = ?"), {sID.toUpper()});
+        for (const QVariantList& row : rs.rows())
+            if (VerifyPassword(row.value(0).toString(), sPwd)) return true;
+        return false;
+    } catch (const DbError& e) {
+        // An unreadable user table: the attempt fails, the program goes on.
+        ShowFaultBox(e, QStringLiteral("CheckLogin"), QStringLiteral("Form"), QStringLiteral("FrmLogin"));
+        return false;
+    }
+}
+
+bool HasEmptyPassword(const QString& sID)
+{
+    try {
+        const QVariant v =
+            GetDBValue(QStringLiteral("SELECT loginpwd FROM local_user WHERE upper(loginid) = ?"), {sID.toUpper()});
+        return v.toString().isEmpty();
+    } catch (const DbError&) {
+        return true;
+    }
+}
+
+QString FormatMsg(const QString& sMsg, const QStringList& vArgs)
+{
+    QString out;
+    out.reserve(sMsg.size());
+    for (qsizetype i = 0; i < sMsg.size(); ++i) {
+        const QChar c = sMsg.at(i);
+        if (c != QLatin1Char('%')) {
+            out += c;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < sMsg.size() && sMsg.at(j).isDigit() && sMsg.at(j).unicode() < 128) ++j;
+        if (j == i + 1) {
+            out += c;
+            continue;
+        }
+        bool ok = false;
+        const qsizetype n = sMsg.mid(i + 1, j - i - 1).toLongLong(&ok);
+        if (ok && n >= 0 && n < vArgs.size()) out += vArgs.at(n);
+        else out += sMsg.mid(i, j - i);
+        i = j - 1;
+    }
+    return out;
+}
+
+QString ReadRememberedPassword()
+{
+    const QString stored = SettingsStore::GetSetting(g_sAppName, kConfig, kPasswd);
+    if (stored.isEmpty()) return {};
+    if (stored == kSecretMarker) {
+        QString secret;
+        if (seam::secrets().available() && seam::secrets().read(secretKey(), &secret)) return secret;
+        return {};
+    }
+    static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/=]+$"));
+    QString plain;
+    if (base64.match(stored).hasMatch()) {
+        const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded) plain = QString::fromLatin1(*decoded);
+    }
+    // The older, merely encoded value is read once: moved to the secret store
+    // when there is one, and never left in the settings.
+    if (!plain.isEmpty() && seam::secrets().available() && seam::secrets().write(secretKey(), plain))
+        SettingsStore::SaveSetting(g_sAppName, kConfig, kPasswd, kSecretMarker);
+    else
+        SettingsStore::SaveSetting(g_sAppName, kConfig, kPasswd, QString());
+    return plain;
+}
+
+bool StoreRememberedPassword(const QString& sPwd)
+{
+    if (sPwd.isEmpty()) {
+        if (seam::secrets().available()) seam::secrets().remove(secretKey());
+        SettingsStore::SaveSetting(g_sAppName, kConfig, kPasswd, QString());
+        return true;
+    }
+    if (seam::secrets().available() && seam::secrets().write(secretKey(), sPwd)) {
+        SettingsStore::SaveSetting(g_sAppName, kConfig, kPasswd, kSecretMarker);
+        return true;
+    }
+    SettingsStore::SaveSetting(g_sAppName, kConfig, kPasswd, QString());
+    ShowInfoMsg(QStringLiteral("암호를 안전하게 보관할 저장소를 사용할 수 없어 암호를 저장하지 않았습니다."));
+    return false;
+}
+
+QString FrmLogin::hintText() { return QStringLiteral("엔터를 치세요"); }
+
+FrmLogin::FrmLogin(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      txtUser_(new QLineEdit(this)),
+      txtPass_(new QLineEdit(this)),
+      chkSavePwd_(new QCheckBox(QStringLiteral("저장"), this)),
+      btnLogin_(new QPushButton(QStringLiteral("로그인"), this))
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    txtUser_->setObjectName(QStringLiteral("txtUser"));
+    txtPass_->setObjectName(QStringLiteral("txtPass"));
+    chkSavePwd_->setObjectName(QStringLiteral("chkSavePwd"));
+    btnLogin_->setObjectName(QStringLiteral("btnLogin"));
+
+    QFont f(QStringLiteral("굴림"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    for (QLineEdit* e : {txtUser_, txtPass_}) {
+        e->setFont(f);
+        e->setStyleSheet(QStringLiteral("background-color: rgb(238,255,238);"));
+    }
+    txtUser_->setValidator(new UpperValidator(txtUser_));
+    txtPass_->setEchoMode(QLineEdit::Password);
+    btnLogin_->setDefault(true);
+    btnLogin_->setAutoDefault(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(110, 18, 14, 14);
+    auto* lblUser = new QLabel(QStringLiteral("사용자 ID"), this);
+    auto* lblPass = new QLabel(QStringLiteral("암     호"), this);
+    grid->addWidget(lblUser, 0, 0);
+    grid->addWidget(txtUser_, 0, 1);
+    grid->addWidget(lblPass, 1, 0);
+    grid->addWidget(txtPass_, 1, 1);
+    grid->addWidget(btnLogin_, 0, 2, 2, 1);
+    grid->addWidget(chkSavePwd_, 2, 1);
+    btnLogin_->setMinimumHeight(48);
+    setFixedSize(356, 116);
+
+    setTabOrder(txtUser_, txtPass_);
+    setTabOrder(txtPass_, chkSavePwd_);
+    setTabOrder(chkSavePwd_, btnLogin_);
+
+    // Keys reach the window before its controls (Esc), and the id box moves on
+    // with the arrows.
+    for (QWidget* w : {static_cast<QWidget*>(txtUser_), static_cast<QWidget*>(txtPass_),
+                       static_cast<QWidget*>(chkSavePwd_), static_cast<QWidget*>(btnLogin_)})
+        w->installEventFilter(this);
+
+    connect(btnLogin_, &QPushButton::clicked, this, &FrmLogin::DoLogin);
+    connect(txtUser_, &QLineEdit::textChanged, this, [this] {
+        if (isVisible() && hintShowing()) {
+            txtPass_->setEchoMode(QLineEdit::Password);
+            txtPass_->clear();
+        }
+    });
+    connect(txtPass_, &QLineEdit::textChanged, this, [this] {
+        if (isVisible()) m_bPwdTyped = true;
+    });
+    connect(chkSavePwd_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!isVisible()) return;
+        SettingsStore::SaveSetting(g_sAppName, kConfig, QStringLiteral("SavePWD"),
+                                   on ? QStringLiteral("1") : QStringLiteral("0"));
+        if (on) {
+            const QString pwd = hintShowing() ? QString() : txtPass_->text();
+            if (!StoreRememberedPassword(pwd)) {
+                const QSignalBlocker block(chkSavePwd_);
+                chkSavePwd_->setChecked(false);
+                SettingsStore::SaveSetting(g_sAppName, kConfig, QStringLiteral("SavePWD"), QStringLiteral("0"));
+            }
+        } else {
+            StoreRememberedPassword(QString());
+        }
+    });
+
+    // Load.
+    setWindowTitle(QStringLiteral("인사/차량관리 로그인"));
+    chkSavePwd_->setChecked(
+        SettingsStore::GetSetting(g_sAppName, kConfig, QStringLiteral("SavePWD"), QStringLiteral("0")).trimmed().toInt()
+        != 0);
+    QString id = SettingsStore::GetSetting(g_sAppName, kConfig, QStringLiteral("RecentID"));
+    if (id.isEmpty()) id = QStringLiteral("ADMIN");
+    txtUser_->setText(id.toUpper());
+    if (HasEmptyPassword(txtUser_->text())) {
+        txtPass_->setEchoMode(QLineEdit::Normal);
+        txtPass_->setText(hintText());
+    } else if (chkSavePwd_->isChecked()) {
+        const QString remembered = ReadRememberedPassword();
+        if (!remembered.isEmpty()) txtPass_->setText(remembered);
+    }
+}
+
+bool FrmLogin::hintShowing() const { return txtPass_->echoMode() == QLineEdit::Normal; }
+
+void FrmLogin::DoLogin()
+{
+    if (txtUser_->text().trimmed().isEmpty()) {
+        ShowInfoMsg(QStringLiteral("사용자 ID를 입력하세요."));
+        txtUser_->setFocus();
+        return;
+    }
+    ++m_nTryCount;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString pwd = txtPass_->text();
+    if (pwd == hintText()) pwd.clear();
+    m_bLoginOK = CheckLogin(txtUser_->text(), pwd);
+    QApplication::restoreOverrideCursor();
+
+    if (m_bLoginOK) {
+        if (m_bIDChanged)
+            SettingsStore::SaveSetting(g_sAppName, kConfig, QStringLiteral("RecentID"), txtUser_->text());
+        if (chkSavePwd_->isChecked() && m_bPwdTyped) StoreRememberedPassword(pwd);
+    } else if (m_nTryCount >= 3) {
+        seam::messages().show(QStringLiteral("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."), AppTitle(),
+                              seam::kOkOnly | seam::kInformation);
+    } else {
+        const QString nl = QStringLiteral("\r\n");
+        seam::messages().show(QStringLiteral("유저명과 암호가 일치하지 않습니다.") + nl + nl
+                                  + QStringLiteral("존재하지 않는 유저명이거나,") + nl
+                                  + QStringLiteral("암호가 잘못 입력되었습니다.") + nl + nl
+                                  + QStringLiteral("※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요."),
+                              AppTitle(), seam::kOkOnly | seam::kInformation);
+        txtPass_->setFocus();
+    }
+    if (m_bLoginOK || m_nTryCount >= 3) close();
+}
+
+bool FrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Escape) {
+            askExit();
+            return true;
+        }
+        if (watched == txtUser_ && (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up)) {
+            KeyToTab(k);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == txtUser_) {
+            m_sIDOnEntry = txtUser_->text();
+            QTimer::singleShot(0, txtUser_, [this] {
+                if (txtUser_->hasFocus()) txtUser_->selectAll();
+            });
+        } else if (watched == txtPass_) {
+            m_bPwdTyped = false;
+            QTimer::singleShot(0, txtPass_, [this] {
+                if (txtPass_->hasFocus()) txtPass_->selectAll();
+            });
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == txtUser_) {
+        if (txtUser_->text() != m_sIDOnEntry) m_bIDChanged = true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmLogin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        askExit();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FrmLogin::askExit()
+{
+    if (AskYesNo(QStringLiteral("프로그램을 종료하시겠습니까?"), QString(), true) == seam::kResYes) close();
+}
+
+void FrmLogin::reject() { close(); }
+
+void FrmLogin::closeEvent(QCloseEvent* event)
+{
+    unload();
+    event->accept();
+}
+
+void FrmLogin::unload()
+{
+    if (m_bUnloaded) return;
+    m_bUnloaded = true;
+    hide();
+    if (m_bLoginOK) {
+        g_sLoginID = txtUser_->text();
+        GetLoginUserInfo(g_sLoginID);
+        ShowMainWindow();
+    } else {
+        DestroyApp();
+        EndProgram(0);
+    }
+}
+
+void FrmLogin::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), height());
+    g.setColorAt(0, QColor(40, 110, 70));
+    g.setColorAt(1, QColor(190, 225, 195));
+    p.fillRect(rect(), g);
+    p.setPen(Qt::white);
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    p.setFont(f);
+    p.drawText(QRect(8, 8, 100, height() - 16), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("인사/차량\n관리"));
+}
+
+FrmLogin* ShowLoginWindow()
+{
+    auto* w = new FrmLogin;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->txtUser()->setFocus();
+    return w;
+}

@@ -1,0 +1,73 @@
+// The login window: id and password checked against local_user, three
+// attempts, the last id and (on request) the password remembered.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// True when a user with this id (any letter case) has this password.
+bool CheckLogin(const QString& sID, const QString& sPwd);
+// True when the id's stored password is empty, or there is no such id.
+bool HasEmptyPassword(const QString& sID);
+// Replaces every "%<n>" by element n of vArgs; "%10" is element 10, never
+// element 1 followed by "0". Placeholders without an element stay as they are.
+QString FormatMsg(const QString& sMsg, const QStringList& vArgs);
+
+// The remembered password (settings keep only a marker; the secret itself is
+// in the desktop's secret store). An old Base64 value is read once and moved.
+QString ReadRememberedPassword();
+// Stores (or, for "", forgets) the remembered password. False when no secret
+// store could take it (the user has been told).
+bool StoreRememberedPassword(const QString& sPwd);
+
+class FrmLogin final : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmLogin(QWidget* parent = nullptr);
+
+    // One login attempt (the login button and Enter).
+    void DoLogin();
+    bool loginOK() const { return m_bLoginOK; }
+    int tryCount() const { return m_nTryCount; }
+
+    QLineEdit* txtUser() const { return txtUser_; }
+    QLineEdit* txtPass() const { return txtPass_; }
+    QCheckBox* chkSavePwd() const { return chkSavePwd_; }
+    QPushButton* btnLogin() const { return btnLogin_; }
+
+    static QString hintText();
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void askExit();
+    void unload();
+    bool hintShowing() const;
+
+    QLineEdit* txtUser_;
+    QLineEdit* txtPass_;
+    QCheckBox* chkSavePwd_;
+    QPushButton* btnLogin_;
+
+    bool m_bLoginOK = false;
+    int m_nTryCount = 0;
+    bool m_bIDChanged = false;
+    bool m_bPwdTyped = false;
+    QString m_sIDOnEntry;
+    bool m_bUnloaded = false;
+};
+
+// Creates and shows the login window (start-up).
+FrmLogin* ShowLoginWindow();

@@ -1,0 +1,338 @@
+#include "mainwindow.h"
+
+#include "appglobals.h"
+#include "dateutil.h"
+#include "formregistry.h"
+#include "globals.h"
+#include "installsettings.h"
+#include "menutable.h"
+#include "msgbox.h"
+#include "programfolder.h"
+#include "rights.h"
+#include "seams.h"
+#include "startup.h"
+#include "toolcommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSizePolicy>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#ifndef TOVAN_VERSION
+#define TOVAN_VERSION "1.0.0"
+#endif
+
+namespace {
+
+QPointer<FrmMain>& current()
+{
+    static QPointer<FrmMain> w;
+    return w;
+}
+
+const QString kMainName = QStringLiteral("frmMain");
+
+}  // namespace
+
+FrmMain* MainWindow() { return current().data(); }
+
+FrmMain* ShowMainWindow()
+{
+    if (!current()) {
+        auto* w = new FrmMain;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        current() = w;
+    }
+    current()->showMaximized();
+    return current().data();
+}
+
+QString FrmMain::Caption()
+{
+    InstallSettings install;
+    InstallSettings::load(ProgramFolder::path(), &install);
+    return QStringLiteral("차량.인사관리 Ver.") + QStringLiteral(TOVAN_VERSION)
+           + QStringLiteral("           홈페이지 - ") + install.homePage;
+}
+
+FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this))
+{
+    setObjectName(kMainName);
+    area_->setObjectName(QStringLiteral("MDIArea"));
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(area_);
+    SetMdiArea(area_);
+
+    // 1.1 caption
+    setWindowTitle(Caption());
+    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    // 1.4 background
+    LoadMainBG(area_);
+    RefreshMenuStates();
+    if (!current()) current() = this;
+}
+
+FrmMain::~FrmMain()
+{
+    if (MdiArea() == area_) SetMdiArea(nullptr);
+}
+
+void FrmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* menu = nullptr;
+    QString menuCaption;
+    for (const MenuItemDef& d : MainMenuItems()) {
+        if (d.menu != menuCaption) {
+            menuCaption = d.menu;
+            menu = bar->addMenu(d.menu);
+            menu->setObjectName(d.array.left(4));
+        }
+        if (d.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(d.caption);
+        a->setObjectName(d.array + QLatin1Char('_') + QString::number(d.index));
+        if (d.hidden) {
+            a->setVisible(false);
+            continue;
+        }
+        a->setData(d.key);
+        const QString key = d.key;
+        connect(a, &QAction::triggered, this, [this, key] { RunMenuItem(key); });
+        menuActions_ << a;
+    }
+
+    QMenu* tools = bar->addMenu(QStringLiteral("보조관리(&T)"));
+    tools->setObjectName(QStringLiteral("mnuTool"));
+    QMenu* bg = tools->addMenu(QStringLiteral("바탕화면 설정"));
+    const char* const bgItems[] = {"Logo 타일형 배치", "Logo 가운데 배치", "Logo 이미지 변경", "Logo 없애기",
+                                   "Logo 기본 이미지", "배경색 변경",     "기본 배경색"};
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = bg->addAction(QString::fromUtf8(bgItems[i]));
+        a->setObjectName(QStringLiteral("mnuBG_") + QString::number(i + 1));
+        const int cmd = i + 1;
+        connect(a, &QAction::triggered, this, [this, cmd] { SetMainBackground(cmd, area_); });
+        if (i == 1 || i == 4) bg->addSeparator();
+    }
+    QAction* backup = tools->addAction(QStringLiteral("자료백업"));
+    backup->setObjectName(QStringLiteral("mnuBackup"));
+    connect(backup, &QAction::triggered, this, &FrmMain::mnuBackup_Click);
+    tools->addSeparator();
+    QAction* reinst = tools->addAction(QStringLiteral("최신버전 업데이트"));
+    reinst->setObjectName(QStringLiteral("mnuReInstall"));
+    reinst->setVisible(false);
+    connect(reinst, &QAction::triggered, this, &FrmMain::mnuReInstall_Click);
+    QAction* net = tools->addAction(QStringLiteral("네트워크 설정"));
+    net->setObjectName(QStringLiteral("mnuNetWorkSetup"));
+    connect(net, &QAction::triggered, this, [this] { ShowNetworkSetup(this); });
+
+    QAction* support = bar->addAction(QStringLiteral("원격지원(&E)"));
+    support->setObjectName(QStringLiteral("mnuSupport"));
+    connect(support, &QAction::triggered, this, [] { GoRemoteSupport(); });
+    QAction* home = bar->addAction(QStringLiteral("홈페이지(&H)"));
+    home->setObjectName(QStringLiteral("mnuHomePage"));
+    connect(home, &QAction::triggered, this, [] { GoHomePage(); });
+
+    mnuWindow_ = bar->addMenu(QStringLiteral("창(&W)"));
+    mnuWindow_->setObjectName(QStringLiteral("mnuWindow"));
+    connect(mnuWindow_, &QMenu::aboutToShow, this, &FrmMain::fillWindowMenu);
+    fillWindowMenu();
+
+    QAction* exitAct = bar->addAction(QStringLiteral("종료(&X)"));
+    exitAct->setObjectName(QStringLiteral("mnuExit"));
+    connect(exitAct, &QAction::triggered, this, &QWidget::close);
+
+    for (QMenu* m : bar->findChildren<QMenu*>())
+        connect(m, &QMenu::aboutToShow, this, &FrmMain::RefreshMenuStates);
+}
+
+void FrmMain::fillWindowMenu()
+{
+    mnuWindow_->clear();
+    QAction* closeAll = mnuWindow_->addAction(QStringLiteral("모든 창 닫기(&C)"));
+    closeAll->setObjectName(QStringLiteral("mnuCloseAll"));
+    connect(closeAll, &QAction::triggered, this, [] { UnloadFormsExcept(kMainName); });
+    const QList<QMdiSubWindow*> subs = area_->subWindowList();
+    if (!subs.isEmpty()) mnuWindow_->addSeparator();
+    int n = 1;
+    for (QMdiSubWindow* sub : subs) {
+        QAction* a = mnuWindow_->addAction(QStringLiteral("&") + QString::number(n++) + QLatin1Char(' ')
+                                           + sub->windowTitle());
+        a->setCheckable(true);
+        a->setChecked(sub == area_->activeSubWindow());
+        QPointer<QMdiSubWindow> guard(sub);
+        connect(a, &QAction::triggered, this, [this, guard] {
+            if (!guard) return;
+            if (guard->isMinimized()) guard->showNormal();
+            area_->setActiveSubWindow(guard);
+        });
+    }
+}
+
+void FrmMain::buildToolbar()
+{
+    QToolBar* tb = addToolBar(QStringLiteral("Toolbar1"));
+    tb->setObjectName(QStringLiteral("Toolbar1"));
+    tb->setMovable(false);
+    tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_FileDialogContentsView, QStyle::SP_MessageBoxWarning,
+                                            QStyle::SP_DialogApplyButton,      QStyle::SP_DriveHDIcon,
+                                            QStyle::SP_BrowserReload,          QStyle::SP_ArrowDown,
+                                            QStyle::SP_DialogSaveButton,       QStyle::SP_DialogCloseButton};
+    int i = 0;
+    for (const ToolbarButtonDef& b : MainToolbarButtons()) {
+        QAction* a = tb->addAction(style()->standardIcon(icons[i++]), b.key);
+        a->setObjectName(QStringLiteral("tb_") + b.key);
+        a->setData(b.menuKey);
+        const QString key = b.key;
+        connect(a, &QAction::triggered, this, [this, key] { RunToolbarButton(key); });
+        toolActions_ << a;
+    }
+    auto* spacer = new QWidget(tb);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tb->addWidget(spacer);
+    pnlUserName_ = new QLabel(QStringLiteral("(주)토반고속"), tb);
+    pnlUserName_->setObjectName(QStringLiteral("pnlUserName"));
+    pnlUserName_->setAlignment(Qt::AlignCenter);
+    pnlUserName_->setMinimumWidth(160);
+    pnlUserName_->setStyleSheet(QStringLiteral(
+        "QLabel { color: rgb(3,55,150); font-weight: bold; font-size: 12pt; padding: 4px 12px; "
+        "border: 1px solid rgb(141,132,205); background-color: rgb(185,220,185); }"));
+    tb->addWidget(pnlUserName_);
+}
+
+void FrmMain::buildStatusBar()
+{
+    QStatusBar* sb = statusBar();
+    sb->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 4; ++i) {
+        panels_[i] = new QLabel(sb);
+        panels_[i]->setObjectName(QStringLiteral("StatusPanel") + QString::number(i + 1));
+        panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panels_[i]->setContentsMargins(6, 0, 6, 0);
+        if (i == 3) sb->addWidget(panels_[i], 1);
+        else sb->addWidget(panels_[i]);
+    }
+    // Date and time are kept by the status bar itself; the weekday is set once.
+    auto tick = [this] {
+        const QDateTime now = seam::clock().now();
+        panels_[0]->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+        panels_[2]->setText(now.time().toString(QStringLiteral("HH:mm")));
+    };
+    tick();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, tick);
+    timer->start(1000);
+    panels_[1]->setText(GetWeekdayName(seam::clock().today(), true));
+    panels_[3]->setText(g_sDBFile.isEmpty() ? QStringLiteral("DB Name") : g_sDBFile);
+}
+
+QLabel* FrmMain::statusPanel(int n) const { return (n >= 1 && n <= 4) ? panels_[n - 1] : nullptr; }
+
+QAction* FrmMain::menuAction(const QString& sKey) const
+{
+    for (QAction* a : menuActions_)
+        if (a->data().toString().compare(sKey, Qt::CaseInsensitive) == 0) return a;
+    return nullptr;
+}
+
+QAction* FrmMain::toolbarAction(const QString& sButtonKey) const
+{
+    for (QAction* a : toolActions_)
+        if (a->text() == sButtonKey) return a;
+    return nullptr;
+}
+
+void FrmMain::RefreshMenuStates()
+{
+    for (QAction* a : menuActions_) {
+        const MenuItemDef* d = FindMenuItemByKey(a->data().toString());
+        a->setEnabled(d && IsFormRegistered(d->form));
+    }
+    for (QAction* a : toolActions_) {
+        const QString key = a->data().toString();
+        if (key.isEmpty()) continue;
+        const MenuItemDef* d = FindMenuItemByKey(key);
+        a->setEnabled(d && IsFormRegistered(d->form));
+    }
+}
+
+void FrmMain::RunMenuItem(const QString& sKey)
+{
+    const MenuItemDef* d = FindMenuItemByKey(sKey);
+    if (!d || !IsFormRegistered(d->form)) return;
+    if (!PassAuthority(d->key, d->title)) return;
+    OpenMenuForm(d->form);
+}
+
+void FrmMain::RunToolbarButton(const QString& sButtonKey)
+{
+    for (const ToolbarButtonDef& b : MainToolbarButtons()) {
+        if (b.key != sButtonKey) continue;
+        if (!b.menuKey.isEmpty()) RunMenuItem(b.menuKey);
+        else if (b.key == QLatin1String("자료백업")) mnuBackup_Click();
+        else close();
+        return;
+    }
+}
+
+void FrmMain::mnuBackup_Click()
+{
+    if (g_nCSType != 0) {
+        ShowInfoMsg(QStringLiteral("이기능은 서버에서만 가능합니다."));
+        return;
+    }
+    if (AskYesNo(QStringLiteral("모든 클라이언트를 종료후 처리하세요.\r\n모두 종료하였습니까?"), QString(), false)
+        != seam::kResYes)
+        return;
+    if (ExecBackUp(bkDisk, true, QString(), g_sDBPath + QLatin1Char('/'))) close();
+}
+
+void FrmMain::mnuReInstall_Click()
+{
+    if (GoReInst(QStringLiteral("DBS"), QStringLiteral("tovan_insa"))) {
+        m_bSkipExitBackup = true;
+        close();
+    }
+}
+
+void FrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ReDrawMainBG(area_);
+    // The firm-name panel stays at the toolbar's right end through its spacer.
+}
+
+void FrmMain::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!m_bSkipExitBackup && !ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/'))) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    UnloadFormsExcept(objectName());
+    FreeMainBG(area_);
+    event->accept();
+    DestroyApp();
+    EndProgram(0);
+}

@@ -1,0 +1,60 @@
+// frmMain: the one MDI main window with the menus, toolbar, status bar,
+// firm-name panel and painted background; it dispatches every menu command
+// through the rights check, and its closing ends the program.
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+
+class FrmMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmMain(QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    QMdiArea* mdiArea() const { return area_; }
+    // The menu or toolbar action of a rights key (menu items) or of a button key.
+    QAction* menuAction(const QString& sKey) const;
+    QAction* toolbarAction(const QString& sButtonKey) const;
+    QLabel* firmNamePanel() const { return pnlUserName_; }
+    QLabel* statusPanel(int n) const;  // 1..4
+
+    // A data menu command: the right check, then the form.
+    void RunMenuItem(const QString& sKey);
+    void RunToolbarButton(const QString& sButtonKey);
+    // The backup command of the tools menu and the toolbar.
+    void mnuBackup_Click();
+    void mnuReInstall_Click();
+    // Enables exactly the items whose forms are registered.
+    void RefreshMenuStates();
+
+    static QString Caption();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void fillWindowMenu();
+
+    QMdiArea* area_;
+    QMenu* mnuWindow_ = nullptr;
+    QLabel* pnlUserName_ = nullptr;
+    QLabel* panels_[4] = {nullptr, nullptr, nullptr, nullptr};
+    QList<QAction*> menuActions_;
+    QList<QAction*> toolActions_;
+    bool m_bSkipExitBackup = false;
+    bool closing_ = false;
+};
+
+// The main window of the run (nullptr before the login and after exit).
+FrmMain* MainWindow();
+// Creates and shows it (the login window after a successful login).
+FrmMain* ShowMainWindow();

@@ -1,0 +1,146 @@
+#include "menutable.h"
+
+namespace {
+
+MenuItemDef item(const char* menu, const char* array, int index, const char* caption, const char* key,
+                 const char* title, const char* form = nullptr)
+{
+    MenuItemDef d;
+    d.menu = QString::fromUtf8(menu);
+    d.array = QString::fromUtf8(array);
+    d.index = index;
+    d.caption = QString::fromUtf8(caption);
+    d.key = QString::fromUtf8(key);
+    d.title = QString::fromUtf8(title);
+    d.form = form ? QString::fromUtf8(form) : d.key;
+    return d;
+}
+
+MenuItemDef sep(const char* menu, const char* array, int index)
+{
+    MenuItemDef d;
+    d.menu = QString::fromUtf8(menu);
+    d.array = QString::fromUtf8(array);
+    d.index = index;
+    return d;
+}
+
+MenuItemDef hidden(const char* menu, const char* array, int index, const char* caption)
+{
+    MenuItemDef d;
+    d.menu = QString::fromUtf8(menu);
+    d.array = QString::fromUtf8(array);
+    d.index = index;
+    d.caption = QString::fromUtf8(caption);
+    d.hidden = true;
+    return d;
+}
+
+QList<MenuItemDef> build()
+{
+    return {
+        item("기초관리", "mnu1_1", 5, "근무지코드 관리", "FBOffice_admin", "[토반]근무지코드 관리"),
+        item("기초관리", "mnu1_1", 10, "기초코드 관리", "FBCode_admin", "[토반]기초코드 관리"),
+
+        item("인사관리", "mnu2_1", 5, "인사정보 등록", "FBInsa_admin", "[토반]인사정보 등록"),
+        hidden("인사관리", "mnu2_1", 10, "가족사항 등록"),
+        hidden("인사관리", "mnu2_1", 15, "학력사항 등록"),
+        hidden("인사관리", "mnu2_1", 20, "경력사항 등록"),
+        hidden("인사관리", "mnu2_1", 25, "자격면허 등록"),
+        hidden("인사관리", "mnu2_1", 30, "개인이력 등록"),
+        sep("인사관리", "mnu2_1", 35),
+        item("인사관리", "mnu2_2", 5, "자격면허 현황", "FR22005", "[토반]자격면허현황"),
+        item("인사관리", "mnu2_2", 10, "개인이력 현황", "FR22010", "[토반]개인이력현황"),
+        item("인사관리", "mnu2_2", 15, "사원입사 현황", "FR22015", "[토반]사원입사현황"),
+        hidden("인사관리", "mnu2_2", 20, "사원현황(코드별)"),
+        hidden("인사관리", "mnu2_2", 25, "사원현황(근무지)"),
+        item("인사관리", "mnu2_2", 30, "사원현황(1)", "FR22030", "[토반]사원현황(1)"),
+        hidden("인사관리", "mnu2_2", 35, "사원현황(근무지2)"),
+        hidden("인사관리", "mnu2_2", 40, "사원현황(근무지3)"),
+        item("인사관리", "mnu2_2", 45, "사원현황(2)", "FR22045", "[토반]사원현황(2)"),
+
+        item("차량관리", "mnu3_1", 5, "차량정보 등록", "FBCar_admin", "[토반]차량정보등록"),
+        sep("차량관리", "mnu3_1", 10),
+        item("차량관리", "mnu3_1", 15, "차량등록 현황", "FR31015", "[토반]차량등록현황"),
+        item("차량관리", "mnu3_1", 20, "최초등록일 현황", "FR31020", "[토반]최초등록일현황"),
+        item("차량관리", "mnu3_1", 23, "차령만료일 현황", "FR31023", "[토반]차령만료일현황"),
+        item("차량관리", "mnu3_1", 25, "계속검사 만기현황", "FR31025", "[토반]계속검사만기현황"),
+        item("차량관리", "mnu3_1", 30, "정기점검 만기현황", "FR31030", "[토반]정기점검만기현황"),
+        item("차량관리", "mnu3_1", 32, "정밀검사 만기현황", "FR31032", "[토반]정밀검사만기현황"),
+        item("차량관리", "mnu3_1", 35, "차량공제계약 만기현황", "FR31035", "[토반]차량공제계약 만기현황"),
+        sep("차량관리", "mnu3_1", 50),
+        item("차량관리", "mnu3_2", 5, "차량정비 등록", "FSRepair_save", "[토반]차량정비등록"),
+        sep("차량관리", "mnu3_2", 10),
+        item("차량관리", "mnu3_2", 15, "차량별 정비내역", "FR32015", "[토반]차량별정비내역"),
+        item("차량관리", "mnu3_2", 20, "업체별 거래내역", "FR32020", "[토반]업체별거래내역"),
+        item("차량관리", "mnu3_2", 25, "일자별 정비내역", "FR32025", "[토반]일자별정비내역"),
+        sep("차량관리", "mnu3_3", 5),
+        item("차량관리", "mnu3_3", 10, "창고별 매입현황(로벤장부 연동)", "FR33010", "[토반]창고별매입현황"),
+
+        item("사고관리", "mnu4_1", 5, "사고정보 등록", "FBSaGo_admin", "[토반]사고정보등록"),
+        sep("사고관리", "mnu4_1", 10),
+        item("사고관리", "mnu4_1", 15, "사고정보 현황(일자별)", "FR41015", "[토반]사고정보현황(일자별)"),
+        item("사고관리", "mnu4_1", 20, "사고정보 현황(사원별)", "FR41020", "[토반]사고정보현황(사원별)"),
+        item("사고관리", "mnu4_1", 25, "사고정보 현황(근무지별)", "FR41025", "[토반]사고정보현황(근무지)"),
+        item("사고관리", "mnu4_1", 30, "지출내역 현황", "FR41033", "[토반]지출내역현황"),
+        item("사고관리", "mnu4_1", 35, "가(피)해자 정보현황", "FR41035", "[토반]가(피)해자 정보현황"),
+
+        item("근태관리", "mnu5_1", 5, "코스등록", "FBCos_save", "[토반]코스등록"),
+        item("근태관리", "mnu5_1", 10, "배차 및 출근 등록", "FSAttend_save", "[토반]배차및출근등록"),
+        sep("근태관리", "mnu5_1", 15),
+        item("근태관리", "mnu5_1", 20, "근태조회(코스별)", "FR51020", "[토반]근태조회(코스별)"),
+        item("근태관리", "mnu5_1", 25, "근태조회(기사별)", "FR51025", "[토반]근태조회(기사별)", "FR51027"),
+        item("근태관리", "mnu5_1", 30, "근태조회(차량별)", "FR51030", "[토반]근태조회(차량별)", "FR51032"),
+        sep("근태관리", "mnu5_1", 35),
+        item("근태관리", "mnu5_1", 40, "출근부", "FR51040", "[토반]출근부"),
+
+        item("유류관리", "mnu6_1", 5, "유류출고정보 등록", "FSCarOil_save", "[토반]유류출고정보등록"),
+        sep("유류관리", "mnu6_1", 10),
+        item("유류관리", "mnu6_1", 15, "차량별 주유집계", "FR61015", "[토반]차량별주유집계"),
+        item("유류관리", "mnu6_1", 20, "차량별 주유명세서", "FR61020", "[토반]차량별주유명세서"),
+        sep("유류관리", "mnu6_1", 25),
+        item("유류관리", "mnu6_1", 30, "코스별 유류사용현황", "FR61030", "[토반]코스별유류사용현황"),
+        item("유류관리", "mnu6_1", 35, "코스별 유류사용 집계", "FR61035", "[토반]코스별유류사용집계"),
+
+        item("종합보고서", "mnu7_1", 5, "차량,운전자 종합현황", "FR71005", "[토반]차량,운전자종합현황"),
+        sep("종합보고서", "mnu7_2", 5),
+        item("종합보고서", "mnu7_2", 10, "총 교통사고 현황", "FR72010", "[토반]총교통사고현황"),
+        item("종합보고서", "mnu7_2", 15, "전년도 교통사고 현황", "FR72015", "[토반]전년도교통사고현황"),
+        item("종합보고서", "mnu7_2", 20, "교통사고차량 제작사별 연식별 현황", "FR72020",
+             "[토반]교통사고차량 제작사별 연식별현황"),
+        item("종합보고서", "mnu7_2", 25, "운전자 사고원인별 교통사고 건수", "FR72025",
+             "[토반]운전자 사고원인별 교통사고건수"),
+        item("종합보고서", "mnu7_2", 30, "인명사상 교통사고 분석1", "FR72030", "[토반]인명사상 교통사고분석1"),
+        item("종합보고서", "mnu7_2", 35, "인명사상 교통사고 분석2", "FR72035", "[토반]인명사상 교통사고분석2"),
+    };
+}
+
+}  // namespace
+
+const QList<MenuItemDef>& MainMenuItems()
+{
+    static const QList<MenuItemDef> items = build();
+    return items;
+}
+
+const MenuItemDef* FindMenuItemByKey(const QString& sKey)
+{
+    for (const MenuItemDef& d : MainMenuItems())
+        if (!d.key.isEmpty() && d.key.compare(sKey, Qt::CaseInsensitive) == 0) return &d;
+    return nullptr;
+}
+
+const QList<ToolbarButtonDef>& MainToolbarButtons()
+{
+    static const QList<ToolbarButtonDef> buttons = {
+        {QStringLiteral("인사등록"), QStringLiteral("FBInsa_admin")},
+        {QStringLiteral("사고등록"), QStringLiteral("FBSaGo_admin")},
+        {QStringLiteral("출근등록"), QStringLiteral("FSAttend_save")},
+        {QStringLiteral("차량등록"), QStringLiteral("FBCar_admin")},
+        {QStringLiteral("정비등록"), QStringLiteral("FSRepair_save")},
+        {QStringLiteral("유류출고"), QStringLiteral("FSCarOil_save")},
+        {QStringLiteral("자료백업"), QString()},
+        {QStringLiteral("종료"), QString()},
+    };
+    return buttons;
+}

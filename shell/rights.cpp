@@ -1,0 +1,97 @@
+#include "rights.h"
+
+#include "globals.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+
+namespace {
+
+const QString kModule = QStringLiteral("modMain_SQL");
+const QString kAdminCode = QStringLiteral("00");
+
+}  // namespace
+
+bool CheckMenuPriv(const QString& sUCode, qint64 nMenuID, const QString& sMenuTitle)
+{
+    if (sUCode == kAdminCode) return true;
+    if (GetRecordCount(QStringLiteral("priv_menu"), QStringLiteral("menuid = ? AND ucode = ?"), {nMenuID, sUCode}) > 0)
+        return true;
+    ShowInfoMsg(QStringLiteral("해당메뉴[") + sMenuTitle + QStringLiteral("] 사용권한이 없습니다."));
+    return false;
+}
+
+bool PassAuthority(const QString& sMenuKey, const QString& sMenuTitle)
+{
+    const QString key = sMenuKey.toUpper();
+    try {
+        Recordset rs;
+        const int n = OpenRecordset(
+            rs, QStringLiteral("SELECT menuid, menuname, bigo FROM app_menu WHERE menuname = ?"), {key});
+        if (n < 0) throw DbError(3021, QStringLiteral("No current record."));
+        if (n == 0) {
+            const ExecResult r = ExecuteSQLEx(QStringLiteral("INSERT INTO app_menu (menuname, bigo) VALUES (?, ?)"),
+                                              {key, sMenuTitle});
+            if (!r.ok || r.affected < 1) return false;
+            return CheckMenuPriv(g_sUserCode, GetIdentity(), sMenuTitle);
+        }
+        const qint64 menuId = rs.toInt(QStringLiteral("menuid"));
+        if (rs.text(QStringLiteral("bigo")) != sMenuTitle)
+            Conn().execOrThrow(QStringLiteral("UPDATE app_menu SET bigo = ? WHERE menuid = ?"), {sMenuTitle, menuId});
+        return CheckMenuPriv(g_sUserCode, menuId, sMenuTitle);
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("PassAuthority"), QStringLiteral("Module"), kModule);
+        return false;
+    }
+}
+
+bool HasAuthority(const QString& sMenuKey)
+{
+    if (g_sUserCode == kAdminCode) return true;
+    try {
+        const QVariant id = GetDBValue(QStringLiteral("SELECT menuid FROM app_menu WHERE menuname = ?"),
+                                       {sMenuKey.toUpper()});
+        if (!id.isValid() || id.isNull() || id.toString().isEmpty()) return false;
+        return GetRecordCount(QStringLiteral("priv_menu"), QStringLiteral("menuid = ? AND ucode = ?"),
+                              {id.toLongLong(), g_sUserCode})
+               > 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString GetName_Insa(const QString& sCode)
+{
+    return GetDBValue(QStringLiteral("SELECT name FROM tvinsa_mast WHERE code = ?"), {sCode}).toString();
+}
+
+QString GetName_Car(const QString& sCode)
+{
+    return GetDBValue(QStringLiteral("SELECT carno FROM delcar WHERE code = ?"), {sCode}).toString();
+}
+
+QString GetName_User(const QString& sCode)
+{
+    return GetDBValue(QStringLiteral("SELECT name FROM local_user WHERE code = ?"), {sCode}).toString();
+}
+
+QString GetName_Cust(const QString& sCode, bool bAlias)
+{
+    const QString sql = bAlias ? QStringLiteral("SELECT compalias FROM customer WHERE code = ?")
+                               : QStringLiteral("SELECT compname FROM customer WHERE code = ?");
+    return GetDBValue(sql, {sCode}).toString();
+}
+
+QString GetName_Prod(const QString& sCode)
+{
+    try {
+        Recordset rs;
+        const int n = OpenRecordset(rs, QStringLiteral("SELECT name, norm FROM product_m WHERE code = ?"), {sCode});
+        if (n <= 0) return {};
+        const QString name = rs.text(QStringLiteral("name"));
+        const QString norm = rs.text(QStringLiteral("norm"));
+        return norm.isEmpty() ? name : name + QLatin1Char('(') + norm + QLatin1Char(')');
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("GetName_Prod"), QStringLiteral("Module"), kModule);
+        return {};
+    }
+}

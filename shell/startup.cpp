@@ -1,0 +1,287 @@
+#include "startup.h"
+
+#include "appglobals.h"
+#include "formregistry.h"
+#include "globals.h"
+#include "installsettings.h"
+#include "login.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "programfolder.h"
+#include "seams.h"
+#include "toolcommands.h"
+
+#if __has_include("schema.h")
+#include "schema.h"
+#define TOVAN_HAVE_SCHEMA 1
+#endif
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kModule = QStringLiteral("modMain");
+const QString kConfig = QStringLiteral("Config");
+const QString kEnv = QStringLiteral("환경설정");
+
+bool& endRequested()
+{
+    static bool b = false;
+    return b;
+}
+int& endCode()
+{
+    static int c = 0;
+    return c;
+}
+
+void fault(const DbError& e, const QString& proc)
+{
+    ShowFaultBox(e, proc, QStringLiteral("Module"), kModule);
+}
+
+QString defaultDBFolder() { return ProgramFolder::file(QStringLiteral("DBS")); }
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+// The "drive" of a client's database folder: a drive letter with its colon, or
+// on this platform the mount point standing for it (the saved drive when the
+// folder lies below it, else the part before the DBS folder).
+QString driveOfFolder(const QString& folder, const QString& savedDrive)
+{
+    static const QRegularExpression letter(QStringLiteral("^[A-Za-z]:"));
+    if (letter.match(folder).hasMatch()) return folder.left(2);
+    if (!savedDrive.isEmpty()
+        && (folder == savedDrive || folder.startsWith(savedDrive + QLatin1Char('/'))))
+        return savedDrive;
+    const int dbs = folder.lastIndexOf(QStringLiteral("/DBS"), -1, Qt::CaseInsensitive);
+    if (dbs > 0) return folder.left(dbs);
+    const QString parent = QFileInfo(folder).path();
+    return parent.isEmpty() ? folder : parent;
+}
+
+bool folderExists(const QString& folder)
+{
+    if (folder.isEmpty()) return false;
+    return seam::network().reachable(folder);
+}
+
+}  // namespace
+
+StartupHooks& startupHooks()
+{
+    static StartupHooks h;
+    return h;
+}
+
+QLockFile* AcquireSingleInstance(const QString& sLockDir)
+{
+    QString dir = sLockDir;
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    auto* lock = new QLockFile(dir + QStringLiteral("/tovan_insa.lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        delete lock;
+        return nullptr;
+    }
+    return lock;
+}
+
+void EndProgram(int nCode)
+{
+    endRequested() = true;
+    endCode() = nCode;
+    if (QCoreApplication::instance()) QCoreApplication::exit(nCode);
+}
+
+bool ProgramEndRequested() { return endRequested(); }
+int ProgramEndCode() { return endCode(); }
+void ResetProgramEnd()
+{
+    endRequested() = false;
+    endCode() = 0;
+}
+
+void SetDBPath(const QString& sPath)
+{
+    g_sDBPath = sPath;
+    SettingsStore::SaveSetting(g_sAppName, kConfig, QStringLiteral("DB경로"), sPath);
+}
+
+QString ServerNotFoundText()
+{
+    const QString nl = QStringLiteral("\r\n");
+    QStringList lines = {
+        QStringLiteral("서버 컴퓨터를 찾을 수 없습니다."),
+        QStringLiteral("다음 사항을 확인바랍니다."),
+        QString(),
+        QStringLiteral("1. 서버컴퓨터가 켜져 있는지 확인하세요."),
+        QString(),
+        QStringLiteral("2. 서버컴퓨터를 현 컴퓨터보다 늦게 켰는지 확인하세요."),
+        QStringLiteral("   서버컴퓨터는 항상 제일 먼저 켜야 하며,"),
+        QStringLiteral("   완전히 부팅후 다른 컴퓨터를 켜야 합니다."),
+        QString(),
+        QStringLiteral("3. 서버컴퓨터의 이름이 바뀌었는지 확인하세요."),
+        QString(),
+        QStringLiteral("4. 서버컴퓨터를 다른 컴퓨터로 이전 했는지 확인하세요."),
+        QString(),
+        QStringLiteral("5. 위 모든 사항이 아니라면 윈도우탐색기에서"),
+        QStringLiteral("   서버컴퓨터에 접근이 가능한지 확인하세요."),
+        QStringLiteral("   서버컴퓨터를 찾을수 없거나 접근이 불가능하다면"),
+        QStringLiteral("   네트워크 장애이므로 컴퓨터를 구매한 곳이나"),
+        QStringLiteral("   네트워크 공사를 한 업체에 문의하셔서 장애를 복구하시면 됩니다."),
+        QString(),
+        QString(),
+        QStringLiteral("※ 만약, 현 컴퓨터의 DB로 연결하고자 할 경우"),
+        QStringLiteral("[") + ProgramFolder::path() + QStringLiteral("]폴더안의 [DB위치복원.exe]를 실행하시면 됩니다."),
+    };
+    return lines.join(nl) + nl;
+}
+
+bool InitApp()
+{
+    // 1, 2: the print preview and the grid style belong to higher layers.
+    try {
+        if (startupHooks().createPreview) startupHooks().createPreview(g_sAppName);
+    } catch (const DbError& e) {
+        fault(e, QStringLiteral("InitApp"));
+    }
+    if (startupHooks().setGridStyle) startupHooks().setGridStyle();
+
+    // 3
+    g_nCSType = SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType"), QStringLiteral("0"))
+                    .trimmed()
+                    .toInt();
+
+    if (g_nCSType == 0) {
+        // 4: the program folder's DBS, rewritten at every start.
+        SetDBPath(defaultDBFolder());
+        if (!QFileInfo(g_sDBPath).isDir()) {
+            ShowInfoMsg(QStringLiteral("데이터베이스 파일을 찾을수 없습니다.\r\n") + g_sDBPath);
+            return false;
+        }
+    } else {
+        // 5: the saved folder on the server's share, re-mapped when lost.
+        g_sDBPath = SettingsStore::GetSetting(g_sAppName, kConfig, QStringLiteral("DB경로"), defaultDBFolder());
+        if (g_sDBPath.isEmpty()) SetDBPath(defaultDBFolder());
+        if (!folderExists(g_sDBPath)) {
+            const QString netPath = SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로"));
+            const QString netDrive = SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브"));
+            if (!netPath.isEmpty() && !netDrive.isEmpty()) {
+                const QString drive = driveOfFolder(g_sDBPath, netDrive);
+                CancelDriveConnection(drive);
+                const QString mapped = MapNetworkDrive(netPath, QString(), drive, false);
+                if (mapped.isEmpty()) {
+                    ShowInfoMsg(ServerNotFoundText());
+                    return false;
+                }
+                if (mapped != netDrive) {
+                    SetDBPath(joinPath(mapped, QStringLiteral("DBS")));
+                    SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브"), mapped);
+                }
+            }
+        }
+    }
+
+    // 6: the connection, keyed with the installation's database password.
+    try {
+        InstallSettings install;
+        InstallSettings::load(ProgramFolder::path(), &install);
+        if (!DBConnect(joinPath(g_sDBPath, QStringLiteral("dbMain.mdb")), install.dbPassword, false, false))
+            return false;
+    } catch (const DbError& e) {
+        fault(e, QStringLiteral("InitApp"));
+        return false;
+    }
+    // 7
+    g_sDBFile = joinPath(g_sDBPath, QStringLiteral("dbMain.mdb"));
+
+    // 8: schema version check and upgrade.
+#ifdef TOVAN_HAVE_SCHEMA
+    try {
+        if (!ChkDBpatch()) return false;
+    } catch (const DbError& e) {
+        fault(e, QStringLiteral("InitApp"));
+        return false;
+    }
+#endif
+
+    // 9: the caches.
+    try {
+        LoadOfficeNames();
+    } catch (const DbError& e) {
+        fault(e, QStringLiteral("InitApp"));
+    }
+    try {
+        LoadInsaBaseCode();
+    } catch (const DbError& e) {
+        fault(e, QStringLiteral("InitApp"));
+    }
+    return true;
+}
+
+void DestroyApp()
+{
+    try {
+        DBTerminate();
+    } catch (const DbError& e) {
+        fault(e, QStringLiteral("DestroyApp"));
+    }
+    try {
+        if (startupHooks().releasePreview) startupHooks().releasePreview();
+    } catch (const DbError& e) {
+        fault(e, QStringLiteral("DestroyApp"));
+    }
+}
+
+void UnloadFormsExcept(const QString& sKeepName)
+{
+    const QString keep = sKeepName.toUpper();
+    QList<QPointer<QWidget>> snapshot;
+    for (QWidget* w : LoadedForms()) snapshot << QPointer<QWidget>(w);
+    for (const QPointer<QWidget>& p : snapshot) {
+        QWidget* w = p.data();
+        if (!w || w->objectName().toUpper() == keep) continue;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            sub->close();
+        } else {
+            w->close();
+        }
+    }
+}
+
+bool StartApp()
+{
+    g_sDBFile = joinPath(defaultDBFolder(), QStringLiteral("dbMain.mdb"));
+    if (!InitApp()) return false;
+    if (startupHooks().registerForms) startupHooks().registerForms();
+    ShowLoginWindow();
+    return true;
+}
+
+int RunMain(const QStringList&)
+{
+    std::unique_ptr<QLockFile> lock(AcquireSingleInstance());
+    if (!lock) {
+        ShowInfoMsg(QStringLiteral("이미 프로그램이 실행 중입니다."));
+        return 1;
+    }
+    SettingsStore::SaveSetting(QStringLiteral("SetupKeeper"), kConfig, QStringLiteral("AppID"), QStringLiteral("1"));
+    g_sAppName = QStringLiteral("로벤장부II");
+    if (!StartApp()) return 1;
+    if (ProgramEndRequested()) return ProgramEndCode();
+    return QApplication::exec();
+}
