@@ -1,0 +1,1235 @@
+#include "spreadsheet.h"
+
+#include "formula.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace grid {
+
+// ---------------------------------------------------------------- styles
+
+void CellStyle::merge(const CellStyle& o)
+{
+    if (!o.set) return;
+    if (o.has(FType)) type = o.type;
+    if (o.has(FDecimals)) decimals = o.decimals;
+    if (o.has(FSep)) showSep = o.showSep;
+    if (o.has(FRange)) { min = o.min; max = o.max; }
+    if (o.has(FNegRed)) negRed = o.negRed;
+    if (o.has(FLock)) locked = o.locked;
+    if (o.has(FBack)) back = o.back;
+    if (o.has(FFore)) fore = o.fore;
+    if (o.has(FFontName)) fontName = o.fontName;
+    if (o.has(FFontSize)) fontSize = o.fontSize;
+    if (o.has(FBold)) bold = o.bold;
+    if (o.has(FItalic)) italic = o.italic;
+    if (o.has(FUnderline)) underline = o.underline;
+    if (o.has(FStrike)) strike = o.strike;
+    if (o.has(FHAlign)) hAlign = o.hAlign;
+    if (o.has(FVAlign)) vAlign = o.vAlign;
+    if (o.has(FItems)) items = o.items;
+    if (o.has(FButton)) { buttonText = o.buttonText; buttonEnabled = o.buttonEnabled; }
+    set |= o.set;
+}
+
+void CellStyle::clear(quint32 fields) { set &= ~fields; }
+
+CellStyle StyleLock(bool b) { CellStyle s; s.set = CellStyle::FLock; s.locked = b; return s; }
+CellStyle StyleBack(const QColor& c) { CellStyle s; s.set = CellStyle::FBack; s.back = c; return s; }
+CellStyle StyleFore(const QColor& c) { CellStyle s; s.set = CellStyle::FFore; s.fore = c; return s; }
+CellStyle StyleBold(bool b) { CellStyle s; s.set = CellStyle::FBold; s.bold = b; return s; }
+CellStyle StyleFontSize(double pt) { CellStyle s; s.set = CellStyle::FFontSize; s.fontSize = pt; return s; }
+CellStyle StyleHAlign(HAlign a) { CellStyle s; s.set = CellStyle::FHAlign; s.hAlign = a; return s; }
+CellStyle StyleType(CellType t) { CellStyle s; s.set = CellStyle::FType; s.type = t; return s; }
+
+// ---------------------------------------------------------------- storage
+
+enum Kind : quint8 { kEmpty = 0, kText = 1, kNumber = 2 };
+
+struct SpreadSheet::CellExt {
+    CellStyle style;
+    QString tag, note;
+    std::shared_ptr<Formula> formula;
+};
+
+struct SpreadSheet::Column {
+    std::vector<QString> text;
+    std::vector<double> num;      // 0 for empty and text cells, so a sum is a plain loop
+    std::vector<quint8> kind;
+    std::vector<quint32> ext;     // index + 1 in extPool_, 0 = none
+    std::vector<quint32> stamp;   // recalculation marks
+    double width = -1;
+    bool hidden = false;
+    QString tag;
+    CellStyle style;
+    MergeMode merge = MergeMode::None;
+    int mergeKey = 0;
+    std::shared_ptr<Formula> formula;
+    int dirty = 0;                // cells marked in the running pass
+
+    void resize(size_t n)
+    {
+        text.resize(n);
+        num.resize(n, 0.0);
+        kind.resize(n, kEmpty);
+        ext.resize(n, 0);
+        stamp.resize(n, 0);
+    }
+};
+
+struct SpreadSheet::RowInfo {
+    double height = -1;
+    bool hidden = false;
+    bool pageBreak = false;
+    std::unique_ptr<CellStyle> style;
+    std::shared_ptr<Formula> formula;
+};
+
+// Who reads what: one edit finds the formulas to recompute without scanning the sheet.
+struct SpreadSheet::Deps {
+    bool valid = false;
+    quint32 pass = 0;
+    QHash<quint64, std::vector<quint64>> points;        // cell -> cell formulas reading it
+    struct Rect { int c1, r1, c2, r2; quint64 owner; };
+    std::vector<Rect> rects;                            // larger ranges of cell formulas
+    std::vector<int> formulaCols;                       // columns with a column formula
+    std::vector<int> formulaRows;                       // rows with a row formula
+    std::vector<quint64> cellOwners;                    // cells with their own formula
+};
+
+static inline quint64 key(int col, int row) { return (quint64(quint32(col)) << 32) | quint32(row); }
+static inline int keyCol(quint64 k) { return int(k >> 32); }
+static inline int keyRow(quint64 k) { return int(quint32(k)); }
+
+SpreadSheet::SpreadSheet(QObject* parent) : QAbstractTableModel(parent), deps_(std::make_unique<Deps>())
+{
+    cols_.resize(1);
+    header_.resize(1);
+    header_[0].resize(1);
+    sheetStyle_.fontName = look_.fontName;
+    sheetStyle_.fontSize = look_.fontSize;
+}
+
+SpreadSheet::~SpreadSheet() = default;
+
+SpreadSheet::Column& SpreadSheet::column(int col) { return cols_[size_t(col)]; }
+
+const SpreadSheet::Column* SpreadSheet::columnIf(int col) const
+{
+    return col >= 0 && col <= nCols_ ? &cols_[size_t(col)] : nullptr;
+}
+
+SpreadSheet::CellExt* SpreadSheet::ext(int col, int row)
+{
+    if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return nullptr;
+    const quint32 e = cols_[size_t(col)].ext[size_t(row - 1)];
+    return e ? &extPool_[e - 1] : nullptr;
+}
+
+const SpreadSheet::CellExt* SpreadSheet::extIf(int col, int row) const
+{
+    return const_cast<SpreadSheet*>(this)->ext(col, row);
+}
+
+SpreadSheet::CellExt& SpreadSheet::extMake(int col, int row)
+{
+    quint32& e = cols_[size_t(col)].ext[size_t(row - 1)];
+    if (!e) {
+        extPool_.emplace_back();
+        e = quint32(extPool_.size());
+    }
+    return extPool_[e - 1];
+}
+
+// ---------------------------------------------------------------- shape
+
+void SpreadSheet::setMaxRows(int n)
+{
+    n = std::max(0, n);
+    if (n == nRows_) return;
+    if (n > nRows_) {
+        insertRows(nRows_ + 1, n - nRows_);
+    } else {
+        deleteRows(n + 1, nRows_ - n);
+    }
+}
+
+void SpreadSheet::setMaxCols(int n)
+{
+    n = std::max(0, n);
+    if (n == nCols_) return;
+    beginResetModel();
+    cols_.resize(size_t(n) + 1);
+    for (int c = nCols_ + 1; c <= n; ++c) cols_[size_t(c)].resize(size_t(nRows_));
+    for (auto& h : header_) h.resize(size_t(n) + 1);
+    nCols_ = n;
+    std::erase_if(spans_, [n](const Span& s) { return s.col > n; });
+    endResetModel();
+    structureChanged();
+}
+
+int SpreadSheet::dataRowCount() const
+{
+    for (int r = nRows_; r >= 1; --r)
+        for (int c = 1; c <= nCols_; ++c)
+            if (cols_[size_t(c)].kind[size_t(r - 1)] != kEmpty) return r;
+    return 0;
+}
+
+int SpreadSheet::dataColCount() const
+{
+    for (int c = nCols_; c >= 1; --c) {
+        const auto& k = cols_[size_t(c)].kind;
+        if (std::any_of(k.begin(), k.end(), [](quint8 v) { return v != kEmpty; })) return c;
+    }
+    return 0;
+}
+
+void SpreadSheet::insertRows(int row, int count)
+{
+    if (count <= 0) return;
+    row = std::clamp(row, 1, nRows_ + 1);
+    insertRowBlocks({{row, count}});
+}
+
+void SpreadSheet::insertRowBlocks(const QVector<QPair<int, int>>& blocks)
+{
+    int added = 0;
+    for (const auto& b : blocks) added += std::max(0, b.second);
+    if (!added) return;
+    std::vector<int> oldToNew(size_t(nRows_), -1);
+    int bi = 0, shift = 0;
+    for (int r = 1; r <= nRows_; ++r) {
+        while (bi < blocks.size() && blocks[bi].first <= r) shift += std::max(0, blocks[bi++].second);
+        oldToNew[size_t(r - 1)] = r + shift;
+    }
+    remapRows(oldToNew, nRows_ + added);
+}
+
+void SpreadSheet::deleteRows(int row, int count)
+{
+    if (row < 1 || row > nRows_ || count <= 0) return;
+    count = std::min(count, nRows_ - row + 1);
+    std::vector<int> oldToNew(size_t(nRows_), -1);
+    for (int r = 1; r <= nRows_; ++r)
+        if (r < row) oldToNew[size_t(r - 1)] = r;
+        else if (r >= row + count) oldToNew[size_t(r - 1)] = r - count;
+    remapRows(oldToNew, nRows_ - count);
+}
+
+void SpreadSheet::remapRows(const std::vector<int>& oldToNew, int newCount)
+{
+    beginResetModel();
+    const int oldCount = nRows_;
+    for (auto& col : cols_) {
+        Column fresh;
+        fresh.resize(size_t(newCount));
+        for (int r = 0; r < oldCount; ++r) {
+            const int n = oldToNew[size_t(r)];
+            if (n < 1) continue;
+            fresh.text[size_t(n - 1)] = std::move(col.text[size_t(r)]);
+            fresh.num[size_t(n - 1)] = col.num[size_t(r)];
+            fresh.kind[size_t(n - 1)] = col.kind[size_t(r)];
+            fresh.ext[size_t(n - 1)] = col.ext[size_t(r)];
+        }
+        col.text.swap(fresh.text);
+        col.num.swap(fresh.num);
+        col.kind.swap(fresh.kind);
+        col.ext.swap(fresh.ext);
+        col.stamp.assign(size_t(newCount), 0);
+    }
+    std::vector<RowInfo> rows(static_cast<size_t>(newCount));
+    for (int r = 0; r < oldCount; ++r) {
+        const int n = oldToNew[size_t(r)];
+        if (n >= 1) rows[size_t(n - 1)] = std::move(rows_[size_t(r)]);
+    }
+    rows_.swap(rows);
+    nRows_ = newCount;
+
+    // Formulas with absolute rows follow their rows, unless rows were only reordered.
+    const bool permutation = newCount == oldCount &&
+        std::none_of(oldToNew.begin(), oldToNew.end(), [](int v) { return v < 1; });
+    bool order = true;
+    for (int r = 0; r < oldCount && order; ++r) order = oldToNew[size_t(r)] == r + 1;
+    if (!permutation || order) {
+        // first surviving new row at or after old row x
+        std::vector<int> next(size_t(oldCount) + 2, newCount + 1);
+        for (int x = oldCount; x >= 1; --x)
+            next[size_t(x)] = oldToNew[size_t(x - 1)] >= 1 ? oldToNew[size_t(x - 1)] : next[size_t(x + 1)];
+        auto map = [&](int x) {
+            if (x < 1) return x;
+            if (x > oldCount) return newCount + (x - oldCount);
+            return next[size_t(x)];
+        };
+        for (auto& e : extPool_)
+            if (e.formula) e.formula = e.formula->remapRows(map);
+        for (auto& col : cols_)
+            if (col.formula) col.formula = col.formula->remapRows(map);
+        for (auto& ri : rows_)
+            if (ri.formula) ri.formula = ri.formula->remapRows(map);
+    }
+    std::vector<Span> spans;
+    for (Span s : spans_) {
+        if (s.row < 1 || s.row > oldCount) continue;
+        const int n = oldToNew[size_t(s.row - 1)];
+        if (n < 1) continue;
+        s.row = n;
+        spans.push_back(s);
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.row < b.row; });
+    spans_.swap(spans);
+    endResetModel();
+    structureChanged();
+}
+
+void SpreadSheet::structureChanged()
+{
+    deps_->valid = false;
+    if (autoCalc_) recalcAll();
+    emit sheetLayoutChanged();
+}
+
+void SpreadSheet::clearRange(int col, int row, int col2, int row2)
+{
+    if (col < 0) { col = 1; col2 = nCols_; }
+    if (row < 0) { row = 1; row2 = nRows_; }
+    col2 = std::min(col2, nCols_);
+    row2 = std::min(row2, nRows_);
+    for (int c = std::max(col, 0); c <= col2; ++c) {
+        Column& k = column(c);
+        for (int r = std::max(row, 1); r <= row2; ++r) {
+            k.text[size_t(r - 1)].clear();
+            k.num[size_t(r - 1)] = 0;
+            k.kind[size_t(r - 1)] = kEmpty;
+        }
+    }
+    touch(col, row, col2, row2);
+    if (autoCalc_ && (deps_->valid || !extPool_.empty())) recalcAll();
+}
+
+// ---------------------------------------------------------------- headers
+
+void SpreadSheet::setColHeaderRows(int n)
+{
+    n = std::clamp(n, 1, 2);
+    header_.resize(size_t(n));
+    for (auto& h : header_) h.resize(size_t(nCols_) + 1);
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, nCols_ - 1));
+    emit sheetLayoutChanged();
+}
+
+QString SpreadSheet::headerText(int hrow, int col) const
+{
+    if (hrow < 0 || hrow >= colHeaderRows() || col < 0 || col > nCols_) return {};
+    return header_[size_t(hrow)][size_t(col)];
+}
+
+void SpreadSheet::setHeaderText(int hrow, int col, const QString& t)
+{
+    if (hrow < 0 || hrow >= colHeaderRows() || col < 0 || col > nCols_) return;
+    header_[size_t(hrow)][size_t(col)] = t;
+    if (col > 0) emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+}
+
+void SpreadSheet::addHeaderSpan(int col, int hrow, int cols, int rows)
+{
+    headerSpans_.push_back({col, hrow, std::max(1, cols), std::max(1, rows)});
+    emit sheetLayoutChanged();
+}
+
+// ---------------------------------------------------------------- values
+
+bool SpreadSheet::parseNumber(const QString& text, double* out)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok && std::isfinite(v)) {
+        *out = v;
+        return true;
+    }
+    return false;
+}
+
+QString SpreadSheet::formatNumber(double v, const CellStyle& st) const
+{
+    const int dec = std::clamp(st.has(CellStyle::FDecimals) ? st.decimals : 0, 0, 10);
+    QString s = QString::number(std::abs(v), 'f', dec);
+    if (st.showSep) {
+        int dot = s.indexOf(QLatin1Char('.'));
+        if (dot < 0) dot = int(s.size());
+        for (int i = dot - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
+    }
+    bool zero = true;
+    for (QChar ch : s)
+        if (ch.isDigit() && ch != QLatin1Char('0')) zero = false;
+    if (v < 0 && !zero) s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+QString SpreadSheet::text(int col, int row) const
+{
+    if (row == 0) return headerText(0, col);
+    const Column* k = columnIf(col);
+    if (!k || row < 1 || row > nRows_) return {};
+    const size_t i = size_t(row - 1);
+    switch (k->kind[i]) {
+    case kEmpty: return {};
+    case kText: return k->text[i];
+    default: break;
+    }
+    const CellStyle st = style(col, row);
+    if (st.type == CellType::Number) return formatNumber(k->num[i], st);
+    return QString::number(k->num[i], 'g', 15);
+}
+
+bool SpreadSheet::isEmpty(int col, int row) const
+{
+    const Column* k = columnIf(col);
+    return !k || row < 1 || row > nRows_ || k->kind[size_t(row - 1)] == kEmpty;
+}
+
+bool SpreadSheet::isNumberCell(int col, int row) const
+{
+    return cellType(col, row) == CellType::Number;
+}
+
+double SpreadSheet::value(int col, int row) const
+{
+    const Column* k = columnIf(col);
+    if (!k || row < 1 || row > nRows_) return 0;
+    const size_t i = size_t(row - 1);
+    if (k->kind[i] == kNumber) return k->num[i];
+    if (k->kind[i] == kText) {
+        double v = 0;
+        if (parseNumber(k->text[i], &v)) return v;
+    }
+    return 0;
+}
+
+void SpreadSheet::setCellRaw(int col, int row, const QString& t)
+{
+    Column& k = column(col);
+    const size_t i = size_t(row - 1);
+    if (t.isEmpty()) {
+        k.text[i].clear();
+        k.num[i] = 0;
+        k.kind[i] = kEmpty;
+        return;
+    }
+    if (col > 0 && cellType(col, row) == CellType::Number) {
+        double v = 0;
+        if (!parseNumber(t, &v)) return;   // a number cell refuses other text
+        const CellStyle st = style(col, row);
+        if (v < st.min || v > st.max) return;
+        k.text[i].clear();
+        k.num[i] = v;
+        k.kind[i] = kNumber;
+        return;
+    }
+    k.text[i] = t;
+    k.num[i] = 0;
+    k.kind[i] = kText;
+}
+
+void SpreadSheet::setText(int col, int row, const QString& t)
+{
+    if (row == 0) {
+        setHeaderText(0, col, t);
+        return;
+    }
+    if (col < -1 || col > nCols_ || row < -1 || row > nRows_) return;
+    const int c1 = col < 0 ? 1 : col, c2 = col < 0 ? nCols_ : col;
+    const int r1 = row < 0 ? 1 : row, r2 = row < 0 ? nRows_ : row;
+    for (int c = c1; c <= c2; ++c)
+        for (int r = r1; r <= r2; ++r) setCellRaw(c, r, t);
+    touch(c1, r1, c2, r2);
+    if (c1 == c2 && r1 == r2) valueChanged(c1, r1);
+    else if (autoCalc_) recalcAll();
+}
+
+void SpreadSheet::setValue(int col, int row, double v)
+{
+    if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return;
+    Column& k = column(col);
+    k.text[size_t(row - 1)].clear();
+    k.num[size_t(row - 1)] = v;
+    k.kind[size_t(row - 1)] = kNumber;
+    touch(col, row, col, row);
+    valueChanged(col, row);
+}
+
+void SpreadSheet::touch(int col, int row, int col2, int row2)
+{
+    if (redraw_ > 0 || nRows_ == 0 || nCols_ == 0) return;
+    const int c1 = std::max(col, 1), r1 = std::max(row, 1);
+    const int c2 = std::min(col2, nCols_), r2 = std::min(row2, nRows_);
+    if (c1 > c2 || r1 > r2) return;
+    emit dataChanged(index(r1 - 1, c1 - 1), index(r2 - 1, c2 - 1));
+}
+
+void SpreadSheet::setRedraw(bool on)
+{
+    if (!on) {
+        ++redraw_;
+        return;
+    }
+    if (redraw_ > 0 && --redraw_ == 0) {
+        beginResetModel();
+        endResetModel();
+        emit sheetLayoutChanged();
+    }
+}
+
+// Cells whose type became Number read their text as a number; cells that
+// left Number keep the number as text.
+void SpreadSheet::convertCells(int col, int row, int col2, int row2)
+{
+    for (int c = std::max(col, 1); c <= std::min(col2, nCols_); ++c) {
+        Column& k = column(c);
+        for (int r = std::max(row, 1); r <= std::min(row2, nRows_); ++r) {
+            const size_t i = size_t(r - 1);
+            if (k.kind[i] == kEmpty) continue;
+            const bool num = cellType(c, r) == CellType::Number;
+            if (num && k.kind[i] == kText) {
+                double v = 0;
+                if (parseNumber(k.text[i], &v)) {
+                    k.num[i] = v;
+                    k.kind[i] = kNumber;
+                } else {
+                    k.text[i].clear();
+                    k.kind[i] = kEmpty;
+                }
+                k.text[i].clear();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- properties
+
+void SpreadSheet::applyStyle(int col, int row, const CellStyle& st)
+{
+    if (!st.set) return;
+    const bool typeChange = st.set & (CellStyle::FType);
+    if (col < 0 && row < 0) {
+        sheetStyle_.merge(st);
+        for (int c = 1; c <= nCols_; ++c) column(c).style.clear(st.set);
+        for (auto& ri : rows_)
+            if (ri.style) ri.style->clear(st.set);
+        for (int c = 1; c <= nCols_; ++c)
+            for (quint32 e : column(c).ext)
+                if (e) extPool_[e - 1].style.clear(st.set);
+        if (typeChange) convertCells(1, 1, nCols_, nRows_);
+        touch(1, 1, nCols_, nRows_);
+        return;
+    }
+    if (row < 0) {
+        if (col > nCols_) return;
+        Column& k = column(col);
+        k.style.merge(st);
+        for (quint32 e : k.ext)
+            if (e) extPool_[e - 1].style.clear(st.set);
+        if (typeChange) convertCells(col, 1, col, nRows_);
+        touch(col, 1, col, nRows_);
+        if (col == 0) emit headerDataChanged(Qt::Vertical, 0, std::max(0, nRows_ - 1));
+        return;
+    }
+    if (row == 0) {
+        headerRowStyle_.merge(st);
+        emit headerDataChanged(Qt::Horizontal, 0, std::max(0, nCols_ - 1));
+        return;
+    }
+    if (row > nRows_) return;
+    if (col < 0) {
+        auto& ri = rows_[size_t(row - 1)];
+        if (!ri.style) ri.style = std::make_unique<CellStyle>();
+        ri.style->merge(st);
+        for (int c = 0; c <= nCols_; ++c)
+            if (CellExt* e = ext(c, row)) e->style.clear(st.set);
+        if (typeChange) convertCells(1, row, nCols_, row);
+        touch(1, row, nCols_, row);
+        return;
+    }
+    if (col > nCols_) return;
+    extMake(col, row).style.merge(st);
+    if (typeChange) convertCells(col, row, col, row);
+    touch(col, row, col, row);
+}
+
+void SpreadSheet::applyStyleBlock(int col, int row, int col2, int row2, const CellStyle& st)
+{
+    if (col < 0 || row < 0) {
+        applyStyle(col, row, st);
+        return;
+    }
+    for (int c = col; c <= std::min(col2, nCols_); ++c)
+        for (int r = row; r <= std::min(row2, nRows_); ++r) applyStyle(c, r, st);
+}
+
+CellStyle SpreadSheet::style(int col, int row) const
+{
+    if (row == 0) {
+        CellStyle s;
+        s.fontName = sheetStyle_.fontName;
+        s.fontSize = sheetStyle_.fontSize;
+        s.hAlign = HAlign::Center;
+        s.merge(headerRowStyle_);
+        return s;
+    }
+    CellStyle s = sheetStyle_;
+    if (const Column* k = columnIf(col)) s.merge(k->style);
+    if (row >= 1 && row <= nRows_) {
+        const auto& ri = rows_[size_t(row - 1)];
+        if (ri.style) s.merge(*ri.style);
+        if (const CellExt* e = extIf(col, row)) s.merge(e->style);
+    }
+    return s;
+}
+
+bool SpreadSheet::isLocked(int col, int row) const { return style(col, row).locked; }
+
+CellType SpreadSheet::cellType(int col, int row) const
+{
+    // The common case without per-cell or per-row types stays cheap.
+    if (const CellExt* e = extIf(col, row); e && e->style.has(CellStyle::FType)) return e->style.type;
+    if (row >= 1 && row <= nRows_) {
+        const auto& ri = rows_[size_t(row - 1)];
+        if (ri.style && ri.style->has(CellStyle::FType)) return ri.style->type;
+    }
+    if (const Column* k = columnIf(col); k && k->style.has(CellStyle::FType)) return k->style.type;
+    return sheetStyle_.type;
+}
+
+QFont SpreadSheet::cellFont(int col, int row) const
+{
+    const CellStyle s = style(col, row);
+    QFont f(s.fontName.isEmpty() ? look_.fontName : s.fontName);
+    f.setPointSizeF(s.fontSize > 0 ? s.fontSize : look_.fontSize);
+    f.setBold(s.bold);
+    f.setItalic(s.italic);
+    f.setUnderline(s.underline);
+    f.setStrikeOut(s.strike);
+    return f;
+}
+
+QColor SpreadSheet::backColor(int col, int row) const
+{
+    if (row == 0 || col == 0) return look_.shadowColor;
+    if (const CellExt* e = extIf(col, row); e && e->style.has(CellStyle::FBack)) return e->style.back;
+    if (row >= 1 && row <= nRows_) {
+        const auto& ri = rows_[size_t(row - 1)];
+        if (ri.style && ri.style->has(CellStyle::FBack)) return ri.style->back;
+    }
+    if (const Column* k = columnIf(col); k && k->style.has(CellStyle::FBack)) return k->style.back;
+    if (look_.oddEven) return row % 2 ? look_.oddBack : look_.evenBack;
+    if (sheetStyle_.has(CellStyle::FBack)) return sheetStyle_.back;
+    return Qt::white;
+}
+
+QColor SpreadSheet::foreColor(int col, int row) const
+{
+    if (row == 0 || col == 0) return look_.shadowText;
+    const CellStyle s = style(col, row);
+    if (s.negRed && s.type == CellType::Number && value(col, row) < 0) return Qt::red;
+    if (s.has(CellStyle::FFore)) return s.fore;
+    if (look_.oddEven) return row % 2 ? look_.oddFore : look_.evenFore;
+    return Qt::black;
+}
+
+Qt::Alignment SpreadSheet::alignment(int col, int row) const
+{
+    const CellStyle s = style(col, row);
+    Qt::Alignment h = Qt::AlignLeft;
+    switch (s.hAlign) {
+    case HAlign::Left: h = Qt::AlignLeft; break;
+    case HAlign::Right: h = Qt::AlignRight; break;
+    case HAlign::Center: h = Qt::AlignHCenter; break;
+    case HAlign::General:
+        h = (s.type == CellType::Number || (!isEmpty(col, row) && columnIf(col) &&
+                                             columnIf(col)->kind[size_t(row - 1)] == kNumber))
+                ? Qt::AlignRight
+                : Qt::AlignLeft;
+        break;
+    }
+    Qt::Alignment v = Qt::AlignVCenter;
+    if (s.vAlign == VAlign::Top) v = Qt::AlignTop;
+    else if (s.vAlign == VAlign::Bottom) v = Qt::AlignBottom;
+    return h | v;
+}
+
+// ---------------------------------------------------------------- tags
+
+QString SpreadSheet::colTag(int col) const
+{
+    const Column* k = columnIf(col);
+    return k ? k->tag : QString();
+}
+
+void SpreadSheet::setColTag(int col, const QString& t)
+{
+    if (col >= 0 && col <= nCols_) column(col).tag = t;
+}
+
+int SpreadSheet::findColByTag(const QString& t) const
+{
+    for (int c = 1; c <= nCols_; ++c)
+        if (cols_[size_t(c)].tag == t) return c;
+    return -1;
+}
+
+QString SpreadSheet::cellTag(int col, int row) const
+{
+    const CellExt* e = extIf(col, row);
+    return e ? e->tag : QString();
+}
+
+void SpreadSheet::setCellTag(int col, int row, const QString& t)
+{
+    if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return;
+    if (t.isEmpty() && !extIf(col, row)) return;
+    extMake(col, row).tag = t;
+}
+
+QString SpreadSheet::cellNote(int col, int row) const
+{
+    const CellExt* e = extIf(col, row);
+    return e ? e->note : QString();
+}
+
+void SpreadSheet::setCellNote(int col, int row, const QString& t)
+{
+    if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return;
+    extMake(col, row).note = t;
+}
+
+// ---------------------------------------------------------------- rows and columns
+
+double SpreadSheet::colWidth(int col) const
+{
+    if (col == 0) return cols_[0].width >= 0 ? cols_[0].width : look_.rowHeaderWidth;
+    const Column* k = columnIf(col);
+    return k && k->width >= 0 ? k->width : look_.defaultColWidth;
+}
+
+void SpreadSheet::setColWidth(int col, double w)
+{
+    if (col < 0) {
+        for (int c = 1; c <= nCols_; ++c) column(c).width = w;
+        look_.defaultColWidth = w;
+    } else if (col <= nCols_) {
+        column(col).width = w;
+    }
+    emit sheetLayoutChanged();
+}
+
+bool SpreadSheet::colHidden(int col) const
+{
+    const Column* k = columnIf(col);
+    return k && k->hidden;
+}
+
+void SpreadSheet::setColHidden(int col, bool h)
+{
+    if (col < 0 || col > nCols_) return;
+    column(col).hidden = h;
+    emit sheetLayoutChanged();
+}
+
+double SpreadSheet::rowHeight(int row) const
+{
+    if (row == 0) return headerHeight_ >= 0 ? headerHeight_ : look_.defaultRowHeight;
+    if (row < 1 || row > nRows_) return look_.defaultRowHeight;
+    const double h = rows_[size_t(row - 1)].height;
+    return h >= 0 ? h : look_.defaultRowHeight;
+}
+
+bool SpreadSheet::rowHeightSet(int row) const
+{
+    return row >= 1 && row <= nRows_ && rows_[size_t(row - 1)].height >= 0;
+}
+
+void SpreadSheet::setRowHeight(int row, double h)
+{
+    if (row == 0) {
+        headerHeight_ = h;
+    } else if (row < 0) {
+        look_.defaultRowHeight = h;
+        for (auto& ri : rows_) ri.height = -1;
+    } else if (row <= nRows_) {
+        rows_[size_t(row - 1)].height = h;
+    }
+    emit sheetLayoutChanged();
+}
+
+bool SpreadSheet::rowHidden(int row) const
+{
+    return row >= 1 && row <= nRows_ && rows_[size_t(row - 1)].hidden;
+}
+
+void SpreadSheet::setRowHidden(int row, bool h)
+{
+    if (row < 1 || row > nRows_) return;
+    rows_[size_t(row - 1)].hidden = h;
+    if (redraw_ == 0) emit sheetLayoutChanged();
+}
+
+bool SpreadSheet::rowPageBreak(int row) const
+{
+    return row >= 1 && row <= nRows_ && rows_[size_t(row - 1)].pageBreak;
+}
+
+void SpreadSheet::setRowPageBreak(int row, bool b)
+{
+    if (row >= 1 && row <= nRows_) rows_[size_t(row - 1)].pageBreak = b;
+}
+
+MergeMode SpreadSheet::colMerge(int col) const
+{
+    const Column* k = columnIf(col);
+    return k ? k->merge : MergeMode::None;
+}
+
+void SpreadSheet::setColMerge(int col, MergeMode m)
+{
+    if (col < 1 || col > nCols_) return;
+    column(col).merge = m;
+    touch(col, 1, col, nRows_);
+}
+
+void SpreadSheet::setColMergeKey(int col, int keyCol)
+{
+    if (col >= 1 && col <= nCols_) column(col).mergeKey = keyCol;
+}
+
+bool SpreadSheet::mergedWithAbove(int col, int row) const
+{
+    const Column* k = columnIf(col);
+    if (!k || k->merge == MergeMode::None || row <= 1 || row > nRows_) return false;
+    const int kc = k->mergeKey > 0 ? k->mergeKey : col;
+    const QString t = text(kc, row);
+    if (t.isEmpty() || t != text(kc, row - 1)) return false;
+    if (kc != col && text(col, row) != text(col, row - 1)) return false;
+    if (k->merge == MergeMode::Restricted && col > 1) return mergedWithAbove(col - 1, row);
+    return true;
+}
+
+// ---------------------------------------------------------------- spans
+
+void SpreadSheet::addCellSpan(int col, int row, int cols, int rows)
+{
+    removeCellSpan(col, row);
+    Span s{col, row, std::max(1, cols), std::max(1, rows)};
+    auto it = std::upper_bound(spans_.begin(), spans_.end(), s,
+                               [](const Span& a, const Span& b) { return a.row < b.row; });
+    spans_.insert(it, s);
+    if (redraw_ == 0) emit sheetLayoutChanged();
+}
+
+void SpreadSheet::removeCellSpan(int col, int row)
+{
+    std::erase_if(spans_, [&](const Span& s) { return s.col == col && s.row == row; });
+}
+
+const Span* SpreadSheet::spanAt(int col, int row) const
+{
+    // Spans are sorted by their first row; spans in use are a few rows high.
+    auto it = std::upper_bound(spans_.begin(), spans_.end(), row,
+                               [](int r, const Span& s) { return r < s.row; });
+    while (it != spans_.begin()) {
+        --it;
+        if (it->contains(col, row)) return &*it;
+        if (row - it->row > 64) break;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- sorting
+
+void SpreadSheet::sortRows(int row1, int row2, const QVector<SortKey>& keys,
+                           const std::function<bool(int)>& keep)
+{
+    row1 = std::max(row1, 1);
+    row2 = std::min(row2, nRows_);
+    if (row1 >= row2 || keys.isEmpty()) return;
+    std::vector<int> movable;
+    for (int r = row1; r <= row2; ++r)
+        if (!keep || !keep(r)) movable.push_back(r);
+    std::vector<int> sorted = movable;
+    auto cmp = [&](int a, int b) {
+        for (const SortKey& k : keys) {
+            const Column* c = columnIf(k.col);
+            if (!c) continue;
+            const quint8 ka = c->kind[size_t(a - 1)], kb = c->kind[size_t(b - 1)];
+            int res = 0;
+            if (ka == kEmpty || kb == kEmpty) {
+                if (ka == kb) continue;
+                return ka != kEmpty;   // empty cells go last either way
+            }
+            if (ka == kNumber && kb == kNumber) {
+                const double x = c->num[size_t(a - 1)], y = c->num[size_t(b - 1)];
+                res = x < y ? -1 : (x > y ? 1 : 0);
+            } else if (ka == kNumber || kb == kNumber) {
+                res = ka == kNumber ? -1 : 1;   // numbers before texts
+            } else {
+                res = c->text[size_t(a - 1)].compare(c->text[size_t(b - 1)]);
+            }
+            if (res != 0) return k.ascending ? res < 0 : res > 0;
+        }
+        return false;
+    };
+    std::stable_sort(sorted.begin(), sorted.end(), cmp);
+    std::vector<int> oldToNew(static_cast<size_t>(nRows_), 0);
+    std::iota(oldToNew.begin(), oldToNew.end(), 1);
+    for (size_t i = 0; i < movable.size(); ++i) oldToNew[size_t(sorted[i] - 1)] = movable[i];
+    remapRows(oldToNew, nRows_);
+}
+
+// ---------------------------------------------------------------- search
+
+static bool matches(const QString& cell, const QString& text, int flags)
+{
+    if (flags & SpreadSheet::SearchPartial) return cell.contains(text, Qt::CaseInsensitive);
+    return cell.compare(text, Qt::CaseInsensitive) == 0;
+}
+
+int SpreadSheet::searchRow(int row, int colStart, int colEnd, const QString& t, int flags) const
+{
+    if (colEnd < 0 || colEnd > nCols_) colEnd = nCols_;
+    for (int c = std::max(colStart + 1, 1); c <= colEnd; ++c)
+        if (matches(text(c, row), t, flags)) return c;
+    return -1;
+}
+
+int SpreadSheet::searchCol(int col, int rowStart, int rowEnd, const QString& t, int flags) const
+{
+    if (rowEnd < 0 || rowEnd > nRows_) rowEnd = nRows_;
+    for (int r = std::max(rowStart + 1, 1); r <= rowEnd; ++r)
+        if (matches(text(col, r), t, flags)) return r;
+    return -1;
+}
+
+// ---------------------------------------------------------------- formulas
+
+std::shared_ptr<Formula> SpreadSheet::formulaFor(int col, int row) const
+{
+    if (col < 1 || col > nCols_ || row < 1 || row > nRows_) return nullptr;
+    if (const CellExt* e = extIf(col, row); e && e->formula) return e->formula;
+    if (const auto& rf = rows_[size_t(row - 1)].formula) return rf;
+    return cols_[size_t(col)].formula;
+}
+
+QString SpreadSheet::formula(int col, int row) const
+{
+    if (col > 0 && row < 0) {
+        const Column* k = columnIf(col);
+        return k && k->formula ? k->formula->text() : QString();
+    }
+    if (col < 0 && row > 0 && row <= nRows_) {
+        const auto& f = rows_[size_t(row - 1)].formula;
+        return f ? f->text() : QString();
+    }
+    const auto f = formulaFor(col, row);
+    return f ? f->text() : QString();
+}
+
+bool SpreadSheet::setFormula(int col, int row, const QString& text)
+{
+    std::shared_ptr<Formula> f;
+    if (!text.trimmed().isEmpty()) {
+        f = Formula::parse(text);
+        if (!f) return false;
+    }
+    if (col > nCols_ || row > nRows_ || (col < 0 && row < 0)) return false;
+    if (row < 0) {
+        if (col < 1) return false;
+        column(col).formula = f;
+    } else if (col < 0) {
+        if (row < 1) return false;
+        rows_[size_t(row - 1)].formula = f;
+    } else {
+        if (col < 1 || row < 1) return false;
+        if (!f && !extIf(col, row)) return true;
+        extMake(col, row).formula = f;
+    }
+    deps_->valid = false;
+    if (autoCalc_) recalcAll();
+    return true;
+}
+
+void SpreadSheet::removeFormulaKeepValue(int col, int row)
+{
+    const int c1 = col < 0 ? 1 : col, c2 = col < 0 ? nCols_ : col;
+    const int r1 = row < 0 ? 1 : row, r2 = row < 0 ? nRows_ : row;
+    if (row < 0)
+        for (int c = c1; c <= c2; ++c) column(c).formula.reset();
+    if (col < 0)
+        for (int r = r1; r <= r2; ++r) rows_[size_t(r - 1)].formula.reset();
+    for (int c = c1; c <= c2; ++c) {
+        if (c < 1 || c > nCols_) continue;
+        for (int r = r1; r <= r2; ++r)
+            if (CellExt* e = ext(c, r)) e->formula.reset();
+    }
+    deps_->valid = false;
+}
+
+void SpreadSheet::setAutoCalc(bool b)
+{
+    autoCalc_ = b;
+    if (b) recalcAll();
+}
+
+void SpreadSheet::rebuildDeps()
+{
+    Deps& d = *deps_;
+    d.points.clear();
+    d.rects.clear();
+    d.formulaCols.clear();
+    d.formulaRows.clear();
+    d.cellOwners.clear();
+    for (int c = 1; c <= nCols_; ++c) {
+        const Column& k = cols_[size_t(c)];
+        if (k.formula) d.formulaCols.push_back(c);
+        for (int r = 1; r <= nRows_; ++r) {
+            const quint32 e = k.ext[size_t(r - 1)];
+            if (!e || !extPool_[e - 1].formula) continue;
+            d.cellOwners.push_back(key(c, r));
+            for (const RefRange& rr : extPool_[e - 1].formula->refs()) {
+                int r1 = rr.r1.resolve(r), r2 = rr.r2.resolve(r), c1 = rr.c1.resolve(c), c2 = rr.c2.resolve(c);
+                if (r1 > r2) std::swap(r1, r2);
+                if (c1 > c2) std::swap(c1, c2);
+                if (qint64(r2 - r1 + 1) * (c2 - c1 + 1) <= 64) {
+                    for (int x = c1; x <= c2; ++x)
+                        for (int y = r1; y <= r2; ++y) d.points[key(x, y)].push_back(key(c, r));
+                } else {
+                    d.rects.push_back({c1, r1, c2, r2, key(c, r)});
+                }
+            }
+        }
+    }
+    for (int r = 1; r <= nRows_; ++r)
+        if (rows_[size_t(r - 1)].formula) d.formulaRows.push_back(r);
+    d.valid = true;
+}
+
+void SpreadSheet::markDirty(int col, int row)
+{
+    Column& k = column(col);
+    quint32& s = k.stamp[size_t(row - 1)];
+    const quint32 dirty = deps_->pass * 4 + 1;
+    if (s >= dirty) return;   // already marked, running or done in this pass
+    s = dirty;
+    ++k.dirty;
+}
+
+double SpreadSheet::evalCell(int col, int row)
+{
+    if (col < 1 || col > nCols_ || row < 1 || row > nRows_) return 0;   // past the sheet: empty
+    Column& k = column(col);
+    const size_t i = size_t(row - 1);
+    const quint32 base = deps_->pass * 4;
+    if (k.stamp[i] == base + 1) {
+        k.stamp[i] = base + 2;   // running: a circular reference reads the old value
+        --k.dirty;
+        evalFormulaCell(col, row, true);
+        k.stamp[i] = base + 3;
+    }
+    return k.num[i];
+}
+
+double SpreadSheet::rangeSum(int c1, int r1, int c2, int r2)
+{
+    c1 = std::max(c1, 1);
+    r1 = std::max(r1, 1);
+    c2 = std::min(c2, nCols_);
+    r2 = std::min(r2, nRows_);
+    double s = 0;
+    for (int c = c1; c <= c2; ++c) {
+        Column& k = column(c);
+        if (k.dirty > 0) {
+            for (int r = r1; r <= r2; ++r) s += evalCell(c, r);
+        } else {
+            const double* p = k.num.data();
+            for (int r = r1 - 1; r < r2; ++r) s += p[r];
+        }
+    }
+    return s;
+}
+
+void SpreadSheet::evalFormulaCell(int col, int row, bool notify)
+{
+    const auto f = formulaFor(col, row);
+    if (!f) return;
+    const double v = f->eval(
+        col, row, [this](int c, int r) { return evalCell(c, r); },
+        [this](int c1, int r1, int c2, int r2) { return rangeSum(c1, r1, c2, r2); });
+    Column& k = column(col);
+    const size_t i = size_t(row - 1);
+    if (k.kind[i] == kNumber && k.num[i] == v) return;
+    k.num[i] = v;
+    k.kind[i] = kNumber;
+    k.text[i].clear();
+    if (notify) {
+        touch(col, row, col, row);
+        emit formulaResultChanged(col, row);
+    }
+}
+
+void SpreadSheet::recalcAll()
+{
+    if (!deps_->valid) rebuildDeps();
+    Deps& d = *deps_;
+    if (d.formulaCols.empty() && d.formulaRows.empty() && d.cellOwners.empty()) return;
+    ++d.pass;
+    for (auto& k : cols_) k.dirty = 0;
+    for (int c : d.formulaCols)
+        for (int r = 1; r <= nRows_; ++r) markDirty(c, r);
+    for (int r : d.formulaRows)
+        for (int c = 1; c <= nCols_; ++c) markDirty(c, r);
+    for (quint64 o : d.cellOwners) markDirty(keyCol(o), keyRow(o));
+    for (int c : d.formulaCols)
+        for (int r = 1; r <= nRows_; ++r) evalCell(c, r);
+    for (int r : d.formulaRows)
+        for (int c = 1; c <= nCols_; ++c) evalCell(c, r);
+    for (quint64 o : d.cellOwners) evalCell(keyCol(o), keyRow(o));
+}
+
+void SpreadSheet::valueChanged(int col, int row)
+{
+    if (autoCalc_) recalcFrom(col, row);
+}
+
+// Recomputes only what depends, directly or not, on the cell.
+void SpreadSheet::recalcFrom(int col, int row)
+{
+    if (!deps_->valid) rebuildDeps();
+    Deps& d = *deps_;
+    if (d.formulaCols.empty() && d.formulaRows.empty() && d.cellOwners.empty()) return;
+    ++d.pass;
+    for (auto& k : cols_) k.dirty = 0;
+    std::vector<quint64> queue{key(col, row)};
+    std::vector<quint64> owners;
+    auto push = [&](int c, int r) {
+        if (c < 1 || c > nCols_ || r < 1 || r > nRows_) return;
+        const quint32 s = column(c).stamp[size_t(r - 1)];
+        if (s >= d.pass * 4 + 1) return;
+        markDirty(c, r);
+        owners.push_back(key(c, r));
+        queue.push_back(key(c, r));
+    };
+    for (size_t qi = 0; qi < queue.size(); ++qi) {
+        const int c0 = keyCol(queue[qi]), r0 = keyRow(queue[qi]);
+        if (auto it = d.points.constFind(key(c0, r0)); it != d.points.constEnd())
+            for (quint64 o : *it) push(keyCol(o), keyRow(o));
+        for (const auto& rc : d.rects)
+            if (c0 >= rc.c1 && c0 <= rc.c2 && r0 >= rc.r1 && r0 <= rc.r2) push(keyCol(rc.owner), keyRow(rc.owner));
+        for (int fc : d.formulaCols) {
+            for (const RefRange& rr : cols_[size_t(fc)].formula->refs()) {
+                int c1 = rr.c1.resolve(fc), c2 = rr.c2.resolve(fc);
+                if (c1 > c2) std::swap(c1, c2);
+                if (c0 < c1 || c0 > c2) continue;
+                if (!rr.r1.abs && !rr.r2.abs) {
+                    const int a = std::min(rr.r1.n, rr.r2.n), b = std::max(rr.r1.n, rr.r2.n);
+                    for (int r = r0 - b; r <= r0 - a; ++r) push(fc, r);
+                } else if (rr.r1.abs && rr.r2.abs) {
+                    if (r0 >= std::min(rr.r1.n, rr.r2.n) && r0 <= std::max(rr.r1.n, rr.r2.n))
+                        for (int r = 1; r <= nRows_; ++r) push(fc, r);
+                } else {
+                    for (int r = 1; r <= nRows_; ++r) push(fc, r);
+                }
+            }
+        }
+        for (int fr : d.formulaRows) {
+            for (const RefRange& rr : rows_[size_t(fr - 1)].formula->refs()) {
+                int r1 = rr.r1.resolve(fr), r2 = rr.r2.resolve(fr);
+                if (r1 > r2) std::swap(r1, r2);
+                if (r0 < r1 || r0 > r2) continue;
+                if (!rr.c1.abs && !rr.c2.abs) {
+                    const int a = std::min(rr.c1.n, rr.c2.n), b = std::max(rr.c1.n, rr.c2.n);
+                    for (int c = c0 - b; c <= c0 - a; ++c) push(c, fr);
+                } else if (rr.c1.abs && rr.c2.abs) {
+                    if (c0 >= std::min(rr.c1.n, rr.c2.n) && c0 <= std::max(rr.c1.n, rr.c2.n))
+                        for (int c = 1; c <= nCols_; ++c) push(c, fr);
+                } else {
+                    for (int c = 1; c <= nCols_; ++c) push(c, fr);
+                }
+            }
+        }
+    }
+    for (quint64 o : owners) evalCell(keyCol(o), keyRow(o));
+}
+
+// ---------------------------------------------------------------- Qt model
+
+int SpreadSheet::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : nRows_; }
+
+int SpreadSheet::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : nCols_; }
+
+QVariant SpreadSheet::data(const QModelIndex& idx, int role) const
+{
+    if (!idx.isValid()) return {};
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (mergedWithAbove(col, row)) return QString();
+        return text(col, row);
+    case Qt::EditRole: {
+        if (cellType(col, row) == CellType::Number && !isEmpty(col, row))
+            return QString::number(value(col, row), 'g', 15);
+        return text(col, row);
+    }
+    case Qt::BackgroundRole: return backColor(col, row);
+    case Qt::ForegroundRole: return foreColor(col, row);
+    case Qt::FontRole: return cellFont(col, row);
+    case Qt::TextAlignmentRole: return int(alignment(col, row));
+    case Qt::ToolTipRole: {
+        const QString n = cellNote(col, row);
+        return n.isEmpty() ? QVariant() : QVariant(n);
+    }
+    default: return {};
+    }
+}
+
+bool SpreadSheet::setData(const QModelIndex& idx, const QVariant& v, int role)
+{
+    if (!idx.isValid() || role != Qt::EditRole) return false;
+    setText(idx.column() + 1, idx.row() + 1, v.toString());
+    return true;
+}
+
+Qt::ItemFlags SpreadSheet::flags(const QModelIndex& idx) const
+{
+    if (!idx.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    const CellType t = cellType(col, row);
+    if (!isLocked(col, row) && t != CellType::Static && t != CellType::Button) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant SpreadSheet::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal) {
+        const int col = section + 1;
+        if (role == Qt::DisplayRole) return headerText(colHeaderRows() - 1, col);
+        if (role == Qt::FontRole) return cellFont(col, 0);
+        if (role == Qt::BackgroundRole) return look_.shadowColor;
+        if (role == Qt::ForegroundRole) return look_.shadowText;
+        return {};
+    }
+    const int row = section + 1;
+    if (role == Qt::DisplayRole) {
+        const Column& k = cols_[0];
+        if (row <= nRows_ && k.kind[size_t(row - 1)] != kEmpty) return text(0, row);
+        return QString::number(row);
+    }
+    if (role == Qt::FontRole) return cellFont(0, row);
+    return {};
+}
+
+}  // namespace grid
