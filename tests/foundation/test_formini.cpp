@@ -1,0 +1,180 @@
+#include "fakeseams.h"
+#include "formini.h"
+#include "inifile.h"
+#include "programfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+class TestFormIni : public QObject {
+    Q_OBJECT
+private slots:
+    void parseNumber_data();
+    void parseNumber();
+    void fileName();
+    void maximizedKeepsNormalGeometry();
+    void gridLayout_data();
+    void gridLayout();
+    void reportColumns();
+    void readingCreatesNothing();
+    void deleteFile();
+};
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+void writeRaw(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+}  // namespace
+
+void TestFormIni::parseNumber_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<double>("value");
+    QTest::newRow("whole") << S("1230") << true << 1230.0;
+    QTest::newRow("blanks") << S("  1230 ") << true << 1230.0;
+    QTest::newRow("decimal") << S("12.75") << true << 12.75;
+    QTest::newRow("negative") << S("-15") << true << -15.0;
+    QTest::newRow("empty") << QString() << false << 0.0;
+    QTest::newRow("letters") << S("abc") << false << 0.0;
+    QTest::newRow("number then letters") << S("12px") << false << 0.0;
+    QTest::newRow("cut to 9 characters") << S("1234567890") << true << 123456789.0;
+    QTest::newRow("cut makes a number") << S("123456789abc") << true << 123456789.0;
+    QTest::newRow("cut leaves letters") << S("12345678x9") << false << 0.0;
+}
+
+void TestFormIni::parseNumber()
+{
+    QFETCH(QString, raw);
+    QFETCH(bool, isNumber);
+    QFETCH(double, value);
+    const auto n = FormIni::ParseIniNumber(raw);
+    QCOMPARE(n.has_value(), isNumber);
+    if (isNumber) QCOMPARE(*n, value);
+}
+
+void TestFormIni::fileName()
+{
+    TestEnv env;
+    QCOMPARE(FormIni::FilePath(S("FBCar_admin")), env.home() + S("/FormIni/FBCar_admin.ini"));
+    QCOMPARE(FormIni::FilePath(S("FBCar_admin"), S("_2")), env.home() + S("/FormIni/FBCar_admin_2.ini"));
+}
+
+void TestFormIni::maximizedKeepsNormalGeometry()
+{
+    TestEnv env;
+    QVERIFY(!QDir(FormIni::Folder()).exists());
+    FormIni::WriteFormPosition(S("FBInsa_admin"), QString(), FormIni::wsNormal, 1230, 450, 9000.5, 6000);
+    QVERIFY(QDir(FormIni::Folder()).exists());
+    FormIni::WriteFormPosition(S("FBInsa_admin"), QString(), FormIni::wsMaximized, 0, 0, 20000, 15000);
+    const FormIni::FormPosition p = FormIni::ReadFormPosition(FormIni::FilePath(S("FBInsa_admin")));
+    QCOMPARE(p.windowState.value_or(-1), 2);
+    QCOMPARE(p.left.value_or(-1), 1230.0);
+    QCOMPARE(p.top.value_or(-1), 450.0);
+    QCOMPARE(p.width.value_or(-1), 9000.5);
+    QCOMPARE(p.height.value_or(-1), 6000.0);
+
+    IniFile ini(FormIni::FilePath(S("FBInsa_admin")));
+    QVERIFY(ini.load());
+    QCOMPARE(ini.value(S("FormPosition"), S("Left")), S("1230"));
+    QCOMPARE(ini.value(S("FormPosition"), S("WindowState")), S("2"));
+}
+
+void TestFormIni::gridLayout_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("lastCol");
+    QTest::addColumn<QString>("widths");  // "col=width;..."
+    QTest::addColumn<double>("font");     // 0 = not applied
+    QTest::addColumn<double>("row");
+    QTest::addColumn<double>("header");
+
+    QTest::newRow("row 12") << QByteArray("[spList_General]\r\nRowHeight=12\r\n") << 3 << QString() << 0.0 << 12.0
+                            << 14.0;
+    QTest::newRow("row 25") << QByteArray("[spList_General]\r\nRowHeight=25\r\n") << 3 << QString() << 0.0 << 25.0
+                            << 20.0;
+    QTest::newRow("row 18") << QByteArray("[spList_General]\r\nRowHeight=18\r\n") << 3 << QString() << 0.0 << 18.0
+                            << 20.0;
+    QTest::newRow("font 12") << QByteArray("[spList_General]\r\nFontSize=12\r\n") << 3 << QString() << 12.0 << 0.0
+                             << 0.0;
+    QTest::newRow("zero and letters ignored")
+        << QByteArray("[spList_General]\r\nFontSize=0\r\nRowHeight=abc\r\n") << 3 << QString() << 0.0 << 0.0 << 0.0;
+    QTest::newRow("widths up to last column")
+        << QByteArray("[spList_ColsWidth]\r\n1=10.5\r\n2=x\r\n3=8\r\n4=20\r\n") << 3 << S("1=10.5;3=8") << 0.0 << 0.0
+        << 0.0;
+    QTest::newRow("other grid's sections") << QByteArray("[spSub_ColsWidth]\r\n1=9\r\n[spSub_General]\r\nFontSize=11\r\n")
+                                           << 3 << QString() << 0.0 << 0.0 << 0.0;
+    QTest::newRow("hangul file, UTF-8") << QByteArray("; 차량\r\n[spList_ColsWidth]\r\n2=7\r\n") << 3 << S("2=7")
+                                        << 0.0 << 0.0 << 0.0;
+}
+
+void TestFormIni::gridLayout()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, lastCol);
+    QFETCH(QString, widths);
+    QFETCH(double, font);
+    QFETCH(double, row);
+    QFETCH(double, header);
+    TestEnv env;
+    const QString file = FormIni::FilePath(S("FR31015"));
+    writeRaw(file, content);
+    const FormIni::GridLayout g = FormIni::ReadGridLayout(file, S("spList"), lastCol);
+    QStringList got;
+    for (auto it = g.colWidths.cbegin(); it != g.colWidths.cend(); ++it)
+        got << QString::number(it.key()) + QLatin1Char('=') + QString::number(it.value());
+    QCOMPARE(got.join(QLatin1Char(';')), widths);
+    QCOMPARE(g.fontSize.value_or(0), font);
+    QCOMPARE(g.rowHeight.value_or(0), row);
+    QCOMPARE(g.headerRowHeight.value_or(0), header);
+}
+
+void TestFormIni::reportColumns()
+{
+    TestEnv env;
+    QVERIFY(FormIni::IsReportColumn(S("FR31015"), S("spList"), 4));
+    FormIni::SetReportColumn(S("FR31015"), S("spList"), 4, false);
+    FormIni::SetReportColumn(S("FR31015"), S("spList"), 5, true);
+    QVERIFY(!FormIni::IsReportColumn(S("FR31015"), S("spList"), 4));
+    QVERIFY(FormIni::IsReportColumn(S("FR31015"), S("spList"), 5));
+    QVERIFY(FormIni::IsReportColumn(S("FR31015"), S("spList"), 6));
+    // Writing one section keeps the others.
+    FormIni::WriteColWidth(S("FR31015"), QString(), S("spList"), 2, 12.25);
+    FormIni::WriteGridGeneral(S("FR31015"), QString(), S("spList"), S("FontSize"), S("11"));
+    QVERIFY(!FormIni::IsReportColumn(S("FR31015"), S("spList"), 4));
+    const FormIni::GridLayout g = FormIni::ReadGridLayout(FormIni::FilePath(S("FR31015")), S("spList"), 5);
+    QCOMPARE(g.colWidths.value(2), 12.25);
+    QCOMPARE(g.fontSize.value_or(0), 11.0);
+}
+
+void TestFormIni::readingCreatesNothing()
+{
+    TestEnv env;
+    const QString file = FormIni::FilePath(S("FBCar_admin"));
+    QVERIFY(!FormIni::ReadFormPosition(file).left);
+    QVERIFY(FormIni::ReadGridLayout(file, S("spList"), 10).colWidths.isEmpty());
+    QVERIFY(FormIni::IsReportColumn(S("FBCar_admin"), S("spList"), 1));
+    QVERIFY(!QDir(FormIni::Folder()).exists());
+}
+
+void TestFormIni::deleteFile()
+{
+    TestEnv env;
+    QVERIFY(FormIni::DeleteFile(S("FBCar_admin")));  // none there: nothing to do
+    FormIni::WriteColWidth(S("FBCar_admin"), QString(), S("spList"), 1, 10);
+    QVERIFY(QFile::exists(FormIni::FilePath(S("FBCar_admin"))));
+    QVERIFY(FormIni::DeleteFile(S("FBCar_admin")));
+    QVERIFY(!QFile::exists(FormIni::FilePath(S("FBCar_admin"))));
+}
+
+QTEST_GUILESS_MAIN(TestFormIni)
+#include "test_formini.moc"
