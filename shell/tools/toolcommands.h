@@ -27,11 +27,32 @@ bool ExecBackUpAuto(const QString& sKeepForm, const QString& sBackupPath);
 bool GoReInst(const QString& sDBFoldName, const QString& sExeName);
 void GoHomePage();
 void GoRemoteSupport();
+// Asks sPrompt (unless bNoAsk), then opens the address with the desktop.
+void GoURL(const QString& sURL, const QString& sPrompt, bool bNoAsk);
+void OpenURL(const QString& sURL);
+// The addresses from install.ini: HomePage (the host, opened as http:// when it
+// names no scheme) and RemoteSupportBase followed by "/orvel"; "" when unset.
+QString HomePageURL();
+QString RemoteSupportURL();
 
 // FrmTool_NTSetup, shown modally.
 void ShowNetworkSetup(QWidget* parent);
 
 // Drive mapping through the network seam: the drive mapped, or "" after its own message.
+// A drive is a folder named like a drive letter ("H:") in DrivesRoot(); the
+// network backend makes it stand for the mounted share. sDrive may be a drive
+// letter ("K:", "K:\data"), a drive folder or any folder below one.
 QString MapNetworkDrive(const QString& sServerPath, const QString& sPassword, const QString& sDrive,
                         bool bRetry);
+bool AddDriveConnection(const QString& sDrive, const QString& sRemotePath, const QString& sPassword,
+                        const QString& sUserName, QString* sError = nullptr);
 bool CancelDriveConnection(const QString& sDrive);
+// The user's folder of drives (beside the settings store) and an override for tests.
+QString DrivesRoot();
+void SetDrivesRoot(const QString& dir);
+// The drive a folder lies on; "" when it lies on none.
+QString DriveOfFolder(const QString& sFolder);
+
+// Binds the SMB backend (GVfs, or a CIFS mount point named in the settings) as
+// seam::network(); the application calls it once at start.
+void BindProductionNetwork();
