@@ -1,0 +1,176 @@
+#include "excelexport.h"
+
+#include "msgbox.h"
+#include "programfolder.h"
+#include "seams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <xlsxwriter.h>
+
+namespace {
+
+struct WorkbookGuard {
+    lxw_workbook* wb = nullptr;
+    ~WorkbookGuard()
+    {
+        if (wb) workbook_close(wb);
+    }
+};
+
+QString numberFormat(int decimals, bool thousands)
+{
+    QString f = thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0) f += QLatin1Char('.') + QString(std::min(decimals, 15), QLatin1Char('0'));
+    return f;
+}
+
+// A name not yet used in the folder: Exp<stamp>.xlsx, then Exp<stamp>_2.xlsx, …
+QString freeName(const QDir& dir, const QString& stamp)
+{
+    QString name = QStringLiteral("Exp") + stamp + QStringLiteral(".xlsx");
+    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = QStringLiteral("Exp") + stamp + QLatin1Char('_') + QString::number(n) + QStringLiteral(".xlsx");
+    return dir.filePath(name);
+}
+
+}  // namespace
+
+bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QString& sheetName, bool withHeaders,
+                       QString* error, int* code)
+{
+    auto fail = [&](int number, const QString& text) {
+        if (error) *error = text;
+        if (code) *code = number;
+        return false;
+    };
+    const QFileInfo target(path);
+    // libxlsxwriter writes to a name of its own beside the target; the target is then
+    // written in one piece through QSaveFile.
+    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.exp_XXXXXX.tmp"));
+    if (!tmp.open()) return fail(int(tmp.error()), tmp.errorString());
+    tmp.close();
+    const QByteArray tmpName = QFile::encodeName(tmp.fileName());
+    {
+        WorkbookGuard g;
+        lxw_workbook_options opt{};
+        opt.constant_memory = LXW_FALSE;
+        opt.tmpdir = nullptr;
+        g.wb = workbook_new_opt(tmpName.constData(), &opt);
+        if (!g.wb) return fail(int(LXW_ERROR_CREATING_TMPFILE), QStringLiteral("cannot create workbook"));
+        const QByteArray sheet = sheetName.toUtf8();
+        if (const lxw_error e = workbook_validate_sheet_name(g.wb, sheet.constData()); e != LXW_NO_ERROR)
+            return fail(int(e), QString::fromUtf8(lxw_strerror(e)));
+        lxw_worksheet* ws = workbook_add_worksheet(g.wb, sheet.constData());
+        if (!ws) return fail(int(LXW_ERROR_MEMORY_MALLOC_FAILED), QStringLiteral("cannot add worksheet"));
+        lxw_format* headFmt = workbook_add_format(g.wb);
+        format_set_bold(headFmt);
+        format_set_align(headFmt, LXW_ALIGN_CENTER);
+        format_set_align(headFmt, LXW_ALIGN_VERTICAL_CENTER);
+        QHash<QString, lxw_format*> numFormats;
+
+        const int cols = obj.maxCols();
+        lxw_error err = LXW_NO_ERROR;
+        lxw_row_t out = 0;
+        if (withHeaders) {
+            for (int h = 0; h < obj.headerRowCount(); ++h, ++out)
+                for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c) {
+                    const QByteArray t = obj.headerCell(c, h).text.toUtf8();
+                    err = worksheet_write_string(ws, out, lxw_col_t(c - 1), t.constData(), headFmt);
+                }
+        }
+        for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c)
+            if (obj.colHidden(c)) {
+                lxw_row_col_options hidden{};
+                hidden.hidden = 1;
+                err = worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), LXW_DEF_COL_WIDTH, nullptr,
+                                               &hidden);
+            }
+        const int rows = obj.dataRowCount();
+        for (int r = 1; r <= rows && err == LXW_NO_ERROR; ++r, ++out) {
+            if (obj.rowHidden(r)) {
+                lxw_row_col_options hidden{};
+                hidden.hidden = 1;
+                worksheet_set_row_opt(ws, out, LXW_DEF_ROW_HEIGHT, nullptr, &hidden);
+            }
+            for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c) {
+                const CellValue v = obj.value(c, r);
+                if (v.kind == CellValue::Number) {
+                    const QString key = numberFormat(v.decimals, v.thousands);
+                    lxw_format*& f = numFormats[key];
+                    if (!f) {
+                        f = workbook_add_format(g.wb);
+                        format_set_num_format(f, key.toLatin1().constData());
+                    }
+                    err = worksheet_write_number(ws, out, lxw_col_t(c - 1), v.number, f);
+                } else if (v.kind == CellValue::Text && !v.text.isEmpty()) {
+                    // Always a string: a text beginning with "=" is never a formula.
+                    const QByteArray t = v.text.toUtf8();
+                    err = worksheet_write_string(ws, out, lxw_col_t(c - 1), t.constData(), nullptr);
+                }
+            }
+        }
+        if (err != LXW_NO_ERROR) return fail(int(err), QString::fromUtf8(lxw_strerror(err)));
+        const lxw_error closeErr = workbook_close(g.wb);
+        g.wb = nullptr;
+        if (closeErr != LXW_NO_ERROR) return fail(int(closeErr), QString::fromUtf8(lxw_strerror(closeErr)));
+    }
+    QFile written(tmp.fileName());
+    if (!written.open(QIODevice::ReadOnly)) return fail(int(written.error()), written.errorString());
+    QSaveFile save(path);
+    if (!save.open(QIODevice::WriteOnly)) return fail(int(save.error()), save.errorString());
+    while (!written.atEnd()) {
+        const QByteArray chunk = written.read(1 << 20);
+        if (chunk.isEmpty() || save.write(chunk) != chunk.size()) {
+            save.cancelWriting();
+            return fail(int(save.error()), save.errorString());
+        }
+    }
+    if (!save.commit()) return fail(int(save.error()), save.errorString());
+    return true;
+}
+
+QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bool bUnlock, bool bNoAsk,
+                          bool bBook, bool bOpen, bool bWithHeaders)
+{
+    // The grid is read, never changed: nothing to unlock and lock again.
+    Q_UNUSED(bUnlock)
+    Q_UNUSED(bBook)  // one workbook with one sheet either way
+    if (obj.dataRowCount() == 0) {
+        ShowInfoMsg(QStringLiteral("엑셀로 보낼 데이터가 없습니다.\r\n자료 검색후 엑셀로 보내세요."));
+        return QString();
+    }
+    if (!bNoAsk) {
+        const QString q = QStringLiteral("엑셀로 자료를 내보내기 하시겠습니까?\r\n\r\n"
+                                         "※내보낸 자료가 엑셀에서 편집되지 않을 경우,\r\n"
+                                         "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 클릭하세요.");
+        if (AskYesNo(q, QString(), true) != seam::kResYes) return QString();
+    }
+    QDir dir(ProgramFolder::file(QStringLiteral("ExpExcel")));
+    QString error;
+    int code = 0;
+    bool ok = dir.mkpath(QStringLiteral("."));
+    if (!ok) {
+        error = QStringLiteral("cannot create folder ") + dir.path();
+        code = int(QFileDevice::OpenError);
+    }
+    const QString path = ok ? freeName(dir, seam::clock().now().toString(QStringLiteral("yyMMdd_HHmmss"))) : QString();
+
+    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (ok) ok = WriteGridWorkbook(obj, path, sSheetName, bWithHeaders, &error, &code);
+    if (cursor) QApplication::restoreOverrideCursor();
+
+    if (!ok) {
+        ShowFaultBox(code, error, QStringLiteral("ExportToExcelFile"), QStringLiteral("Module"), QStringLiteral("modExcel"));
+        ShowWarnMsg(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
+        return QString();
+    }
+    if (bOpen) seam::shell().open(path);
+    return path;
+}

@@ -1,0 +1,17 @@
+// Excel export of a grid: an .xlsx workbook in ExpExcel/ of the program folder.
+#pragma once
+
+#include "printsource.h"
+
+#include <QString>
+
+// Writes the grid to ExpExcel/Exp<YYMMDD_HHMMSS>.xlsx (with _2, _3, … when that name
+// is taken) and returns its full path, or "" when nothing was written. The grid is only
+// read: its rows, locks and drawing stay as they are.
+QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bool bUnlock, bool bNoAsk,
+                          bool bBook, bool bOpen, bool bWithHeaders);
+
+// The workbook writer itself (no questions, no messages): false with *error and *code set on failure.
+// The file appears complete or not at all.
+bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QString& sheetName, bool withHeaders,
+                       QString* error = nullptr, int* code = nullptr);

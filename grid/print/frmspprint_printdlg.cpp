@@ -1,0 +1,187 @@
+#include "frmspprint_printdlg.h"
+
+#include "fppreview.h"
+#include "frmspprint_pagesetup.h"
+#include "frmspprint_preview.h"
+#include "paginator.h"
+#include "seams.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview* preview)
+    : QDialog(preview), service_(service), preview_(preview)
+{
+    setObjectName(QStringLiteral("FrmSPPrint_PrintDlg"));
+    setWindowTitle(QStringLiteral("Print"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    LoadedPrintForms().printDlg = this;
+
+    QFont bold9(QStringLiteral("굴림"));
+    bold9.setPointSize(9);
+    bold9.setBold(true);
+
+    auto* rangeBox = new QGroupBox(QStringLiteral("인쇄 범위"), this);
+    auto* rl = new QGridLayout(rangeBox);
+    const char* rangeText[] = {"전체", "선택된 셀들", "현재 페이지", "Pages"};
+    for (int i = 0; i < 4; ++i) {
+        range_[i] = new QRadioButton(QString::fromUtf8(rangeText[i]), rangeBox);
+        connect(range_[i], &QRadioButton::clicked, this, [this] { rangeClicked(); });
+    }
+    range_[0]->setChecked(true);
+    rl->addWidget(range_[0], 0, 0);
+    rl->addWidget(range_[1], 0, 1);
+    rl->addWidget(range_[2], 1, 0);
+    auto* pagesRow = new QHBoxLayout;
+    pagesRow->addWidget(range_[3]);
+    for (int i = 0; i < 2; ++i) {
+        pages_[i] = new QLineEdit(QStringLiteral("1"), rangeBox);
+        pages_[i]->setAlignment(Qt::AlignRight);
+        pages_[i]->setEnabled(false);
+        pages_[i]->setMaximumWidth(50);
+        QLineEdit* box = pages_[i];
+        // Only numbers: any other text becomes "1" at once.
+        connect(box, &QLineEdit::textEdited, this, [box](const QString& t) {
+            bool ok = false;
+            t.toInt(&ok);
+            if (!ok) box->setText(QStringLiteral("1"));
+        });
+    }
+    pagesRow->addWidget(pages_[0]);
+    pagesRow->addWidget(new QLabel(QStringLiteral("to"), rangeBox));
+    pagesRow->addWidget(pages_[1]);
+    rl->addLayout(pagesRow, 1, 1);
+
+    auto* optBox = new QGroupBox(QStringLiteral("인쇄 옵션"), this);
+    auto* ol = new QGridLayout(optBox);
+    const char* optText[] = {"열 헤더", "행 헤더", "그리드 라인", "테두리", "데이터셀만", "색상", "그림자", "페이지 맞춤"};
+    for (int i = 0; i < 8; ++i) {
+        check_[i] = new QCheckBox(QString::fromUtf8(optText[i]), optBox);
+        ol->addWidget(check_[i], i / 4, i % 4);
+        connect(check_[i], &QCheckBox::clicked, this, [this, i] { optionClicked(i); });
+    }
+    check_[4]->setVisible(false);
+    check_[7]->setFont(bold9);
+
+    print_ = new QPushButton(QStringLiteral("인쇄"), this);
+    print_->setFont(bold9);
+    print_->setDefault(true);
+    printer_ = new QPushButton(QStringLiteral("프린터 설정"), this);
+    setup_ = new QPushButton(QStringLiteral("세부설정"), this);
+    close_ = new QPushButton(QStringLiteral("닫기"), this);
+    auto* bl = new QVBoxLayout;
+    for (QPushButton* b : {print_, printer_, setup_, close_}) bl->addWidget(b);
+    bl->addStretch(1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(rangeBox);
+    left->addWidget(optBox);
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left, 1);
+    main->addLayout(bl);
+
+    connect(print_, &QPushButton::clicked, this, [this] {
+        if (!PrintSpread()) return;
+        hide();
+        done(QDialog::Accepted);  // the preview closes on this result
+    });
+    connect(printer_, &QPushButton::clicked, this, [this] {
+        QPrintDialog dlg(service_->printer(), this);
+        seam::modal().exec(&dlg);
+    });
+    connect(setup_, &QPushButton::clicked, this, [this] {
+        auto* dlg = new FrmSPPrint_PageSetup(this);
+        seam::modal().exec(dlg);
+        delete dlg;
+    });
+    connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+
+    // Load: the stored options; setting them stores nothing.
+    for (int i = 0; i < 7; ++i)
+        check_[i]->setChecked(LeadingNumber(GetPrintSetting(QStringLiteral("CheckBox_") + QString::number(i),
+                                                            QStringLiteral("1"))) != 0);
+    check_[7]->setChecked(LeadingNumber(GetPrintSetting(QStringLiteral("CheckBox_7"), QStringLiteral("0"))) != 0);
+    if (PrintState().m_nPrintScaling == 0) {
+        check_[7]->setChecked(false);
+        check_[7]->setEnabled(false);
+    }
+    loading_ = false;
+}
+
+void FrmSPPrint_PrintDlg::optionClicked(int i)
+{
+    if (loading_) return;
+    const bool on = check_[i]->isChecked();
+    SavePrintSetting(QStringLiteral("CheckBox_") + QString::number(i), on ? QStringLiteral("1") : QStringLiteral("0"));
+    IPrintGrid* grid = PrintState().m_oPrintGrid;
+    if (!grid) return;
+    GridPrintSettings& g = grid->printSettings();
+    switch (i) {
+    case 0: g.colHeaders = on; break;
+    case 1: g.rowHeaders = on; break;
+    case 2: g.gridLines = on; break;
+    case 3: g.border = on; break;
+    case 4: g.useDataMax = false; break;
+    case 5: g.color = on; break;
+    case 6: g.shadows = on; break;
+    case 7: g.scalingMethod = on ? 1 : 0; break;
+    default: break;
+    }
+}
+
+void FrmSPPrint_PrintDlg::rangeClicked()
+{
+    const bool pages = range_[3]->isChecked();
+    pages_[0]->setEnabled(pages);
+    pages_[1]->setEnabled(pages);
+    if (pages) pages_[0]->setFocus();
+}
+
+bool FrmSPPrint_PrintDlg::PrintSpread()
+{
+    IPrintGrid* grid = PrintState().m_oPrintGrid;
+    if (!grid) return false;
+    GridPrintSettings& g = grid->printSettings();
+    int kind = 0;
+    if (range_[1]->isChecked()) {
+        g.block = grid->selectedBlock();
+        kind = 1;
+    } else if (range_[2]->isChecked()) {
+        kind = 2;
+    } else if (range_[3]->isChecked()) {
+        g.pageFrom = pages_[0]->text().toInt();
+        g.pageTo = pages_[1]->text().toInt();
+        kind = 3;
+    }
+    g.rangeKind = kind;
+
+    GridPrintSettings s = g;
+    if (kind == 1 && !s.block.isValid()) s.rangeKind = 0;  // no block selected: the whole sheet
+    const Paginator pg(*grid, s, PrintPaperPoints(service_));
+    const int count = pg.pageCount();
+    int from = 1, to = count;
+    if (kind == 2 && preview_) {
+        from = to = preview_->previewControl()->currentPage();
+    } else if (kind == 3) {
+        // Page numbers are held to the pages there are.
+        from = std::clamp(g.pageFrom, 1, std::max(1, count));
+        to = std::clamp(g.pageTo, 1, std::max(1, count));
+        if (from > to) std::swap(from, to);
+    }
+    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = PrintPages(pg, service_->printer(), from, to);
+    if (cursor) QApplication::restoreOverrideCursor();
+    return ok;
+}

@@ -1,0 +1,80 @@
+// Lays a grid out on printed pages (across and down, repeated headers, hidden rows
+// and columns skipped, spans, page breaks, fit to page, margins, orientation) and
+// draws one page with QPainter. The preview, the printer and PDF output share it.
+#pragma once
+
+#include "headercode.h"
+#include "printsource.h"
+
+#include <QFont>
+#include <QList>
+#include <QSizeF>
+#include <QVector>
+
+class QPainter;
+class QPrinter;
+
+// The installed font that stands for a font name the grid or a header names
+// (굴림체 → NanumGothicCoding, 굴림 → NanumGothic); other names stay.
+QString MapPrintFontFamily(const QString& name);
+QFont MakePrintFont(const HeaderFont& f);
+
+class Paginator {
+public:
+    // paper: the sheet in points, portrait.
+    Paginator(const IPrintSource& source, const GridPrintSettings& settings,
+              QSizeF paper = QSizeF(595.28, 841.89));
+
+    int pageCount() const { return int(pages_.size()); }
+    // The sheet in points, oriented.
+    QSizeF pageSize() const { return page_; }
+    double scale() const { return scale_; }
+    // Rows (grid numbers) printed on page i (0-based), and its first and last column.
+    QVector<int> pageRows(int index) const;
+    QPair<int, int> pageColumns(int index) const;
+    bool landscape() const { return landscape_; }
+
+    // Draws page index (0-based); the painter's unit must be one point
+    // (see BeginPointPainter). pageNumber/pageTotal feed /p and /pc.
+    void renderPage(QPainter& p, int index) const;
+
+private:
+    struct Band { int first; int last; };  // indices into cols_
+    struct Page { int band; int rowFirst; int rowLast; };  // rowFirst..rowLast index rows_
+    struct LaidLine { double height; const HeaderLine* line; };
+
+    void layoutHeaderFooter();
+    void paginate();
+    void drawHeaderLines(QPainter& p, const QList<HeaderLine>& lines, double top, int pageNo) const;
+    void drawCell(QPainter& p, const QRectF& r, const PrintCell& c, bool header) const;
+    QFont deviceFont(QPainter& p, const QFont& f) const;
+
+    const IPrintSource& src_;
+    GridPrintSettings set_;
+    QSizeF page_;
+    bool landscape_ = false;
+    double mLeft_ = 0, mRight_ = 0, mTop_ = 0, mBottom_ = 0;
+    QList<HeaderLine> header_, footer_;
+    double headerH_ = 0, footerH_ = 0;
+    double bodyTop_ = 0, bodyH_ = 0, bodyW_ = 0;
+    double scale_ = 1;
+    double rowHeaderW_ = 0;
+    double colHeaderH_ = 0;
+    int colFirst_ = 1, colLast_ = 0, rowFirst_ = 1, rowLast_ = 0;
+    QVector<int> cols_;
+    QVector<double> colW_;
+    QVector<int> rows_;
+    QVector<double> rowH_;
+    QVector<Band> bands_;
+    QVector<Page> pages_;
+    mutable QFont lastSrcFont_, lastDevFont_;
+    mutable double lastDpi_ = 0;
+    mutable bool haveFont_ = false;
+};
+
+// Scales a painter on a device so that one unit is one point, times zoom.
+void BeginPointPainter(QPainter& p, double zoom = 1.0);
+
+// Prints pages [from, to] (1-based, clamped) on a printer or PDF writer set up as
+// the paginator's page. Returns false when the device could not be opened.
+bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to);
