@@ -1,0 +1,515 @@
+#include "spreadgrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace grid {
+
+// ---------------------------------------------------------------- header with two rows and spans
+
+class HeaderView : public QHeaderView {
+public:
+    HeaderView(SpreadSheet* sheet, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), sheet_(sheet)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        const int one = std::max(int(sheet_->rowHeight(0) * 96.0 / 72.0 + 0.5), fontMetrics().height() + 4);
+        s.setHeight(one * sheet_->colHeaderRows());
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(viewport());
+        const int nh = sheet_->colHeaderRows();
+        const int band = std::max(1, height() / std::max(1, nh));
+        const auto& spans = sheet_->headerSpans();
+        auto covered = [&](int col, int h) -> const Span* {
+            for (const Span& s : spans)
+                if (s.contains(col, h)) return &s;
+            return nullptr;
+        };
+        const QColor bg = sheet_->look().shadowColor, fg = sheet_->look().shadowText;
+        for (int h = 0; h < nh; ++h) {
+            for (int li = 0; li < count(); ++li) {
+                if (isSectionHidden(li)) continue;
+                const int col = li + 1;
+                const Span* sp = covered(col, h);
+                if (sp && (sp->col != col || sp->row != h)) continue;
+                int x = sectionViewportPosition(li), w = sectionSize(li), rows = 1;
+                if (sp) {
+                    for (int c = col + 1; c < col + sp->cols && c <= count(); ++c)
+                        if (!isSectionHidden(c - 1)) w += sectionSize(c - 1);
+                    rows = sp->rows;
+                }
+                if (x + w < 0 || x > viewport()->width()) continue;
+                const QRect r(x, h * band, w, band * std::min(rows, nh - h));
+                p.fillRect(r, bg);
+                p.setPen(QColor(128, 128, 128));
+                p.drawRect(r.adjusted(0, 0, -1, -1));
+                p.setPen(fg);
+                p.setFont(sheet_->cellFont(col, 0));
+                p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, sheet_->headerText(h, col));
+            }
+        }
+    }
+
+private:
+    SpreadSheet* sheet_;
+};
+
+// ---------------------------------------------------------------- editors
+
+class SpreadDelegate : public QStyledItemDelegate {
+public:
+    explicit SpreadDelegate(SpreadGrid* g) : QStyledItemDelegate(g), grid_(g) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
+    {
+        const int col = idx.column() + 1, row = idx.row() + 1;
+        const CellStyle st = grid_->sheet()->style(col, row);
+        if (st.type == CellType::Combo) {
+            auto* cb = new QComboBox(parent);
+            cb->addItems(st.items);
+            QObject::connect(cb, &QComboBox::activated, cb, [this, cb] {
+                auto* self = const_cast<SpreadDelegate*>(this);
+                emit self->commitData(cb);
+            });
+            return cb;
+        }
+        QWidget* w = QStyledItemDelegate::createEditor(parent, opt, idx);
+        if (auto* le = qobject_cast<QLineEdit*>(w)) {
+            if (st.type == CellType::Number) {
+                auto* v = new QDoubleValidator(st.min, st.max, std::max(0, st.decimals), le);
+                v->setNotation(QDoubleValidator::StandardNotation);
+                v->setLocale(QLocale::c());
+                le->setValidator(v);
+            }
+        }
+        return w;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& idx) const override
+    {
+        if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+            cb->setCurrentIndex(cb->findText(idx.data(Qt::EditRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, idx);
+        if (auto* le = qobject_cast<QLineEdit*>(editor); le && grid_->editModeReplace()) le->selectAll();
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override
+    {
+        if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+            model->setData(idx, cb->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, idx);
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
+    {
+        const int col = idx.column() + 1, row = idx.row() + 1;
+        SpreadSheet* s = grid_->sheet();
+        QStyleOptionViewItem o = opt;
+        initStyleOption(&o, idx);
+        const QColor bg = (opt.state & QStyle::State_Selected) ? s->look().selBackColor : s->backColor(col, row);
+        p->fillRect(opt.rect, bg);
+        const CellType t = s->cellType(col, row);
+        if (t == CellType::Button) {
+            const CellStyle st = s->style(col, row);
+            QStyleOptionButton b;
+            b.rect = opt.rect.adjusted(1, 1, -1, -1);
+            b.text = st.buttonText.isEmpty() ? s->text(col, row) : st.buttonText;
+            b.state = st.buttonEnabled ? QStyle::State_Enabled : QStyle::State_None;
+            QApplication::style()->drawControl(QStyle::CE_PushButton, &b, p);
+            return;
+        }
+        p->save();
+        p->setFont(s->cellFont(col, row));
+        p->setPen(s->foreColor(col, row));
+        const QString text = idx.data(Qt::DisplayRole).toString();
+        p->drawText(opt.rect.adjusted(3, 1, -3, -1), int(s->alignment(col, row)), text);
+        p->restore();
+        if (s->look().gridLines) {
+            p->save();
+            p->setPen(QColor(192, 192, 192));
+            p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+            p->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+            p->restore();
+        }
+    }
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                int k = 13;
+                emit grid_->keyPress(&k);
+                if (k == 0) return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(obj, ev);
+    }
+
+private:
+    SpreadGrid* grid_;
+};
+
+// ---------------------------------------------------------------- the grid
+
+SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent)
+{
+    sheet_ = new SpreadSheet(this);
+    setModel(sheet_);
+    hheader_ = new HeaderView(sheet_, this);
+    setHorizontalHeader(hheader_);
+    setItemDelegate(new SpreadDelegate(this));
+    setProperty("tovanSpread", true);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::EditKeyPressed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumSectionSize(1);
+    connect(sheet_, &SpreadSheet::sheetLayoutChanged, this, &SpreadGrid::applyLayout);
+    connect(sheet_, &QAbstractItemModel::modelReset, this, &SpreadGrid::applyLayout);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &SpreadGrid::onSectionResized);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SpreadGrid::onHeaderClicked);
+    setOperationMode(OperationMode::Normal);
+    applyLayout();
+}
+
+SpreadGrid::~SpreadGrid() = default;
+
+bool SpreadGrid::getText(int col, int row, QString* out) const
+{
+    if (col < 0 || row < 0 || col > maxCols() || row > maxRows()) {
+        if (out) out->clear();
+        return false;
+    }
+    if (out) *out = sheet_->text(col, row);
+    return true;
+}
+
+double SpreadGrid::pxToChars(int px) const
+{
+    const double cw = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    return std::max(0.0, (px - 4) / cw);
+}
+
+int SpreadGrid::charsToPx(double w) const
+{
+    const double cw = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    return w <= 0 ? 0 : int(w * cw + 4.5);
+}
+
+int SpreadGrid::pointsToPx(double h) const { return std::max(1, int(h * 96.0 / 72.0 + 0.5)); }
+
+void SpreadGrid::applyLayout()
+{
+    if (!sheet_->redraw()) return;
+    syncing_ = true;
+    const int nc = sheet_->maxCols(), nr = sheet_->maxRows();
+    for (int c = 1; c <= nc; ++c) {
+        setColumnWidth(c - 1, charsToPx(sheet_->colWidth(c)));
+        setColumnHidden(c - 1, sheet_->colHidden(c));
+    }
+    verticalHeader()->setDefaultSectionSize(pointsToPx(sheet_->look().defaultRowHeight));
+    verticalHeader()->setFixedWidth(sheet_->look().rowHeadersShow ? charsToPx(sheet_->colWidth(0)) : 0);
+    verticalHeader()->setVisible(sheet_->look().rowHeadersShow);
+    for (int r = 1; r <= nr; ++r) {
+        if (sheet_->rowHeightSet(r)) setRowHeight(r - 1, pointsToPx(sheet_->rowHeight(r)));
+        const bool hidden = sheet_->rowHidden(r);
+        if (isRowHidden(r - 1) != hidden) setRowHidden(r - 1, hidden);
+    }
+    clearSpans();
+    for (const Span& s : sheet_->spans())
+        if (s.row >= 1 && s.row <= nr && s.col >= 1 && s.col <= nc && (s.cols > 1 || s.rows > 1))
+            setSpan(s.row - 1, s.col - 1, std::min(s.rows, nr - s.row + 1), std::min(s.cols, nc - s.col + 1));
+    hheader_->setFixedHeight(hheader_->sizeHint().height());
+    hheader_->viewport()->update();
+    syncing_ = false;
+}
+
+void SpreadGrid::onSectionResized(int logical, int, int newSize)
+{
+    if (syncing_) return;
+    const int col = logical + 1;
+    sheet_->blockSignals(true);
+    sheet_->setColWidth(col, pxToChars(newSize));
+    sheet_->blockSignals(false);
+    emit colWidthChange(col, col);
+}
+
+void SpreadGrid::onHeaderClicked(int section)
+{
+    if (!userSort_) return;
+    const int col = section + 1;
+    sortAsc_ = col == sortCol_ ? !sortAsc_ : true;
+    sortCol_ = col;
+    userSort(col, sortAsc_);
+}
+
+void SpreadGrid::userSort(int col, bool ascending)
+{
+    bool cancel = false;
+    emit beforeUserSort(col, &cancel);
+    if (cancel) return;
+    sheet_->sortRows(1, sheet_->maxRows(), {{col, ascending}}, sortKeep_);
+    emit afterUserSort(col);
+}
+
+void SpreadGrid::setOperationMode(OperationMode m)
+{
+    opMode_ = m;
+    switch (m) {
+    case OperationMode::SingleSelect:
+    case OperationMode::RowMode:
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        break;
+    case OperationMode::ReadOnly:
+    case OperationMode::Normal:
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setSelectionMode(blockSel_ ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
+        break;
+    }
+}
+
+void SpreadGrid::setBlockSelection(bool b)
+{
+    blockSel_ = b;
+    setOperationMode(opMode_);
+}
+
+void SpreadGrid::setActionKeyEnabled(int action, bool on)
+{
+    if (action >= 0 && action < 3) actionKeys_[action] = on;
+    auto t = editTriggers();
+    if (action == 1) t.setFlag(QAbstractItemView::EditKeyPressed, on);
+    setEditTriggers(t);
+}
+
+bool SpreadGrid::actionKeyEnabled(int action) const { return action >= 0 && action < 3 && actionKeys_[action]; }
+
+void SpreadGrid::setRowHeadersShow(bool b)
+{
+    sheet_->look().rowHeadersShow = b;
+    applyLayout();
+}
+
+double SpreadGrid::maxTextColWidth(int col) const
+{
+    int px = 0;
+    for (int r = 0; r <= sheet_->maxRows(); ++r) {
+        const QFontMetrics fm(sheet_->cellFont(col, r));
+        px = std::max(px, fm.horizontalAdvance(sheet_->text(col, r)));
+    }
+    return pxToChars(px + 6);
+}
+
+// ---------------------------------------------------------------- active cell and view
+
+void SpreadGrid::setActiveCell(int col, int row)
+{
+    if (col <= 0 || row <= 0 || col > maxCols() || row > maxRows()) {
+        activeCol_ = std::max(0, col);
+        activeRow_ = std::max(0, row);
+        syncing_ = true;
+        setCurrentIndex(QModelIndex());
+        syncing_ = false;
+        return;
+    }
+    setCurrentIndex(sheet_->index(row - 1, col - 1));
+    activeCol_ = col;
+    activeRow_ = row;
+}
+
+void SpreadGrid::showCell(int col, int row, ShowPos pos)
+{
+    if (row < 1 || row > maxRows()) return;
+    const QModelIndex idx = sheet_->index(row - 1, std::max(col, 1) - 1);
+    QAbstractItemView::ScrollHint h = QAbstractItemView::EnsureVisible;
+    if (pos == ShowPos::TopLeft) h = QAbstractItemView::PositionAtTop;
+    else if (pos == ShowPos::Center) h = QAbstractItemView::PositionAtCenter;
+    else if (pos == ShowPos::Bottom) h = QAbstractItemView::PositionAtBottom;
+    scrollTo(idx, h);
+}
+
+int SpreadGrid::topRow() const { return rowAt(0) + 1; }
+
+void SpreadGrid::setTopRow(int row)
+{
+    if (row >= 1 && row <= maxRows()) scrollTo(sheet_->index(row - 1, std::max(0, leftCol() - 1)), PositionAtTop);
+}
+
+int SpreadGrid::leftCol() const { return std::max(1, columnAt(0) + 1); }
+
+void SpreadGrid::setLeftCol(int col)
+{
+    if (col >= 1 && col <= maxCols()) horizontalScrollBar()->setValue(columnViewportPosition(col - 1) + horizontalOffset());
+}
+
+bool SpreadGrid::selectedBlock(int* col, int* row, int* col2, int* row2) const
+{
+    const auto ranges = selectionModel() ? selectionModel()->selection() : QItemSelection();
+    if (ranges.isEmpty()) return false;
+    const QItemSelectionRange& r = ranges.first();
+    *col = r.left() + 1;
+    *row = r.top() + 1;
+    *col2 = r.right() + 1;
+    *row2 = r.bottom() + 1;
+    return true;
+}
+
+void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_) return;
+    const int newCol = current.isValid() ? current.column() + 1 : 0;
+    const int newRow = current.isValid() ? current.row() + 1 : 0;
+    if (previous.isValid() && !inLeave_) {
+        bool cancel = false;
+        inLeave_ = true;
+        const int beforeCol = activeCol_, beforeRow = activeRow_;
+        emit leaveCell(previous.column() + 1, previous.row() + 1, newCol, newRow, &cancel);
+        inLeave_ = false;
+        if (cancel) {
+            syncing_ = true;
+            setCurrentIndex(previous);
+            syncing_ = false;
+            activeCol_ = previous.column() + 1;
+            activeRow_ = previous.row() + 1;
+            return;
+        }
+        if (activeCol_ != beforeCol || activeRow_ != beforeRow) return;   // the handler moved on
+    }
+    activeCol_ = newCol;
+    activeRow_ = newRow;
+    if (editPermanent_ && current.isValid() && (sheet_->flags(current) & Qt::ItemIsEditable))
+        QMetaObject::invokeMethod(this, [this, current] {
+            if (currentIndex() == current && state() != EditingState) edit(current, AllEditTriggers, nullptr);
+        }, Qt::QueuedConnection);
+}
+
+bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool was = state() == EditingState;
+    const bool ok = QTableView::edit(index, trigger, event);
+    if (ok && !was && state() == EditingState) {
+        editing_ = true;
+        editCol_ = index.column() + 1;
+        editRow_ = index.row() + 1;
+        editOld_ = sheet_->text(editCol_, editRow_);
+        emit editMode(editCol_, editRow_, 1, false);
+    }
+    return ok;
+}
+
+void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (!editing_) return;
+    editing_ = false;
+    const int col = editCol_, row = editRow_;
+    const bool changed = sheet_->text(col, row) != editOld_;
+    if (changed) emit change(col, row);
+    emit editMode(col, row, 0, changed);
+    if (hint == QAbstractItemDelegate::SubmitModelCache) moveAfterEnter();
+}
+
+void SpreadGrid::moveAfterEnter()
+{
+    int col = activeCol_, row = activeRow_;
+    if (enterAction_ == EnterAction::Down && row < maxRows()) ++row;
+    else if (enterAction_ == EnterAction::Next) {
+        do { ++col; } while (col <= maxCols() && sheet_->colHidden(col));
+        if (col > maxCols()) {
+            col = 1;
+            if (row < maxRows()) ++row;
+        }
+    }
+    if (col != activeCol_ || row != activeRow_) setActiveCell(col, row);
+    else if (editPermanent_) edit(currentIndex(), AllEditTriggers, nullptr);
+}
+
+void SpreadGrid::keyPressEvent(QKeyEvent* e)
+{
+    int k = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) k = 13;
+    if (k) {
+        const int before = k;
+        emit keyPress(&k);
+        if (k == 0) return;
+        if (before == 13) {
+            moveAfterEnter();
+            return;
+        }
+    }
+    if (!actionKeys_[0] && e->key() == Qt::Key_Delete) return;
+    if (!actionKeys_[1] && e->key() == Qt::Key_F2) return;
+    if (!actionKeys_[2] && e->key() == Qt::Key_F4) return;
+    QTableView::keyPressEvent(e);
+}
+
+void SpreadGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTableView::mouseReleaseEvent(e);
+    int b = 0;
+    if (e->button() == Qt::LeftButton) b = 1;
+    else if (e->button() == Qt::RightButton) b = 2;
+    else if (e->button() == Qt::MiddleButton) b = 4;
+    emit mouseUp(b, e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    QTableView::mouseDoubleClickEvent(e);
+    if (idx.isValid()) emit dblClick(idx.column() + 1, idx.row() + 1);
+}
+
+void SpreadGrid::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    emit gotFocus();
+}
+
+bool SpreadGrid::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QModelIndex idx = indexAt(he->pos());
+        if (idx.isValid()) {
+            const int col = idx.column() + 1, row = idx.row() + 1;
+            QString tip = sheet_->cellNote(col, row);
+            if (tip.isEmpty() && textTip_) {
+                const QString t = sheet_->text(col, row);
+                if (QFontMetrics(sheet_->cellFont(col, row)).horizontalAdvance(t) > columnWidth(idx.column()) - 6)
+                    tip = t;
+            }
+            if (!tip.isEmpty()) {
+                QToolTip::showText(he->globalPos(), tip, this);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(e);
+}
+
+}  // namespace grid

@@ -1,0 +1,143 @@
+// The grid control of every list, picker, register and report: a table view
+// over a SpreadSheet with the behaviour the screens expect (operation modes,
+// permanent edit mode, header-click sorting, merges, two header rows, the
+// events of the forms).
+#pragma once
+
+#include "spreadsheet.h"
+
+#include <QTableView>
+
+namespace grid {
+
+enum class OperationMode { Normal = 0, ReadOnly = 1, RowMode = 2, SingleSelect = 3 };
+enum class EnterAction { None = 0, Down, Next };
+// Where ShowCell puts the cell.
+enum class ShowPos { Nearest = 0, TopLeft, Center = 4, Bottom = 6 };
+
+class SpreadGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit SpreadGrid(QWidget* parent = nullptr);
+    ~SpreadGrid() override;
+
+    SpreadSheet* sheet() const { return sheet_; }
+    // Index within a control array of grids (-1 when not in one).
+    int arrayIndex() const { return arrayIndex_; }
+    void setArrayIndex(int i) { arrayIndex_ = i; }
+
+    // ---- shape and cells (forwarders kept short for the forms) ----
+    int maxRows() const { return sheet_->maxRows(); }
+    int maxCols() const { return sheet_->maxCols(); }
+    void setMaxRows(int n) { sheet_->setMaxRows(n); }
+    void setMaxCols(int n) { sheet_->setMaxCols(n); }
+    int dataRowCnt() const { return sheet_->dataRowCount(); }
+    int dataColCnt() const { return sheet_->dataColCount(); }
+    QString text(int col, int row) const { return sheet_->text(col, row); }
+    void setText(int col, int row, const QString& t) { sheet_->setText(col, row, t); }
+    // False when the cell lies outside the sheet (the text is then empty).
+    bool getText(int col, int row, QString* out) const;
+
+    // ---- active cell and view ----
+    int activeCol() const { return activeCol_; }
+    int activeRow() const { return activeRow_; }
+    // Raises leaveCell; (0,0) clears the active cell.
+    void setActiveCell(int col, int row);
+    void showCell(int col, int row, ShowPos pos = ShowPos::Nearest);
+    int topRow() const;
+    void setTopRow(int row);
+    int leftCol() const;
+    void setLeftCol(int col);
+    void setRedraw(bool on) { sheet_->setRedraw(on); }
+    // The block selected (rows or cells); false when none.
+    bool selectedBlock(int* col, int* row, int* col2, int* row2) const;
+
+    // ---- behaviour ----
+    OperationMode operationMode() const { return opMode_; }
+    void setOperationMode(OperationMode m);
+    bool editModePermanent() const { return editPermanent_; }
+    void setEditModePermanent(bool b) { editPermanent_ = b; }
+    bool editModeReplace() const { return editReplace_; }
+    void setEditModeReplace(bool b) { editReplace_ = b; }
+    void setEnterAction(EnterAction a) { enterAction_ = a; }
+    bool blockSelection() const { return blockSel_; }
+    void setBlockSelection(bool b);
+    bool userColSort() const { return userSort_; }
+    void setUserColSort(bool b) { userSort_ = b; }
+    // Rows that a header-click sort leaves in place (total and subtotal rows).
+    void setSortKeep(std::function<bool(int row)> keep) { sortKeep_ = std::move(keep); }
+    void setNoBeep(bool b) { noBeep_ = b; }
+    bool noBeep() const { return noBeep_; }
+    void setTextTip(bool b) { textTip_ = b; }
+    bool textTip() const { return textTip_; }
+    // The grid's own clear (0), edit (1) and pop-up (2) keys.
+    void setActionKeyEnabled(int action, bool on);
+    bool actionKeyEnabled(int action) const;
+    void setListCursor(bool on) { listCursor_ = on; }
+    void setRowHeadersShow(bool b);
+    bool rowHeadersShow() const { return sheet_->look().rowHeadersShow; }
+
+    // ---- sizes in the sheet's units ----
+    // Width in character units that the column's longest text needs.
+    double maxTextColWidth(int col) const;
+    void applyLayout();   // pushes widths, heights, hidden flags and spans to the view
+
+    // Sorts by a column as a header click does (with the before/after events).
+    void userSort(int col, bool ascending);
+
+signals:
+    void dblClick(int col, int row);
+    // keyAscii may be changed or set to 0 to swallow the key.
+    void keyPress(int* keyAscii);
+    void mouseUp(int button, int x, int y);
+    void gotFocus();
+    void change(int col, int row);
+    // mode 1 = entered, 0 = left; on leaving, changeMade tells whether the text changed
+    // and editOldText() holds the text before the edit.
+    void editMode(int col, int row, int mode, bool changeMade);
+    void leaveCell(int col, int row, int newCol, int newRow, bool* cancel);
+    void colWidthChange(int col1, int col2);
+    void beforeUserSort(int col, bool* cancel);
+    void afterUserSort(int col);
+
+public:
+    QString editOldText() const { return editOld_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    using QTableView::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    friend class SpreadDelegate;
+    void onSectionResized(int logical, int oldSize, int newSize);
+    void onHeaderClicked(int section);
+    double pxToChars(int px) const;
+    int charsToPx(double w) const;
+    int pointsToPx(double h) const;
+    void moveAfterEnter();
+
+    SpreadSheet* sheet_ = nullptr;
+    class HeaderView* hheader_ = nullptr;
+    int activeCol_ = 0, activeRow_ = 0;
+    int arrayIndex_ = -1;
+    OperationMode opMode_ = OperationMode::Normal;
+    EnterAction enterAction_ = EnterAction::Down;
+    bool editPermanent_ = false, editReplace_ = false;
+    bool blockSel_ = true, userSort_ = false, noBeep_ = false, textTip_ = false, listCursor_ = false;
+    bool actionKeys_[3] = {true, true, true};
+    bool syncing_ = false, inLeave_ = false, editing_ = false;
+    QString editOld_;
+    int editCol_ = 0, editRow_ = 0;
+    int sortCol_ = 0;
+    bool sortAsc_ = true;
+    std::function<bool(int)> sortKeep_;
+};
+
+}  // namespace grid
