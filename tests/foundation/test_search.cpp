@@ -1,5 +1,6 @@
 #include "fakeseams.h"
 #include "mdbfunc.h"
+#include "schema.h"
 #include "search.h"
 
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void deleteRefusedWhileInUse();
     void deleteRunsInOneTransaction();
     void deleteFailureRollsBack();
+    void checksOnTheRealSchema();
 
 private:
     TestEnv* env = nullptr;
@@ -339,6 +341,32 @@ void TestSearch::deleteFailureRollsBack()
     QVERIFY_THROWS_EXCEPTION(DbError, DeleteIfNotInUse(EmployeeInUseChecks(QStringLiteral("0001")), del));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tvinsa_mast")), 1);
     QVERIFY(!Conn().inTransaction());
+}
+
+// The checked tables and columns exist in a new database made by the program,
+// and the refused deletes there leave every row.
+void TestSearch::checksOnTheRealSchema()
+{
+    DBTerminate();
+    const QString path = env->home() + QStringLiteral("/DBS/dbMain.mdb");
+    QString why;
+    QVERIFY2(CreateNewDatabase(path, kPassword, &why), qPrintable(why));
+    QVERIFY(DBConnect(path, kPassword));
+    env->messages.shown.clear();
+    QVERIFY(!CheckDataInUse(WorkplaceInUseChecks(2), false));
+    QVERIFY(!CheckDataInUse(EmployeeInUseChecks(QStringLiteral("0001")), false));
+    QVERIFY(!CheckDataInUse(VehicleInUseChecks(1), false));
+
+    exec(QStringLiteral("INSERT INTO tvinsa_mast(code, name, tvocode) VALUES ('0001', '김철수', 1), ('0002', '이영희', 1)"));
+    exec(QStringLiteral("INSERT INTO tvattend(dealdate, dvcode1, dvcode2, tvocode) VALUES ('2024-03-04', '0001', '0002', 2)"));
+    QVERIFY(!DeleteIfNotInUse(EmployeeInUseChecks(QStringLiteral("0002")),
+                              {{QStringLiteral("DELETE FROM tvinsa_mast WHERE code = ?"), {QStringLiteral("0002")}}}));
+    QVERIFY(!DeleteIfNotInUse(WorkplaceInUseChecks(2), {{QStringLiteral("DELETE FROM tvoffice WHERE code = ?"), {2}}}));
+    QCOMPARE(env->messages.shown.size(), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tvattend")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tvoffice WHERE code = 2")), 1);
+    QVERIFY(DeleteIfNotInUse(WorkplaceInUseChecks(3), {{QStringLiteral("DELETE FROM tvoffice WHERE code = ?"), {3}}}));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tvoffice")), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSearch)
