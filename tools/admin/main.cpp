@@ -1,0 +1,58 @@
+#include "admincommands.h"
+#include "programfolder.h"
+#include "seams.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+// Boxes of the database layer become lines on standard error; questions take
+// their default answer.
+class StderrMessages : public seam::IMessages {
+public:
+    explicit StderrMessages(QTextStream& err) : err_(err) {}
+    int show(const QString& text, const QString&, int style) override
+    {
+        QString t = text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        err_ << t << Qt::endl;
+        switch (style & 7) {
+        case seam::kYesNo: return (style & seam::kDefaultButton2) ? seam::kResNo : seam::kResYes;
+        case seam::kYesNoCancel: return seam::kResCancel;
+        case seam::kOkCancel: return seam::kResOk;
+        default: return seam::kResOk;
+        }
+    }
+
+private:
+    QTextStream& err_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream in(stdin), out(stdout), err(stderr);
+    QStringList args = app.arguments().mid(1);
+    ProgramFolder::setPath(ProgramFolder::resolve(args));
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--home") && i + 1 < args.size()) {
+            args.remove(i, 2);
+            break;
+        }
+        if (args[i].startsWith(QLatin1String("--home="))) {
+            args.remove(i);
+            break;
+        }
+    }
+    StderrMessages messages(err);
+    seam::Bindings b;
+    b.messages = &messages;
+    seam::ScopedBindings scoped(b);
+    const int rc = RunAdminCommand(args, in, out, err);
+    out.flush();
+    err.flush();
+    return rc;
+}
