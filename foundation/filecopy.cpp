@@ -24,6 +24,12 @@ bool hasWildcards(const QString& s)
 
 int lastErrno(int fallback) { return errno != 0 ? errno : fallback; }
 
+CopyProgressFactory& progressFactory()
+{
+    static CopyProgressFactory f;
+    return f;
+}
+
 }  // namespace
 
 CopyOutcome CopyFilesWithProgress(const QString& source, const QString& destination, ICopyProgress* progress)
@@ -104,9 +110,17 @@ CopyOutcome CopyFilesWithProgress(const QString& source, const QString& destinat
     return out;
 }
 
+void SetCopyProgressFactory(CopyProgressFactory factory) { progressFactory() = std::move(factory); }
+
 bool ShellCopyFiles(const QString& source, const QString& destination, ICopyProgress* progress)
 {
+    std::unique_ptr<ICopyProgress> own;
+    if (!progress && progressFactory()) {
+        own = progressFactory()();
+        progress = own.get();
+    }
     const CopyOutcome r = CopyFilesWithProgress(source, destination, progress);
+    own.reset();
     switch (r.result) {
     case CopyResult::Ok:
         return true;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 class ICopyProgress {
 public:
@@ -32,5 +34,11 @@ CopyOutcome CopyFilesWithProgress(const QString& source, const QString& destinat
 
 // The program's copy procedure: on failure shows a box with the error number
 // as its only text, on an abort the box "Operation Failed"; true on success.
+// Without a progress of its own it uses the one the application installed.
 bool ShellCopyFiles(const QString& source, const QString& destination,
                     ICopyProgress* progress = nullptr);
+
+// The progress display ShellCopyFiles uses when its caller gives none (the
+// application installs its progress window at start; none: no display).
+using CopyProgressFactory = std::function<std::unique_ptr<ICopyProgress>()>;
+void SetCopyProgressFactory(CopyProgressFactory factory);
