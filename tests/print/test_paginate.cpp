@@ -1,0 +1,193 @@
+#include "fakeseams.h"
+#include "memorysource.h"
+#include "paginator.h"
+
+#include <QPainter>
+#include <QtTest>
+
+// A4 portrait in points with zero margins and no header/footer unless a test sets them.
+class TestPaginate : public QObject {
+    Q_OBJECT
+private slots:
+    void widthsAcrossPages_data();
+    void widthsAcrossPages();
+    void rowBreaks();
+    void hiddenRowsAndColumns();
+    void pageBreaks();
+    void fitToPage();
+    void landscapeAndMargins();
+    void headerTakesRoom();
+    void cellBlock();
+    void spansRender();
+    void emptyGrid();
+};
+
+namespace {
+GridPrintSettings bare()
+{
+    GridPrintSettings s;
+    s.marginTop = s.marginBottom = s.marginLeft = s.marginRight = 0;
+    s.rowHeaders = false;
+    s.colHeaders = false;
+    return s;
+}
+const QSizeF kPaper(600, 800);
+}  // namespace
+
+void TestPaginate::widthsAcrossPages_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("bands");
+    QTest::newRow("fits") << 10 << 60.0 << 1;       // 600 of 600
+    QTest::newRow("one over") << 11 << 60.0 << 2;
+    QTest::newRow("three bands") << 25 << 60.0 << 3;
+    QTest::newRow("wider than a page") << 2 << 900.0 << 2;
+}
+
+void TestPaginate::widthsAcrossPages()
+{
+    QFETCH(int, cols);
+    QFETCH(double, width);
+    QFETCH(int, bands);
+    MemoryGrid g(cols, 10);
+    for (int c = 1; c <= cols; ++c) g.setColWidth(c, width);
+    Paginator pg(g, bare(), kPaper);
+    QCOMPARE(pg.pageCount(), bands);
+    // Every column printed once, in order.
+    int next = 1;
+    for (int i = 0; i < pg.pageCount(); ++i) {
+        QCOMPARE(pg.pageColumns(i).first, next);
+        next = pg.pageColumns(i).second + 1;
+    }
+    QCOMPARE(next, cols + 1);
+}
+
+void TestPaginate::rowBreaks()
+{
+    MemoryGrid g(3, 120);  // 15 pt rows: 53 rows per 800 pt page
+    Paginator pg(g, bare(), kPaper);
+    QCOMPARE(pg.pageCount(), 3);
+    QCOMPARE(pg.pageRows(0).size(), 53);
+    QCOMPARE(pg.pageRows(1).first(), 54);
+    QCOMPARE(pg.pageRows(2).last(), 120);
+    // With column headers repeated on each page fewer rows fit.
+    GridPrintSettings s = bare();
+    s.colHeaders = true;
+    Paginator withHead(g, s, kPaper);
+    QCOMPARE(withHead.pageRows(0).size(), 52);
+}
+
+void TestPaginate::hiddenRowsAndColumns()
+{
+    MemoryGrid g(12, 60);
+    for (int r = 2; r <= 60; r += 2) g.hideRow(r);
+    g.hideCol(3);
+    g.hideCol(4);
+    Paginator pg(g, bare(), kPaper);
+    QCOMPARE(pg.pageCount(), 1);  // 30 rows, 10 columns of 60 pt
+    const QVector<int> rows = pg.pageRows(0);
+    QCOMPARE(rows.size(), 30);
+    QVERIFY(!rows.contains(2));
+    QCOMPARE(pg.pageColumns(0), qMakePair(1, 12));
+}
+
+void TestPaginate::pageBreaks()
+{
+    MemoryGrid g(3, 20);
+    g.breakBefore(6);
+    g.hideRow(12);
+    g.breakBefore(12);  // on a hidden row: the next printed row starts the page
+    g.breakBefore(1);   // before the first row: no empty page
+    Paginator pg(g, bare(), kPaper);
+    QCOMPARE(pg.pageCount(), 3);
+    QCOMPARE(pg.pageRows(0), (QVector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(pg.pageRows(1).first(), 6);
+    QCOMPARE(pg.pageRows(1).last(), 11);
+    QCOMPARE(pg.pageRows(2).first(), 13);
+}
+
+void TestPaginate::fitToPage()
+{
+    MemoryGrid g(20, 200);  // 1200 pt wide: two bands without fitting
+    GridPrintSettings s = bare();
+    s.orientation = 2;      // not applied while fitting
+    s.scalingMethod = 1;
+    Paginator pg(g, s, kPaper);
+    QVERIFY(!pg.landscape());
+    // Half-inch margins: 528 pt for 1200 pt of columns.
+    QCOMPARE(pg.scale(), 528.0 / 1200.0);
+    QCOMPARE(pg.pageColumns(0), qMakePair(1, 20));
+    const int rowsPerPage = int((800 - 72) / 0.44 / 15);
+    QCOMPARE(pg.pageRows(0).size(), rowsPerPage);
+    QCOMPARE(pg.pageCount(), (200 + rowsPerPage - 1) / rowsPerPage);
+    // A sheet narrower than the page is not enlarged.
+    MemoryGrid narrow(2, 5);
+    QCOMPARE(Paginator(narrow, s, kPaper).scale(), 1.0);
+}
+
+void TestPaginate::landscapeAndMargins()
+{
+    MemoryGrid g(12, 10);  // 720 pt wide
+    GridPrintSettings s = bare();
+    s.orientation = 2;
+    Paginator land(g, s, kPaper);
+    QCOMPARE(land.pageSize(), QSizeF(800, 600));
+    QCOMPARE(land.pageCount(), 1);
+    s.marginLeft = s.marginRight = 1440;  // one inch each side: 656 pt left
+    QCOMPARE(Paginator(g, s, kPaper).pageCount(), 2);
+}
+
+void TestPaginate::headerTakesRoom()
+{
+    MemoryGrid g(3, 53);
+    GridPrintSettings s = bare();
+    QCOMPARE(Paginator(g, s, kPaper).pageCount(), 1);
+    s.header = QStringLiteral("/fz\"16\"/cTitle/n");
+    QCOMPARE(Paginator(g, s, kPaper).pageCount(), 2);
+}
+
+void TestPaginate::cellBlock()
+{
+    MemoryGrid g(20, 200);
+    GridPrintSettings s = bare();
+    s.rangeKind = 1;
+    s.block = QRect(QPoint(3, 10), QPoint(5, 19));
+    Paginator pg(g, s, kPaper);
+    QCOMPARE(pg.pageCount(), 1);
+    QCOMPARE(pg.pageColumns(0), qMakePair(3, 5));
+    QCOMPARE(pg.pageRows(0).first(), 10);
+    QCOMPARE(pg.pageRows(0).last(), 19);
+}
+
+void TestPaginate::spansRender()
+{
+    // A spacer row spanning every column and a span that crosses a page break.
+    MemoryGrid g(12, 80);
+    g.addSpan(QRect(1, 5, 12, 1));
+    g.addSpan(QRect(2, 50, 1, 10));
+    g.setText(1, 5, QStringLiteral("spacer"));
+    GridPrintSettings s = bare();
+    s.colHeaders = true;
+    s.rowHeaders = true;
+    Paginator pg(g, s, kPaper);
+    QImage img(600, 800, QImage::Format_ARGB32);
+    img.setDotsPerMeterX(2835);
+    img.setDotsPerMeterY(2835);
+    for (int i = 0; i < pg.pageCount(); ++i) {
+        QPainter p(&img);
+        BeginPointPainter(p);
+        pg.renderPage(p, i);
+    }
+    QVERIFY(pg.pageCount() >= 2);
+}
+
+void TestPaginate::emptyGrid()
+{
+    MemoryGrid g(3, 0);
+    Paginator pg(g, bare(), kPaper);
+    QCOMPARE(pg.pageCount(), 0);
+}
+
+QTEST_MAIN(TestPaginate)
+#include "test_paginate.moc"
