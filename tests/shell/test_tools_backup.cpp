@@ -1,0 +1,290 @@
+// The in-process backup: a consistent snapshot while another connection
+// writes, failures reported, and the backup command and exit dialog flows.
+#include "shellfixture.h"
+
+#include "backup.h"
+#include "programfolder.h"
+#include "toolcommands.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+const QString kPw = QStringLiteral("bk-0123456789abcdef");
+
+// Writes batches of ten rows, one transaction each, until told to stop.
+class Writer : public QThread {
+public:
+    Writer(QString path) : path_(std::move(path)) {}
+    std::atomic<bool> stop{false};
+    std::atomic<int> batches{0};
+    QString error;
+
+protected:
+    void run() override
+    {
+        SqliteDb db;
+        DbError e;
+        if (!db.open(path_, kPw, false, false, &e)) {
+            error = e.description;
+            return;
+        }
+        const QByteArray filler(200, 'x');
+        for (int batch = 1; !stop; ++batch) {
+            Transaction t(db);
+            if (!t.ok()) {
+                error = t.error().description;
+                return;
+            }
+            for (int i = 0; i < 10; ++i)
+                if (!db.exec(QStringLiteral("INSERT INTO t(batch, pad) VALUES (?, ?)"),
+                             {batch, QString::fromLatin1(filler)}, nullptr, &e)) {
+                    error = e.description;
+                    return;
+                }
+            if (!t.commit()) {
+                error = t.error().description;
+                return;
+            }
+            ++batches;
+        }
+    }
+
+private:
+    QString path_;
+};
+
+QPushButton* resultButton(QDialog* d, int i)
+{
+    return d->findChild<QPushButton*>(QStringLiteral("cmdResult") + QString::number(i));
+}
+
+fake::Modal::Script choose(int i)
+{
+    return [i](QDialog* d) {
+        resultButton(d, i)->click();
+        return d->result();
+    };
+}
+
+QStringList backups(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("dbMain_*")}, QDir::Files | QDir::Hidden);
+}
+
+// The program's own installation with its database open, as a server.
+void openInstallation(TestEnv& env)
+{
+    QVERIFY(makeInstallation(env.home()));
+    QVERIFY(DBConnect(env.home() + QStringLiteral("/DBS/dbMain.mdb"), kTestDBPassword, false, false));
+    g_nCSType = 0;
+    g_sDBPath = env.home() + QStringLiteral("/DBS");
+}
+
+}  // namespace
+
+class ToolsBackupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        ResetBackupDone();
+        resetProgramState();
+    }
+
+    void snapshotWhileAnotherConnectionWrites();
+    void failingTargetReportsFailure();
+    void backupCommand();
+    void refusedOnAnyClient();
+    void exitDialog_data();
+    void exitDialog();
+    void exitDialogKeys();
+};
+
+void ToolsBackupTest::snapshotWhileAnotherConnectionWrites()
+{
+    TestEnv env;
+    const QString path = env.home() + QStringLiteral("/live.db");
+    SqliteDb src;
+    DbError e;
+    QVERIFY(src.open(path, kPw, false, true, &e));
+    QVERIFY(src.execScript(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, batch INTEGER, pad TEXT);"), &e));
+    // A few megabytes, so the copy takes a while.
+    {
+        Transaction t(src);
+        for (int i = 0; i < 20000; ++i)
+            QVERIFY(src.exec(QStringLiteral("INSERT INTO t(batch, pad) VALUES (0, ?)"),
+                             {QString(200, QLatin1Char('y'))}, nullptr, &e));
+        QVERIFY(t.commit());
+    }
+
+    Writer writer(path);
+    writer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(writer.batches >= 3 || !writer.error.isEmpty(), 10000);
+    QStringList copies;
+    for (int n = 0; n < 3; ++n) {
+        const QString target = env.home() + QStringLiteral("/copy") + QString::number(n) + QStringLiteral(".mdb");
+        QString why;
+        QVERIFY2(BackupDatabase(src, kPw, target, &why), qPrintable(why));
+        copies << target;
+    }
+    writer.stop = true;
+    writer.wait();
+    QVERIFY2(writer.error.isEmpty(), qPrintable(writer.error));
+    QVERIFY(writer.batches > 3);
+
+    for (const QString& c : copies) {
+        SqliteDb copy;
+        QVERIFY2(copy.open(c, kPw, true, false, &e), qPrintable(e.description));
+        Recordset rs;
+        QVERIFY(copy.query(QStringLiteral("PRAGMA integrity_check"), {}, &rs, &e));
+        QCOMPARE(rs.field(0).toString(), QStringLiteral("ok"));
+        // Every batch is there whole or not at all.
+        QVERIFY(copy.query(QStringLiteral("SELECT count(*) FROM (SELECT batch FROM t WHERE batch > 0 GROUP BY batch "
+                                          "HAVING count(*) <> 10)"),
+                           {}, &rs, &e));
+        QCOMPARE(rs.field(0).toInt(), 0);
+        QVERIFY(copy.query(QStringLiteral("SELECT count(*) FROM t WHERE batch = 0"), {}, &rs, &e));
+        QCOMPARE(rs.field(0).toInt(), 20000);
+        copy.close();
+        // Keyed: a wrong password does not open it, nor is it plain text.
+        QVERIFY(!copy.open(c, QStringLiteral("wrong-password-xyz"), true, false, &e));
+        QVERIFY(!copy.open(c, QString(), true, false, &e));
+    }
+    QCOMPARE(backups(env.home()), QStringList());  // no leftovers under other names
+    QCOMPARE(QDir(env.home()).entryList({QStringLiteral(".*part*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void ToolsBackupTest::failingTargetReportsFailure()
+{
+    TestEnv env;
+    openInstallation(env);
+    // The folder chosen does not exist.
+    env.fileDialogs.answers = {env.home() + QStringLiteral("/gone")};
+    QVERIFY(!ExecBackUp(bkDisk, false, QString(), QString()));
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("데이터 백업이 실패되었습니다.\r\n")));
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("인사관리"));
+    QVERIFY(!BackupDone());
+
+    // The file cannot be written there: nothing is left behind.
+    const QString folder = env.home() + QStringLiteral("/usb");
+    QDir().mkpath(folder + QStringLiteral("/.dbMain_20261214_093000.mdb.part"));
+    env.fileDialogs.answers = {folder};
+    QVERIFY(!ExecBackUp(bkDisk, false, QString(), QString()));
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("데이터 백업이 실패되었습니다.\r\n")));
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("dbMain_*")}, QDir::Files), QStringList());
+    QVERIFY(!BackupDone());
+}
+
+void ToolsBackupTest::backupCommand()
+{
+    TestEnv env;
+    openInstallation(env);
+    const QString folder = env.home() + QStringLiteral("/usb");
+    QDir().mkpath(folder);
+
+    // Declined: nothing happens.
+    env.messages.answer(seam::kResNo);
+    QVERIFY(!ExecBackUp(bkDisk, true, QString(), g_sDBPath + QLatin1Char('/')));
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("데이터 백업(하드)"));
+    QCOMPARE(env.messages.last(),
+             QStringLiteral("안전한 백업을 위하여 현재 사용중인 로벤장부II 프로그램을 종료합니다.\r\n계속하시겠습니까?"));
+    QCOMPARE(env.messages.shown.last().style, seam::kYesNo | seam::kQuestion);
+    QVERIFY(backups(folder).isEmpty());
+
+    env.messages.answer(seam::kResYes);
+    env.fileDialogs.answers = {folder};
+    QVERIFY(ExecBackUp(bkDisk, true, QString(), g_sDBPath + QLatin1Char('/')));
+    QCOMPARE(backups(folder), QStringList{QStringLiteral("dbMain_20261214_093000.mdb")});
+    QCOMPARE(env.messages.last(), QStringLiteral("데이터 백업이 완료되었습니다.\r\n") + folder
+                                      + QStringLiteral("/dbMain_20261214_093000.mdb"));
+    QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로")),
+             g_sDBPath + QLatin1Char('/'));
+    SqliteDb copy;
+    DbError e;
+    QVERIFY(copy.open(folder + QStringLiteral("/dbMain_20261214_093000.mdb"), kTestDBPassword, true, false, &e));
+    copy.close();
+
+    // Once made, no second backup is offered in this run.
+    const int shown = int(env.messages.shown.size());
+    QVERIFY(!ExecBackUp(bkDisk, true, QString(), QString()));
+    QVERIFY(ExecBackUpAuto(QString(), QString()));
+    QCOMPARE(int(env.messages.shown.size()), shown);
+    QVERIFY(env.modal.opened.isEmpty());
+}
+
+void ToolsBackupTest::refusedOnAnyClient()
+{
+    TestEnv env;
+    openInstallation(env);
+    g_nCSType = 2;
+    QVERIFY(!ExecBackUp(bkDisk, true, QString(), QString()));
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(), QStringLiteral("이기능은 서버에서만 가능합니다."));
+}
+
+void ToolsBackupTest::exitDialog_data()
+{
+    QTest::addColumn<int>("choice");      // button pressed, -1: none (closed)
+    QTest::addColumn<int>("csType");
+    QTest::addColumn<bool>("pickFolder");  // answer the folder dialog
+    QTest::addColumn<int>("exitAnyway");   // answer to the question after a failed backup, 0: not asked
+    QTest::addColumn<bool>("exits");
+    QTest::addColumn<QString>("madeIn");   // "" none, "usb" or "server"
+    QTest::newRow("closed") << -1 << 0 << false << 0 << false << QString();
+    QTest::newRow("cancel") << int(bcCancel) << 0 << false << 0 << false << QString();
+    QTest::newRow("exit without backup") << int(bcNoBackup) << 0 << false << 0 << true << QString();
+    QTest::newRow("disk backup") << int(bcDisk) << 0 << true << 0 << true << QStringLiteral("usb");
+    QTest::newRow("server backup") << int(bcServer) << 0 << false << 0 << true << QStringLiteral("server");
+    QTest::newRow("disk cancelled, exit anyway") << int(bcDisk) << 0 << false << int(seam::kResYes) << true << QString();
+    QTest::newRow("disk cancelled, stay") << int(bcDisk) << 0 << false << int(seam::kResNo) << false << QString();
+    QTest::newRow("client, stay") << int(bcServer) << 1 << false << int(seam::kResNo) << false << QString();
+}
+
+void ToolsBackupTest::exitDialog()
+{
+    QFETCH(int, choice);
+    QFETCH(int, csType);
+    QFETCH(bool, pickFolder);
+    QFETCH(int, exitAnyway);
+    QFETCH(bool, exits);
+    QFETCH(QString, madeIn);
+    TestEnv env;
+    openInstallation(env);
+    g_nCSType = csType;
+    const QString usb = env.home() + QStringLiteral("/usb");
+    QDir().mkpath(usb);
+    if (choice >= 0) env.modal.push(choose(choice));
+    if (pickFolder) env.fileDialogs.answers = {usb};
+    if (exitAnyway) env.messages.answer(exitAnyway);
+
+    QCOMPARE(ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/')), exits);
+    QCOMPARE(env.modal.opened, QStringList{QStringLiteral("frmMsgBackUp")});
+    const QString asked = QStringLiteral("데이터 백업이 되지 않았습니다.\r\n그래도 프로그램을 종료하시겠습니까?");
+    QCOMPARE(env.messages.saw(asked), exitAnyway != 0);
+    QCOMPARE(backups(usb).size(), madeIn == QLatin1String("usb") ? 1 : 0);
+    QCOMPARE(backups(ServerBackupFolder()).size(), madeIn == QLatin1String("server") ? 1 : 0);
+    QCOMPARE(BackupDone(), !madeIn.isEmpty());
+    if (csType != 0) QVERIFY(env.messages.saw(QStringLiteral("이기능은 서버에서만 가능합니다.")));
+}
+
+void ToolsBackupTest::exitDialogKeys()
+{
+    FrmMsgBackUp dlg;
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("데이터 백업"));
+    QCOMPARE(dlg.Result(), int(bcCancel));
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    QCOMPARE(dlg.Result(), int(bcDisk));
+    FrmMsgBackUp esc;
+    esc.show();
+    QTest::keyClick(&esc, Qt::Key_Escape);
+    QCOMPARE(esc.Result(), int(bcCancel));
+    QVERIFY(!esc.isVisible());
+}
+
+QTEST_MAIN(ToolsBackupTest)
+#include "test_tools_backup.moc"

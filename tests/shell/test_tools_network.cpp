@@ -1,0 +1,357 @@
+// Network browsing, drive mapping and the network setup screen, on a fake
+// network whose mapping links the drive to a local folder standing for the share.
+#include "shellfixture.h"
+
+#include "frmtool_ntsetup.h"
+#include "netresource.h"
+#include "programfolder.h"
+#include "toolcommands.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+// Like the production backend: a mapped drive is a link to the share's folder.
+class LinkingNetwork : public fake::Network {
+public:
+    bool map(const QString& drive, const QString& remotePath, QString* error) override
+    {
+        if (!fake::Network::map(drive, remotePath, error)) return false;
+        for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+            if (it.value().contains(remotePath)) {
+                QFile::remove(drive);
+                QDir().mkpath(QFileInfo(drive).absolutePath());
+                return QFile::link(it.value().value(remotePath), drive);
+            }
+        }
+        return false;
+    }
+    bool unmap(const QString& drive, QString* error) override
+    {
+        QFile::remove(drive);
+        return fake::Network::unmap(drive, error);
+    }
+};
+
+struct NetEnv {
+    TestEnv env;
+    LinkingNetwork net;
+    seam::ScopedBindings bind{[this] {
+        seam::Bindings b;
+        b.network = &net;
+        return b;
+    }()};
+    QString drive(const QString& letter) const { return DrivesRoot() + QLatin1Char('/') + letter; }
+    QString folderName() const { return QFileInfo(env.home()).fileName(); }
+};
+
+QPushButton* button(QDialog* d, const char* name) { return d->findChild<QPushButton*>(QLatin1String(name)); }
+QLineEdit* edit(QDialog* d, const char* name) { return d->findChild<QLineEdit*>(QLatin1String(name)); }
+
+// Chooses the client mode and saves; returns the dialog result.
+int saveAsClient(QDialog* d)
+{
+    d->findChild<QRadioButton*>(QStringLiteral("optCSType1"))->click();
+    button(d, "btnSave")->click();
+    return d->result();
+}
+
+const QString kEnv = QStringLiteral("환경설정");
+
+}  // namespace
+
+class ToolsNetworkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { resetProgramState(); }
+
+    void resourceTree();
+    void itemLookup();
+    void childrenReadOnceAfterSuccess();
+    void driveOfFolder_data();
+    void driveOfFolder();
+    void mapPicksFirstFreeLetter();
+    void mapFailure_data();
+    void mapFailure();
+    void findOneShareMapSaveRestartRemap();
+    void findNoneOrTwo_data();
+    void findNoneOrTwo();
+    void serverModeSaveNeedsNoNetwork();
+    void manualPathWithoutDrive();
+};
+
+void ToolsNetworkTest::resourceTree()
+{
+    NetEnv e;
+    e.net.tree[QStringLiteral("\\\\PC1")][QStringLiteral("\\\\PC1\\tovan")] = e.env.home();
+    NetResource root;
+    QVERIFY(root.isRoot());
+    const NetResources& providers = root.Children();
+    QCOMPARE(providers.Count(), 1);
+    auto provider = providers.Item(1);
+    QCOMPARE(provider->ResourceType(), 6);
+    QCOMPARE(provider->ResourceTypeName(), QStringLiteral("Network"));
+    QCOMPARE(provider->ShortName(), provider->RemoteName());
+    QVERIFY(!provider->isRoot());
+    auto server = provider->Children().Item(1);
+    QCOMPARE(server->RemoteName(), QStringLiteral("\\\\PC1"));
+    QCOMPARE(server->ShortName(), QStringLiteral("PC1"));
+    QCOMPARE(server->ResourceTypeName(), QStringLiteral("Server"));
+    auto share = server->Children().Item(1);
+    QCOMPARE(share->ShortName(), QStringLiteral("tovan"));
+    QCOMPARE(share->ResourceType(), 3);
+    QCOMPARE(share->ResourceTypeName(), QStringLiteral("Share"));
+
+    NetResource odd;
+    NetResourceRecord rec;
+    rec.dwDisplayType = 12;
+    odd.SetResourceRecord(rec);
+    QCOMPARE(odd.ResourceType(), 12);
+    QCOMPARE(odd.ResourceTypeName(), QString());
+    odd.MarkAsPrinter();
+    QCOMPARE(odd.ResourceType(), 255);
+    QCOMPARE(odd.ResourceTypeName(), QStringLiteral("Printer"));
+}
+
+void ToolsNetworkTest::itemLookup()
+{
+    NetEnv e;
+    e.net.tree[QStringLiteral("\\\\PC1")][QStringLiteral("\\\\PC1\\Data")] = e.env.home();
+    NetResource root;
+    auto server = root.Children().Item(1)->Children().Item(QStringLiteral("\\\\pc1"));
+    QVERIFY(server);
+    const NetResources& shares = server->Children();
+    QVERIFY(shares.Item(QStringLiteral("\\\\pc1\\DATA")));
+    QVERIFY(!shares.Item(QStringLiteral("\\\\PC1\\other")));
+    QVERIFY(!shares.Item(0));
+    QVERIFY(!shares.Item(2));
+}
+
+void ToolsNetworkTest::childrenReadOnceAfterSuccess()
+{
+    NetEnv e;
+    e.net.tree[QStringLiteral("\\\\PC1")][QStringLiteral("\\\\PC1\\a")] = e.env.home();
+    NetResource root;
+    auto provider = root.Children().Item(1);
+    provider->Children();
+    provider->Children();
+    QCOMPARE(e.net.calls.count(QStringLiteral("enumerate ")), 1);
+}
+
+void ToolsNetworkTest::driveOfFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("letter");  // "" when the folder lies on no drive
+    QTest::newRow("letter and path") << QStringLiteral("K:\\data") << QStringLiteral("K:");
+    QTest::newRow("lower-case letter") << QStringLiteral("k:") << QStringLiteral("K:");
+    QTest::newRow("drive folder") << QStringLiteral("@/H:") << QStringLiteral("H:");
+    QTest::newRow("below a drive") << QStringLiteral("@/J:/DBS/x") << QStringLiteral("J:");
+    QTest::newRow("outside") << QStringLiteral("/tmp/DBS") << QString();
+    QTest::newRow("escaping the drives") << QStringLiteral("@/H:/../../etc") << QString();
+    QTest::newRow("not a drive name") << QStringLiteral("@/other") << QString();
+}
+
+void ToolsNetworkTest::driveOfFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, letter);
+    TestEnv env;
+    folder.replace(QLatin1Char('@'), DrivesRoot());
+    QCOMPARE(DriveOfFolder(folder), letter.isEmpty() ? QString() : DrivesRoot() + QLatin1Char('/') + letter);
+}
+
+void ToolsNetworkTest::mapPicksFirstFreeLetter()
+{
+    NetEnv e;
+    e.net.tree[QStringLiteral("\\\\PC1")][QStringLiteral("\\\\PC1\\s")] = e.env.home();
+    QDir().mkpath(e.drive(QStringLiteral("H:")));  // H: is taken
+    QCOMPARE(MapNetworkDrive(QStringLiteral("\\\\PC1\\s"), QString(), QString(), false), e.drive(QStringLiteral("I:")));
+    QVERIFY(QFileInfo(e.drive(QStringLiteral("I:"))).isDir());
+    // A given drive text with a path maps that drive.
+    QCOMPARE(MapNetworkDrive(QStringLiteral("\\\\PC1\\s"), QString(), QStringLiteral("K:\\data"), false),
+             e.drive(QStringLiteral("K:")));
+    QVERIFY(e.env.messages.shown.isEmpty());
+}
+
+void ToolsNetworkTest::mapFailure_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<bool>("retry");
+    QTest::addColumn<bool>("mapped");
+    QTest::addColumn<QStringList>("calls");
+    const QString m = QStringLiteral("map @ \\\\PC1\\s");
+    const QString u = QStringLiteral("unmap @");
+    QTest::newRow("fails, no retry") << 1 << false << false << QStringList{m};
+    QTest::newRow("fails once, retry") << 1 << true << true << QStringList{m, u, m};
+    QTest::newRow("fails twice, retry") << 2 << true << false << QStringList{m, u, m};
+}
+
+void ToolsNetworkTest::mapFailure()
+{
+    QFETCH(int, failures);
+    QFETCH(bool, retry);
+    QFETCH(bool, mapped);
+    QFETCH(QStringList, calls);
+    NetEnv e;
+    e.net.tree[QStringLiteral("\\\\PC1")][QStringLiteral("\\\\PC1\\s")] = e.env.home();
+    e.net.failMaps = failures;
+    const QString drive = e.drive(QStringLiteral("H:"));
+    const QString got = MapNetworkDrive(QStringLiteral("\\\\PC1\\s"), QString(), QString(), retry);
+    QCOMPARE(got, mapped ? drive : QString());
+    for (QString& c : calls) c.replace(QLatin1Char('@'), drive);
+    QCOMPARE(e.net.calls, calls);
+    if (mapped) {
+        QVERIFY(e.env.messages.shown.isEmpty());
+    } else {
+        QCOMPARE(e.env.messages.shown.size(), 1);
+        QCOMPARE(e.env.messages.last(), drive + QStringLiteral("드라이브 연결이 실패되었습니다."));
+        QCOMPARE(e.env.messages.shown.last().title, QStringLiteral("인사관리"));
+    }
+}
+
+void ToolsNetworkTest::findOneShareMapSaveRestartRemap()
+{
+    NetEnv e;
+    // The server PC shares its program folder (same name as ours) with the database.
+    QTemporaryDir serverRoot;
+    const QString serverFolder = serverRoot.path() + QLatin1Char('/') + e.folderName();
+    QVERIFY(makeInstallation(serverFolder));
+    const QString share = QStringLiteral("\\\\SERVER\\") + e.folderName();
+    e.net.tree[QStringLiteral("\\\\SERVER")][share] = serverFolder;
+    e.net.tree[QStringLiteral("\\\\SERVER")][QStringLiteral("\\\\SERVER\\other")] = serverRoot.path();
+    e.net.tree[QStringLiteral("\\\\PC2")][QStringLiteral("\\\\PC2\\") + e.folderName().toUpper() + QLatin1Char('x')] =
+        serverRoot.path();
+    InstallSettings mine;
+    mine.dbPassword = kTestDBPassword;  // copied from the server at installation
+    QVERIFY(mine.save(e.env.home()));
+
+    // This run works as a server; the setup switches to client for the next start.
+    g_nCSType = 0;
+    g_sDBPath = QStringLiteral("/current/DBS");
+    e.env.modal.push(saveAsClient);
+    ShowNetworkSetup(nullptr);
+    QCOMPARE(e.env.modal.opened, QStringList{QStringLiteral("FrmTool_NTSetup")});
+
+    const QString drive = e.drive(QStringLiteral("H:"));
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로")), share);
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브")), drive);
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType")), QStringLiteral("1"));
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로")),
+             drive + QStringLiteral("/DBS"));
+    // The running program keeps its database folder and mode until restarted.
+    QCOMPARE(g_nCSType, 0);
+    QCOMPARE(g_sDBPath, QStringLiteral("/current/DBS"));
+    QVERIFY(e.env.notice.shown.contains(drive + QStringLiteral("\\ 드라이브로 네트워크 드라이브 연결이 되었습니다.")));
+    QVERIFY(e.env.notice.shown.contains(QStringLiteral("설정이 저장되었습니다.")));
+    QCOMPARE(e.env.messages.last(), QStringLiteral("설정이 저장되었습니다.\r\n프로그램을 다시 시작해야 정상적으로 "
+                                                   "적용됩니다.\r\n\r\n프로그램을 종료후 다시 시작하세요."));
+
+    // Restart: the client opens the server's database through the drive.
+    QVERIFY(InitApp());
+    QCOMPARE(g_nCSType, 1);
+    QCOMPARE(g_sDBFile, drive + QStringLiteral("/DBS/dbMain.mdb"));
+    QVERIFY(g_oConn && g_oConn->isOpen());
+    DBTerminate();
+
+    // The drive is lost (a new session): start-up maps it again.
+    QFile::remove(drive);
+    e.net.calls.clear();
+    QVERIFY(InitApp());
+    QCOMPARE(e.net.calls, (QStringList{QStringLiteral("unmap ") + drive, QStringLiteral("map ") + drive + QLatin1Char(' ') + share}));
+    QCOMPARE(g_sDBFile, drive + QStringLiteral("/DBS/dbMain.mdb"));
+    QVERIFY(g_oConn && g_oConn->isOpen());
+}
+
+void ToolsNetworkTest::findNoneOrTwo_data()
+{
+    QTest::addColumn<QStringList>("servers");  // servers sharing a folder of our name
+    QTest::newRow("none") << QStringList{};
+    QTest::newRow("two") << QStringList{QStringLiteral("\\\\B"), QStringLiteral("\\\\A")};
+}
+
+void ToolsNetworkTest::findNoneOrTwo()
+{
+    QFETCH(QStringList, servers);
+    NetEnv e;
+    for (const QString& s : servers) e.net.tree[s][s + QLatin1Char('\\') + e.folderName()] = e.env.home();
+    // Only the exact name counts, letter case included.
+    e.net.tree[QStringLiteral("\\\\C")][QStringLiteral("\\\\C\\") + e.folderName().toUpper()] = e.env.home();
+    SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("CSType"), QStringLiteral("0"));
+
+    QString drive = QStringLiteral("unset");
+    e.env.modal.push([&drive](QDialog* d) {
+        const int r = saveAsClient(d);
+        drive = edit(d, "txtInput1")->text();
+        return r;
+    });
+    ShowNetworkSetup(nullptr);
+    QCOMPARE(drive, QString());  // fields emptied, screen left open
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType")), QStringLiteral("0"));
+    QVERIFY(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로")).isEmpty());
+    QVERIFY(e.net.mapped.isEmpty());
+    if (servers.isEmpty()) {
+        QCOMPARE(e.env.messages.last(),
+                 QStringLiteral("네트워크상에서 서버를 찾을 수 없습니다.\r\n먼저, 서버 컴퓨터의 해당 프로그램 폴더를 "
+                                "읽기/쓰기권한으로 공유하세요.\r\n\r\n찾을 공유명:")
+                     + e.folderName());
+    } else {
+        // In the order of the walk (the network lists A before B).
+        QCOMPARE(e.env.messages.last(),
+                 QStringLiteral("네트워크상에 서버가 2개이상 존재합니다.\r\n사용하지 않는 서버는 공유를 제거해 "
+                                "주세요.\r\n\r\n서버목록\r\n=====================================\r\n\\\\A\\")
+                     + e.folderName() + QStringLiteral("\r\n\\\\B\\") + e.folderName());
+    }
+}
+
+void ToolsNetworkTest::serverModeSaveNeedsNoNetwork()
+{
+    NetEnv e;
+    SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로"), QStringLiteral("\\\\OLD\\x"));
+    SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브"), e.drive(QStringLiteral("M:")));
+    g_nCSType = 1;
+    g_sDBPath = e.drive(QStringLiteral("M:")) + QStringLiteral("/DBS");
+    e.env.modal.push([](QDialog* d) {
+        // Opened as a client: the client mode is selected and the drive known.
+        if (!d->findChild<QRadioButton*>(QStringLiteral("optCSType1"))->isChecked()) return -1;
+        if (button(d, "btnAutoNTDrv")->isEnabled()) return -1;
+        d->findChild<QRadioButton*>(QStringLiteral("optCSType0"))->click();
+        if (d->findChild<QCheckBox*>(QStringLiteral("chkAutoFindSvr"))->isEnabled()) return -1;
+        button(d, "btnSave")->click();
+        return d->result();
+    });
+    ShowNetworkSetup(nullptr);
+    QVERIFY(e.net.calls.isEmpty());
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType")), QStringLiteral("0"));
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로")),
+             e.env.home() + QStringLiteral("/DBS"));
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로")), QStringLiteral("\\\\OLD\\x"));
+    QCOMPARE(g_nCSType, 1);
+}
+
+void ToolsNetworkTest::manualPathWithoutDrive()
+{
+    NetEnv e;
+    e.net.tree[QStringLiteral("\\\\PC1")][QStringLiteral("\\\\PC1\\s")] = e.env.home();
+    QString afterMap;
+    e.env.modal.push([&afterMap](QDialog* d) {
+        d->findChild<QRadioButton*>(QStringLiteral("optCSType1"))->click();
+        d->findChild<QCheckBox*>(QStringLiteral("chkAutoFindSvr"))->setChecked(false);
+        edit(d, "txtInput0")->setText(QStringLiteral("  \\\\PC1\\s "));
+        button(d, "btnSave")->click();  // no drive yet: refused
+        button(d, "btnAutoNTDrv")->click();
+        afterMap = edit(d, "txtInput1")->text();
+        return d->result();
+    });
+    ShowNetworkSetup(nullptr);
+    QVERIFY(e.env.messages.saw(QStringLiteral("[네트웍 Drive]은(는) 필수 입력 사항입니다.")));
+    QCOMPARE(afterMap, e.drive(QStringLiteral("H:")));
+    QVERIFY(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType")).isEmpty());
+}
+
+QTEST_MAIN(ToolsNetworkTest)
+#include "test_tools_network.moc"
