@@ -1,0 +1,244 @@
+#include "textrules.h"
+
+#include <QTime>
+#include <cmath>
+
+namespace textrules {
+
+namespace {
+// Splits a numeric text; false when it is not one.
+bool parseNumber(const QString& raw, double* value)
+{
+    const QString s = raw.trimmed();
+    if (s.isEmpty()) return false;
+    qsizetype i = 0;
+    bool neg = false;
+    if (s.at(0) == QLatin1Char('-') || s.at(0) == QLatin1Char('+')) {
+        neg = s.at(0) == QLatin1Char('-');
+        ++i;
+    }
+    QString digits;
+    bool anyDigit = false;
+    bool sawPoint = false;
+    bool lastComma = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            anyDigit = true;
+            lastComma = false;
+        } else if (c == QLatin1Char(',') && !sawPoint && anyDigit) {
+            lastComma = true;
+        } else if (c == QLatin1Char('.') && !sawPoint) {
+            sawPoint = true;
+            digits += c;
+            lastComma = false;
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit || lastComma) return false;
+    bool ok = false;
+    const double v = digits.toDouble(&ok);
+    if (!ok) return false;
+    if (value) *value = neg ? -v : v;
+    return true;
+}
+}  // namespace
+
+bool IsNumeric(const QString& s)
+{
+    return parseNumber(s, nullptr);
+}
+
+double NumericValue(const QString& s)
+{
+    double v = 0;
+    return parseNumber(s, &v) ? v : 0.0;
+}
+
+double LeadingValue(const QString& raw)
+{
+    const QString s = raw.trimmed();
+    qsizetype i = 0;
+    QString num;
+    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) num += s.at(i++);
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isDigit() && c.unicode() < 128)
+            num += c;
+        else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            num += c;
+        } else
+            break;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QString FormatNumber(double value, bool separators, int nDec)
+{
+    if (nDec < 0) nDec = 0;
+    const double scale = std::pow(10.0, nDec);
+    double r = std::round(std::fabs(value) * scale) / scale;  // halves away from zero
+    const bool neg = value < 0 && r != 0.0;
+    QString body = QString::number(r, 'f', nDec);
+    if (separators) {
+        const qsizetype dot = body.indexOf(QLatin1Char('.'));
+        QString intPart = dot < 0 ? body : body.left(dot);
+        const QString frac = dot < 0 ? QString() : body.mid(dot);
+        for (qsizetype pos = intPart.size() - 3; pos > 0; pos -= 3) intPart.insert(pos, QLatin1Char(','));
+        body = intPart + frac;
+    }
+    return neg ? QLatin1Char('-') + body : body;
+}
+
+LiveResult LiveFormat(const QString& text, int caret, int nDecPlace)
+{
+    LiveResult r;
+    const qsizetype p = text.indexOf(QLatin1Char('.')) + 1;  // 1-based, 0 none
+    const qsizetype n = text.size();
+    qsizetype surplus = 0;
+    if (nDecPlace > 0 && p > 0) surplus = n - p - nDecPlace;
+    QString newText;
+    if (surplus > 0) {
+        const QString cut = text.left(n - surplus);
+        newText = IsNumeric(cut) ? FormatNumber(NumericValue(cut), true, nDecPlace) : cut;
+    } else if (text == QLatin1String("-") || text == QLatin1String("-0")) {
+        newText = text;
+    } else {
+        newText = IsNumeric(text) ? FormatNumber(NumericValue(text), true, nDecPlace) : text;
+    }
+    r.text = newText;
+    r.caret = caret;
+    if (newText == text) return r;
+    r.changed = true;
+    if (newText.size() > text.size()) {
+        const bool decimalsAppended = nDecPlace > 0 && !text.contains(QLatin1Char('.'));
+        if (!decimalsAppended) r.caret = caret + 1;
+    } else if (newText.size() < text.size()) {
+        if (surplus <= 0) r.caret = qMax(0, caret - 1);
+    }
+    r.caret = qBound(0, r.caret, int(newText.size()));
+    return r;
+}
+
+bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed)
+{
+    const ushort u = c.unicode();
+    if (u == 8 || u == 13) return true;
+    const bool digit = u >= '0' && u <= '9';
+    switch (nAcceptType) {
+    case 1:
+        if (u == '-') return minusAllowed;
+        return digit;
+    case 3:
+    case 4:
+    case 5: return digit;
+    case 2: return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    default: return u != 0;
+    }
+}
+
+QChar ConvertCaseChar(int nAcceptType, int nConvertCase, QChar c)
+{
+    if (nAcceptType >= 1 && nAcceptType <= 5 && nAcceptType != 2) return c;
+    if (nConvertCase == 1) return c.toUpper();
+    if (nConvertCase == 2) return c.toLower();
+    return c;
+}
+
+QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, int selStart,
+                     int selLen, const QString& inserted, bool* droppedSome)
+{
+    QString rest = current;
+    rest.remove(selStart, selLen);
+    QString out;
+    bool dropped = false;
+    for (QChar c : inserted) {
+        if (c.unicode() == 8 || c.unicode() == 13 || c.unicode() == 10) {  // no control keys from a paste
+            dropped = true;
+            continue;
+        }
+        const int pos = selStart + int(out.size());
+        const bool minusOk = pos == 0 && !rest.contains(QLatin1Char('-')) && !out.contains(QLatin1Char('-'));
+        if (!KindAcceptsChar(nAcceptType, c, minusOk)) {
+            dropped = true;
+            continue;
+        }
+        out += ConvertCaseChar(nAcceptType, nConvertCase, c);
+    }
+    if (droppedSome) *droppedSome = dropped;
+    return out;
+}
+
+QString FormatTelNo(const QString& s)
+{
+    if (s.size() <= 5) return s;
+    QString r;
+    bool allDigits = !s.isEmpty();
+    for (QChar c : s)
+        if (!(c.unicode() >= '0' && c.unicode() <= '9')) allDigits = false;
+    if (IsNumeric(s) && allDigits) {
+        r = s;
+    } else {
+        for (QChar c : s)
+            if (c.unicode() >= '0' && c.unicode() <= '9') r += c;
+    }
+    if (r.size() > 4) {
+        int L = 0;
+        if (r.startsWith(QLatin1String("02")))
+            L = 2;
+        else if (r.startsWith(QLatin1String("0505")))
+            L = 4;
+        else if (r.startsWith(QLatin1Char('0')) && r.size() > 8)
+            L = 3;
+        const qsizetype middle = r.size() - L - 4;
+        if (L > 0) {
+            if (middle <= 0) return r;  // no middle part: leave the digits alone
+            return r.left(L) + QLatin1Char('-') + r.mid(L, middle) + QLatin1Char('-') + r.right(4);
+        }
+        return r.left(r.size() - 4) + QLatin1Char('-') + r.right(4);
+    }
+    return r;
+}
+
+QString FormatTime(const QString& s, bool* bad, QString* badText)
+{
+    if (bad) *bad = false;
+    QString t;
+    switch (s.size()) {
+    case 1:
+    case 2:
+        t = (IsNumeric(s) ? FormatNumber(NumericValue(s), false, 0).rightJustified(2, QLatin1Char('0')) : s)
+            + QStringLiteral(":00");
+        break;
+    case 4: t = s.left(2) + QLatin1Char(':') + s.right(2); break;
+    case 5: t = s.at(2) == QLatin1Char(':') ? s : s.left(2) + QLatin1Char(':') + s.right(2); break;
+    default: return QString();
+    }
+    const QTime tm = QTime::fromString(t, QStringLiteral("HH:mm"));
+    if (tm.isValid()) return tm.toString(QStringLiteral("HH:mm"));
+    if (bad) *bad = true;
+    if (badText) *badText = t;
+    return QString();
+}
+
+QString FormatTenDigits(const QString& s)
+{
+    QString d = s;
+    d.remove(QLatin1Char('-'));
+    if (d.isEmpty() || !IsNumeric(d)) return d;
+    bool allDigits = true;
+    for (QChar c : d)
+        if (!(c.unicode() >= '0' && c.unicode() <= '9')) allDigits = false;
+    if (!allDigits) return d;
+    d = d.rightJustified(10, QLatin1Char('0'));
+    const qsizetype head = d.size() - 7;
+    return d.left(head) + QLatin1Char('-') + d.mid(head, 3) + QLatin1Char('-') + d.right(4);
+}
+
+}  // namespace textrules

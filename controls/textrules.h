@@ -1,0 +1,49 @@
+// The input rules of the text box, apart from the widget: number texts and
+// their patterns, the live thousands-separator formatting with its caret
+// correction, and the tidying of telephone numbers, times and ten-digit codes.
+#pragma once
+
+#include <QString>
+
+namespace textrules {
+
+// A text that reads as a number: blanks about it, an optional sign, digits
+// with thousands separators, an optional point and decimals.
+bool IsNumeric(const QString& s);
+// Its value (0 when it is not numeric).
+double NumericValue(const QString& s);
+// The value of the number the text begins with; a separator ends it
+// ("1,234" gives 1, "-" and "" give 0).
+double LeadingValue(const QString& s);
+// "#,##0" / "0" with nDec decimals ("#,##0.00"), halves away from zero.
+QString FormatNumber(double value, bool separators, int nDec);
+
+struct LiveResult {
+    QString text;
+    int caret = 0;
+    bool changed = false;
+};
+// The formatting a number box with separators applies after every change.
+LiveResult LiveFormat(const QString& text, int caret, int nDecPlace);
+
+// Which characters a kind of box takes as typed (0 any, 1 number, 2 letters,
+// 3 telephone, 4 time, 5 ten digits). minusAllowed tells whether a "-" may
+// go where it would be inserted (a number box takes it only in front, once).
+bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed);
+// Applies the typed-character rules to a text inserted at once (pasted or
+// dropped) into current, replacing [selStart, selStart + selLen).
+QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, int selStart,
+                     int selLen, const QString& inserted, bool* droppedSome = nullptr);
+QChar ConvertCaseChar(int nAcceptType, int nConvertCase, QChar c);
+
+// Korean telephone numbers with dashes; a number that would get an empty or
+// negative middle part stays plain digits (021234 stays 021234).
+QString FormatTelNo(const QString& s);
+// "HH:MM" from 1-2, 4 or 5 characters; "" for other lengths. *bad is set
+// when the text had a usable length but is no time of day (the caller shows
+// its message naming badText).
+QString FormatTime(const QString& s, bool* bad = nullptr, QString* badText = nullptr);
+// Digits with the pattern "000-000-0000" (leading zeros added).
+QString FormatTenDigits(const QString& s);
+
+}  // namespace textrules

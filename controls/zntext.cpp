@@ -1,0 +1,521 @@
+#include "zntext.h"
+
+#include "appglobals.h"
+#include "cp949.h"
+#include "msgbox.h"
+#include "seams.h"
+#include "textrules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+
+using namespace textrules;
+
+ZnTextBox::ZnTextBox(ZnText* owner) : QLineEdit(owner), owner_(owner) {}
+
+void ZnTextBox::keyPressEvent(QKeyEvent* e)
+{
+    if (!owner_->handleKeyPress(e)) QLineEdit::keyPressEvent(e);
+}
+
+void ZnTextBox::keyReleaseEvent(QKeyEvent* e)
+{
+    QLineEdit::keyReleaseEvent(e);
+    owner_->handleKeyRelease(e);
+}
+
+void ZnTextBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    // Composed input (Hangul) passes the same rules as typed characters.
+    if (owner_->AcceptType() >= 1 && owner_->AcceptType() <= 5 && !e->commitString().isEmpty()) {
+        const QString commit = e->commitString();
+        QInputMethodEvent stripped(e->preeditString(), e->attributes());
+        QLineEdit::inputMethodEvent(&stripped);
+        owner_->insertFiltered(commit);
+        return;
+    }
+    QLineEdit::inputMethodEvent(e);
+}
+
+void ZnTextBox::dropEvent(QDropEvent* e)
+{
+    if (isReadOnly() || !e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    setCursorPosition(cursorPositionAt(e->position().toPoint()));
+    owner_->insertFiltered(e->mimeData()->text());
+    e->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void ZnTextBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = createStandardContextMenu();
+    // The standard paste would bypass the input rules.
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            disconnect(a, nullptr, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, [this] {
+                if (!isReadOnly()) owner_->insertFiltered(QApplication::clipboard()->text());
+            });
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+void ZnTextBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    emit owner_->Click();
+}
+
+void ZnTextBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseDoubleClickEvent(e);
+    emit owner_->DblClick();
+}
+
+ZnText::ZnText(QWidget* parent) : QWidget(parent), box_(new ZnTextBox(this))
+{
+    box_->setObjectName(QStringLiteral("txtBox"));
+    box_->setFont(QFont(QStringLiteral("굴림"), 9.75));
+    box_->setFrame(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(box_);
+    applyBackColor(zn::VbColor(backColor_));
+    focus_ = new zn::FocusBox(box_, this);
+    focus_->onEnter = [this] { onEnter(); };
+    focus_->onLeave = [this] { onLeave(); };
+    focus_->validate = [this](QWidget* target) {
+        if (isAncestorOf(target)) return false;
+        bool cancel = false;
+        emit Validate(cancel);
+        return cancel;
+    };
+    connect(box_, &QLineEdit::textChanged, this, [this] { onTextChanged(); });
+    resize(zn::TwipsToPxX(1500), zn::TwipsToPxY(315));
+    layoutBox();
+}
+
+bool ZnText::Enabled() const { return box_->isEnabled(); }
+
+void ZnText::SetEnabled(bool v)
+{
+    box_->setEnabled(v);
+    backColor_ = v ? zn::kWhite : zn::kDisabledGrey;
+    applyBackColor(zn::VbColor(backColor_));
+    emit PropertyChanged(QStringLiteral("Enabled"));
+}
+
+QWidget* ZnText::hWnd() const { return box_; }
+
+void ZnText::SetForeColor(qint64 v)
+{
+    foreColor_ = v;
+    zn::SetForeColor(box_, zn::VbColor(v));
+    emit PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+QString ZnText::Text() const
+{
+    const QString t = box_->text();
+    if (acceptType_ == atNumber && showSeparate_) {
+        if (!IsNumeric(t)) return t;
+        return FormatNumber(NumericValue(t), false, decPlace_);
+    }
+    return t;
+}
+
+void ZnText::SetText(const QString& v)
+{
+    box_->setText(v);
+    if (acceptType_ == atNumber && showSeparate_) {
+        const QString t = box_->text();
+        if (IsNumeric(t)) {
+            const QString f = FormatNumber(NumericValue(t), true, decPlace_);
+            if (f != t) box_->setText(f);
+        }
+    }
+    emit PropertyChanged(QStringLiteral("Text"));
+}
+
+void ZnText::SetConvertCase(int v)
+{
+    convertCase_ = v;
+    emit PropertyChanged(QStringLiteral("ConvertCase"));
+}
+
+void ZnText::SetAcceptType(int v)
+{
+    acceptType_ = v;
+    emit PropertyChanged(QStringLiteral("AcceptType"));
+}
+
+void ZnText::SetShowSeparate(bool v)
+{
+    showSeparate_ = v;
+    const QString t = box_->text();
+    if (acceptType_ == atNumber && IsNumeric(t)) box_->setText(FormatNumber(NumericValue(t), v, 0));
+    emit PropertyChanged(QStringLiteral("ShowSeparate"));
+}
+
+void ZnText::SetMaxLength(int v)
+{
+    maxLength_ = qMax(0, v);
+    box_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    emit PropertyChanged(QStringLiteral("MaxLength"));
+}
+
+bool ZnText::Locked() const { return box_->isReadOnly(); }
+
+void ZnText::SetLocked(bool v)
+{
+    box_->setReadOnly(v);
+    emit PropertyChanged(QStringLiteral("Locked"));
+}
+
+void ZnText::SetIMEMode(int v)
+{
+    imeMode_ = v;
+    // Hangul (10) or alphanumeric (8) input: a hint to the input method.
+    box_->setInputMethodHints(v == 8 ? Qt::ImhPreferLatin : Qt::ImhNone);
+    emit PropertyChanged(QStringLiteral("IMEMode"));
+}
+
+void ZnText::SetDecPlace(int v)
+{
+    if (v < 0) {
+        seam::messages().show(QStringLiteral("음수는 설정할 수 없습니다."), AppTitle(), seam::kOkOnly);
+        v = 0;
+    }
+    decPlace_ = v;
+    emit PropertyChanged(QStringLiteral("DecPlace"));
+}
+
+QString ZnText::PasswordChar() const
+{
+    return box_->echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString();
+}
+
+void ZnText::SetPasswordChar(const QString& v)
+{
+    box_->setEchoMode(v.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    emit PropertyChanged(QStringLiteral("PasswordChar"));
+}
+
+QString ZnText::FormatTime(const QString& sTime)
+{
+    bool bad = false;
+    QString badText;
+    const QString r = textrules::FormatTime(sTime, &bad, &badText);
+    if (bad)
+        seam::messages().show(QStringLiteral("[") + badText
+                                  + QStringLiteral("]는 시간형식이 아닙니다.(00:00~23:59)\r\n"
+                                                   "시:분 방식으로 입력하세요.\r\n"
+                                                   "예) 14:25 또는 1425\r\n"
+                                                   "     01:05 또는 0105"),
+                              AppTitle(), seam::kOkOnly | seam::kInformation);
+    return r;
+}
+
+void ZnText::SetAutoTab(bool v)
+{
+    autoTab_ = v;
+    emit PropertyChanged(QStringLiteral("AutoTab"));
+}
+
+void ZnText::SetAppearance(int v)
+{
+    appearance_ = v;
+    box_->setFrame(v != 0 || borderStyle_ != 0);
+    emit PropertyChanged(QStringLiteral("Appearance"));
+}
+
+QFont ZnText::Font() const { return box_->font(); }
+
+void ZnText::SetFont(const QFont& f)
+{
+    box_->setFont(f);
+    emit PropertyChanged(QStringLiteral("Font"));
+}
+
+void ZnText::SetFocusEffect(bool v)
+{
+    focusEffect_ = v;
+    emit PropertyChanged(QStringLiteral("FocusEffect"));
+}
+
+void ZnText::SetFocusEffectParam(qint64 v)
+{
+    focusEffectParam_ = v;
+    emit PropertyChanged(QStringLiteral("FocusEffectParam"));
+}
+
+void ZnText::SetBackColor(qint64 v)
+{
+    backColor_ = v;
+    applyBackColor(zn::VbColor(v));
+    emit PropertyChanged(QStringLiteral("BackColor"));
+}
+
+void ZnText::SetBorderStyle(int v)
+{
+    borderStyle_ = v;
+    box_->setFrame(v != 0);
+    emit PropertyChanged(QStringLiteral("BorderStyle"));
+}
+
+void ZnText::SetTopMagin(int twips)
+{
+    topMagin_ = twips;
+    layoutBox();
+    emit PropertyChanged(QStringLiteral("TopMagin"));
+}
+
+void ZnText::ReadProperties(const ZnPropBag& bag)
+{
+    using namespace zn;
+    box_->setEnabled(BagBool(bag, QStringLiteral("Enabled"), true));
+    foreColor_ = BagInt(bag, QStringLiteral("ForeColor"), kSysWindowText);
+    zn::SetForeColor(box_, VbColor(foreColor_));
+    {
+        QSignalBlocker b(box_);
+        box_->setText(BagText(bag, QStringLiteral("Text"), QString()));
+    }
+    convertCase_ = int(BagInt(bag, QStringLiteral("ConvertCase"), 0));
+    acceptType_ = int(BagInt(bag, QStringLiteral("AcceptType"), 0));
+    showSeparate_ = BagBool(bag, QStringLiteral("ShowSeparate"), false);
+    maxLength_ = int(BagInt(bag, QStringLiteral("MaxLength"), 0));
+    box_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    box_->setAlignment(acceptType_ == atNumber ? (Qt::AlignRight | Qt::AlignVCenter)
+                                               : (Qt::AlignLeft | Qt::AlignVCenter));
+    if (acceptType_ == atNumber) {
+        QSignalBlocker b(box_);
+        if (box_->text().isEmpty()) box_->setText(QStringLiteral("0"));
+        if (IsNumeric(box_->text()))
+            box_->setText(FormatNumber(NumericValue(box_->text()), showSeparate_, 0));
+    }
+    box_->setReadOnly(BagBool(bag, QStringLiteral("Locked"), false));
+    backColor_ = BagInt(bag, QStringLiteral("BackColor"), kWhite);
+    applyBackColor(VbColor(backColor_));
+    bChanged_ = BagBool(bag, QStringLiteral("bChanged"), false);
+    imeMode_ = int(BagInt(bag, QStringLiteral("IMEMode"), 0));
+    decPlace_ = qMax(0, int(BagInt(bag, QStringLiteral("DecPlace"), 0)));
+    box_->setEchoMode(BagText(bag, QStringLiteral("PasswordChar"), QString()).isEmpty() ? QLineEdit::Normal
+                                                                                        : QLineEdit::Password);
+    autoTab_ = BagBool(bag, QStringLiteral("AutoTab"), true);
+    appearance_ = int(BagInt(bag, QStringLiteral("Appearance"), 1));
+    QFont formFont = parentWidget() ? parentWidget()->font() : box_->font();
+    box_->setFont(BagFont(bag, QStringLiteral("Font"), formFont));
+    focusEffect_ = BagBool(bag, QStringLiteral("FocusEffect"), false);
+    focusEffectParam_ = BagInt(bag, QStringLiteral("FocusEffectParam"), kFocusEffectDefault);
+    borderStyle_ = int(BagInt(bag, QStringLiteral("BorderStyle"), 1));
+    box_->setFrame(borderStyle_ != 0);
+    topMagin_ = int(BagInt(bag, QStringLiteral("TopMagin"), 0));
+    layoutBox();
+}
+
+void ZnText::WriteProperties(ZnPropBag& bag) const
+{
+    using namespace zn;
+    BagPut(bag, QStringLiteral("Enabled"), box_->isEnabled(), true);
+    BagPut(bag, QStringLiteral("ForeColor"), foreColor_, kSysWindowText);
+    BagPut(bag, QStringLiteral("Text"), box_->text(), QString());
+    BagPut(bag, QStringLiteral("ConvertCase"), convertCase_, 0);
+    BagPut(bag, QStringLiteral("AcceptType"), acceptType_, 0);
+    BagPut(bag, QStringLiteral("ShowSeparate"), showSeparate_, false);
+    BagPut(bag, QStringLiteral("MaxLength"), maxLength_, 0);
+    BagPut(bag, QStringLiteral("Locked"), box_->isReadOnly(), false);
+    BagPut(bag, QStringLiteral("BackColor"), backColor_, kWhite);
+    BagPut(bag, QStringLiteral("bChanged"), bChanged_, false);
+    BagPut(bag, QStringLiteral("IMEMode"), imeMode_, 0);
+    BagPut(bag, QStringLiteral("DecPlace"), decPlace_, 0);
+    BagPut(bag, QStringLiteral("PasswordChar"), PasswordChar(), QString());
+    BagPut(bag, QStringLiteral("AutoTab"), autoTab_, true);
+    BagPut(bag, QStringLiteral("Appearance"), appearance_, 1);
+    bag.insert(QStringLiteral("Font"), box_->font().toString());
+    BagPut(bag, QStringLiteral("FocusEffect"), focusEffect_, false);
+    BagPut(bag, QStringLiteral("FocusEffectParam"), focusEffectParam_, kFocusEffectDefault);
+    BagPut(bag, QStringLiteral("BorderStyle"), borderStyle_, 1);
+    BagPut(bag, QStringLiteral("TopMagin"), topMagin_, 0);
+}
+
+bool ZnText::handleKeyPress(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste)) {
+        if (!box_->isReadOnly()) insertFiltered(QApplication::clipboard()->text());
+        return true;
+    }
+    int vk = zn::VirtualKey(e);
+    int shift = zn::ShiftState(e->modifiers());
+    if (autoTab_) {
+        if (vk == zn::vkDown) zn::QueueFocusMove(true);
+        if (vk == zn::vkUp) zn::QueueFocusMove(false);
+    }
+    if (decPlace_ > 0 && (vk == zn::vkDecimal || vk == zn::vkPeriod)) {
+        const qsizetype dot = box_->text().indexOf(QLatin1Char('.'));
+        box_->setCursorPosition(dot < 0 ? 0 : int(dot + 1));
+    }
+    emit KeyDown(vk, shift);
+    if (vk == 0) return true;
+
+    int ascii = -1;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        ascii = 13;
+    else if (e->key() == Qt::Key_Backspace)
+        ascii = 8;
+    else if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32
+             && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        ascii = e->text().at(0).unicode();
+    if (ascii < 0) return false;
+
+    const int original = ascii;
+    emit KeyPress(ascii);
+    const bool restricted = acceptType_ >= 1 && acceptType_ <= 5;
+    QChar c = QChar(char16_t(ascii));
+    bool minusOk = true;
+    if (acceptType_ == atNumber) {
+        // A minus goes only in front, once.
+        const int selStart = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+        QString rest = box_->text();
+        if (box_->hasSelectedText()) rest.remove(box_->selectionStart(), box_->selectedText().size());
+        minusOk = selStart == 0 && !rest.contains(QLatin1Char('-'));
+    }
+    if (restricted && (ascii == 0 || !textrules::KindAcceptsChar(acceptType_, c, minusOk))) {
+        QApplication::beep();
+        return true;
+    }
+    if (ascii == 0) return true;
+    if (ascii == 13) {
+        if (autoTab_) zn::QueueFocusMove(true);
+        return true;
+    }
+    if (box_->isReadOnly()) return false;
+    if (ascii == 8) {
+        if (original == 8) return false;
+        box_->backspace();
+        return true;
+    }
+    c = textrules::ConvertCaseChar(acceptType_, convertCase_, c);
+    box_->insert(QString(c));
+    return true;
+}
+
+void ZnText::handleKeyRelease(QKeyEvent* e)
+{
+    int vk = zn::VirtualKey(e);
+    int shift = zn::ShiftState(e->modifiers());
+    emit KeyUp(vk, shift);
+    const QString t = box_->text();
+    if (maxLength_ > 0 && !t.isEmpty() && Cp949ByteLen(t) > maxLength_) {
+        box_->setText(Cp949Left(t, maxLength_));
+        box_->setCursorPosition(int(box_->text().size()));
+    }
+}
+
+void ZnText::insertFiltered(const QString& s)
+{
+    const int selStart = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+    const int selLen = box_->hasSelectedText() ? int(box_->selectedText().size()) : 0;
+    bool dropped = false;
+    const QString out =
+        textrules::FilterInsert(acceptType_, convertCase_, box_->text(), selStart, selLen, s, &dropped);
+    if (dropped) QApplication::beep();
+    if (!out.isEmpty()) box_->insert(out);
+}
+
+void ZnText::onTextChanged()
+{
+    if (acceptType_ == atNumber && showSeparate_) {
+        const LiveResult r = LiveFormat(box_->text(), box_->cursorPosition(), decPlace_);
+        if (r.changed) {
+            box_->setText(r.text);
+            box_->setCursorPosition(r.caret);
+        }
+    }
+    bChanged_ = true;
+    emit Change();
+}
+
+void ZnText::onEnter()
+{
+    bChanged_ = false;
+    if (focusEffect_) applyBackColor(zn::VbColor(focusEffectParam_));
+    box_->selectAll();
+}
+
+void ZnText::onLeave()
+{
+    if (focusEffect_) applyBackColor(Qt::white);
+    const QString trimmed = box_->text().trimmed();
+    if (trimmed != box_->text()) box_->setText(trimmed);
+    QString t = box_->text();
+    if (acceptType_ == atNumber) {
+        const double v = LeadingValue(t);
+        if (v == 0.0)
+            box_->setText(QStringLiteral("0"));
+        else if (!IsNumeric(t))  // text set from outside: keep the number it begins with
+            box_->setText(QString::number(v, 'g', 15));
+        return;
+    }
+    if (t.isEmpty()) return;
+    if (acceptType_ == atTelNo)
+        t = textrules::FormatTelNo(t);
+    else if (acceptType_ == atTime)
+        t = FormatTime(t);
+    else if (acceptType_ == atTenDigits)
+        t = textrules::FormatTenDigits(t);
+    if (t != box_->text()) box_->setText(t);
+    if (!t.isEmpty() && maxLength_ > 0) {
+        const int len = Cp949ByteLen(t);
+        if (len > maxLength_) {
+            seam::messages().show(
+                QStringLiteral("최대 입력 길이를 초과하였습니다. 입력된 자료는 길이에 맞게 자동으로 짤립니다.\r\n\r\n"
+                               "현재 입력된 길이는 ")
+                    + QString::number(len) + QStringLiteral(" 이며, 최대입력 길이는 ")
+                    + QString::number(maxLength_) + QStringLiteral(" 입니다.\r\n(한글은 한 글자당 길이가 2입니다.)"),
+                QStringLiteral("입력길이 초과"), seam::kOkOnly | seam::kInformation);
+            box_->setText(Cp949Left(t, maxLength_));
+        }
+    }
+}
+
+void ZnText::layoutBox()
+{
+    const int h = height();
+    const int margin = zn::TwipsToPxY(topMagin_);
+    const int m = (h >= 2 * margin) ? margin : 0;
+    box_->setGeometry(0, m, width(), h - 2 * m);
+    update();
+}
+
+void ZnText::applyBackColor(const QColor& c)
+{
+    zn::SetBackColor(box_, c);
+    selfBack_ = c;
+    update();
+}
+
+void ZnText::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layoutBox();
+}
+
+void ZnText::paintEvent(QPaintEvent*)
+{
+    if (topMagin_ > 0) {
+        QPainter p(this);
+        p.fillRect(rect(), selfBack_);
+    }
+}

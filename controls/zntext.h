@@ -1,0 +1,134 @@
+// The system's one-line text box: input rules by kind, live thousands
+// separators, case conversion, a byte limit in code page 949, tidying on
+// leaving (telephone, time, ten digits) and the changed flag.
+#pragma once
+
+#include "znbase.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+class ZnText;
+
+// The inner edit box (txtBox): hands its keys, pastes and drops to ZnText.
+class ZnTextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ZnTextBox(ZnText* owner);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    friend class ZnText;
+    ZnText* owner_;
+};
+
+class ZnText : public QWidget {
+    Q_OBJECT
+public:
+    enum eAcceptType { atAny = 0, atNumber = 1, atAlpha = 2, atTelNo = 3, atTime = 4, atTenDigits = 5 };
+    enum eConvertCase { ccNone = 0, ccUpper = 1, ccLower = 2 };
+
+    explicit ZnText(QWidget* parent = nullptr);
+
+    bool Enabled() const;
+    void SetEnabled(bool v);
+    QWidget* hWnd() const;
+    qint64 ForeColor() const { return foreColor_; }
+    void SetForeColor(qint64 v);
+    QString Text() const;
+    void SetText(const QString& v);
+    int ConvertCase() const { return convertCase_; }
+    void SetConvertCase(int v);
+    int AcceptType() const { return acceptType_; }
+    void SetAcceptType(int v);
+    bool ShowSeparate() const { return showSeparate_; }
+    void SetShowSeparate(bool v);
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int v);
+    bool Locked() const;
+    void SetLocked(bool v);
+    // Read-only: true once the text changed since the box last got the focus.
+    bool bChanged() const { return bChanged_; }
+    int IMEMode() const { return imeMode_; }
+    void SetIMEMode(int v);
+    int DecPlace() const { return decPlace_; }
+    void SetDecPlace(int v);
+    QString PasswordChar() const;
+    void SetPasswordChar(const QString& v);
+    QString FormatTime(const QString& sTime);
+    bool AutoTab() const { return autoTab_; }
+    void SetAutoTab(bool v);
+    int Appearance() const { return appearance_; }
+    void SetAppearance(int v);
+    QFont Font() const;
+    void SetFont(const QFont& f);
+    bool FocusEffect() const { return focusEffect_; }
+    void SetFocusEffect(bool v);
+    qint64 FocusEffectParam() const { return focusEffectParam_; }
+    void SetFocusEffectParam(qint64 v);
+    qint64 BackColor() const { return backColor_; }
+    void SetBackColor(qint64 v);
+    int BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(int v);
+    int TopMagin() const { return topMagin_; }
+    void SetTopMagin(int twips);
+
+    // The keyed store of design settings (load and save).
+    void ReadProperties(const ZnPropBag& bag);
+    void WriteProperties(ZnPropBag& bag) const;
+
+    QLineEdit* txtBox() const { return box_; }
+
+signals:
+    void KeyPress(int& KeyAscii);
+    void KeyUp(int& KeyCode, int& Shift);
+    void KeyDown(int& KeyCode, int& Shift);
+    void Change();
+    void Click();
+    void DblClick();
+    // Raised when the focus leaves the control for another field; Cancel keeps it.
+    void Validate(bool& Cancel);
+    void PropertyChanged(const QString& key);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    friend class ZnTextBox;
+    bool handleKeyPress(QKeyEvent* e);  // true when handled here
+    void handleKeyRelease(QKeyEvent* e);
+    void insertFiltered(const QString& s);
+    void onTextChanged();
+    void onEnter();
+    void onLeave();
+    void layoutBox();
+    void applyBackColor(const QColor& c);
+
+    ZnTextBox* box_;
+    zn::FocusBox* focus_;
+    qint64 foreColor_ = zn::kSysWindowText;
+    qint64 backColor_ = zn::kWhite;
+    qint64 focusEffectParam_ = zn::kFocusEffectDefault;
+    int acceptType_ = 0;
+    int convertCase_ = 0;
+    bool showSeparate_ = false;
+    int decPlace_ = 0;
+    int maxLength_ = 0;
+    bool bChanged_ = false;
+    bool autoTab_ = true;
+    bool focusEffect_ = false;
+    int imeMode_ = 0;
+    int appearance_ = 1;
+    int borderStyle_ = 1;
+    int topMagin_ = 0;
+    QColor selfBack_ = Qt::white;
+};
