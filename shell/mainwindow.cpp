@@ -286,7 +286,7 @@ void FrmMain::RunToolbarButton(const QString& sButtonKey)
     for (const ToolbarButtonDef& b : MainToolbarButtons()) {
         if (b.key != sButtonKey) continue;
         if (!b.menuKey.isEmpty()) RunMenuItem(b.menuKey);
-        else if (b.key == QLatin1String("자료백업")) mnuBackup_Click();
+        else if (b.key == QStringLiteral("자료백업")) mnuBackup_Click();
         else close();
         return;
     }

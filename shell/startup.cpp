@@ -22,7 +22,6 @@
 #include <QLockFile>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -53,22 +52,6 @@ QString joinPath(const QString& folder, const QString& name)
 {
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder + name;
     return folder + QLatin1Char('/') + name;
-}
-
-// The "drive" of a client's database folder: a drive letter with its colon, or
-// on this platform the mount point standing for it (the saved drive when the
-// folder lies below it, else the part before the DBS folder).
-QString driveOfFolder(const QString& folder, const QString& savedDrive)
-{
-    static const QRegularExpression letter(QStringLiteral("^[A-Za-z]:"));
-    if (letter.match(folder).hasMatch()) return folder.left(2);
-    if (!savedDrive.isEmpty()
-        && (folder == savedDrive || folder.startsWith(savedDrive + QLatin1Char('/'))))
-        return savedDrive;
-    const int dbs = folder.lastIndexOf(QStringLiteral("/DBS"), -1, Qt::CaseInsensitive);
-    if (dbs > 0) return folder.left(dbs);
-    const QString parent = QFileInfo(folder).path();
-    return parent.isEmpty() ? folder : parent;
 }
 
 bool folderExists(const QString& folder)
@@ -181,14 +164,17 @@ bool InitApp()
             const QString netPath = SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로"));
             const QString netDrive = SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브"));
             if (!netPath.isEmpty() && !netDrive.isEmpty()) {
-                const QString drive = driveOfFolder(g_sDBPath, netDrive);
+                // The drive the folder lies on (its letter, or the drive folder standing for it).
+                QString drive = DriveOfFolder(g_sDBPath);
+                if (drive.isEmpty()) drive = g_sDBPath;
                 CancelDriveConnection(drive);
                 const QString mapped = MapNetworkDrive(netPath, QString(), drive, false);
                 if (mapped.isEmpty()) {
                     ShowInfoMsg(ServerNotFoundText());
                     return false;
                 }
-                if (mapped != netDrive) {
+                const QString savedDrive = DriveOfFolder(netDrive);
+                if (mapped != netDrive && mapped != savedDrive) {
                     SetDBPath(joinPath(mapped, QStringLiteral("DBS")));
                     SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브"), mapped);
                 }

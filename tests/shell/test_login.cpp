@@ -1,0 +1,280 @@
+#include "shellfixture.h"
+
+#include "login.h"
+#include "mainwindow.h"
+#include "programfolder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+class LoginTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { resetProgramState(); }
+    void cleanupTestCase();
+
+    void formatMsg_data();
+    void formatMsg();
+    void checkLoginIgnoresIdCase();
+    void threeFailuresEndProgram();
+    void emptyIdIsNotCounted();
+    void successOnThirdAttempt();
+    void hintIsEmptyPassword();
+    void recentIdOnlyWhenChanged();
+    void rememberPasswordInSecretStore();
+    void rememberRefusedWithoutSecretStore();
+    void oldBase64ValueMovedOnce();
+    void escapeAsksAndNoKeepsWindow();
+
+private:
+    FrmLogin* openLogin();
+    std::unique_ptr<TestEnv> env;
+    QString dbFile;
+};
+
+void LoginTest::initTestCase()
+{
+    env = std::make_unique<TestEnv>();
+    QVERIFY(makeInstallation(env->home()));
+}
+
+void LoginTest::init()
+{
+    QVERIFY(InitApp());
+    env->messages.shown.clear();
+    // One user with a password besides ADMIN (no password yet).
+    if (GetRecordCount(QStringLiteral("local_user"), QStringLiteral("code = '01'")) == 0)
+        addUser(QStringLiteral("01"), QStringLiteral("KIM"), QStringLiteral("김기사"), QStringLiteral("s3cret"));
+    for (const QString& k : SettingsStore::GetKeys(g_sAppName, QStringLiteral("Config")))
+        SettingsStore::DeleteSetting(g_sAppName, QStringLiteral("Config"), k);
+    env->secrets.values.clear();
+    env->secrets.isAvailable = true;
+}
+
+void LoginTest::cleanupTestCase() { env.reset(); }
+
+FrmLogin* LoginTest::openLogin()
+{
+    auto* w = new FrmLogin;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+void LoginTest::formatMsg_data()
+{
+    QTest::addColumn<QString>("msg");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    QStringList eleven;
+    for (int i = 0; i <= 10; ++i) eleven << QStringLiteral("v") + QString::number(i);
+    QTest::newRow("every occurrence") << QStringLiteral("%0 전화 %0") << QStringList{QStringLiteral("02-123")}
+                                      << QStringLiteral("02-123 전화 02-123");
+    QTest::newRow("ten is not one") << QStringLiteral("%1/%10") << eleven << QStringLiteral("v1/v10");
+    QTest::newRow("no element stays") << QStringLiteral("%1 %10") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                      << QStringLiteral("b %10");
+    QTest::newRow("bare percent") << QStringLiteral("100% 완료 %") << QStringList{QStringLiteral("x")}
+                                  << QStringLiteral("100% 완료 %");
+    QTest::newRow("value with placeholder") << QStringLiteral("%0 %1")
+                                            << QStringList{QStringLiteral("%1"), QStringLiteral("B")}
+                                            << QStringLiteral("%1 B");
+}
+
+void LoginTest::formatMsg()
+{
+    QFETCH(QString, msg);
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatMsg(msg, args), expected);
+}
+
+void LoginTest::checkLoginIgnoresIdCase()
+{
+    QVERIFY(CheckLogin(QStringLiteral("kim"), QStringLiteral("s3cret")));
+    QVERIFY(CheckLogin(QStringLiteral("Kim"), QStringLiteral("s3cret")));
+    QVERIFY(!CheckLogin(QStringLiteral("KIM"), QStringLiteral("S3CRET")));
+    QVERIFY(!CheckLogin(QStringLiteral("KIM"), QString()));
+    QVERIFY(!CheckLogin(QStringLiteral("NOBODY"), QString()));
+    QVERIFY(!CheckLogin(QStringLiteral("KIM' OR '1'='1"), QStringLiteral("x' OR '1'='1")));
+    QVERIFY(CheckLogin(QStringLiteral("admin"), QString()));
+    QVERIFY(HasEmptyPassword(QStringLiteral("admin")));
+    QVERIFY(HasEmptyPassword(QStringLiteral("NOBODY")));
+    QVERIFY(!HasEmptyPassword(QStringLiteral("kim")));
+}
+
+void LoginTest::threeFailuresEndProgram()
+{
+    FrmLogin* w = openLogin();
+    QPointer<FrmLogin> guard(w);
+    w->txtUser()->setText(QStringLiteral("KIM"));
+    for (int i = 0; i < 3; ++i) {
+        w->txtPass()->setText(QStringLiteral("wrong"));
+        w->DoLogin();
+    }
+    QCOMPARE(env->messages.shown.size(), 3);
+    const QString mismatch = QStringLiteral(
+        "유저명과 암호가 일치하지 않습니다.\r\n\r\n존재하지 않는 유저명이거나,\r\n암호가 잘못 입력되었습니다.\r\n\r\n"
+        "※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요.");
+    QCOMPARE(env->messages.shown[0].text, mismatch);
+    QCOMPARE(env->messages.shown[1].text, mismatch);
+    QCOMPARE(env->messages.shown[2].text, QStringLiteral("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."));
+    QCOMPARE(env->messages.shown[2].style, seam::kOkOnly | seam::kInformation);
+    QCOMPARE(env->messages.shown[2].title, AppTitle());
+    QVERIFY(ProgramEndRequested());
+    QCOMPARE(g_oConn, nullptr);
+    QCOMPARE(MainWindow(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+}
+
+void LoginTest::emptyIdIsNotCounted()
+{
+    FrmLogin* w = openLogin();
+    w->txtUser()->setText(QStringLiteral("   "));
+    w->DoLogin();
+    QCOMPARE(w->tryCount(), 0);
+    QCOMPARE(env->messages.last(), QStringLiteral("사용자 ID를 입력하세요."));
+    QCOMPARE(env->messages.shown.last().title, g_sAppName);
+    QVERIFY(!ProgramEndRequested());
+}
+
+void LoginTest::successOnThirdAttempt()
+{
+    FrmLogin* w = openLogin();
+    w->txtUser()->setText(QStringLiteral("kim"));
+    QCOMPARE(w->txtUser()->text(), QStringLiteral("KIM"));
+    w->txtPass()->setText(QStringLiteral("bad"));
+    w->DoLogin();
+    w->DoLogin();
+    w->txtPass()->setText(QStringLiteral("s3cret"));
+    w->DoLogin();
+    QVERIFY(w->loginOK());
+    QVERIFY(!ProgramEndRequested());
+    QCOMPARE(g_sLoginID, QStringLiteral("KIM"));
+    QCOMPARE(g_sUserCode, QStringLiteral("01"));
+    QCOMPARE(g_sUserName, QStringLiteral("김기사"));
+    QVERIFY(MainWindow());
+    QVERIFY(MainWindow()->isVisible());
+    QVERIFY(g_oConn);
+}
+
+void LoginTest::hintIsEmptyPassword()
+{
+    FrmLogin* w = openLogin();
+    QCOMPARE(w->txtUser()->text(), QStringLiteral("ADMIN"));
+    QCOMPARE(w->txtPass()->text(), FrmLogin::hintText());
+    QTest::keyClick(w->txtPass(), Qt::Key_Return);
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(g_sUserCode, QStringLiteral("00"));
+    QVERIFY(MainWindow());
+}
+
+void LoginTest::recentIdOnlyWhenChanged()
+{
+    // Unchanged id: nothing written.
+    {
+        FrmLogin* w = openLogin();
+        w->activateWindow();
+        w->txtUser()->setFocus();
+        w->txtPass()->setFocus();
+        w->DoLogin();
+        QVERIFY(w->loginOK());
+        QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID"),
+                                           QStringLiteral("<none>")),
+                 QStringLiteral("<none>"));
+    }
+    resetProgramState();
+    QVERIFY(InitApp());
+    // The hint goes when the id changes; leaving the id box stores the new id.
+    FrmLogin* w = openLogin();
+    QApplication::setActiveWindow(w);
+    w->txtUser()->setFocus();
+    QCOMPARE(w->txtPass()->echoMode(), QLineEdit::Normal);
+    w->txtUser()->setText(QStringLiteral("KIM"));
+    QCOMPARE(w->txtPass()->echoMode(), QLineEdit::Password);
+    QCOMPARE(w->txtPass()->text(), QString());
+    w->txtPass()->setFocus();
+    QTest::keyClicks(w->txtPass(), QStringLiteral("s3cret"));
+    w->DoLogin();
+    QVERIFY(w->loginOK());
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID")),
+             QStringLiteral("KIM"));
+}
+
+void LoginTest::rememberPasswordInSecretStore()
+{
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID"), QStringLiteral("KIM"));
+    FrmLogin* w = openLogin();
+    w->txtPass()->setText(QStringLiteral("s3cret"));
+    w->chkSavePwd()->setChecked(true);
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SavePWD")),
+             QStringLiteral("1"));
+    const QString stored = SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("passwd"));
+    QVERIFY(!stored.isEmpty());
+    QVERIFY(!stored.contains(QStringLiteral("s3cret")));
+    QVERIFY(!stored.contains(QString::fromLatin1(QByteArray("s3cret").toBase64())));
+    QCOMPARE(env->secrets.values.size(), 1);
+    QCOMPARE(env->secrets.values.begin().value(), QStringLiteral("s3cret"));
+    w->close();
+    resetProgramState();
+    QVERIFY(InitApp());
+
+    // The next start fills the password box; unticking forgets it at once.
+    FrmLogin* again = openLogin();
+    QCOMPARE(again->txtUser()->text(), QStringLiteral("KIM"));
+    QCOMPARE(again->txtPass()->text(), QStringLiteral("s3cret"));
+    again->chkSavePwd()->setChecked(false);
+    QVERIFY(env->secrets.values.isEmpty());
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("passwd")), QString());
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SavePWD")),
+             QStringLiteral("0"));
+}
+
+void LoginTest::rememberRefusedWithoutSecretStore()
+{
+    env->secrets.isAvailable = false;
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID"), QStringLiteral("KIM"));
+    FrmLogin* w = openLogin();
+    w->txtPass()->setText(QStringLiteral("s3cret"));
+    w->chkSavePwd()->setChecked(true);
+    QCOMPARE(env->messages.shown.size(), 1);
+    QVERIFY(!w->chkSavePwd()->isChecked());
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("passwd")), QString());
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SavePWD")),
+             QStringLiteral("0"));
+}
+
+void LoginTest::oldBase64ValueMovedOnce()
+{
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID"), QStringLiteral("KIM"));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SavePWD"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("passwd"),
+                               QString::fromLatin1(QByteArray("s3cret").toBase64()));
+    FrmLogin* w = openLogin();
+    QCOMPARE(w->txtPass()->text(), QStringLiteral("s3cret"));
+    const QString after = SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("passwd"));
+    QVERIFY(after != QString::fromLatin1(QByteArray("s3cret").toBase64()));
+    QCOMPARE(env->secrets.values.begin().value(), QStringLiteral("s3cret"));
+    QCOMPARE(ReadRememberedPassword(), QStringLiteral("s3cret"));
+}
+
+void LoginTest::escapeAsksAndNoKeepsWindow()
+{
+    FrmLogin* w = openLogin();
+    env->messages.answer(seam::kResNo);
+    QTest::keyClick(w->txtUser(), Qt::Key_Escape);
+    QCOMPARE(env->messages.last(), QStringLiteral("프로그램을 종료하시겠습니까?"));
+    QCOMPARE(env->messages.shown.last().style, seam::kYesNo | seam::kQuestion);
+    QVERIFY(w->isVisible());
+    QVERIFY(!ProgramEndRequested());
+    env->messages.answer(seam::kResYes);
+    QTest::keyClick(w->txtPass(), Qt::Key_Escape);
+    QVERIFY(ProgramEndRequested());
+    QCOMPARE(g_oConn, nullptr);
+}
+
+QTEST_MAIN(LoginTest)
+#include "test_login.moc"

@@ -1,0 +1,314 @@
+#include "shellfixture.h"
+
+#include "backup.h"
+#include "formhelpers.h"
+#include "login.h"
+#include "mainwindow.h"
+#include "menutable.h"
+#include "popnotice.h"
+#include "programfolder.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+// A stand-in screen that counts how often it was made.
+int g_made = 0;
+void registerProbe(const QString& name, FormKind kind = FormKind::MdiChild)
+{
+    RegisterForm(
+        name,
+        [name, kind]() -> QWidget* {
+            ++g_made;
+            if (kind == FormKind::Modal) {
+                auto* d = new QDialog;
+                d->setWindowTitle(name);
+                return d;
+            }
+            auto* w = new QWidget;
+            w->setWindowTitle(QStringLiteral("[토반]") + name);
+            return w;
+        },
+        kind);
+}
+
+// Answers the exit-time backup dialog with its "no backup" button.
+fake::Modal::Script noBackup()
+{
+    return [](QDialog* d) {
+        const auto buttons = d->findChildren<QPushButton*>();
+        if (buttons.size() > bcNoBackup) buttons[bcNoBackup]->click();
+        return int(QDialog::Accepted);
+    };
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { resetProgramState(); }
+    void cleanupTestCase() { env.reset(); }
+
+    void menusHoldEveryItem();
+    void unregisteredItemsDisabled();
+    void refusedMenuShowsMessage();
+    void secondRequestBringsOpenWindowForward();
+    void attendanceViewUsesItsOwnKey();
+    void toolbarRunsMenuItems();
+    void modalFormRunsThroughSeam();
+    void backupRefusedOnClient();
+    void cancelledExitKeepsChildren();
+    void exitClosesChildrenAndConnection();
+    void realWindowLoginWithKeystrokes();
+    void noticeGoesThroughSeam();
+
+private:
+    FrmMain* openMain(const QString& userCode);
+    std::unique_ptr<TestEnv> env;
+};
+
+void MainWindowTest::initTestCase()
+{
+    env = std::make_unique<TestEnv>();
+    QVERIFY(makeInstallation(env->home()));
+    QVERIFY(InitApp());
+    addUser(QStringLiteral("01"), QStringLiteral("KIM"), QStringLiteral("김기사"), QStringLiteral("pw"));
+    DBTerminate();
+}
+
+void MainWindowTest::init()
+{
+    QVERIFY(InitApp());
+    env->messages.shown.clear();
+    env->modal.scripts.clear();
+    g_made = 0;
+}
+
+FrmMain* MainWindowTest::openMain(const QString& userCode)
+{
+    g_sUserCode = userCode;
+    return ShowMainWindow();
+}
+
+void MainWindowTest::menusHoldEveryItem()
+{
+    FrmMain* w = openMain(QStringLiteral("00"));
+    QStringList tops;
+    for (QAction* a : w->menuBar()->actions()) tops << a->text();
+    QCOMPARE(tops, QStringList({QStringLiteral("기초관리"), QStringLiteral("인사관리"), QStringLiteral("차량관리"),
+                                QStringLiteral("사고관리"), QStringLiteral("근태관리"), QStringLiteral("유류관리"),
+                                QStringLiteral("종합보고서"), QStringLiteral("보조관리(&T)"),
+                                QStringLiteral("원격지원(&E)"), QStringLiteral("홈페이지(&H)"), QStringLiteral("창(&W)"),
+                                QStringLiteral("종료(&X)")}));
+    int items = 0;
+    for (const MenuItemDef& d : MainMenuItems()) {
+        if (d.isSeparator() || d.hidden) continue;
+        ++items;
+        QAction* a = w->menuAction(d.key);
+        QVERIFY2(a, qPrintable(d.key));
+        QCOMPARE(a->text(), d.caption);
+    }
+    QCOMPARE(items, 45);
+    QCOMPARE(FindMenuItemByKey(QStringLiteral("FR51030"))->form, QStringLiteral("FR51032"));
+    QCOMPARE(w->firmNamePanel()->text(), QStringLiteral("(주)토반고속"));
+    QCOMPARE(w->statusPanel(4)->text(), g_sDBFile);
+    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("월"));  // 2026-12-14 of the test clock
+    QVERIFY(w->windowTitle().startsWith(QStringLiteral("차량.인사관리 Ver.")));
+    QVERIFY(w->windowTitle().endsWith(QStringLiteral("           홈페이지 - ") + kTestHomePage));
+    QStringList buttons;
+    for (const ToolbarButtonDef& b : MainToolbarButtons()) {
+        QVERIFY(w->toolbarAction(b.key));
+        buttons << b.key;
+    }
+    QCOMPARE(buttons.size(), 8);
+}
+
+void MainWindowTest::unregisteredItemsDisabled()
+{
+    registerProbe(QStringLiteral("FBInsa_admin"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    QVERIFY(w->menuAction(QStringLiteral("FBInsa_admin"))->isEnabled());
+    QVERIFY(w->toolbarAction(QStringLiteral("인사등록"))->isEnabled());
+    QVERIFY(!w->menuAction(QStringLiteral("FBCar_admin"))->isEnabled());
+    QVERIFY(!w->toolbarAction(QStringLiteral("차량등록"))->isEnabled());
+    QVERIFY(w->toolbarAction(QStringLiteral("자료백업"))->isEnabled());
+    // A screen registered later is enabled when the menus refresh.
+    registerProbe(QStringLiteral("FBCar_admin"));
+    w->RefreshMenuStates();
+    QVERIFY(w->menuAction(QStringLiteral("FBCar_admin"))->isEnabled());
+}
+
+void MainWindowTest::refusedMenuShowsMessage()
+{
+    registerProbe(QStringLiteral("FR41033"));
+    FrmMain* w = openMain(QStringLiteral("01"));
+    w->menuAction(QStringLiteral("FR41033"))->trigger();
+    QCOMPARE(env->messages.last(), QStringLiteral("해당메뉴[[토반]지출내역현황] 사용권한이 없습니다."));
+    QCOMPARE(g_made, 0);
+    QVERIFY(w->mdiArea()->subWindowList().isEmpty());
+}
+
+void MainWindowTest::secondRequestBringsOpenWindowForward()
+{
+    registerProbe(QStringLiteral("FBSaGo_admin"));
+    registerProbe(QStringLiteral("FR41015"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    w->RunMenuItem(QStringLiteral("FR41015"));
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 2);
+    QMdiSubWindow* first = w->mdiArea()->subWindowList().first();
+    first->showMinimized();
+    w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    QCOMPARE(g_made, 2);
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 2);
+    QVERIFY(!first->isMinimized());
+    QCOMPARE(w->mdiArea()->activeSubWindow(), first);
+    QCOMPARE(first->widget()->objectName(), QStringLiteral("FBSaGo_admin"));
+}
+
+void MainWindowTest::attendanceViewUsesItsOwnKey()
+{
+    registerProbe(QStringLiteral("FR51027"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->RunMenuItem(QStringLiteral("FR51025"));
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(w->mdiArea()->subWindowList().first()->widget()->objectName(), QStringLiteral("FR51027"));
+    QCOMPARE(GetRecordCount(QStringLiteral("app_menu"), QStringLiteral("menuname = 'FR51025'")), 1);
+    QCOMPARE(GetRecordCount(QStringLiteral("app_menu"), QStringLiteral("menuname = 'FR51027'")), 0);
+}
+
+void MainWindowTest::toolbarRunsMenuItems()
+{
+    registerProbe(QStringLiteral("FSAttend_save"));
+    registerProbe(QStringLiteral("FBCos_save"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->toolbarAction(QStringLiteral("출근등록"))->trigger();
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(w->mdiArea()->subWindowList().first()->widget()->objectName(), QStringLiteral("FSAttend_save"));
+}
+
+void MainWindowTest::modalFormRunsThroughSeam()
+{
+    registerProbe(QStringLiteral("FBCode_admin"), FormKind::Modal);
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->RunMenuItem(QStringLiteral("FBCode_admin"));
+    QCOMPARE(env->modal.opened, QStringList{QStringLiteral("FBCode_admin")});
+    QVERIFY(w->mdiArea()->subWindowList().isEmpty());
+}
+
+void MainWindowTest::backupRefusedOnClient()
+{
+    FrmMain* w = openMain(QStringLiteral("00"));
+    g_nCSType = 1;
+    w->toolbarAction(QStringLiteral("자료백업"))->trigger();
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("이기능은 서버에서만 가능합니다."));
+    g_nCSType = 0;
+    env->messages.answer(seam::kResNo);
+    w->mnuBackup_Click();
+    QCOMPARE(env->messages.last(), QStringLiteral("모든 클라이언트를 종료후 처리하세요.\r\n모두 종료하였습니까?"));
+    QCOMPARE(env->messages.shown.last().style, seam::kYesNo | seam::kQuestion | seam::kDefaultButton2);
+    QVERIFY(w->isVisible());
+}
+
+void MainWindowTest::cancelledExitKeepsChildren()
+{
+    registerProbe(QStringLiteral("FR22005"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->RunMenuItem(QStringLiteral("FR22005"));
+    QVERIFY(!w->close());  // the exit-time dialog closed without a choice cancels
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 1);
+    QVERIFY(g_oConn);
+    QVERIFY(!ProgramEndRequested());
+}
+
+void MainWindowTest::exitClosesChildrenAndConnection()
+{
+    registerProbe(QStringLiteral("FR22005"));
+    registerProbe(QStringLiteral("FR22010"));
+    bool released = false;
+    startupHooks().releasePreview = [&] { released = true; };
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->RunMenuItem(QStringLiteral("FR22005"));
+    w->RunMenuItem(QStringLiteral("FR22010"));
+    QPointer<QWidget> child = w->mdiArea()->subWindowList().first()->widget();
+    auto* floating = new QDialog;
+    floating->setObjectName(QStringLiteral("FBInsa_save"));
+    floating->setAttribute(Qt::WA_DeleteOnClose);
+    floating->show();
+    QPointer<QDialog> floatingGuard(floating);
+    QPointer<FrmMain> guard(w);
+    env->modal.push(noBackup());
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!child);
+    QVERIFY(!floatingGuard);
+    QVERIFY(!guard);
+    QCOMPARE(g_oConn, nullptr);
+    QVERIFY(released);
+    QVERIFY(ProgramEndRequested());
+}
+
+void MainWindowTest::realWindowLoginWithKeystrokes()
+{
+    DBTerminate();
+    registerProbe(QStringLiteral("FBInsa_admin"));
+    QVERIFY(StartApp());
+    FrmLogin* login = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<FrmLogin*>(t); l && l->isVisible()) login = l;
+    QVERIFY(login);
+    QApplication::setActiveWindow(login);
+    login->txtUser()->setFocus();
+    login->txtUser()->selectAll();
+    QTest::keyClicks(login->txtUser(), QStringLiteral("kim"));
+    QCOMPARE(login->txtUser()->text(), QStringLiteral("KIM"));
+    QTest::keyClick(login->txtUser(), Qt::Key_Down);
+    QVERIFY(login->txtPass()->hasFocus());
+    QTest::keyClicks(login->txtPass(), QStringLiteral("pw"));
+    QTest::keyClick(login->txtPass(), Qt::Key_Return);
+    FrmMain* w = MainWindow();
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(g_sUserCode, QStringLiteral("01"));
+    QCOMPARE(w->windowTitle(), FrmMain::Caption());
+    QVERIFY(w->windowTitle().contains(QStringLiteral("홈페이지 - ") + kTestHomePage));
+    QVERIFY(w->menuAction(QStringLiteral("FBInsa_admin"))->isEnabled());
+    QVERIFY(!w->menuAction(QStringLiteral("FR72035"))->isEnabled());
+    // The user holds no right: the screen is refused.
+    w->menuAction(QStringLiteral("FBInsa_admin"))->trigger();
+    QCOMPARE(env->messages.last(), QStringLiteral("해당메뉴[[토반]인사정보 등록] 사용권한이 없습니다."));
+    QCOMPARE(g_made, 0);
+}
+
+void MainWindowTest::noticeGoesThroughSeam()
+{
+    env->notice.shown.clear();
+    ShowPopNotice(QStringLiteral("자료가 저장되었습니다."), 500, 1, 0xFFFF00);
+    QCOMPARE(env->notice.shown, QStringList{QStringLiteral("자료가 저장되었습니다.")});
+    // The real notice never takes the focus and hides by itself.
+    PopNoticeWidget notice;
+    QLineEdit edit;
+    edit.show();
+    QApplication::setActiveWindow(&edit);
+    edit.setFocus();
+    notice.show(QStringLiteral("검색된 결과가 없습니다."), 50, -1, -1);
+    QVERIFY(notice.isVisible());
+    QCOMPARE(notice.text(), QStringLiteral("검색된 결과가 없습니다."));
+    QVERIFY(!notice.isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!notice.isVisible(), 2000);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_mainwindow.moc"

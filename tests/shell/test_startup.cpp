@@ -1,0 +1,187 @@
+#include "shellfixture.h"
+
+#include "login.h"
+#include "programfolder.h"
+#include "toolcommands.h"
+
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { resetProgramState(); }
+
+    void firstStartOnEmptyFolder();
+    void serverFolderWithoutDatabase();
+    void serverRewritesDBPathEveryStart();
+    void secondInstanceRefused();
+    void clientUnreachableAndRemapFails();
+    void clientReachableFolderLeavesNetworkAlone();
+    void clientEmptySavedFolderFallsBack();
+    void hooksRunAtStartAndExit();
+    void unloadFormsExceptIgnoresCase();
+};
+
+void StartupTest::firstStartOnEmptyFolder()
+{
+    TestEnv env;
+    // Nothing installed: the program refuses and makes nothing.
+    QVERIFY(!StartApp());
+    QCOMPARE(env.messages.last(),
+             QStringLiteral("데이터베이스 파일을 찾을수 없습니다.\r\n") + env.home() + QStringLiteral("/DBS"));
+    QVERIFY(!QFileInfo::exists(env.home() + QStringLiteral("/DBS/dbMain.mdb")));
+    QCOMPARE(g_oConn, nullptr);
+
+    // After the installation is made the login window opens for ADMIN with the hint.
+    QVERIFY(makeInstallation(env.home()));
+    env.messages.shown.clear();
+    QVERIFY(StartApp());
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(g_oConn && g_oConn->isOpen());
+    QCOMPARE(g_sDBFile, env.home() + QStringLiteral("/DBS/dbMain.mdb"));
+    auto* login = qobject_cast<FrmLogin*>(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                             : nullptr);
+    if (!login)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<FrmLogin*>(w); l && l->isVisible()) login = l;
+    QVERIFY(login);
+    QCOMPARE(login->windowTitle(), QStringLiteral("인사/차량관리 로그인"));
+    QCOMPARE(login->txtUser()->text(), QStringLiteral("ADMIN"));
+    QCOMPARE(login->txtPass()->text(), QStringLiteral("엔터를 치세요"));
+    QCOMPARE(login->txtPass()->echoMode(), QLineEdit::Normal);
+}
+
+void StartupTest::serverFolderWithoutDatabase()
+{
+    TestEnv env;
+    QDir(env.home()).mkpath(QStringLiteral("DBS"));
+    QVERIFY(!InitApp());
+    QVERIFY(env.messages.saw(QStringLiteral("DB 연결 실패")));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+}
+
+void StartupTest::serverRewritesDBPathEveryStart()
+{
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"),
+                               QStringLiteral("/somewhere/else"));
+    QVERIFY(InitApp());
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로")),
+             env.home() + QStringLiteral("/DBS"));
+    QCOMPARE(g_sDBPath, env.home() + QStringLiteral("/DBS"));
+}
+
+void StartupTest::secondInstanceRefused()
+{
+    TestEnv env;
+    QTemporaryDir lockDir;
+    std::unique_ptr<QLockFile> first(AcquireSingleInstance(lockDir.path()));
+    QVERIFY(first);
+    std::unique_ptr<QLockFile> second(AcquireSingleInstance(lockDir.path()));
+    QVERIFY(!second);
+    first.reset();
+    std::unique_ptr<QLockFile> again(AcquireSingleInstance(lockDir.path()));
+    QVERIFY(again);
+
+    // The program's own entry refuses while the default lock is held.
+    std::unique_ptr<QLockFile> held(AcquireSingleInstance());
+    if (!held) QSKIP("the program is running on this machine");
+    QCOMPARE(RunMain({}), 1);
+    QCOMPARE(env.messages.last(), QStringLiteral("이미 프로그램이 실행 중입니다."));
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(g_oConn, nullptr);
+}
+
+void StartupTest::clientUnreachableAndRemapFails()
+{
+    TestEnv env;
+    QTemporaryDir drives;
+    SetDrivesRoot(drives.path());
+    const QString lostFolder = drives.path() + QStringLiteral("/H:/DBS");
+    const QString app = g_sAppName;
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(app, QStringLiteral("Config"), QStringLiteral("DB경로"), lostFolder);
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("네트웍경로"),
+                               QStringLiteral("\\\\SERVER\\tovan"));
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("네트웍드라이브"), QStringLiteral("H:"));
+    env.network.failMaps = 5;
+
+    QVERIFY(!InitApp());
+    QCOMPARE(g_nCSType, 1);
+    QVERIFY(env.network.calls.contains(QStringLiteral("map ") + drives.path() + QStringLiteral("/H: \\\\SERVER\\tovan")));
+    QVERIFY(env.messages.shown.size() >= 2);
+    QCOMPARE(env.messages.last(), ServerNotFoundText());
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("서버 컴퓨터를 찾을 수 없습니다.\r\n다음 사항을 확인바랍니다.\r\n\r\n")));
+    QVERIFY(env.messages.last().contains(QStringLiteral("\r\n   완전히 부팅후 다른 컴퓨터를 켜야 합니다.\r\n")));
+    QVERIFY(env.messages.last().endsWith(QLatin1Char('[') + env.home()
+                                         + QStringLiteral("]폴더안의 [DB위치복원.exe]를 실행하시면 됩니다.\r\n")));
+    QCOMPARE(g_oConn, nullptr);
+    SetDrivesRoot(QString());
+}
+
+void StartupTest::clientReachableFolderLeavesNetworkAlone()
+{
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    const QString app = g_sAppName;
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(app, QStringLiteral("Config"), QStringLiteral("DB경로"), env.home() + QStringLiteral("/DBS"));
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("네트웍경로"),
+                               QStringLiteral("\\\\SERVER\\tovan"));
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("네트웍드라이브"), QStringLiteral("H:"));
+    QVERIFY(InitApp());
+    QVERIFY(env.network.calls.filter(QStringLiteral("map")).isEmpty());
+    QVERIFY(env.network.calls.filter(QStringLiteral("unmap")).isEmpty());
+    QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("환경설정"), QStringLiteral("네트웍드라이브")),
+             QStringLiteral("H:"));
+}
+
+void StartupTest::clientEmptySavedFolderFallsBack()
+{
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    const QString app = g_sAppName;
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("2"));
+    SettingsStore::SaveSetting(app, QStringLiteral("Config"), QStringLiteral("DB경로"), QString());
+    QVERIFY(InitApp());
+    QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("Config"), QStringLiteral("DB경로")),
+             env.home() + QStringLiteral("/DBS"));
+}
+
+void StartupTest::hooksRunAtStartAndExit()
+{
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    QStringList calls;
+    startupHooks().createPreview = [&](const QString& name) { calls << QStringLiteral("create ") + name; };
+    startupHooks().setGridStyle = [&] { calls << QStringLiteral("style"); };
+    startupHooks().releasePreview = [&] { calls << QStringLiteral("release"); };
+    QVERIFY(InitApp());
+    DestroyApp();
+    QCOMPARE(calls, QStringList({QStringLiteral("create 로벤장부II"), QStringLiteral("style"), QStringLiteral("release")}));
+    QCOMPARE(g_oConn, nullptr);
+}
+
+void StartupTest::unloadFormsExceptIgnoresCase()
+{
+    TestEnv env;
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("frmMain"));
+    main.show();
+    auto* other = new QWidget;
+    other->setObjectName(QStringLiteral("FR22005"));
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    other->show();
+    QPointer<QWidget> guard(other);
+    UnloadFormsExcept(QStringLiteral("FRMMAIN"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(main.isVisible());
+    QVERIFY(!guard);
+}
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"
