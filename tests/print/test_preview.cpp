@@ -1,0 +1,412 @@
+#include "fakeseams.h"
+#include "fppreview.h"
+#include "frmspprint_pagesetup.h"
+#include "frmspprint_preview.h"
+#include "frmspprint_printdlg.h"
+#include "memorysource.h"
+#include "programfolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+// Checks inside modal scripts (which return the dialog's result) are collected here.
+static QStringList g_fail;
+#define CHECK(x) \
+    do { \
+        if (!(x)) g_fail << QStringLiteral(#x " at line ") + QString::number(__LINE__); \
+    } while (0)
+#define CHECK_EQ(a, b) CHECK((a) == (b))
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void firstPreviewDefaults();
+    void noAppName();
+    void separateReports();
+    void pagingButtons_data();
+    void pagingButtons();
+    void printsPdf();
+    void pageRangeHeldToPageCount();
+    void optionsStoredAtClick();
+    void fitToPageUnavailable();
+    void pageSetupStores();
+    void pageSetupUnderFit();
+    void zoomNotANumber();
+
+private:
+    // Runs SpreadPreview of grid with every caller's arguments; script sees the window.
+    void preview(MemoryGrid& g, const QString& key, std::function<void(FrmSPPrint_Preview*)> script,
+                 qint16 scaling = 1);
+    QString pdfText(const QString& path);
+    TestEnv* env = nullptr;
+};
+
+void TestPreview::init()
+{
+    env = new TestEnv;
+    CreateGlobalPreview();
+    g_oPreview->SetAppName(QStringLiteral("로벤장부II"));
+}
+
+void TestPreview::cleanup()
+{
+    ReleaseGlobalPreview();
+    PrintState() = SpreadPrintState{};
+    delete env;
+    const QStringList fails = g_fail;
+    g_fail.clear();
+    QVERIFY2(fails.isEmpty(), qPrintable(fails.join(QLatin1Char('\n'))));
+}
+
+void TestPreview::preview(MemoryGrid& g, const QString& key, std::function<void(FrmSPPrint_Preview*)> script,
+                          qint16 scaling)
+{
+    env->modal.push([script](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        if (!w) qFatal("not the preview");
+        script(w);
+        return w->result();
+    });
+    g_oPreview->SpreadPreview(&g, key, QStringLiteral("사원입사현황"), QStringLiteral("(본사 2026/12)"), QString(), 1,
+                              0.3, 0.3, 0.5, 0.5, true, scaling, QString());
+}
+
+QString TestPreview::pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+namespace {
+MemoryGrid rowsGrid(int rows)
+{
+    MemoryGrid g(4, rows);
+    for (int c = 1; c <= 4; ++c) g.setHeader(0, c, QStringLiteral("열") + QString::number(c));
+    for (int r = 1; r <= rows; ++r) {
+        g.setText(1, r, QStringLiteral("사원") + QString::number(r));
+        g.setNumber(2, r, r * 1000);
+    }
+    return g;
+}
+int rowsForPages(int pages) { return pages * 44 - 10; }  // about 44 rows per A4 page under the header
+}  // namespace
+
+void TestPreview::firstPreviewDefaults()
+{
+    MemoryGrid g = rowsGrid(3);
+    QString counter;
+    bool next = true, prev = true;
+    int view = -1;
+    preview(g, QStringLiteral("FR22015"), [&](FrmSPPrint_Preview* w) {
+        counter = w->pageCounterText();
+        next = w->buttonEnabled(FrmSPPrint_Preview::BtnNext);
+        prev = w->buttonEnabled(FrmSPPrint_Preview::BtnPrevious);
+        view = w->previewControl()->viewType();
+        w->ToolbarClick(FrmSPPrint_Preview::BtnClose);
+    });
+    QCOMPARE(counter, QStringLiteral("Page 1 of 1"));
+    QVERIFY(!next);
+    QVERIFY(!prev);
+    QCOMPARE(view, int(FpPreviewControl::ViewPageHeight));
+    const GridPrintSettings& s = g.printSettings();
+    QCOMPARE(s.marginLeft, 432);
+    QCOMPARE(s.marginRight, 432);
+    QCOMPARE(s.marginTop, 720);
+    QCOMPARE(s.marginBottom, 720);
+    QCOMPARE(s.orientation, 1);
+    QVERIFY(s.colHeaders && s.rowHeaders && s.gridLines && s.border && s.color && s.shadows);
+    QCOMPARE(s.scalingMethod, 0);
+    // Nothing stored until the user confirms something.
+    QVERIFY(SettingsStore::GetKeys(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR22015")).isEmpty());
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestPreview::noAppName()
+{
+    g_oPreview->SetAppName(QString());
+    MemoryGrid g = rowsGrid(3);
+    SettingsStore::SaveSetting(QStringLiteral("_PritSetUp"), QStringLiteral("FR1"), QStringLiteral("PrintOrientation"),
+                               QStringLiteral("2"));
+    preview(g, QStringLiteral("FR1"), [](FrmSPPrint_Preview* w) { w->ToolbarClick(FrmSPPrint_Preview::BtnClose); });
+    QCOMPARE(env->messages.last(), QStringLiteral("사용 프로그램이 설정되지 않았습니다."));
+    QCOMPARE(g.printSettings().orientation, 2);
+}
+
+void TestPreview::separateReports()
+{
+    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR_A"),
+                               QStringLiteral("PrintMarginLeft"), QStringLiteral("1"));
+    MemoryGrid a = rowsGrid(3), b = rowsGrid(3);
+    auto close = [](FrmSPPrint_Preview* w) { w->ToolbarClick(FrmSPPrint_Preview::BtnClose); };
+    preview(a, QStringLiteral("FR_A"), close);
+    preview(b, QStringLiteral("FR_B"), close);
+    QCOMPARE(a.printSettings().marginLeft, 1440);
+    QCOMPARE(b.printSettings().marginLeft, 432);
+}
+
+void TestPreview::pagingButtons_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QList<int>>("nextStops");  // the current page after each "Next"
+    QTest::newRow("three pages") << 3 << 8 << QList<int>{2, 3};
+    QTest::newRow("four per screen") << 10 << 12 << QList<int>{5, 9};
+    QTest::newRow("no pages") << 0 << 8 << QList<int>{};
+}
+
+void TestPreview::pagingButtons()
+{
+    QFETCH(int, pages);
+    QFETCH(int, zoom);
+    QFETCH(QList<int>, nextStops);
+    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR9"),
+                               QStringLiteral("PrintZoomType"), QString::number(zoom));
+    MemoryGrid g = pages ? rowsGrid(rowsForPages(pages)) : MemoryGrid(4, 0);
+    preview(g, QStringLiteral("FR9"), [&](FrmSPPrint_Preview* w) {
+        FpPreviewControl* v = w->previewControl();
+        QCOMPARE(v->pageCount(), pages);
+        QCOMPARE(w->buttonEnabled(FrmSPPrint_Preview::BtnNext), !nextStops.isEmpty());
+        for (int stop : nextStops) {
+            QVERIFY(w->buttonEnabled(FrmSPPrint_Preview::BtnNext));
+            w->ToolbarClick(FrmSPPrint_Preview::BtnNext);
+            QCOMPARE(v->currentPage(), stop);
+            QVERIFY(w->buttonEnabled(FrmSPPrint_Preview::BtnPrevious));
+        }
+        QVERIFY(!w->buttonEnabled(FrmSPPrint_Preview::BtnNext));
+        w->ToolbarClick(FrmSPPrint_Preview::BtnNext);  // greyed: nothing happens
+        QCOMPARE(v->currentPage(), nextStops.isEmpty() ? 1 : nextStops.last());
+        QCOMPARE(w->pageCounterText(), QStringLiteral("Page ") + QString::number(v->currentPage())
+                                           + QStringLiteral(" of ") + QString::number(pages));
+        for (int i = nextStops.size() - 1; i >= 0; --i) w->ToolbarClick(FrmSPPrint_Preview::BtnPrevious);
+        QCOMPARE(v->currentPage(), 1);
+        QVERIFY(!w->buttonEnabled(FrmSPPrint_Preview::BtnPrevious));
+        w->ToolbarClick(FrmSPPrint_Preview::BtnClose);
+    });
+}
+
+void TestPreview::printsPdf()
+{
+    const QString pdf = env->home() + QStringLiteral("/out.pdf");
+    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    g_oPreview->printer()->setOutputFileName(pdf);
+    MemoryGrid g = rowsGrid(rowsForPages(2));
+    bool closedByPrint = false;
+    env->modal.push([](QDialog*) { return 0; });  // placeholder replaced below
+    env->modal.scripts.clear();
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        CHECK_EQ(w->previewControl()->pageCount(), 2);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        closedByPrint = w->result() == QDialog::Accepted;
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        if (!dlg) qFatal("not the print dialog");
+        dlg->printButton()->click();
+        return dlg->result();
+    });
+    g_oPreview->SpreadPreview(&g, QStringLiteral("FR22015"), QStringLiteral("사원입사현황"),
+                              EscapeHeaderText(QStringLiteral("(본사 2026/12/n)")), QString(), 1, 0.3, 0.3, 0.5, 0.5,
+                              true, 1, QString());
+    QVERIFY(closedByPrint);
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("사원입사현황")), qPrintable(text.left(400)));
+    // The escaped filter text prints as written (pdftotext may render the blank otherwise).
+    QVERIFY2(text.contains(QStringLiteral("(본사")) && text.contains(QStringLiteral("2026/12/n)")),
+             qPrintable(text.left(600)));
+    QVERIFY(text.contains(QStringLiteral("Page:1/2")));
+    QVERIFY(text.contains(QStringLiteral("Page:2/2")));
+    QVERIFY(text.contains(QStringLiteral("열1")));
+    QVERIFY(text.contains(QStringLiteral("사원1 ")));
+    QVERIFY(text.contains(QStringLiteral("사원") + QString::number(rowsForPages(2))));
+}
+
+void TestPreview::pageRangeHeldToPageCount()
+{
+    const QString pdf = env->home() + QStringLiteral("/range.pdf");
+    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    g_oPreview->printer()->setOutputFileName(pdf);
+    MemoryGrid g = rowsGrid(rowsForPages(3));
+    env->modal.push([](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        dlg->rangeOption(3)->click();
+        CHECK(dlg->pageBox(0)->isEnabled());
+        QTest::keyClicks(dlg->pageBox(0), QStringLiteral("x"));  // not a number: "1"
+        CHECK_EQ(dlg->pageBox(0)->text(), QStringLiteral("1"));
+        dlg->pageBox(0)->setText(QStringLiteral("2"));
+        dlg->pageBox(1)->setText(QStringLiteral("30000"));
+        dlg->printButton()->click();
+        return dlg->result();
+    });
+    preview(g, QStringLiteral("FR5"), nullptr);
+    const QString text = pdfText(pdf);
+    QVERIFY(!text.contains(QStringLiteral("Page:1/3")));
+    QVERIFY(text.contains(QStringLiteral("Page:2/3")));
+    QVERIFY(text.contains(QStringLiteral("Page:3/3")));
+}
+
+void TestPreview::optionsStoredAtClick()
+{
+    MemoryGrid g = rowsGrid(3);
+    env->modal.push([](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        for (int i = 0; i < 7; ++i) CHECK(dlg->option(i)->isChecked());
+        CHECK(!dlg->option(7)->isChecked());
+        CHECK(dlg->option(7)->isEnabled());
+        CHECK(dlg->option(4)->isHidden());
+        dlg->option(6)->click();
+        dlg->option(7)->click();
+        dlg->closeButton()->click();
+        return dlg->result();
+    });
+    // preview() pushes its own script last; ours run first
+    env->modal.scripts.push_back([](QDialog* d) { return d->result(); });
+    g_oPreview->SpreadPreview(&g, QStringLiteral("FR7"), QStringLiteral("t"), QString(), QString(), 1, 0.3, 0.3, 0.5,
+                              0.5, true, 1, QString());
+    const QString app = QStringLiteral("로벤장부II_PritSetUp");
+    QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("FR7"), QStringLiteral("CheckBox_6")), QStringLiteral("0"));
+    QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("FR7"), QStringLiteral("CheckBox_7")), QStringLiteral("1"));
+    QVERIFY(!g.printSettings().shadows);
+    QCOMPARE(g.printSettings().scalingMethod, 1);
+    // The next preview of the report reads them.
+    MemoryGrid g2 = rowsGrid(3);
+    preview(g2, QStringLiteral("FR7"), [](FrmSPPrint_Preview* w) { w->ToolbarClick(FrmSPPrint_Preview::BtnClose); });
+    QVERIFY(!g2.printSettings().shadows);
+    QCOMPARE(g2.printSettings().scalingMethod, 1);
+}
+
+void TestPreview::fitToPageUnavailable()
+{
+    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR8"), QStringLiteral("CheckBox_7"),
+                               QStringLiteral("1"));
+    MemoryGrid g = rowsGrid(3);
+    env->modal.push([](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        CHECK(!dlg->option(7)->isChecked());
+        CHECK(!dlg->option(7)->isEnabled());
+        dlg->closeButton()->click();
+        return dlg->result();
+    });
+    env->modal.scripts.push_back([](QDialog* d) { return d->result(); });
+    g_oPreview->SpreadPreview(&g, QStringLiteral("FR8"), QStringLiteral("t"), QString(), QString(), 1, 0.3, 0.3, 0.5,
+                              0.5, true, 0, QString());
+    QCOMPARE(g.printSettings().scalingMethod, 0);
+    QCOMPARE(SettingsStore::GetSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR8"),
+                                       QStringLiteral("CheckBox_7")),
+             QStringLiteral("1"));
+}
+
+void TestPreview::pageSetupStores()
+{
+    MemoryGrid g = rowsGrid(3);
+    int viewAfter = -1, across = 0, down = 0;
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnSetup);
+        viewAfter = w->previewControl()->viewType();
+        across = w->previewControl()->pagesAcross();
+        down = w->previewControl()->pagesDown();
+        w->ToolbarClick(FrmSPPrint_Preview::BtnClose);
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PageSetup*>(d);
+        if (!dlg) qFatal("not the page setup");
+        CHECK_EQ(dlg->margin(0)->text(), QStringLiteral("0.30"));
+        CHECK_EQ(dlg->margin(3)->text(), QStringLiteral("0.50"));
+        CHECK(dlg->orientation(0)->isChecked());
+        CHECK_EQ(dlg->zoom()->currentText(), QStringLiteral("Page Height"));
+        dlg->orientation(1)->setChecked(true);
+        dlg->margin(2)->clear();  // emptied to its prompt characters
+        dlg->margin(0)->setText(QStringLiteral("1.00"));
+        dlg->zoom()->setCurrentIndex(13);
+        dlg->okButton()->click();
+        return dlg->result();
+    });
+    g_oPreview->SpreadPreview(&g, QStringLiteral("FR6"), QStringLiteral("t"), QString(), QString(), 1, 0.3, 0.3, 0.5,
+                              0.5, true, 1, QString());
+    QCOMPARE(viewAfter, int(FpPreviewControl::ViewMultiplePages));
+    QCOMPARE(across, 3);
+    QCOMPARE(down, 2);
+    const QString app = QStringLiteral("로벤장부II_PritSetUp");
+    auto get = [&](const char* k) { return SettingsStore::GetSetting(app, QStringLiteral("FR6"), QString::fromLatin1(k)); };
+    QCOMPARE(get("PrintMarginTop"), QStringLiteral("0"));
+    QCOMPARE(get("PrintMarginLeft"), QStringLiteral("1"));
+    QCOMPARE(get("PrintMarginRight"), QStringLiteral("0.3"));
+    QCOMPARE(get("PrintMarginBottom"), QStringLiteral("0.5"));
+    QCOMPARE(get("PrintOrientation"), QStringLiteral("2"));
+    QCOMPARE(get("PrintZoomType"), QStringLiteral("13"));
+    QCOMPARE(g.printSettings().orientation, 2);
+    QCOMPARE(g.printSettings().marginTop, 0);
+}
+
+void TestPreview::pageSetupUnderFit()
+{
+    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR4"), QStringLiteral("CheckBox_7"),
+                               QStringLiteral("1"));
+    MemoryGrid g = rowsGrid(3);
+    env->modal.push([](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnSetup);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnClose);
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PageSetup*>(d);
+        CHECK(!dlg->orientation(0)->isEnabled());
+        CHECK(!dlg->margin(0)->isEnabled());
+        dlg->okButton()->click();
+        return dlg->result();
+    });
+    g_oPreview->SpreadPreview(&g, QStringLiteral("FR4"), QStringLiteral("t"), QString(), QString(), 1, 0.3, 0.3, 0.5,
+                              0.5, true, 1, QString());
+    QCOMPARE(SettingsStore::GetSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR4"),
+                                       QStringLiteral("PrintMarginLeft")),
+             QStringLiteral("0.3"));
+}
+
+void TestPreview::zoomNotANumber()
+{
+    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR3"),
+                               QStringLiteral("PrintZoomType"), QStringLiteral("abc"));
+    MemoryGrid g = rowsGrid(3);
+    int view = -1, pct = 0;
+    preview(g, QStringLiteral("FR3"), [&](FrmSPPrint_Preview* w) {
+        view = w->previewControl()->viewType();
+        pct = w->previewControl()->zoomPercent();
+        w->ToolbarClick(FrmSPPrint_Preview::BtnClose);
+    });
+    QCOMPARE(PrintState().m_nZoomType, qint16(0));
+    QCOMPARE(view, int(FpPreviewControl::ViewPercentage));
+    QCOMPARE(pct, 200);
+}
+
+QTEST_MAIN(TestPreview)
+#include "test_preview.moc"
