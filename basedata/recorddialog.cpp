@@ -6,6 +6,8 @@
 #include "programfolder.h"
 #include "rights.h"
 #include "seams.h"
+#include "formhelpers.h"
+#include "zntext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,6 +75,14 @@ bool RecordDialog::SetFormMode(int Mode, QObject* Frm, const QString& param)
 {
     if (Mode != fmNew && Mode != fmEdit) return false;
     if (!MayOpenFrom(Frm, contract_.ownerForm, contract_.ownerTitle)) return false;
+    if (!wired_) {
+        // Each text box's leave check includes the dialog's own check of that field.
+        wired_ = true;
+        for (ZnText* zt : findChildren<ZnText*>())
+            connect(zt, &ZnText::Validate, this, [this, zt](bool& cancel) {
+                if (!cancel && !ValidateField(zt)) cancel = true;
+            });
+    }
     m_nMode = Mode;
     if (Frm) m_frmCaller = Frm;
     if (Mode == fmNew) {
@@ -81,8 +91,8 @@ bool RecordDialog::SetFormMode(int Mode, QObject* Frm, const QString& param)
     } else {
         setWindowTitle(contract_.modeWord + QStringLiteral(" - 『수정』"));
         if (keyBox_) {
-            keyBox_->setReadOnly(true);
-            keyBox_->setFocusPolicy(Qt::ClickFocus);
+            keyBox_->SetLocked(true);
+            keyEdit_->setFocusPolicy(Qt::ClickFocus);
         }
         if (chkAutoCode) chkAutoCode->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -105,13 +115,21 @@ bool RecordDialog::LeaveCheck()
 {
     QWidget* f = focusWidget();
     if (!f || f == btnSave || f == btnClose) return true;
-    // Controls with a leave check of their own answer through "runLeaveCheck".
-    bool ok = true;
-    if (f->metaObject()->indexOfMethod("runLeaveCheck()") >= 0)
-        QMetaObject::invokeMethod(f, "runLeaveCheck", Qt::DirectConnection, Q_RETURN_ARG(bool, ok));
-    if (ok) ok = ValidateField(f);
-    if (!ok) f->setFocus();
-    return ok;
+    // A text box answers through its own leave check (Validate), as when the
+    // focus leaves it for another field.
+    for (QWidget* w = f; w && w != this; w = w->parentWidget()) {
+        if (auto* zt = qobject_cast<ZnText*>(w)) {
+            bool cancel = false;
+            emit zt->Validate(cancel);
+            if (cancel) f->setFocus();
+            return !cancel;
+        }
+    }
+    if (!ValidateField(f)) {
+        f->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool RecordDialog::btnSave_Click()
@@ -163,10 +181,16 @@ QHBoxLayout* RecordDialog::MakeButtonRow()
     return row;
 }
 
-void RecordDialog::SetupKeyBox(QLineEdit* keyBox, QCheckBox* autoCode)
+bool RecordDialog::Missing(ZnText* box, const QString& sCaption, bool bZeroIsEmpty)
+{
+    return CheckRequired(box->txtBox(), sCaption, bZeroIsEmpty);
+}
+
+void RecordDialog::SetupKeyBox(ZnText* keyBox, QCheckBox* autoCode)
 {
     keyBox_ = keyBox;
-    keyBox_->installEventFilter(this);
+    keyEdit_ = keyBox->txtBox();
+    keyEdit_->installEventFilter(this);
     chkAutoCode = autoCode;
     if (!chkAutoCode) return;
     const QString saved = SettingsStore::GetSetting(g_sAppName, kConfig, contract_.formName + QStringLiteral("_AutoCode"),
@@ -185,22 +209,22 @@ void RecordDialog::autoCodeClicked(bool on)
                                    on ? QStringLiteral("1") : QStringLiteral("0"));
     if (!chkAutoCode->isEnabled()) return;
     applyAutoCodeLock(on);
-    if (!on && !loading_) keyBox_->setFocus();
+    if (!on && !loading_) keyEdit_->setFocus();
 }
 
 void RecordDialog::applyAutoCodeLock(bool on)
 {
     if (!keyBox_) return;
-    keyBox_->setReadOnly(on);
-    keyBox_->setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
-    if (on) keyBox_->clear();
+    keyBox_->SetLocked(on);
+    keyEdit_->setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
+    if (on) keyBox_->SetText(QString());
 }
 
 void RecordDialog::FocusFirstInput(QWidget* afterKey)
 {
     if (loading_) return;
-    if (keyBox_ && !keyBox_->isReadOnly())
-        keyBox_->setFocus();
+    if (keyBox_ && !keyBox_->Locked())
+        keyEdit_->setFocus();
     else if (afterKey)
         afterKey->setFocus();
 }
@@ -216,7 +240,7 @@ void RecordDialog::keyPressEvent(QKeyEvent* e)
 
 bool RecordDialog::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == keyBox_ && e->type() == QEvent::KeyPress && keyBox_->isReadOnly()) {
+    if (keyBox_ && o == keyEdit_ && e->type() == QEvent::KeyPress && keyBox_->Locked()) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (enter || (!k->text().isEmpty() && k->text().at(0).isPrint())) {

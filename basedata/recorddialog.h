@@ -12,6 +12,7 @@
 class QCheckBox;
 class QHBoxLayout;
 class QLineEdit;
+class ZnText;
 class QPushButton;
 
 enum eFormMode : int { fmNone = 0, fmNew = 1, fmEdit = 2 };
@@ -84,8 +85,10 @@ protected:
     // The row of check box and buttons at the bottom.
     QHBoxLayout* MakeButtonRow();
     // The key box (typed keys) and the numbering box, when the dialog has them.
-    void SetupKeyBox(QLineEdit* keyBox, QCheckBox* autoCode = nullptr);
-    QLineEdit* KeyBox() const { return keyBox_; }
+    void SetupKeyBox(ZnText* keyBox, QCheckBox* autoCode = nullptr);
+    ZnText* KeyBox() const { return keyBox_; }
+    // CheckRequired on a text box: true when it is missing (message shown, focus there).
+    static bool Missing(ZnText* box, const QString& sCaption, bool bZeroIsEmpty = false);
     bool AutoCodeOn() const;
     // Focus to the first input: the key box, or the next field when it is locked.
     void FocusFirstInput(QWidget* afterKey);
@@ -103,6 +106,8 @@ protected:
 private:
     void autoCodeClicked(bool on);
     void applyAutoCodeLock(bool on);
-    QLineEdit* keyBox_ = nullptr;
+    ZnText* keyBox_ = nullptr;
+    QLineEdit* keyEdit_ = nullptr;
     bool loading_ = true;
+    bool wired_ = false;
 };
