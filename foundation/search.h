@@ -33,7 +33,9 @@ QString MakeMatchExpr(const QString& sMode, const QString& sWord, SqlParams& par
 
 // The condition for a field list ("name" or "telno1,hpno"), the word and the
 // chosen match-mode item: "field<cmp>" or "(f1<cmp> OR f2<cmp>...)". One value
-// per field is appended to params. Field names are the program's own texts.
+// per field is appended to params, so the condition goes after every "?"
+// already in the statement (" AND (" + condition + ")" at the end of the
+// WHERE clause). Field names are the program's own texts.
 QString MakeSearchCond(const QString& sFields, const QString& sWord, const QString& sModeItem,
                        SqlParams& params);
 
