@@ -57,7 +57,7 @@ struct SpreadSheet::CellExt {
 
 struct SpreadSheet::Column {
     std::vector<QString> text;
-    std::vector<double> num;      // 0 for empty and text cells, so a sum is a plain loop
+    std::vector<double> num;      // the number of the cell (0 for empty and non-numeric text): a sum is a plain loop
     std::vector<quint8> kind;
     std::vector<quint32> ext;     // index + 1 in extPool_, 0 = none
     std::vector<quint32> stamp;   // recalculation marks
@@ -432,8 +432,10 @@ void SpreadSheet::setCellRaw(int col, int row, const QString& t)
         k.kind[i] = kNumber;
         return;
     }
+    // General cells holding a number take part in sums like the control's own.
+    double v = 0;
     k.text[i] = t;
-    k.num[i] = 0;
+    k.num[i] = parseNumber(t, &v) ? v : 0;
     k.kind[i] = kText;
 }
 
