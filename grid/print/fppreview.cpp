@@ -56,7 +56,7 @@ void SavePrintSetting(const QString& key, const QString& value)
     SettingsStore::SaveSetting(printApp(), PrintState().m_sPrintRegKey, key, value);
 }
 
-double LeadingNumber(const QString& text)
+double PrintSettingNumber(const QString& text)
 {
     const QString t = text.trimmed();
     int n = 0;
@@ -166,7 +166,7 @@ void cFpPreview::SpreadPreview(IPrintGrid* obj, const QString& sRegKey, const QS
     st.m_sPrintRegKey = sRegKey;
     ApplyPrintSetting(obj, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft, fRight, fTop, fBottom, bPrintFoot,
                       sPrintFootText);
-    st.m_nZoomType = qint16(LeadingNumber(GetPrintSetting(QStringLiteral("PrintZoomType"), QStringLiteral("8"))));
+    st.m_nZoomType = qint16(PrintSettingNumber(GetPrintSetting(QStringLiteral("PrintZoomType"), QStringLiteral("8"))));
 
     auto* w = new FrmSPPrint_Preview(this);
     seam::modal().exec(w);
@@ -183,7 +183,13 @@ QSizeF PrintPaperPoints(cFpPreview* service)
 
 void CreateGlobalPreview()
 {
+    CreateGlobalPreview(g_sAppName);
+}
+
+void CreateGlobalPreview(const QString& sAppName)
+{
     if (!g_oPreview) g_oPreview = new cFpPreview;
+    g_oPreview->SetAppName(sAppName);
 }
 
 void ReleaseGlobalPreview()

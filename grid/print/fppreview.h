@@ -29,7 +29,7 @@ QString HeaderFontDefs();
 QString GetPrintSetting(const QString& key, const QString& def);
 void SavePrintSetting(const QString& key, const QString& value);
 // The leading number of a text, as the settings are read (no number: 0).
-double LeadingNumber(const QString& text);
+double PrintSettingNumber(const QString& text);
 
 // Applies the saved settings of the current report to the grid and composes its
 // header and footer. Title, centre text and footer text are plain text (escaped);
@@ -66,8 +66,10 @@ private:
 QSizeF PrintPaperPoints(cFpPreview* service);
 
 extern cFpPreview* g_oPreview;
-// Start-up and exit hooks.
+// Start-up and exit hooks: the one g_oPreview, given the settings application name
+// (the program's g_sAppName unless another is passed).
 void CreateGlobalPreview();
+void CreateGlobalPreview(const QString& sAppName);
 void ReleaseGlobalPreview();
 
 // The loaded print windows (for unloading at release and for SetPreviewZoom).

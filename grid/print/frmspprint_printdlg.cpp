@@ -109,9 +109,9 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview
 
     // Load: the stored options; setting them stores nothing.
     for (int i = 0; i < 7; ++i)
-        check_[i]->setChecked(LeadingNumber(GetPrintSetting(QStringLiteral("CheckBox_") + QString::number(i),
+        check_[i]->setChecked(PrintSettingNumber(GetPrintSetting(QStringLiteral("CheckBox_") + QString::number(i),
                                                             QStringLiteral("1"))) != 0);
-    check_[7]->setChecked(LeadingNumber(GetPrintSetting(QStringLiteral("CheckBox_7"), QStringLiteral("0"))) != 0);
+    check_[7]->setChecked(PrintSettingNumber(GetPrintSetting(QStringLiteral("CheckBox_7"), QStringLiteral("0"))) != 0);
     if (PrintState().m_nPrintScaling == 0) {
         check_[7]->setChecked(false);
         check_[7]->setEnabled(false);
