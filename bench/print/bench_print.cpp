@@ -1,0 +1,161 @@
+// Prints timings and ratios; never run as a test.
+#include "excelexport.h"
+#include "memorysource.h"
+#include "paginator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <xlsxwriter.h>
+
+namespace {
+
+MemoryGrid makeGrid(int cols, int rows)
+{
+    MemoryGrid g(cols, rows);
+    for (int c = 1; c <= cols; ++c) g.setHeader(0, c, QStringLiteral("항목") + QString::number(c));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            if (c % 3 == 0)
+                g.setNumber(c, r, r * 10.0 + c, 0);
+            else
+                g.setText(c, r, QStringLiteral("사원%1-%2").arg(r).arg(c));
+        }
+    for (int c = 1; c <= cols; ++c) g.setColWidth(c, 50);
+    return g;
+}
+
+GridPrintSettings reportSettings()
+{
+    GridPrintSettings s;
+    s.header = QStringLiteral("/fn\"굴림체\"/fz\"16\"/fb1/cBenchmark/n/n/fz\"10\"/lfilter/n");
+    s.footer = QStringLiteral("/fn\"굴림체\"/fz\"10\"/fb0/n/lPage:/p///pc");
+    return s;
+}
+
+struct PdfRun {
+    double paginateMs = 0, renderMs = 0;
+    int pages = 0;
+};
+
+PdfRun printRun(const MemoryGrid& g, const QString& path)
+{
+    PdfRun out;
+    QElapsedTimer t;
+    t.start();
+    Paginator pg(g, reportSettings());
+    out.paginateMs = t.nsecsElapsed() / 1e6;
+    out.pages = pg.pageCount();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    t.restart();
+    PrintPages(pg, &printer, 1, pg.pageCount());
+    out.renderMs = t.nsecsElapsed() / 1e6;
+    return out;
+}
+
+// The same texts drawn at fixed places, the same number of pages, no layout.
+double barePainter(const MemoryGrid& g, int pages, const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFullPage(true);
+    QPainter p(&printer);
+    BeginPointPainter(p);
+    QFont f(MapPrintFontFamily(QStringLiteral("굴림")));
+    f.setPointSizeF(9 * 72.0 / printer.logicalDpiY());
+    p.setFont(f);
+    const int rows = g.maxRows(), cols = g.maxCols();
+    const int perPage = (rows + pages - 1) / pages;
+    for (int r = 1; r <= rows; ++r) {
+        const int onPage = (r - 1) % perPage;
+        if (onPage == 0 && r > 1) printer.newPage();
+        const double y = 60 + onPage * 15;
+        for (int c = 1; c <= cols; ++c)
+            p.drawText(QRectF(20 + c * 50, y, 50, 15), Qt::AlignLeft | Qt::AlignVCenter, g.cell(c, r).text);
+    }
+    p.end();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double bareXlsx(const MemoryGrid& g, const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    lxw_workbook* wb = workbook_new(path.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+    lxw_format* num = workbook_add_format(wb);
+    format_set_num_format(num, "#,##0");
+    for (int c = 1; c <= g.maxCols(); ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c - 1), g.headerCell(c, 0).text.toUtf8().constData(), nullptr);
+    for (int r = 1; r <= g.maxRows(); ++r)
+        for (int c = 1; c <= g.maxCols(); ++c) {
+            const CellValue v = g.value(c, r);
+            if (v.kind == CellValue::Number)
+                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c - 1), v.number, num);
+            else
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c - 1), v.text.toUtf8().constData(), nullptr);
+        }
+    workbook_close(wb);
+    return t.nsecsElapsed() / 1e6;
+}
+
+double gridXlsx(const MemoryGrid& g, const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    if (!WriteGridWorkbook(g, path, QStringLiteral("Sheet1"), true, &error))
+        std::printf("export failed: %s\n", qPrintable(error));
+    return t.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString d = dir.path();
+
+    {  // warm-up: font loading and the PDF engine's first use
+        const MemoryGrid w = makeGrid(10, 500);
+        printRun(w, d + QStringLiteral("/warm.pdf"));
+        barePainter(w, 10, d + QStringLiteral("/warm2.pdf"));
+    }
+    std::printf("== paginate and render to PDF (10 columns) ==\n");
+    double perRow[2] = {};
+    int k = 0;
+    for (int rows : {10000, 20000}) {
+        const MemoryGrid g = makeGrid(10, rows);
+        const PdfRun run = printRun(g, d + QStringLiteral("/grid.pdf"));
+        const double bare = barePainter(g, run.pages, d + QStringLiteral("/bare.pdf"));
+        const double total = run.paginateMs + run.renderMs;
+        std::printf("%6d rows: %4d pages  paginate %8.1f ms  render %8.1f ms  bare painter %8.1f ms  ratio %.2f\n",
+                    rows, run.pages, run.paginateMs, run.renderMs, bare, total / bare);
+        perRow[k++] = total / rows;
+    }
+    std::printf("per-row cost 20000 vs 10000 rows: %.2f (1.0 = linear)\n\n", perRow[1] / perRow[0]);
+
+    std::printf("== export to xlsx (12 columns) ==\n");
+    k = 0;
+    for (int rows : {50000, 100000}) {
+        const MemoryGrid g = makeGrid(12, rows);
+        const double bare = bareXlsx(g, d + QStringLiteral("/bare.xlsx"));
+        const double ours = gridXlsx(g, d + QStringLiteral("/grid.xlsx"));
+        std::printf("%6d rows: export %8.1f ms  bare libxlsxwriter %8.1f ms  ratio %.2f\n", rows, ours, bare,
+                    ours / bare);
+        perRow[k++] = ours / rows;
+    }
+    std::printf("per-row cost 100000 vs 50000 rows: %.2f (1.0 = linear)\n", perRow[1] / perRow[0]);
+    return 0;
+}
