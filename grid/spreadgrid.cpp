@@ -334,8 +334,12 @@ void SpreadGrid::setActiveCell(int col, int row)
         return;
     }
     setCurrentIndex(sheet_->index(row - 1, col - 1));
-    activeCol_ = col;
-    activeRow_ = row;
+    // A leave-cell handler may have refused the move or gone elsewhere.
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid()) {
+        activeCol_ = cur.column() + 1;
+        activeRow_ = cur.row() + 1;
+    }
 }
 
 void SpreadGrid::showCell(int col, int row, ShowPos pos)
@@ -448,8 +452,14 @@ void SpreadGrid::moveAfterEnter()
 
 void SpreadGrid::keyPressEvent(QKeyEvent* e)
 {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    // Enter inside an editor: the editor is committed and closed, then closeEditor moves on.
+    if (enter && state() == EditingState) {
+        e->accept();
+        return;
+    }
     int k = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) k = 13;
+    if (enter) k = 13;
     if (k) {
         const int before = k;
         emit keyPress(&k);

@@ -4,6 +4,7 @@
 #include "appglobals.h"
 #include "headercode.h"
 #include "msgbox.h"
+#include "printhooks.h"
 #include "programfolder.h"
 #include "seams.h"
 
@@ -190,6 +191,8 @@ void CreateGlobalPreview(const QString& sAppName)
 {
     if (!g_oPreview) g_oPreview = new cFpPreview;
     g_oPreview->SetAppName(sAppName);
+    // The grid's own menu reaches printing and export from now on.
+    RegisterPrintHooks();
 }
 
 void ReleaseGlobalPreview()

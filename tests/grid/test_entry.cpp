@@ -1,0 +1,229 @@
+#include "fakeseams.h"
+#include "formhelpers.h"
+#include "spreadmenu.h"
+#include "spreadservices.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+using namespace grid;
+
+class TestEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitGridStyle(); }
+    void typingReplacesAndEnterMovesOn_data();
+    void typingReplacesAndEnterMovesOn();
+    void editModeHandlerPutsOldTextBack();
+    void leaveCellCancel();
+    void lockedCellsRefuseTyping();
+    void rightClickOpensMenu();
+    void headerClickSorts();
+    void doubleClickAndEnterReachTheForm();
+};
+
+namespace {
+// An entry register: quantity x price = amount (computed, locked).
+void design(SpreadGrid& g)
+{
+    g.setMaxCols(3);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    SetSpreadNumberCell(&g, 1, 0, true, -1, true);
+    SetSpreadNumberCell(&g, 2, 0, true, -1, true);
+    SetSpreadNumberCell(&g, 3, 0, true, -1, true);
+    g.sheet()->setFormula(3, -1, QStringLiteral("RC1*RC2"));
+    LockSpreadCol(&g, 3, true, true);
+    g.resize(400, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.activateWindow();
+    g.setFocus();
+}
+
+QLineEdit* editor(SpreadGrid& g)
+{
+    QApplication::processEvents();
+    return g.findChild<QLineEdit*>();
+}
+
+void type(SpreadGrid& g, const QString& text)
+{
+    QLineEdit* e = editor(g);
+    QVERIFY(e);
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+    QApplication::processEvents();
+}
+}  // namespace
+
+void TestEntry::typingReplacesAndEnterMovesOn_data()
+{
+    QTest::addColumn<int>("enter");   // EnterAction
+    QTest::addColumn<int>("nextCol");
+    QTest::addColumn<int>("nextRow");
+    QTest::newRow("down") << int(EnterAction::Down) << 1 << 2;
+    QTest::newRow("next column") << int(EnterAction::Next) << 2 << 1;
+}
+
+void TestEntry::typingReplacesAndEnterMovesOn()
+{
+    QFETCH(int, enter);
+    QFETCH(int, nextCol);
+    QFETCH(int, nextRow);
+    TestEnv env;
+    SpreadGrid g;
+    design(g);
+    g.setEnterAction(EnterAction(enter));
+    g.setText(1, 1, QStringLiteral("5"));
+    g.setText(2, 1, QStringLiteral("1000"));
+    QSignalSpy changes(&g, &SpreadGrid::change);
+    g.setActiveCell(1, 1);
+    QTest::qWait(1);
+    type(g, QStringLiteral("12"));
+    QCOMPARE(g.text(1, 1), QStringLiteral("12"));   // replaced, not appended
+    QCOMPARE(g.text(3, 1), QStringLiteral("12,000"));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(g.activeCol(), nextCol);
+    QCOMPARE(g.activeRow(), nextRow);
+    QVERIFY(editor(g));   // edit mode stays on in the next cell
+}
+
+void TestEntry::editModeHandlerPutsOldTextBack()
+{
+    TestEnv env;
+    SpreadGrid g;
+    design(g);
+    g.setText(1, 1, QStringLiteral("7"));
+    QList<QList<int>> events;
+    connect(&g, &SpreadGrid::editMode, this, [&](int col, int row, int mode, bool changed) {
+        events.append({col, row, mode, changed ? 1 : 0});
+        if (mode == 0 && changed && g.sheet()->value(col, row) > 100)
+            g.sheet()->setText(col, row, g.editOldText());   // refuse: the old text comes back
+    });
+    g.setActiveCell(1, 1);
+    type(g, QStringLiteral("500"));
+    QCOMPARE(g.text(1, 1), QStringLiteral("7"));
+    QCOMPARE(g.text(3, 1), QStringLiteral("0"));
+    QVERIFY(events.size() >= 2);
+    QCOMPARE(events[0], (QList<int>{1, 1, 1, 0}));
+    QCOMPARE(events[1], (QList<int>{1, 1, 0, 1}));
+}
+
+void TestEntry::leaveCellCancel()
+{
+    TestEnv env;
+    SpreadGrid g;
+    design(g);
+    bool refuse = true;
+    QList<int> seen;
+    connect(&g, &SpreadGrid::leaveCell, this, [&](int col, int row, int nc, int nr, bool* cancel) {
+        seen = {col, row, nc, nr};
+        *cancel = refuse;
+    });
+    g.setActiveCell(1, 1);
+    QApplication::processEvents();
+    g.setActiveCell(2, 2);
+    QCOMPARE(seen, (QList<int>{1, 1, 2, 2}));
+    QCOMPARE(g.activeCol(), 1);
+    QCOMPARE(g.activeRow(), 1);
+    refuse = false;
+    g.setActiveCell(2, 2);
+    QCOMPARE(g.activeCol(), 2);
+}
+
+void TestEntry::lockedCellsRefuseTyping()
+{
+    TestEnv env;
+    SpreadGrid g;
+    design(g);
+    g.setText(1, 2, QStringLiteral("2"));
+    g.setText(2, 2, QStringLiteral("3"));
+    g.setActiveCell(3, 2);
+    QApplication::processEvents();
+    QTest::keyClicks(g.viewport(), QStringLiteral("99"));
+    QApplication::processEvents();
+    QCOMPARE(g.text(3, 2), QStringLiteral("6"));
+}
+
+void TestEntry::rightClickOpensMenu()
+{
+    TestEnv env;
+    QWidget form;
+    form.setObjectName(QStringLiteral("FR41015"));
+    SpreadGrid* g = new SpreadGrid(&form);
+    g->setObjectName(QStringLiteral("spList"));
+    g->setMaxCols(2);
+    g->setMaxRows(3);
+    g->setText(1, 1, QStringLiteral("A"));
+    g->sheet()->setCellTag(0, 2, kSubTotalTag);
+    connect(g, &SpreadGrid::mouseUp, &form, [&](int button, int, int) {
+        if (button == 2) ShowSpreadMenu(&form, g, false, {}, false, true);
+    });
+    QStringList shown;
+    SetPopupMenuRunner([&](QMenu* m, const QPoint&) {
+        for (QAction* a : m->actions()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return 6;
+    });
+    form.resize(300, 200);
+    g->resize(300, 200);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(g->viewport(), Qt::RightButton, {}, QPoint(30, 10));
+    SetPopupMenuRunner({});
+    QCOMPARE(shown.first(), QStringLiteral("그리드 【줄높이】변경"));
+    QVERIFY(shown.contains(QStringLiteral("【소계】숨김/보기")));
+    QVERIFY(g->sheet()->rowHidden(2));
+    QVERIFY(!g->sheet()->rowHidden(1));
+}
+
+void TestEntry::headerClickSorts()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, true, true, true, true, true);
+    g.setMaxRows(3);
+    const char* names[] = {"박", "김", "이"};
+    for (int r = 1; r <= 3; ++r) g.setText(1, r, QString::fromUtf8(names[r - 1]));
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy after(&g, &SpreadGrid::afterUserSort);
+    auto* h = g.horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(after.count(), 1);
+    QCOMPARE(g.text(1, 1), QStringLiteral("김"));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(g.text(1, 1), QStringLiteral("이"));
+}
+
+void TestEntry::doubleClickAndEnterReachTheForm()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, true, true, true, true, true);
+    g.setMaxRows(3);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy dbl(&g, &SpreadGrid::dblClick);
+    QList<int> keys;
+    connect(&g, &SpreadGrid::keyPress, this, [&](int* k) { keys << *k; });
+    const QRect r = g.visualRect(g.sheet()->index(1, 1));
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(dbl.count(), 1);
+    QCOMPARE(dbl.first().at(0).toInt(), 2);
+    QCOMPARE(dbl.first().at(1).toInt(), 2);
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Return);
+    QCOMPARE(keys, QList<int>{13});
+    QVERIFY(!g.findChild<QLineEdit*>() || !g.findChild<QLineEdit*>()->isVisible());   // a list is read-only
+}
+
+QTEST_MAIN(TestEntry)
+#include "test_entry.moc"
