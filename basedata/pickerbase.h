@@ -1,0 +1,96 @@
+// The picker contract every picker of the program follows: the lookup loads
+// it, calls FindRecords once, takes a single hit at once or shows the picker
+// modally when there are several, then reads Result (key NUL name) and
+// releases it. A picker never shows itself.
+#pragma once
+
+#include "lookup.h"
+#include "sqlitedb.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+namespace grid { class SpreadGrid; }
+
+// The fields a picker's search word is looked for in, with their match modes
+// and ticks, remembered per picker under "Config" as <picker>_<i> and
+// <picker>_<i>_OP.
+class PickerSearchFields {
+public:
+    void SetParentName(const QString& name) { parent_ = name; }
+    void AddFItem(const QString& caption, const QString& fieldName, const QString& opsql);
+    // Ticks the field when no choice was ever saved for it.
+    void SelDefFItem(int index);
+    void ReadSetting();
+    int SelCount() const;
+    // The condition over the ticked fields (values appended to params); "" for none.
+    QString GetSQL(const QString& sFindWd, SqlParams& params) const;
+    // Changes made in the choice window (saved at once).
+    void SetTicked(int index, bool on);
+    void SetMode(int index, const QString& mode);
+    int count() const { return int(captions_.size()); }
+    QString caption(int i) const { return captions_.value(i); }
+    QString mode(int i) const { return modes_.value(i); }
+    bool ticked(int i) const { return ticked_.value(i); }
+
+private:
+    QString key(int i) const;
+    QString parent_;
+    QStringList captions_, fields_, modes_;
+    QVector<bool> ticked_;
+};
+
+class PickerBase : public QDialog, public IPicker {
+    Q_OBJECT
+public:
+    PickerBase(const QString& formName, const QString& caption, QWidget* parent = nullptr);
+    ~PickerBase() override;
+
+    // IPicker
+    QDialog* dialog() override { return this; }
+    int FindRecords(const QString& sFWord, const QString& param) override;
+    QString Result() const override { return m_sResult; }
+
+    QLineEdit* txtinput = nullptr;
+    QPushButton* btnShowFindFld = nullptr;
+    QPushButton* btnSel = nullptr;
+    QPushButton* btnClose = nullptr;
+    grid::SpreadGrid* spList = nullptr;
+    PickerSearchFields& findFields() { return fields_; }
+
+    // Runs the query of the search box; the number of rows (0 after a failed query).
+    int Refresh_Sheet();
+    // Takes the active row (select button, Enter or double-click on a row).
+    void btnSel_Click();
+    // Enter in the search box: search, then the grid, or "검색된 자료가 없습니다.".
+    void SearchFromBox();
+    // Shift+F3 / "...": the choice of search fields.
+    void ShowFindFields();
+
+protected:
+    virtual void ApplyParam(const QString& param) { Q_UNUSED(param); }
+    virtual QString BuildQuery(const QString& sCond, const SqlParams& condParams, SqlParams& params) = 0;
+    virtual void FillRow(int row, const Recordset& rs) = 0;
+    virtual QString ResultOfRow(int row) const = 0;
+    // With several hits the grid leaves the tab order (not on every picker).
+    bool m_bGridOutOfTabOnMany = true;
+    // Active cell column after a search.
+    int m_nFirstCol = 1;
+    // The top row of controls; subclasses add theirs before the search box.
+    QHBoxLayout* topRow = nullptr;
+    void FinishLayout();
+
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool searching_ = false;
+
+    QString m_sResult;
+    PickerSearchFields fields_;
+    bool running_ = false;
+};

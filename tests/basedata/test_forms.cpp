@@ -1,0 +1,293 @@
+#include "basedataforms.h"
+#include "fbcode_admin.h"
+#include "fbcode_save.h"
+#include "fboffice_admin.h"
+#include "fboffice_save.h"
+#include "fixture.h"
+#include "programfolder.h"
+#include "spreadgrid.h"
+#include "zntext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+class TestForms : public QObject {
+    Q_OBJECT
+private slots:
+    void codeAddContinueAndCache();
+    void codeEditClosesAndRewritesRow();
+    void codeDeleteRefusedWhileInUse();
+    void codeDuplicateAndOverflow();
+    void codeLockedKeyBox();
+    void officeAddContinueEditAndNames();
+    void officeLeaveCheckBeforeSave();
+    void officeDeleteInUse();
+    void dialogNeedsOwnerRight();
+};
+
+void TestForms::codeAddContinueAndCache()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('011', '초졸')"));
+    auto* admin = new FBCode_admin;
+    QCOMPARE(admin->spList->maxRows(), 1);
+    env.modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FBCode_save*>(d);
+        if (!dlg || dlg->chkContinueAdd->isHidden()) return 0;
+        dlg->htField(1)->SetText(QStringLiteral("중졸"));
+        dlg->btnSave_Click();
+        dlg->htField(1)->SetText(QStringLiteral("고졸"));
+        dlg->btnSave_Click();
+        // Continuing: still open in add mode, the boxes cleared.
+        return dlg->htField(1)->Text().isEmpty() && dlg->Mode() == fmNew && dlg->result() == 0 ? 1 : 0;
+    });
+    admin->btnAdd_Click();
+    QCOMPARE(env.modal.opened, QStringList{QStringLiteral("FBCode_save")});
+    QCOMPARE(admin->spList->maxRows(), 3);
+    QCOMPARE(admin->spList->text(1, 3), QStringLiteral("3"));
+    QCOMPARE(admin->spList->text(2, 3), QStringLiteral("고졸"));
+    QCOMPARE(admin->spList->text(3, 3), QStringLiteral("013"));
+    QCOMPARE(admin->spList->activeRow(), 3);
+    QCOMPARE(env.notice.shown.count(QStringLiteral("자료가 저장되었습니다.")), 2);
+    QCOMPARE(fixture::count(QStringLiteral("tvcode")), 3);
+    // The cache follows when the list closes.
+    QVERIFY(g_sBaseCode[1][2].isEmpty());
+    delete admin;
+    QCOMPARE(g_sBaseCode[1][2], QStringLiteral("3 고졸"));
+    DBTerminate();
+}
+
+void TestForms::codeEditClosesAndRewritesRow()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('0301', '관리'), ('0302', '정비')"));
+    FBCode_admin admin;
+    admin.cmbSect->setCurrentIndex(2);
+    admin.Refresh_Sheet();
+    admin.spList->setActiveCell(1, 2);
+    bool closed = false;
+    env.modal.push([&closed](QDialog* d) {
+        auto* dlg = qobject_cast<FBCode_save*>(d);
+        if (dlg->htField(0)->Text() != QLatin1String("02") || !dlg->htField(0)->Locked()) return 0;
+        dlg->htField(1)->SetText(QStringLiteral("정비'부"));
+        dlg->btnSave_Click();
+        // An edit ends with its save, although the continue box is ticked as designed.
+        closed = dlg->result() == QDialog::Accepted;
+        return dlg->result();
+    });
+    admin.btnEdit_Click();
+    QVERIFY(closed);
+    QCOMPARE(admin.spList->maxRows(), 2);
+    QCOMPARE(admin.spList->text(1, 2), QStringLiteral("02"));
+    QCOMPARE(admin.spList->text(2, 2), QStringLiteral("정비'부"));
+    QCOMPARE(admin.spList->text(3, 2), QStringLiteral("0302"));
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT name FROM tvcode WHERE code = '0302'")).toString(), QStringLiteral("정비'부"));
+    DBTerminate();
+}
+
+void TestForms::codeDeleteRefusedWhileInUse()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('011', '초졸'), ('012', '중졸')"));
+    fixture::exec(QStringLiteral("INSERT INTO tvinsa_mast (code, school) VALUES ('0001', '1')"));
+    FBCode_admin admin;
+    admin.spList->setActiveCell(1, 1);
+    admin.btnDel_Click();
+    QCOMPARE(env.messages.last(), QStringLiteral("해당 데이터가 「인사」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    QCOMPARE(admin.spList->maxRows(), 2);
+    admin.spList->setActiveCell(1, 2);
+    env.messages.answer(seam::kResNo);
+    admin.btnDel_Click();
+    QCOMPARE(admin.spList->maxRows(), 2);
+    admin.btnDel_Click();
+    QCOMPARE(admin.spList->maxRows(), 1);
+    QCOMPARE(fixture::count(QStringLiteral("tvcode")), 1);
+    DBTerminate();
+}
+
+void TestForms::codeDuplicateAndOverflow()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('0205', '과장'), ('119', '기타')"));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("FBCode_save_AutoCode"),
+                               QStringLiteral("0"));
+    {
+        FBCode_save dlg;
+        QVERIFY(!dlg.htField(0)->Locked());
+        QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("02;2")));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("기초코드 - 『신규입력』"));
+        dlg.htField(0)->SetText(QStringLiteral("05"));
+        dlg.htField(1)->SetText(QStringLiteral("부장"));
+        QVERIFY(!dlg.btnSave_Click());
+        QCOMPARE(env.messages.last(), QStringLiteral("『0205』는 이미 등록된 코드입니다."));
+        QVERIFY(!env.messages.saw(QStringLiteral("그래도")));
+        // Corrected, the second save writes exactly one record.
+        dlg.htField(0)->SetText(QStringLiteral("06"));
+        QVERIFY(dlg.btnSave_Click());
+        QCOMPARE(fixture::count(QStringLiteral("tvcode"), QStringLiteral("substr(code,1,2) = '02'")), 2);
+    }
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("FBCode_save_AutoCode"),
+                               QStringLiteral("1"));
+    FBCode_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("11;1")));
+    dlg.htField(1)->SetText(QStringLiteral("볼보"));
+    QVERIFY(!dlg.btnSave_Click());
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("해당 순번이 최대값을 넘어")));
+    QCOMPARE(fixture::count(QStringLiteral("tvcode")), 3);
+    DBTerminate();
+}
+
+void TestForms::codeLockedKeyBox()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('0302', '정비')"));
+    {
+        FBCode_save dlg;
+        QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("03;2")));
+        QTest::keyClick(dlg.htField(0)->txtBox(), Qt::Key_A);
+        QCOMPARE(env.messages.last(), QStringLiteral("코드자동에 체크된 경우, 코드를 직접입력 할 수 없습니다."));
+        // Switching numbering off while shown unlocks the box and is remembered.
+        env.modal.push([](QDialog* d) {
+            auto* dlg = qobject_cast<FBCode_save*>(d);
+            dlg->chkAutoCode->click();
+            return int(!dlg->htField(0)->Locked());
+        });
+        QCOMPARE(dlg.ShowModal(), 1);
+        QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("FBCode_save_AutoCode")),
+                 QStringLiteral("0"));
+    }
+    FBCode_save dlg;
+    QVERIFY(!dlg.chkAutoCode->isChecked());
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("0302")));
+    QTest::keyClick(dlg.htField(0)->txtBox(), Qt::Key_Return);
+    QCOMPARE(env.messages.last(), QStringLiteral("코드는 수정할 수 없습니다."));
+    QCOMPARE(dlg.htField(0)->Text(), QStringLiteral("02"));
+    DBTerminate();
+}
+
+void TestForms::officeAddContinueEditAndNames()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvoffice (code, name) VALUES (1, '본사'), (5, '폐쇄')"));
+    fixture::exec(QStringLiteral("UPDATE tvoffice SET hidden = 1 WHERE code = 5"));
+    FBOffice_admin admin;
+    QCOMPARE(admin.spList->maxRows(), 1);
+    QCOMPARE(admin.lblRecCount->text(), QStringLiteral("1"));
+    QString added;
+    env.modal.push([&added](QDialog* d) {
+        auto* dlg = qobject_cast<FBOffice_save*>(d);
+        dlg->chkContinueAdd->setChecked(true);
+        dlg->htField(0)->SetText(QStringLiteral("2"));
+        dlg->htField(1)->SetText(QStringLiteral("부산"));
+        dlg->btnSave_Click();
+        dlg->htField(0)->SetText(QStringLiteral("3"));
+        dlg->htField(1)->SetText(QStringLiteral("대구"));
+        dlg->htField(13)->SetText(QStringLiteral("O'k"));
+        dlg->btnSave_Click();
+        added = dlg->AddedRec();
+        return 1;
+    });
+    admin.btnAdd_Click();
+    QCOMPARE(added, QStringLiteral("3") + QChar(0) + QStringLiteral("대구"));
+    QCOMPARE(admin.spList->maxRows(), 3);
+    QCOMPARE(admin.lblRecCount->text(), QStringLiteral("3"));
+    QCOMPARE(admin.spList->text(3, 3), QStringLiteral("O'k"));
+    QCOMPARE(g_sOfficeName[2], QStringLiteral("부산"));
+    QCOMPARE(g_sOfficeName[3], QStringLiteral("대구"));
+    QVERIFY(g_sOfficeName[5].isEmpty());
+
+    admin.spList->setActiveCell(1, 2);
+    bool closed = false;
+    env.modal.push([&closed](QDialog* d) {
+        auto* dlg = qobject_cast<FBOffice_save*>(d);
+        if (dlg->windowTitle() != QStringLiteral("사무실 - 『수정』")) return 0;
+        dlg->htField(1)->SetText(QStringLiteral("부산지점"));
+        dlg->chkHidden->setChecked(true);
+        dlg->btnSave_Click();
+        closed = dlg->result() == QDialog::Accepted;
+        return dlg->result();
+    });
+    admin.btnEdit_Click();
+    QVERIFY(closed);
+    QCOMPARE(admin.spList->text(2, 2), QStringLiteral("부산지점"));
+    QCOMPARE(admin.spList->sheet()->foreColor(2, 2), QColor(255, 0, 0));
+    QVERIFY(g_sOfficeName[2].isEmpty());
+    DBTerminate();
+}
+
+void TestForms::officeLeaveCheckBeforeSave()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvoffice (code, name) VALUES (2, '부산')"));
+    FBOffice_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    dlg.htField(0)->SetText(QStringLiteral("2"));
+    dlg.htField(0)->txtBox()->setFocus();
+    // F2 runs the leave check of the focused field first, as the save button does.
+    QTest::keyClick(&dlg, Qt::Key_F2);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(), QStringLiteral("『2』는 이미 존재하는 사무실코드입니다."));
+    QVERIFY(env.notice.shown.isEmpty());
+    // Code 0 counts as missing.
+    dlg.htField(0)->SetText(QStringLiteral("0"));
+    QVERIFY(!dlg.btnSave_Click());
+    QCOMPARE(env.messages.last(), QStringLiteral("[코드]은(는) 필수 입력 사항입니다."));
+    QCOMPARE(fixture::count(QStringLiteral("tvoffice")), 1);
+    DBTerminate();
+}
+
+void TestForms::officeDeleteInUse()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvoffice (code, name) VALUES (1, '본사'), (2, '부산')"));
+    fixture::exec(QStringLiteral("INSERT INTO delcar (tvocode) VALUES (1)"));
+    LoadOfficeNames();
+    FBOffice_admin admin;
+    admin.spList->setActiveCell(1, 1);
+    admin.btnDel_Click();
+    QCOMPARE(env.messages.last(), QStringLiteral("해당 데이터가 「차량」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    QCOMPARE(admin.spList->maxRows(), 2);
+    admin.spList->setActiveCell(1, 2);
+    admin.btnDel_Click();
+    QCOMPARE(admin.spList->maxRows(), 1);
+    QCOMPARE(admin.lblRecCount->text(), QStringLiteral("1"));
+    QVERIFY(g_sOfficeName[2].isEmpty());
+    DBTerminate();
+}
+
+void TestForms::dialogNeedsOwnerRight()
+{
+    TestEnv env;
+    fixture::open(env);
+    g_sUserCode = QStringLiteral("05");
+    {
+        FBOffice_save dlg;
+        QVERIFY(!dlg.SetFormMode(fmNew, nullptr, {}));
+        QCOMPARE(env.messages.last(), QStringLiteral("해당메뉴[[토반]근무지코드 관리] 사용권한이 없습니다."));
+        QCOMPARE(dlg.ShowModal(), 0);
+        QVERIFY(env.modal.opened.isEmpty());
+    }
+    {
+        // Its own list form opens it without a further check.
+        FBOffice_admin admin;
+        FBOffice_save dlg;
+        QVERIFY(dlg.SetFormMode(fmNew, &admin, {}));
+    }
+    fixture::exec(QStringLiteral("INSERT INTO app_menu (menuid, menuname, bigo) VALUES (7, 'FBOFFICE_ADMIN', 'x')"));
+    fixture::exec(QStringLiteral("INSERT INTO priv_menu (menuid, ucode) VALUES (7, '05')"));
+    FBOffice_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    DBTerminate();
+}
+
+QTEST_MAIN(TestForms)
+#include "test_forms.moc"
