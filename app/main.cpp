@@ -10,9 +10,10 @@
 #include "fppreview.h"
 #define TOVAN_HAVE_PRINT 1
 #endif
-#if __has_include("gridstyle.h")
-#include "gridstyle.h"
-#define TOVAN_HAVE_GRIDSTYLE 1
+#if __has_include("spreadservices.h") && __has_include("spreadmenu.h")
+#include "spreadmenu.h"
+#include "spreadservices.h"
+#define TOVAN_HAVE_GRID 1
 #endif
 #if __has_include("basedataforms.h")
 #include "basedataforms.h"
@@ -40,7 +41,8 @@ int main(int argc, char* argv[])
     hooks.createPreview = [](const QString&) { CreateGlobalPreview(); };
     hooks.releasePreview = [] { ReleaseGlobalPreview(); };
 #endif
-#ifdef TOVAN_HAVE_GRIDSTYLE
+#ifdef TOVAN_HAVE_GRID
+    RegisterGridServices();
     hooks.setGridStyle = [] {
         g_bColorStyle = true;
         g_nSubTotalStyle = 1;
