@@ -368,3 +368,20 @@ bool IsKeyCollision(const DbError& e)
 {
     return e.number == SQLITE_CONSTRAINT_PRIMARYKEY || e.number == SQLITE_CONSTRAINT_UNIQUE;
 }
+
+void RunWithKeyRetry(const std::function<void()>& save)
+{
+    for (int attempt = 0;; ++attempt) {
+        Transaction tx(Conn());
+        if (!tx.ok()) throw tx.error();
+        try {
+            save();
+        } catch (const DbError& e) {
+            tx.rollback();
+            if (attempt == 0 && IsKeyCollision(e)) continue;
+            throw;
+        }
+        if (!tx.commit()) throw tx.error();
+        return;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // The one connection; nullptr before DBConnect and after DBTerminate.
 extern SqliteDb* g_oConn;
@@ -65,3 +66,10 @@ void CloseAdoObject(SqliteDb*& oConn);
 
 // True when the error is a refused duplicate key (a code taken meanwhile by another PC).
 bool IsKeyCollision(const DbError& e);
+
+// Runs a save that takes a next code and inserts it (GetNextCode and its
+// INSERT, with the throwing forms) in one transaction. When another PC took
+// the same key meanwhile, the transaction is rolled back and the save runs
+// once more with a fresh code. Any other fault, or a second collision, is
+// thrown as DbError with nothing saved.
+void RunWithKeyRetry(const std::function<void()>& save);

@@ -15,6 +15,7 @@ private slots:
     void killedInTheMiddleOfSaves();
     void twoWritersAtOnce();
     void wrongPassword();
+    void keyCollisionRetriedOnce();
 };
 
 namespace {
@@ -105,6 +106,43 @@ void TestReliability::wrongPassword()
     QVERIFY(env.messages.last().startsWith(QStringLiteral("DB 연결 실패")));
     QVERIFY(!DBConnect(path, QString()));
     QVERIFY(env.messages.last().startsWith(QStringLiteral("DB 연결 실패")));
+    DBTerminate();
+}
+
+void TestReliability::keyCollisionRetriedOnce()
+{
+    TestEnv env;
+    const QString path = env.home() + QStringLiteral("/plain.db");
+    {
+        SqliteDb db;
+        DbError e;
+        QVERIFY(db.open(path, QString(), false, true, &e));
+        db.execOrThrow(QStringLiteral("CREATE TABLE emp (code TEXT PRIMARY KEY, name TEXT)"));
+        db.execOrThrow(QStringLiteral("CREATE TABLE emp_detail (ucode TEXT, line TEXT)"));
+        db.execOrThrow(QStringLiteral("INSERT INTO emp VALUES ('0001', 'taken by another PC')"));
+    }
+    QVERIFY(DBConnect(path, QString()));
+    int attempts = 0;
+    auto save = [&](bool alwaysStale) {
+        return [&, alwaysStale] {
+            // The first attempt uses a code read before another PC took it.
+            const QString code = (attempts++ == 0 || alwaysStale)
+                                     ? QStringLiteral("0001")
+                                     : GetNextCode(QStringLiteral("emp"), QStringLiteral("code"), 4);
+            Conn().execOrThrow(QStringLiteral("INSERT INTO emp_detail VALUES (?, 'line')"), {code});
+            Conn().execOrThrow(QStringLiteral("INSERT INTO emp VALUES (?, 'new')"), {code});
+        };
+    };
+    RunWithKeyRetry(save(false));
+    QCOMPARE(attempts, 2);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT group_concat(code) FROM emp WHERE name = 'new'")).toString(), QStringLiteral("0002"));
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT group_concat(ucode) FROM emp_detail")).toString(), QStringLiteral("0002"));
+    // A second collision is the caller's fault, with nothing saved.
+    attempts = 0;
+    QVERIFY_THROWS_EXCEPTION(DbError, RunWithKeyRetry(save(true)));
+    QCOMPARE(attempts, 2);
+    QCOMPARE(GetRecordCount(QStringLiteral("emp_detail")), 1);
+    QVERIFY(!Conn().inTransaction());
     DBTerminate();
 }
 
