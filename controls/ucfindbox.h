@@ -50,6 +50,7 @@ public:
     void WriteProperties(ZnPropBag& bag) const;
 
     QLabel* pnlCCode() const { return pnl_; }
+    QSize sizeHint() const override { return QSize(zn::TwipsToPxX(2500), qMax(zn::TwipsToPxY(315), name_->sizeHint().height())); }
     QLineEdit* txtName() const { return name_; }
 
 signals:

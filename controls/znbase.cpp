@@ -89,6 +89,7 @@ int VirtualKey(const QKeyEvent* e)
     case Qt::Key_Space: return 32;
     default: break;
     }
+    if (k == 0 || k == Qt::Key_unknown) return e->text().isEmpty() ? 0 : 229;  // composed input
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
     if (k >= Qt::Key_0 && k <= Qt::Key_9)
         return (e->modifiers() & Qt::KeypadModifier) ? 96 + (k - Qt::Key_0) : k;

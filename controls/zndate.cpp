@@ -314,7 +314,8 @@ ZnDate::ZnDate(QWidget* parent) : ZnDate(parent, false) {}
 ZnDate::ZnDate(QWidget* parent, bool advanced) : ZnDateBase(parent), advanced_(advanced)
 {
     addHalf(advanced, advanced);
-    resize(zn::TwipsToPxX(advanced ? 1815 : 1500), zn::TwipsToPxY(advanced ? 390 : 330));
+    designSize_ = QSize(zn::TwipsToPxX(advanced ? 1815 : 1500), zn::TwipsToPxY(advanced ? 390 : 330));
+    resize(designSize_);
 }
 
 void ZnDate::SetText(const QString& New_Text)

@@ -72,6 +72,7 @@ public:
     void SetAutoTab(bool v);
     bool AllowEmpty() const { return allowEmpty_; }
     void SetAllowEmpty(bool New_AllowEmpty);
+    QSize sizeHint() const override { return designSize_; }
     // Step of the last spinner click (+1 or -1; 0 before any).
     int LastStep() const { return step_; }
 
@@ -126,6 +127,7 @@ protected:
     bool autoTab_ = true;
     bool allowEmpty_ = false;
     int step_ = 0;
+    QSize designSize_;
 
 private:
     bool boxKeyPress(int i, QKeyEvent* e);

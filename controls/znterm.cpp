@@ -20,7 +20,8 @@ ZnTerm::ZnTerm(QWidget* parent) : ZnDateBase(parent)
     const QString today = ToText(seam::clock().today());
     meDate(0)->setBoxText(today);
     meDate(1)->setBoxText(today);
-    resize(zn::TwipsToPxX(3960), zn::TwipsToPxY(390));
+    designSize_ = QSize(zn::TwipsToPxX(3960), zn::TwipsToPxY(390));
+    resize(designSize_);
 }
 
 void ZnTerm::SetText1(const QString& New_Text)

@@ -86,6 +86,7 @@ public:
     void WriteProperties(ZnPropBag& bag) const;
 
     QLineEdit* txtBox() const { return box_; }
+    QSize sizeHint() const override { return QSize(zn::TwipsToPxX(1500), qMax(zn::TwipsToPxY(315), box_->sizeHint().height())); }
 
 signals:
     void KeyPress(int& KeyAscii);

@@ -1,0 +1,723 @@
+// Keystroke tests of the input controls under the offscreen platform: typed
+// input, leave checks, Enter and arrow movement, calendar and preset pickers.
+#include "fakeseams.h"
+#include "frmcalendar.h"
+#include "frmeasydate.h"
+#include "zncombo.h"
+#include "zndate.h"
+#include "znterm.h"
+#include "zntext.h"
+
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+// A form with a field before and after the control under test.
+struct Form {
+    QWidget w;
+    QLineEdit* before;
+    QLineEdit* after;
+    explicit Form(QWidget* ctl)
+    {
+        auto* lay = new QVBoxLayout(&w);
+        before = new QLineEdit(&w);
+        lay->addWidget(before);
+        lay->addWidget(ctl);
+        after = new QLineEdit(&w);
+        lay->addWidget(after);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+};
+// Typed characters outside ASCII (Hangul) as key events carrying their text.
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+}  // namespace
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void numberBoxTyping();
+    void numberBoxDecimals();
+    void numberMinusOnlyInFront();
+    void numberLeaveNormalises_data();
+    void numberLeaveNormalises();
+    void enterAndArrowsMove();
+    void autoTabOffConsumesEnter();
+    void keyPressCancelByForm();
+    void byteLimitHangul();
+    void leaveLengthMessage();
+    void leaveTelAndTime();
+    void focusEffectAndDisabledLook();
+    void convertCase();
+    void comboItems();
+    void comboKeys();
+    void dateTextWrite_data();
+    void dateTextWrite();
+    void dateEntryFillsToday();
+    void dateLeaveCheckVetoes();
+    void dateTypeOver();
+    void dateAutoTabOffEnter();
+    void dateCalendarPick();
+    void dateCalendarRefusedWhilePartial();
+    void dateAdvSpinner();
+    void termMethodsAndMoves();
+    void termPresetPicker();
+    void easyDateArrowsAndBold();
+    void calendarAnswers();
+    void storedSettingsRoundTrip();
+};
+
+void TestWidgets::numberBoxTyping()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    Form f(t);
+    t->txtBox()->setFocus();
+    int changes = 0;
+    connect(t, &ZnText::Change, [&] { ++changes; });
+    QTest::keyClicks(t->txtBox(), QStringLiteral("1234"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("1,234"));
+    QCOMPARE(t->txtBox()->cursorPosition(), 5);
+    QCOMPARE(t->Text(), QStringLiteral("1234"));
+    QVERIFY(changes >= 5);  // the correction raises Change twice
+    QVERIFY(t->bChanged());
+    QTest::keyClick(t->txtBox(), Qt::Key_Backspace);
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("123"));
+    QCOMPARE(t->txtBox()->cursorPosition(), 3);
+    QTest::keyClicks(t->txtBox(), QStringLiteral("x"));  // refused
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("123"));
+}
+
+void TestWidgets::numberBoxDecimals()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->SetDecPlace(2);
+    Form f(t);
+    t->txtBox()->setFocus();
+    QTest::keyClicks(t->txtBox(), QStringLiteral("1"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("1.00"));
+    QCOMPARE(t->txtBox()->cursorPosition(), 1);
+    QTest::keyClicks(t->txtBox(), QStringLiteral("234"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("1,234.00"));
+    QTest::keyClick(t->txtBox(), Qt::Key_Period);
+    QTest::keyClicks(t->txtBox(), QStringLiteral("56"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("1,234.56"));
+    QTest::keyClicks(t->txtBox(), QStringLiteral("7"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("1,234.56"));
+    QCOMPARE(t->Text(), QStringLiteral("1234.56"));
+    t->SetDecPlace(-1);
+    QVERIFY(env.messages.saw(QStringLiteral("음수는 설정할 수 없습니다.")));
+    QCOMPARE(t->DecPlace(), 0);
+}
+
+void TestWidgets::numberMinusOnlyInFront()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    Form f(t);
+    t->txtBox()->setFocus();
+    QTest::keyClicks(t->txtBox(), QStringLiteral("-"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("-"));
+    QTest::keyClicks(t->txtBox(), QStringLiteral("12-3"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("-123"));
+    QTest::keyClicks(t->txtBox(), QStringLiteral("4"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("-1,234"));
+    // Pasted text passes the same filter.
+    t->txtBox()->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("5-6a7"));
+    QTest::keySequence(t->txtBox(), QKeySequence::Paste);
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("567"));
+}
+
+void TestWidgets::numberLeaveNormalises_data()
+{
+    QTest::addColumn<bool>("separators");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << false << QString() << QStringLiteral("0");
+    QTest::newRow("lone minus") << false << QStringLiteral("-") << QStringLiteral("0");
+    QTest::newRow("empty with decimals") << true << QString() << QStringLiteral("0.00");
+    QTest::newRow("set from outside") << false << QStringLiteral("12abc") << QStringLiteral("12");
+    QTest::newRow("valid stays") << false << QStringLiteral("-45") << QStringLiteral("-45");
+}
+
+void TestWidgets::numberLeaveNormalises()
+{
+    QFETCH(bool, separators);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(separators);
+    if (separators) t->SetDecPlace(2);
+    Form f(t);
+    t->txtBox()->setFocus();
+    t->txtBox()->setText(text);
+    QTest::keyClick(t->txtBox(), Qt::Key_Tab);
+    QVERIFY(f.after->hasFocus());
+    QCOMPARE(t->txtBox()->text(), shown);
+}
+
+void TestWidgets::enterAndArrowsMove()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    Form f(t);
+    t->txtBox()->setFocus();
+    QTest::keyClick(t->txtBox(), Qt::Key_Return);
+    settle();
+    QVERIFY(f.after->hasFocus());
+    t->txtBox()->setFocus();
+    QTest::keyClick(t->txtBox(), Qt::Key_Up);
+    settle();
+    QVERIFY(f.before->hasFocus());
+    t->txtBox()->setFocus();
+    QTest::keyClick(t->txtBox(), Qt::Key_Down);
+    settle();
+    QVERIFY(f.after->hasFocus());
+}
+
+void TestWidgets::autoTabOffConsumesEnter()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAutoTab(false);
+    Form f(t);
+    t->txtBox()->setFocus();
+    bool returned = false;
+    connect(t->txtBox(), &QLineEdit::returnPressed, [&] { returned = true; });
+    QTest::keyClick(t->txtBox(), Qt::Key_Return);
+    QTest::keyClick(t->txtBox(), Qt::Key_Down);
+    settle();
+    QVERIFY(t->txtBox()->hasFocus());
+    QVERIFY(!returned);
+}
+
+void TestWidgets::keyPressCancelByForm()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    Form f(t);
+    connect(t, &ZnText::KeyPress, [](int& k) {
+        if (k == 13 || k == 'x') k = 0;
+    });
+    t->txtBox()->setFocus();
+    QTest::keyClicks(t->txtBox(), QStringLiteral("axb"));
+    QTest::keyClick(t->txtBox(), Qt::Key_Return);
+    settle();
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("ab"));
+    QVERIFY(t->txtBox()->hasFocus());
+}
+
+void TestWidgets::byteLimitHangul()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetMaxLength(2);
+    Form f(t);
+    t->txtBox()->setFocus();
+    typeText(t->txtBox(), QStringLiteral("가나"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("가"));
+    t->txtBox()->clear();
+    typeText(t->txtBox(), QStringLiteral("A가"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("A"));  // never half a syllable
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestWidgets::leaveLengthMessage()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetMaxLength(5);
+    Form f(t);
+    t->txtBox()->setFocus();
+    t->SetText(QStringLiteral("가나다라"));
+    QTest::keyClick(t->txtBox(), Qt::Key_Tab);
+    QCOMPARE(t->Text(), QStringLiteral("가나"));
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].title, QStringLiteral("입력길이 초과"));
+    QVERIFY(env.messages.last().contains(QStringLiteral("현재 입력된 길이는 8 이며, 최대입력 길이는 5 입니다.")));
+    QVERIFY(env.messages.last().endsWith(QStringLiteral("(한글은 한 글자당 길이가 2입니다.)")));
+}
+
+void TestWidgets::leaveTelAndTime()
+{
+    TestEnv env;
+    auto* tel = new ZnText;
+    tel->SetAcceptType(ZnText::atTelNo);
+    Form f(tel);
+    tel->txtBox()->setFocus();
+    QTest::keyClicks(tel->txtBox(), QStringLiteral("02-12345678"));  // the dash is refused
+    QCOMPARE(tel->txtBox()->text(), QStringLiteral("0212345678"));
+    QTest::keyClick(tel->txtBox(), Qt::Key_Tab);
+    QCOMPARE(tel->Text(), QStringLiteral("02-1234-5678"));
+
+    tel->SetAcceptType(ZnText::atTime);
+    tel->txtBox()->setFocus();
+    tel->SetText(QStringLiteral("2561"));
+    QTest::keyClick(tel->txtBox(), Qt::Key_Tab);
+    QCOMPARE(tel->Text(), QString());
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("[25:61]는 시간형식이 아닙니다.(00:00~23:59)\r\n")));
+}
+
+void TestWidgets::focusEffectAndDisabledLook()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetBackColor(0xC0FFFF);
+    t->SetFocusEffect(true);
+    Form f(t);
+    t->txtBox()->setFocus();
+    QCOMPARE(zn::BackColorOf(t->txtBox()), zn::VbColor(zn::kFocusEffectDefault));
+    f.after->setFocus();
+    QCOMPARE(zn::BackColorOf(t->txtBox()), QColor(Qt::white));
+    t->SetEnabled(false);
+    QCOMPARE(zn::BackColorOf(t->txtBox()), QColor(224, 224, 224));
+    t->SetEnabled(true);
+    QCOMPARE(zn::BackColorOf(t->txtBox()), QColor(Qt::white));
+}
+
+void TestWidgets::convertCase()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetConvertCase(ZnText::ccUpper);
+    Form f(t);
+    t->txtBox()->setFocus();
+    QTest::keyClicks(t->txtBox(), QStringLiteral("abc"));
+    QCOMPARE(t->Text(), QStringLiteral("ABC"));
+}
+
+void TestWidgets::comboItems()
+{
+    TestEnv env;
+    ZnCombo c;
+    c.AddItem(QStringLiteral("7"), -1, QStringLiteral("a"));
+    c.AddItem(QStringLiteral("12"), -1, QStringLiteral("b"));
+    c.AddItem(QStringLiteral("가"));
+    c.AddItem(QStringLiteral("2.5"), -1, QStringLiteral("b"));
+    QCOMPARE(c.ListIndex(), -1);
+    QCOMPARE(c.ItemData(0), 7);
+    QCOMPARE(c.ItemData(1), 12);
+    QCOMPARE(c.ItemData(2), 0);
+    QCOMPARE(c.ItemData(3), 2);  // halves to the even neighbour
+    QCOMPARE(c.ItemData(-2), 0);
+    int clicks = 0;
+    connect(&c, &ZnCombo::Click, [&] { ++clicks; });
+    QCOMPARE(c.FindCODE(QStringLiteral("b"), false), 1);
+    QCOMPARE(clicks, 0);
+    QCOMPARE(c.FindCODE(QStringLiteral("B"), true), -1);
+    c.SetListIndex(2);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(c.Text2(), QString());
+    c.SetListIndex(0);
+    QCOMPARE(c.Text2(), QStringLiteral("a"));
+    c.SetText2(QStringLiteral("z"));
+    QCOMPARE(c.Text2(), QStringLiteral("z"));
+    QCOMPARE(c.ListIndex(), 0);
+    QCOMPARE(c.FindItemData(12), 1);
+    c.SetText(QStringLiteral("nothing"));
+    QCOMPARE(c.ListIndex(), 0);
+    c.Clear();
+    QCOMPARE(c.ListCount(), 0);
+}
+
+void TestWidgets::comboKeys()
+{
+    TestEnv env;
+    auto* c = new ZnCombo;
+    c->SetAutoShowItem(false);
+    c->AddItem(QStringLiteral("one"));
+    c->AddItem(QStringLiteral("two"));
+    Form f(c);
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Right);
+    settle();
+    QVERIFY(f.after->hasFocus());
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Left);
+    settle();
+    QVERIFY(f.before->hasFocus());
+    c->SetAutoTab(false);
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Return);
+    settle();
+    QVERIFY(c->hasFocus());
+    // A KeyDown handler that cancels the key prevents the move.
+    c->SetAutoTab(true);
+    connect(c, &ZnCombo::KeyDown, [](int& k, int&) { k = 0; });
+    QTest::keyClick(c, Qt::Key_Return);
+    settle();
+    QVERIFY(c->hasFocus());
+}
+
+void TestWidgets::dateTextWrite_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("padded") << QStringLiteral("2024-3-5") << QStringLiteral("2024-03-05");
+    QTest::newRow("no leap day") << QStringLiteral("2023-02-29") << QString();
+    QTest::newRow("abc") << QStringLiteral("abc") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestWidgets::dateTextWrite()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    TestEnv env;
+    ZnDate d;
+    QCOMPARE(d.Text(), QString());
+    d.SetText(in);
+    QCOMPARE(d.Text(), out);
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestWidgets::dateEntryFillsToday()
+{
+    TestEnv env;
+    auto* d = new ZnDate;
+    auto* e = new ZnDate;
+    e->SetAllowEmpty(true);
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* first = new QLineEdit(&w);
+    lay->addWidget(first);
+    lay->addWidget(d);
+    lay->addWidget(e);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    first->setFocus();
+    int changes = 0;
+    connect(d, &ZnDate::Change, [&] { ++changes; });
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(d->Text(), QStringLiteral("2026-12-14"));
+    QVERIFY(changes > 0);
+    QTest::keyClick(d->meDate(), Qt::Key_Tab);
+    QVERIFY(e->meDate()->hasFocus());
+    QCOMPARE(e->Text(), QString());
+    QTest::keyClick(e->meDate(), Qt::Key_Tab);  // an allowed empty date passes
+    QVERIFY(!e->meDate()->hasFocus());
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestWidgets::dateLeaveCheckVetoes()
+{
+    TestEnv env;
+    auto* d = new ZnDate;
+    Form f(d);
+    d->meDate()->setFocus();
+    bool validated = false;
+    connect(d, &ZnDate::Validate, [&](bool&) { validated = true; });
+    d->meDate()->setBoxText(QStringLiteral("2024-13-01"));
+    QTest::keyClick(d->meDate(), Qt::Key_Tab);
+    QVERIFY(d->meDate()->hasFocus());
+    QCOMPARE(d->meDate()->boxText(), QStringLiteral("2024-13-01"));  // not replaced by today
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].title, QStringLiteral("날짜입력 확인"));
+    QCOMPARE(env.messages.last(), QStringLiteral("날짜의 입력형식이 잘못 되었거나,          \r\n존재하지 않는 날짜입니다."));
+    QVERIFY(!validated);
+    d->meDate()->setBoxText(QStringLiteral("2024-05-__"));
+    f.after->setFocus();  // a click or any other move is checked too
+    QVERIFY(d->meDate()->hasFocus());
+    QCOMPARE(env.messages.shown.size(), 2);
+    // The form's own Validate handler may keep the focus as well.
+    d->meDate()->setBoxText(QStringLiteral("2024-05-17"));
+    connect(d, &ZnDate::Validate, [](bool& cancel) { cancel = true; });
+    QTest::keyClick(d->meDate(), Qt::Key_Tab);
+    QVERIFY(validated);
+    QVERIFY(d->meDate()->hasFocus());
+    // An exempt control (a form's close button) is reached without the check.
+    auto* close = new QPushButton(&f.w);
+    zn::SetCausesValidation(close, false);
+    close->show();
+    d->meDate()->setBoxText(QStringLiteral("2024-05-__"));
+    close->setFocus();
+    QVERIFY(close->hasFocus());
+}
+
+void TestWidgets::dateTypeOver()
+{
+    TestEnv env;
+    auto* d = new ZnDate;
+    Form f(d);
+    d->meDate()->setFocus();
+    d->SetText(QStringLiteral("2024-05-17"));
+    d->meDate()->setCursorPosition(6);
+    QTest::keyClicks(d->meDate(), QStringLiteral("6"));
+    QCOMPARE(d->Text(), QStringLiteral("2024-06-17"));
+    d->meDate()->setBoxText(QString());
+    d->meDate()->setCursorPosition(0);
+    QTest::keyClicks(d->meDate(), QStringLiteral("20240229"));
+    QCOMPARE(d->Text(), QStringLiteral("2024-02-29"));
+}
+
+void TestWidgets::dateAutoTabOffEnter()
+{
+    TestEnv env;
+    auto* d = new ZnDate;
+    d->SetAutoTab(false);
+    Form f(d);
+    d->meDate()->setFocus();
+    int seen = -1;
+    connect(d, &ZnDate::KeyPress, [&](int& k) { seen = k; });
+    QTest::keyClick(d->meDate(), Qt::Key_Return);
+    settle();
+    QCOMPARE(seen, 13);
+    QVERIFY(d->meDate()->hasFocus());
+}
+
+void TestWidgets::dateCalendarPick()
+{
+    TestEnv env;
+    auto* d = new ZnDate;
+    d->SetAllowEmpty(true);
+    Form f(d);
+    int changes = 0, clicks = 0;
+    connect(d, &ZnDate::Change, [&] { ++changes; });
+    connect(d, &ZnDate::DateClick, [&] { ++clicks; });
+    env.modal.push([](QDialog* dlg) {  // Esc from an empty box
+        dlg->reject();
+        return 0;
+    });
+    QTest::mouseClick(d->cmdCaln(), Qt::LeftButton);
+    QCOMPARE(d->Text(), QString());
+    QCOMPARE(clicks, 0);
+    QCOMPARE(changes, 0);
+    d->SetText(QStringLiteral("2024-02-10"));
+    changes = 0;
+    env.modal.push([](QDialog* dlg) {
+        auto* cal = qobject_cast<FrmCalendar*>(dlg);
+        if (!cal) return 0;
+        if (cal->MonthView1()->selectedDate() != QDate(2024, 2, 10)) return 0;
+        emit cal->MonthView1()->clicked(QDate(2024, 2, 20));
+        return 1;
+    });
+    QTest::mouseClick(d->cmdCaln(), Qt::LeftButton);
+    QCOMPARE(d->Text(), QStringLiteral("2024-02-20"));
+    QCOMPARE(clicks, 1);
+    QVERIFY(changes > 0);
+    QVERIFY(d->meDate()->hasFocus());
+}
+
+void TestWidgets::dateCalendarRefusedWhilePartial()
+{
+    TestEnv env;
+    auto* d = new ZnDate;
+    Form f(d);
+    d->meDate()->setFocus();
+    d->meDate()->setBoxText(QStringLiteral("2024-05-__"));
+    QTest::mouseClick(d->cmdCaln(), Qt::LeftButton);
+    QVERIFY(env.messages.saw(QStringLiteral("존재하지 않는 날짜입니다.")));
+    QVERIFY(env.modal.opened.isEmpty());
+    QVERIFY(d->meDate()->hasFocus());
+}
+
+void TestWidgets::dateAdvSpinner()
+{
+    TestEnv env;
+    ZnDateAdv d;
+    d.SetAllowEmpty(true);
+    d.show();
+    d.udMvDay()->upButton()->click();
+    QCOMPARE(d.Text(), QStringLiteral("2026-12-14"));
+    d.SetText(QStringLiteral("2024-02-28"));
+    d.udMvDay()->upButton()->click();
+    QCOMPARE(d.Text(), QStringLiteral("2024-02-29"));
+    QCOMPARE(d.LastStep(), 1);
+    d.meDate()->setBoxText(QStringLiteral("2024-05-__"));
+    d.udMvDay()->downButton()->click();
+    QCOMPARE(d.meDate()->boxText(), QStringLiteral("2024-05-__"));
+    d.SetEnabled(false);
+    QVERIFY(!d.udMvDay()->isEnabled() && !d.cmdCaln()->isEnabled() && !d.Enabled());
+    d.resize(zn::TwipsToPxX(1815), zn::TwipsToPxY(390));
+    QCOMPARE(d.meDate()->width(), zn::TwipsToPxX(1815) - zn::TwipsToPxX(240) - zn::TwipsToPxX(285)
+                                      - zn::TwipsToPxX(120));
+}
+
+void TestWidgets::termMethodsAndMoves()
+{
+    TestEnv env;
+    env.clock.current = QDateTime(QDate(2024, 3, 15), QTime(9, 0));
+    auto* t = new ZnTerm;
+    Form f(t);
+    t->ThisMonth();
+    QCOMPARE(t->Text1(), QStringLiteral("2024-03-01"));
+    QCOMPARE(t->Text2(), QStringLiteral("2024-03-15"));
+    t->ThisYear();
+    QCOMPARE(t->Text1(), QStringLiteral("2024-01-01"));
+    t->ToDay();
+    QCOMPARE(t->Text1(), QStringLiteral("2024-03-15"));
+    t->SetText1(QStringLiteral("2024-05-31"));
+    t->SetText2(QStringLiteral("2024-05-01"));
+    QCOMPARE(t->Text1(), QStringLiteral("2024-05-31"));
+    QVERIFY(env.messages.shown.isEmpty());
+    t->SetText1(QStringLiteral("abc"));
+    QCOMPARE(t->Text1(), QString());
+    // Enter in the start box checks it and moves to the end box, then out.
+    t->SetText1(QStringLiteral("2024-05-01"));
+    t->meDate(0)->setFocus();
+    QTest::keyClick(t->meDate(0), Qt::Key_Return);
+    settle();
+    QVERIFY(t->meDate(1)->hasFocus());
+    QTest::keyClick(t->meDate(1), Qt::Key_Return);
+    settle();
+    QVERIFY(f.after->hasFocus());
+    t->meDate(1)->setFocus();
+    QTest::keyClick(t->meDate(1), Qt::Key_Up);
+    settle();
+    QVERIFY(t->meDate(0)->hasFocus());
+    t->udMvDay(1)->upButton()->click();
+    QCOMPARE(t->Text2(), QStringLiteral("2024-05-02"));
+}
+
+void TestWidgets::termPresetPicker()
+{
+    TestEnv env;
+    env.clock.current = QDateTime(QDate(2024, 3, 15), QTime(9, 0));
+    auto* t = new ZnTerm;
+    Form f(t);
+    int changes = 0, clicks = 0;
+    connect(t, &ZnTerm::Change, [&] { ++changes; });
+    connect(t, &ZnTerm::DateClick, [&] { ++clicks; });
+    env.modal.push([](QDialog* dlg) {
+        auto* e = qobject_cast<FrmEasyDate*>(dlg);
+        if (!e) return 0;
+        e->cmdTermCng(9)->click();  // 지난달
+        return 1;
+    });
+    t->cmdAdvn()->click();
+    QCOMPARE(t->Text1(), QStringLiteral("2024-02-01"));
+    QCOMPARE(t->Text2(), QStringLiteral("2024-02-29"));
+    QVERIFY(changes > 0);
+    QCOMPARE(clicks, 0);
+    QVERIFY(t->meDate(0)->hasFocus());
+    env.modal.push([](QDialog* dlg) {
+        auto* e = qobject_cast<FrmEasyDate*>(dlg);
+        e->SetText1(QStringLiteral("2020-01-01"));
+        e->cmdClose()->click();
+        return 0;
+    });
+    t->cmdAdvn()->click();
+    QCOMPARE(t->Text1(), QStringLiteral("2024-02-01"));
+    t->SetEasyDateShowPos(ZnTerm::esRight);
+    QRect placed;
+    env.modal.push([&](QDialog* dlg) {
+        placed = dlg->geometry();
+        return 0;
+    });
+    t->cmdAdvn()->click();
+    QCOMPARE(placed.x() + placed.width(), t->mapToGlobal(QPoint(0, 0)).x() + t->width());
+}
+
+void TestWidgets::easyDateArrowsAndBold()
+{
+    TestEnv env;
+    env.clock.current = QDateTime(QDate(2024, 5, 20), QTime(9, 0));
+    FrmEasyDate e;
+    QVERIFY(e.cmdTermCng(17)->font().bold());
+    QVERIFY(e.cmdTermCng(20)->font().bold());
+    QVERIFY(!e.cmdTermCng(18)->font().bold());
+    QCOMPARE(FrmEasyDate::PresetCaption(2), QStringLiteral("오늘   日"));
+    e.SetText1(QStringLiteral("2024-03-10"));
+    e.SetText2(QStringLiteral("2024-03-16"));
+    e.cmdMvDate(2)->click();
+    QCOMPARE(e.meDate(0)->boxText(), QStringLiteral("2024-03-03"));
+    QCOMPARE(e.meDate(1)->boxText(), QStringLiteral("2024-03-09"));
+    QVERIFY(!e.OK());
+    e.meDate(0)->setBoxText(QStringLiteral("2024-05-__"));
+    e.meDate(1)->setBoxText(QStringLiteral("abcd"));
+    e.cmdMvDate(1)->click();
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(e.meDate(1)->boxText(), QStringLiteral("____-__-__"));
+    e.SetText1(QStringLiteral("2023-02-29"));
+    QCOMPARE(e.Text1(), QStringLiteral("2024-03-10"));
+    e.meDate(0)->setBoxText(QStringLiteral("2024-06-01"));
+    e.meDate(1)->setBoxText(QStringLiteral("2024-01-01"));
+    e.cmdOK()->click();
+    QVERIFY(e.OK());
+    QCOMPARE(e.Text1(), QStringLiteral("2024-06-01"));
+    QCOMPARE(e.Text2(), QStringLiteral("2024-01-01"));
+}
+
+void TestWidgets::calendarAnswers()
+{
+    TestEnv env;
+    FrmCalendar c;
+    QCOMPARE(c.MonthView1()->selectedDate(), QDate(2026, 12, 14));
+    c.SetText(QStringLiteral("2023-02-30"));
+    QCOMPARE(c.Text(), QString());
+    c.SetText(QStringLiteral("2024-02-10"));
+    QCOMPARE(c.MonthView1()->selectedDate(), QDate(2024, 2, 10));
+    QCOMPARE(c.Text(), QStringLiteral("2024-02-10"));
+    emit c.MonthView1()->activated(c.MonthView1()->selectedDate());  // Enter at once
+    QCOMPARE(c.Text(), QStringLiteral("2024-02-10"));
+    QCOMPARE(c.result(), int(QDialog::Accepted));
+}
+
+void TestWidgets::storedSettingsRoundTrip()
+{
+    TestEnv env;
+    ZnPropBag bag;
+    {
+        ZnText t;
+        t.SetAcceptType(ZnText::atNumber);
+        t.SetShowSeparate(true);
+        t.SetMaxLength(10);
+        t.SetText(QStringLiteral("12345"));
+        t.WriteProperties(bag);
+        QVERIFY(!bag.contains(QStringLiteral("AutoTab")));  // defaults need not be written
+    }
+    ZnText u;
+    u.ReadProperties(bag);
+    QCOMPARE(u.txtBox()->text(), QStringLiteral("12,345"));
+    QVERIFY(u.txtBox()->alignment() & Qt::AlignRight);
+    QCOMPARE(u.MaxLength(), 10);
+    ZnPropBag empty;
+    ZnText n;
+    n.SetAcceptType(ZnText::atNumber);
+    ZnPropBag numberBag;
+    numberBag.insert(QStringLiteral("AcceptType"), 1);
+    n.ReadProperties(numberBag);
+    QCOMPARE(n.txtBox()->text(), QStringLiteral("0"));
+    ZnDate d;
+    d.ReadProperties(empty);
+    QCOMPARE(d.Text(), QString());
+    ZnTerm term;
+    ZnPropBag tb;
+    tb.insert(QStringLiteral("Text1"), QStringLiteral("2004-01-01"));
+    term.ReadProperties(tb);
+    QCOMPARE(term.Text1(), QStringLiteral("2004-01-01"));
+    QCOMPARE(term.Text2(), QStringLiteral("2026-12-14"));
+}
+
+QTEST_MAIN(TestWidgets)
+#include "test_widgets.moc"
