@@ -1,0 +1,228 @@
+#include "fakeseams.h"
+#include "formhelpers.h"
+#include "programfolder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class FormHelpersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void popupMenuItems();
+    void popupMenuOnlyGreyMarker();
+    void popupMenuReturnsCommand();
+    void moveNearControl_data();
+    void moveNearControl();
+    void checkRequired_data();
+    void checkRequired();
+    void keyToTabMovesFocus();
+    void cmbFindText();
+    void cmbFindItemData();
+    void openDialogRemembersFolder();
+    void colorDialogCancel();
+    void selOptionIdx();
+};
+
+void FormHelpersTest::popupMenuItems()
+{
+    std::unique_ptr<QMenu> m(BuildPopupMenu({QStringLiteral("X"), QStringLiteral("-"),
+                                             QStringLiteral("05시트내 【단축키】 목록"),
+                                             QStringLiteral("01그리드 【줄높이】변경"),
+                                             QStringLiteral("00메    뉴      닫    기"), QStringLiteral(" 7a칸")}));
+    const auto acts = m->actions();
+    QCOMPARE(acts.size(), 5);
+    QVERIFY(acts[0]->isSeparator());
+    QCOMPARE(acts[1]->text(), QStringLiteral("시트내 【단축키】 목록"));
+    QCOMPARE(acts[1]->data().toInt(), 5);
+    QVERIFY(!acts[1]->isEnabled());
+    QCOMPARE(acts[2]->data().toInt(), 1);
+    QVERIFY(acts[2]->isEnabled());
+    QCOMPARE(acts[3]->data().toInt(), 0);
+    QCOMPARE(acts[4]->data().toInt(), 7);
+    QCOMPARE(acts[4]->text(), QStringLiteral("a칸"));
+}
+
+void FormHelpersTest::popupMenuOnlyGreyMarker()
+{
+    int shownItems = -1;
+    SetPopupMenuRunner([&](QMenu* m, const QPoint&) {
+        shownItems = int(m->actions().size());
+        return 0;
+    });
+    QCOMPARE(ShowPopupMenu(nullptr, {QStringLiteral("X")}), 0);
+    QCOMPARE(shownItems, 0);
+    SetPopupMenuRunner({});
+}
+
+void FormHelpersTest::popupMenuReturnsCommand()
+{
+    SetPopupMenuRunner([](QMenu* m, const QPoint&) { return m->actions().at(1)->data().toInt(); });
+    QCOMPARE(ShowPopupMenu(nullptr, {QStringLiteral("01가"), QStringLiteral("12나")}), 12);
+    SetPopupMenuRunner({});
+}
+
+void FormHelpersTest::moveNearControl_data()
+{
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("xOff");
+    QTest::addColumn<QPoint>("expected");  // in pixels, anchor at (100, 200) sized 200 x 20, pop-up 400 x 100
+    QTest::newRow("centre below") << int(ppCenterH) << int(ppBelow) << 0 << QPoint(0, 220);
+    QTest::newRow("left above") << int(ppLeft) << int(ppAbove) << 0 << QPoint(100, 100);
+    QTest::newRow("right top") << int(ppRight) << int(ppTop) << 0 << QPoint(-100, 200);
+    QTest::newRow("centre centre") << int(ppCenterH) << int(ppCenterV) << 0 << QPoint(0, 160);
+    QTest::newRow("bad modes") << 9 << 1 << 0 << QPoint(0, 0);
+    QTest::newRow("offset twips") << int(ppLeft) << int(ppBelow) << int(TwipsPerPixelX() * 10) << QPoint(110, 220);
+}
+
+void FormHelpersTest::moveNearControl()
+{
+    QFETCH(int, h);
+    QFETCH(int, v);
+    QFETCH(int, xOff);
+    QFETCH(QPoint, expected);
+    QWidget anchorWindow(nullptr, Qt::FramelessWindowHint);
+    anchorWindow.setGeometry(100, 200, 200, 20);
+    anchorWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&anchorWindow));
+    if (anchorWindow.mapToGlobal(QPoint(0, 0)) != QPoint(100, 200)) QSKIP("the platform moved the window");
+    QWidget popup;
+    popup.resize(400, 100);
+    MoveFormNearControl(&popup, &anchorWindow, h, v, xOff, 0);
+    QCOMPARE(popup.pos(), expected);
+}
+
+void FormHelpersTest::checkRequired_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("zeroEmpty");
+    QTest::addColumn<QString>("message");  // empty: nothing missing
+    QTest::newRow("filled") << QStringLiteral("12가3456") << QStringLiteral("차량번호") << false << QString();
+    QTest::newRow("zero allowed") << QStringLiteral("0") << QStringLiteral("코드") << false << QString();
+    QTest::newRow("zero refused") << QStringLiteral("0") << QStringLiteral("코드") << true
+                                  << QStringLiteral("[코드]은(는) 필수 입력 사항입니다.");
+    QTest::newRow("empty captioned") << QString() << QStringLiteral("차량번호") << false
+                                     << QStringLiteral("[차량번호]은(는) 필수 입력 사항입니다.");
+    QTest::newRow("empty generic") << QString() << QString() << false << QStringLiteral("필수 입력사항을 입력하지 않았습니다.");
+}
+
+void FormHelpersTest::checkRequired()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(bool, zeroEmpty);
+    QFETCH(QString, message);
+    TestEnv env;
+    QLineEdit edit(text);
+    QCOMPARE(CheckRequired(&edit, caption, zeroEmpty), !message.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(env.messages.shown.isEmpty());
+    } else {
+        QCOMPARE(env.messages.last(), message);
+        QCOMPARE(env.messages.shown.last().title, QStringLiteral("필수입력"));
+    }
+}
+
+void FormHelpersTest::keyToTabMovesFocus()
+{
+    QDialog form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* a = new QLineEdit(&form);
+    auto* b = new QLineEdit(&form);
+    auto* c = new QCheckBox(&form);
+    lay->addWidget(a);
+    lay->addWidget(b);
+    lay->addWidget(c);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    a->setFocus();
+    KeyToTab(13);
+    QVERIFY(b->hasFocus());
+    KeyToTab(40);
+    QVERIFY(c->hasFocus());
+    KeyToTab(38);
+    QVERIFY(b->hasFocus());
+    KeyToTab(65);
+    QVERIFY(b->hasFocus());
+    InstallEnterAsTab(&form);
+    QTest::keyClick(b, Qt::Key_Return);
+    QVERIFY(c->hasFocus());
+}
+
+void FormHelpersTest::cmbFindText()
+{
+    QComboBox cmb;
+    cmb.addItems({QStringLiteral("01 부장"), QStringLiteral("02 과장"), QStringLiteral("Abc")});
+    cmb.setCurrentIndex(1);
+    QCOMPARE(CmbFindText(&cmb, QStringLiteral("02"), false), 1);
+    QCOMPARE(CmbFindText(&cmb, QStringLiteral("abc"), false), -1);
+    QCOMPARE(CmbFindText(&cmb, QStringLiteral("부장"), false), -1);
+    QCOMPARE(cmb.currentIndex(), 1);
+    QCOMPARE(CmbFindText(&cmb, QString(), true), -1);
+    QCOMPARE(cmb.currentIndex(), -1);
+    QCOMPARE(CmbFindText(&cmb, QStringLiteral("Ab"), true), 2);
+    QCOMPARE(cmb.currentIndex(), 2);
+}
+
+void FormHelpersTest::cmbFindItemData()
+{
+    QComboBox cmb;
+    cmb.addItem(QStringLiteral("가"), 3);
+    cmb.addItem(QStringLiteral("나"), 7);
+    cmb.setCurrentIndex(0);
+    QCOMPARE(CmbFindItemData(&cmb, 7, true), 1);
+    QCOMPARE(cmb.currentIndex(), 1);
+    QCOMPARE(CmbFindItemData(&cmb, 9, true), -1);
+    QCOMPARE(cmb.currentIndex(), 1);
+}
+
+void FormHelpersTest::openDialogRemembersFolder()
+{
+    TestEnv env;
+    ResetLastOpenDir();
+    env.fileDialogs.answers.push_back(QString());
+    QCOMPARE(ShowOpenDialog(nullptr, QStringLiteral("메인 Logo이미지 선택"), QString()), QString());
+    QCOMPARE(LastOpenDir(), env.home());
+    QDir(env.home()).mkpath(QStringLiteral("Image"));
+    const QString pick = env.home() + QStringLiteral("/Image/logo.jpg");
+    env.fileDialogs.answers.push_back(pick);
+    QCOMPARE(ShowOpenDialog(nullptr, QStringLiteral("메인 Logo이미지 선택"), QString()), pick);
+    QCOMPARE(LastOpenDir(), env.home() + QStringLiteral("/Image"));
+    env.fileDialogs.answers.push_back(QStringLiteral("noseparator.jpg"));
+    QCOMPARE(ShowOpenDialog(nullptr, QString(), QString()), QStringLiteral("noseparator.jpg"));
+    QCOMPARE(LastOpenDir(), env.home() + QStringLiteral("/Image"));
+}
+
+void FormHelpersTest::colorDialogCancel()
+{
+    TestEnv env;
+    QCOMPARE(ShowColorDialog(nullptr, QStringLiteral("배경색상 선택"), 0x00FF8040), -1);
+    env.modal.push([](QDialog* d) {
+        d->accept();
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(ShowColorDialog(nullptr, QStringLiteral("배경색상 선택"), 0x00FF8040), 0x00FF8040);
+}
+
+void FormHelpersTest::selOptionIdx()
+{
+    QWidget box;
+    auto* r0 = new QRadioButton(&box);
+    auto* r1 = new QRadioButton(&box);
+    auto* r2 = new QRadioButton(&box);
+    QCOMPARE(GetSelOptionIdx({r0, r1, r2}), 0);
+    r2->setChecked(true);
+    QCOMPARE(GetSelOptionIdx({r0, r1, r2}), 2);
+}
+
+QTEST_MAIN(FormHelpersTest)
+#include "test_formhelpers.moc"
