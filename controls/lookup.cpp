@@ -170,8 +170,8 @@ QString SelectProd(const QString& sFWord, QString& sCode, QWidget* frmOwner, int
     const qsizetype p = name.indexOf(kNul);
     if (p < 0) return name;
     const QString prod = name.left(p);
-    const QString spec = name.mid(p + 1);
-    return spec.isEmpty() ? prod : prod + QLatin1Char('(') + spec + QLatin1Char(')');
+    const QString norm = name.mid(p + 1);
+    return norm.isEmpty() ? prod : prod + QLatin1Char('(') + norm + QLatin1Char(')');
 }
 
 QString SelectUser(const QString&, QString&, QWidget*, int, bool)
