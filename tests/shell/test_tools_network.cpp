@@ -83,6 +83,8 @@ private slots:
     void findNoneOrTwo();
     void serverModeSaveNeedsNoNetwork();
     void manualPathWithoutDrive();
+    void cancelledFolderBrowserEmptiesPathAndDrive();
+    void productionDriveLinksMountedFolder();
 };
 
 void ToolsNetworkTest::resourceTree()
@@ -351,6 +353,53 @@ void ToolsNetworkTest::manualPathWithoutDrive()
     QVERIFY(e.env.messages.saw(QStringLiteral("[네트웍 Drive]은(는) 필수 입력 사항입니다.")));
     QCOMPARE(afterMap, e.drive(QStringLiteral("H:")));
     QVERIFY(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType")).isEmpty());
+}
+
+void ToolsNetworkTest::cancelledFolderBrowserEmptiesPathAndDrive()
+{
+    NetEnv e;
+    SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로"), QStringLiteral("\\\\PC1\\s"));
+    SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브"), e.drive(QStringLiteral("H:")));
+    g_nCSType = 1;
+    QStringList seen;
+    e.env.modal.push([&seen](QDialog* d) {
+        seen << edit(d, "txtInput0")->text() << edit(d, "txtInput1")->text();
+        button(d, "btnPath")->click();  // the browser is cancelled
+        seen << edit(d, "txtInput0")->text() << edit(d, "txtInput1")->text();
+        seen << (button(d, "btnAutoNTDrv")->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+        return int(QDialog::Rejected);
+    });
+    ShowNetworkSetup(nullptr);
+    QCOMPARE(seen, (QStringList{QStringLiteral("\\\\PC1\\s"), e.drive(QStringLiteral("H:")), QString(), QString(),
+                                QStringLiteral("enabled")}));
+}
+
+// The production backend with a folder that is already mounted: the drive is a
+// link to it, and cancelling removes only the link.
+void ToolsNetworkTest::productionDriveLinksMountedFolder()
+{
+    TestEnv env;
+    seam::ScopedBindings keep{seam::Bindings{}};
+    BindProductionNetwork();
+    const QString share = env.home() + QStringLiteral("/mounted");
+    QDir().mkpath(share + QStringLiteral("/DBS"));
+    QDir().mkpath(DrivesRoot() + QStringLiteral("/H:"));  // a real folder holds H:
+
+    const QString drive = MapNetworkDrive(share, QString(), QString(), false);
+    QCOMPARE(drive, DrivesRoot() + QStringLiteral("/I:"));
+    QVERIFY(QFileInfo(drive).isSymLink());
+    QVERIFY(seam::network().reachable(drive + QStringLiteral("/DBS")));
+    QVERIFY(CancelDriveConnection(drive + QStringLiteral("/DBS")));
+    QVERIFY(!QFileInfo(drive).isSymLink());
+    QVERIFY(QFileInfo(share + QStringLiteral("/DBS")).isDir());
+    QVERIFY(!CancelDriveConnection(DrivesRoot() + QStringLiteral("/H:")));  // not a connection: left alone
+
+    // A drive outside the drives folder or a malformed share path is refused.
+    QCOMPARE(MapNetworkDrive(share, QString(), env.home() + QStringLiteral("/elsewhere"), false), QString());
+    QVERIFY(!QFileInfo::exists(env.home() + QStringLiteral("/elsewhere")));
+    QCOMPARE(MapNetworkDrive(QStringLiteral("\\\\PC1\\..\\x"), QString(), QStringLiteral("J:"), false), QString());
+    QCOMPARE(env.messages.last(), DrivesRoot() + QStringLiteral("/J:드라이브 연결이 실패되었습니다."));
+    QVERIFY(!QFileInfo(DrivesRoot() + QStringLiteral("/J:")).isSymLink());
 }
 
 QTEST_MAIN(ToolsNetworkTest)
