@@ -132,7 +132,10 @@ void LoadMainBG(QMdiArea* area)
     // 2-4. the logo, when a file is there
     s.logoReady = false;
     s.logo = QImage();
-    if (area) watchResize(area);
+    if (area) {
+        area->setBackground(QBrush(s.color));
+        watchResize(area);
+    }
     const QString path = setting(kKeyLogo, MainBGDefaultLogoPath());
     if (path.isEmpty() || !QFileInfo(path).isFile()) return;
     // 5-6. decode once

@@ -247,6 +247,17 @@ public:
                 const QString name = host.isEmpty() ? e.first : host;
                 if (plainName(name)) out << seam::NetResource{name.toUpper(), {}, true};
             }
+            // Networks without the old browse service: servers found by the
+            // desktop's discovery (WS-Discovery) appear among its network places.
+            if (out.isEmpty()) {
+                bool places = false;
+                for (const auto& e : gioEntries(QUrl(QStringLiteral("network:///")), &places)) {
+                    const QUrl target(e.second);
+                    if (target.scheme() != QLatin1String("smb") || !plainName(target.host())) continue;
+                    out << seam::NetResource{QStringLiteral("\\\\") + target.host().toUpper(), {}, true};
+                }
+                listed = listed || places;
+            }
         } else if (container.startsWith(QStringLiteral("\\\\"))) {
             // A server: its disk shares, hidden ($) shares left out.
             const QString server = container.mid(2);
