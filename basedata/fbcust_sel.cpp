@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "programfolder.h"
+#include "frmfindfldlist.h"
 #include "spreadservices.h"
 
 #include <QCheckBox>
@@ -58,7 +59,7 @@ FBCust_sel::FBCust_sel(QWidget* parent) : PickerBase(QStringLiteral("FBCust_sel"
     });
 
     m_nFirstCol = 3;
-    PickerSearchFields& f = findFields();
+    FrmFindFldList& f = findFields();
     f.AddFItem(QStringLiteral("코드"), QStringLiteral("c.code"), QStringLiteral("s*"));
     f.AddFItem(QStringLiteral("상호"), QStringLiteral("c.compname"), QStringLiteral("*s*"));
     f.AddFItem(QStringLiteral("약칭"), QStringLiteral("c.compalias"), QStringLiteral("s*"));

@@ -1,6 +1,7 @@
 #include "fbprod_sel.h"
 
 #include "basedatalogic.h"
+#include "frmfindfldlist.h"
 #include "spreadservices.h"
 
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ FBProd_sel::FBProd_sel(QWidget* parent) : PickerBase(QStringLiteral("FBProd_sel"
     sh->setColMerge(1, grid::MergeMode::Always);
     spList->applyLayout();
 
-    PickerSearchFields& f = findFields();
+    FrmFindFldList& f = findFields();
     f.AddFItem(QStringLiteral("코드"), QStringLiteral("p.code"), QStringLiteral("s*"));
     f.AddFItem(QStringLiteral("상품명"), QStringLiteral("p.name"), QStringLiteral("*s*"));
     f.AddFItem(QStringLiteral("규격"), QStringLiteral("norm"), QStringLiteral("*s*"));

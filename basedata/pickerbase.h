@@ -15,35 +15,8 @@
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class FrmFindFldList;
 namespace grid { class SpreadGrid; }
-
-// The fields a picker's search word is looked for in, with their match modes
-// and ticks, remembered per picker under "Config" as <picker>_<i> and
-// <picker>_<i>_OP.
-class PickerSearchFields {
-public:
-    void SetParentName(const QString& name) { parent_ = name; }
-    void AddFItem(const QString& caption, const QString& fieldName, const QString& opsql);
-    // Ticks the field when no choice was ever saved for it.
-    void SelDefFItem(int index);
-    void ReadSetting();
-    int SelCount() const;
-    // The condition over the ticked fields (values appended to params); "" for none.
-    QString GetSQL(const QString& sFindWd, SqlParams& params) const;
-    // Changes made in the choice window (saved at once).
-    void SetTicked(int index, bool on);
-    void SetMode(int index, const QString& mode);
-    int count() const { return int(captions_.size()); }
-    QString caption(int i) const { return captions_.value(i); }
-    QString mode(int i) const { return modes_.value(i); }
-    bool ticked(int i) const { return ticked_.value(i); }
-
-private:
-    QString key(int i) const;
-    QString parent_;
-    QStringList captions_, fields_, modes_;
-    QVector<bool> ticked_;
-};
 
 class PickerBase : public QDialog, public IPicker {
     Q_OBJECT
@@ -61,7 +34,8 @@ public:
     QPushButton* btnSel = nullptr;
     QPushButton* btnClose = nullptr;
     grid::SpreadGrid* spList = nullptr;
-    PickerSearchFields& findFields() { return fields_; }
+    // The picker's own search-field list (loaded with the picker, never shown by it alone).
+    FrmFindFldList& findFields() { return *fields_; }
 
     // Runs the query of the search box; the number of rows (0 after a failed query).
     int Refresh_Sheet();
@@ -91,6 +65,6 @@ protected:
     bool searching_ = false;
 
     QString m_sResult;
-    PickerSearchFields fields_;
+    FrmFindFldList* fields_ = nullptr;
     bool running_ = false;
 };

@@ -1,0 +1,165 @@
+#include "basedataforms.h"
+#include "fbcust_sel.h"
+#include "fbprod_sel.h"
+#include "fixture.h"
+#include "frmfindfldlist.h"
+#include "lookup.h"
+#include "programfolder.h"
+#include "spreadgrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+class TestPickers : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void customerLookupOneHitAndChoice();
+    void customerNameShownFollowsSetting();
+    void customerTelephoneField();
+    void productLookup();
+    void selectWithoutRow();
+
+private:
+    void fill();
+};
+
+void TestPickers::init()
+{
+    ClearLookupRegistry();
+    RegisterBaseDataForms();
+}
+
+void TestPickers::fill()
+{
+    fixture::exec(QStringLiteral("INSERT INTO custgroup VALUES ('G1', '운수'), ('G2', '상사')"));
+    fixture::exec(QStringLiteral(
+        "INSERT INTO customer (code, compname, compalias, part, gcode, hpno) VALUES "
+        "('C01', '가나상사(주)', '가나상사', 0, 'G2', ''),"
+        "('C02', '다라운수(주)', '가다운수', 0, 'G1', '010-1234-5678'),"
+        "('C03', '가마정비', '가마', 1, 'G1', ''),"
+        "('C04', '가바유통', '가바', 2, 'G2', '')"));
+    fixture::exec(QStringLiteral("INSERT INTO pclass VALUES ('1', '유류')"));
+    fixture::exec(QStringLiteral("INSERT INTO product_m (code, code2, name, norm, classcode) VALUES "
+                                 "('P01', 'K1', '경유', '20L', '1'), ('P02', 'K2', '휘발유', '', '1')"));
+}
+
+void TestPickers::customerLookupOneHitAndChoice()
+{
+    TestEnv env;
+    fixture::open(env);
+    fill();
+    QString code;
+    // One hit is taken at once, the picker never shown.
+    QCOMPARE(SelectCust(QStringLiteral("가나"), code, QStringLiteral("0"), nullptr, 2, false), QStringLiteral("가나상사"));
+    QCOMPARE(code, QStringLiteral("C01"));
+    QVERIFY(env.modal.opened.isEmpty());
+
+    // Several: the picker opens; purchase side = parts 0 and 2, groups by name.
+    QStringList listed;
+    env.modal.push([&listed](QDialog* d) {
+        auto* p = qobject_cast<FBCust_sel*>(d);
+        for (int r = 1; r <= p->spList->maxRows(); ++r) listed << p->spList->text(3, r);
+        if (p->spList->focusPolicy() != Qt::ClickFocus) return 0;
+        p->spList->setActiveCell(3, 2);
+        p->btnSel_Click();
+        return p->result();
+    });
+    QCOMPARE(SelectCust(QStringLiteral("가"), code, QStringLiteral("0"), nullptr, 2, false), QStringLiteral("가바"));
+    QCOMPARE(code, QStringLiteral("C04"));
+    QCOMPARE(listed, (QStringList{QStringLiteral("C01"), QStringLiteral("C04"), QStringLiteral("C02")}));
+    QCOMPARE(env.modal.opened, QStringList{QStringLiteral("FBCust_sel")});
+
+    // Closed without a choice: nothing.
+    env.modal.push([](QDialog*) { return 0; });
+    QCOMPARE(SelectCust(QStringLiteral("가"), code, QStringLiteral("0"), nullptr, 2, false), QString());
+    QVERIFY(code.isEmpty());
+    DBTerminate();
+}
+
+void TestPickers::customerNameShownFollowsSetting()
+{
+    TestEnv env;
+    fixture::open(env);
+    fill();
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("거래처검색_상호명보기"),
+                               QStringLiteral("1"));
+    {
+        FBCust_sel p;
+        QVERIFY(p.chkViewCName->isChecked());
+        QCOMPARE(p.FindRecords(QStringLiteral("C03"), QStringLiteral("1")), 1);
+        QCOMPARE(p.Result(), QStringLiteral("C03") + QChar(0) + QStringLiteral("가마정비"));
+        // Toggled while loading (not shown) is not remembered.
+        p.chkViewCName->click();
+        QCOMPARE(p.Result(), QStringLiteral("C03") + QChar(0) + QStringLiteral("가마정비"));
+    }
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("거래처검색_상호명보기")),
+             QStringLiteral("1"));
+    // Toggled in the shown picker, it is.
+    FBCust_sel p;
+    env.modal.push([](QDialog* d) {
+        d->show();
+        qobject_cast<FBCust_sel*>(d)->chkViewCName->click();
+        d->hide();
+        return 0;
+    });
+    seam::modal().exec(&p);
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("거래처검색_상호명보기")),
+             QStringLiteral("0"));
+    DBTerminate();
+}
+
+void TestPickers::customerTelephoneField()
+{
+    TestEnv env;
+    fixture::open(env);
+    fill();
+    // The telephone field ticked (as the choice window saves it): the typed
+    // digits are matched in their dashed form.
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("FBCust_sel_4"), QStringLiteral("1"));
+    FBCust_sel p;
+    QCOMPARE(p.findFields().SelCount(), 4);
+    QCOMPARE(p.FindRecords(QStringLiteral("01012345678"), QStringLiteral("0")), 1);
+    QCOMPARE(p.Result(), QStringLiteral("C02") + QChar(0) + QStringLiteral("가다운수"));
+    // A word with LIKE wildcards matches itself only.
+    QCOMPARE(p.FindRecords(QStringLiteral("%"), QStringLiteral("0")), 0);
+    DBTerminate();
+}
+
+void TestPickers::productLookup()
+{
+    TestEnv env;
+    fixture::open(env);
+    fill();
+    QString code;
+    QCOMPARE(SelectProd(QStringLiteral("경"), code, nullptr, 2, false), QStringLiteral("경유(20L)"));
+    QCOMPARE(code, QStringLiteral("P01"));
+    QCOMPARE(SelectProd(QStringLiteral("K2"), code, nullptr, 2, false), QStringLiteral("휘발유"));
+    QCOMPARE(code, QStringLiteral("P02"));
+    FBProd_sel p;
+    QCOMPARE(p.FindRecords(QStringLiteral("휘발"), QString()), 1);
+    QCOMPARE(p.Result(), QStringLiteral("P02") + QChar(0) + QStringLiteral("휘발유") + QChar(0));
+    // Several hits keep the grid in the tab order here.
+    QCOMPARE(p.FindRecords(QString(), QString()), 2);
+    QVERIFY(p.spList->focusPolicy() != Qt::ClickFocus);
+    QVERIFY(env.modal.opened.isEmpty());
+    DBTerminate();
+}
+
+void TestPickers::selectWithoutRow()
+{
+    TestEnv env;
+    fixture::open(env);
+    FBProd_sel p;
+    QCOMPARE(p.FindRecords(QStringLiteral("없음"), QString()), 0);
+    p.btnSel_Click();
+    QCOMPARE(env.messages.last(), QStringLiteral("리스트에서 자료를 선택하세요."));
+    QVERIFY(p.Result().isEmpty());
+    p.SearchFromBox();
+    QCOMPARE(env.notice.shown.last(), QStringLiteral("검색된 결과가 없습니다."));
+    QCOMPARE(env.messages.last(), QStringLiteral("검색된 자료가 없습니다."));
+    DBTerminate();
+}
+
+QTEST_MAIN(TestPickers)
+#include "test_pickers.moc"
