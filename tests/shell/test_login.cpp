@@ -28,6 +28,7 @@ private slots:
     void rememberRefusedWithoutSecretStore();
     void oldBase64ValueMovedOnce();
     void escapeAsksAndNoKeepsWindow();
+    void closeBoxEndsWithoutQuestion();
 
 private:
     FrmLogin* openLogin();
@@ -274,6 +275,16 @@ void LoginTest::escapeAsksAndNoKeepsWindow()
     QTest::keyClick(w->txtPass(), Qt::Key_Escape);
     QVERIFY(ProgramEndRequested());
     QCOMPARE(g_oConn, nullptr);
+}
+
+void LoginTest::closeBoxEndsWithoutQuestion()
+{
+    FrmLogin* w = openLogin();
+    w->close();
+    QVERIFY(env->messages.shown.isEmpty());
+    QVERIFY(ProgramEndRequested());
+    QCOMPARE(g_oConn, nullptr);
+    QCOMPARE(MainWindow(), nullptr);
 }
 
 QTEST_MAIN(LoginTest)
