@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "programfolder.h"
 #include "frmfindfldlist.h"
+#include "formlayout.h"
 #include "spreadservices.h"
 
 #include <QCheckBox>
@@ -70,6 +71,9 @@ FBCust_sel::FBCust_sel(QWidget* parent) : PickerBase(QStringLiteral("FBCust_sel"
     f.AddFItem(QStringLiteral("그룹명"), QStringLiteral("g.name"), QStringLiteral("*s*"));
     for (int i : {0, 1, 2}) f.SelDefFItem(i);
     f.ReadSetting();
+    m_bWrapRows = true;
+    // The saved window place and grid layout; the picker never writes its window place.
+    LoadFormIni(this, false, QString());
 }
 
 void FBCust_sel::showEvent(QShowEvent* e)

@@ -7,10 +7,13 @@
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "popnotice.h"
+#include "formlayout.h"
+#include "spreadmenu.h"
 #include "spreadservices.h"
 #include "zntext.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,7 +102,17 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
     connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
         if (*key == 13) btnEdit_Click();
     });
-    resize(690, 605);
+    connect(spList, &grid::SpreadGrid::mouseUp, this, [this](int button, int, int) {
+        if (button == 2) ShowSpreadMenu(this, spList, false, QString(), false, true);
+    });
+    connect(spList, &grid::SpreadGrid::colWidthChange, this, [this](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c)
+            SaveSpreadColWidth(objectName(), spList->objectName(), spList->isVisible(), c, spList->sheet()->colWidth(c));
+    });
+    setMinimumSize(4635 / 15, 5000 / 15);
+    resize(10350 / 15, 9075 / 15);
+    LoadFormIni(this, false, QString());
+    loadedGeometry_ = geometry();
     ShowRecCount();
     Refresh_Sheet();
 }
@@ -113,6 +126,12 @@ void FBOffice_admin::showEvent(QShowEvent* e)
     loaded_ = true;
     // An empty list opens the add dialog by itself, once the window is up.
     if (spList->maxRows() == 0) QTimer::singleShot(0, this, [this] { btnAdd_Click(); });
+}
+
+void FBOffice_admin::closeEvent(QCloseEvent* e)
+{
+    if (geometry() != loadedGeometry_) SaveFormIni(this, QString());
+    QWidget::closeEvent(e);
 }
 
 void FBOffice_admin::Refresh_Sheet()

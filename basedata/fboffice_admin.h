@@ -39,7 +39,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     bool loaded_ = false;
+    QRect loadedGeometry_;
 };

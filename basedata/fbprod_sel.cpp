@@ -2,6 +2,7 @@
 
 #include "basedatalogic.h"
 #include "frmfindfldlist.h"
+#include "formlayout.h"
 #include "spreadservices.h"
 
 #include <QHBoxLayout>
@@ -36,6 +37,9 @@ FBProd_sel::FBProd_sel(QWidget* parent) : PickerBase(QStringLiteral("FBProd_sel"
     f.AddFItem(QStringLiteral("관리코드"), QStringLiteral("p.code2"), QStringLiteral("s*"));
     for (int i = 0; i < 4; ++i) f.SelDefFItem(i);
     f.ReadSetting();
+    m_bWrapRows = true;
+    // The saved window place and grid layout; the picker never writes its window place.
+    LoadFormIni(this, false, QString());
 }
 
 void FBProd_sel::showEvent(QShowEvent* e)

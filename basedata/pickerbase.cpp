@@ -7,7 +7,9 @@
 #include "mdbfunc.h"
 #include "popnotice.h"
 #include "seams.h"
+#include "spreadmenu.h"
 #include "spreadservices.h"
+#include "formlayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,6 +68,14 @@ void PickerBase::FinishLayout()
     auto* main = new QVBoxLayout(this);
     main->addLayout(topRow);
     main->addWidget(spList, 1);
+    spList->installEventFilter(this);
+    connect(spList, &grid::SpreadGrid::colWidthChange, this, [this](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c)
+            SaveSpreadColWidth(objectName(), spList->objectName(), spList->isVisible(), c, spList->sheet()->colWidth(c));
+    });
+    connect(spList, &grid::SpreadGrid::mouseUp, this, [this](int button, int, int) {
+        if (button == 2) ShowSpreadMenu(this, spList, false, QString(), false, true);
+    });
 }
 
 int PickerBase::FindRecords(const QString& sFWord, const QString& param)
@@ -144,6 +154,20 @@ void PickerBase::keyPressEvent(QKeyEvent* e)
 
 bool PickerBase::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == spList && m_bWrapRows && e->type() == QEvent::KeyPress && spList->maxRows() >= 2) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int col = spList->activeCol() > 0 ? spList->activeCol() : 1;
+        if (k->key() == Qt::Key_Down && spList->activeRow() == spList->maxRows()) {
+            spList->setActiveCell(col, 1);
+            spList->showCell(col, 1);
+            return true;
+        }
+        if (k->key() == Qt::Key_Up && spList->activeRow() == 1) {
+            spList->setActiveCell(col, spList->maxRows());
+            spList->showCell(col, spList->maxRows());
+            return true;
+        }
+    }
     if (o == txtinput && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -53,10 +53,13 @@ protected:
     virtual QString ResultOfRow(int row) const = 0;
     // With several hits the grid leaves the tab order (not on every picker).
     bool m_bGridOutOfTabOnMany = true;
+    // Moving past the last row wraps to the first and back (not on every picker).
+    bool m_bWrapRows = false;
     // Active cell column after a search.
     int m_nFirstCol = 1;
     // The top row of controls; subclasses add theirs before the search box.
     QHBoxLayout* topRow = nullptr;
+    // Layout, saved layout file, and the grid's extras (widths saved, right-click menu).
     void FinishLayout();
 
     void keyPressEvent(QKeyEvent* e) override;

@@ -5,6 +5,8 @@
 // (SyncUpdate<Kind>(dialog, mode)) and floats "자료가 저장되었습니다.".
 #pragma once
 
+#include "lookup.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -17,7 +19,7 @@ class QPushButton;
 
 enum eFormMode : int { fmNone = 0, fmNew = 1, fmEdit = 2 };
 
-class RecordDialog : public QDialog {
+class RecordDialog : public QDialog, public IRecordDialog {
     Q_OBJECT
 public:
     struct Contract {
@@ -33,11 +35,12 @@ public:
     // Mode 1 or 2; Frm is called back after each save (nullptr: nobody).
     // Opened from anywhere but the owning list form, the user needs that
     // form's menu right; without it the refusal is shown and false returned.
-    bool SetFormMode(int Mode, QObject* Frm, const QString& param);
+    bool SetFormMode(int Mode, QObject* Frm, const QString& param) override;
+    QDialog* dialog() override { return this; }
     int Mode() const { return m_nMode; }
     QObject* Caller() const { return m_frmCaller; }
     // After an add: key, NUL, display text (empty when nothing was added).
-    QString AddedRec() const { return m_sAddedRec; }
+    QString AddedRec() const override { return m_sAddedRec; }
 
     // Runs the dialog through the modal seam; 0 without showing when
     // SetFormMode has not put it into a mode.
