@@ -6,8 +6,9 @@
 #include "startup.h"
 #include "toolcommands.h"
 
-#if __has_include("fppreview.h")
+#if __has_include("fppreview.h") && __has_include("printhooks.h")
 #include "fppreview.h"
+#include "printhooks.h"
 #define TOVAN_HAVE_PRINT 1
 #endif
 #if __has_include("spreadservices.h") && __has_include("spreadmenu.h")
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
 
     StartupHooks& hooks = startupHooks();
 #ifdef TOVAN_HAVE_PRINT
+    RegisterPrintHooks();
     hooks.createPreview = [](const QString&) { CreateGlobalPreview(); };
     hooks.releasePreview = [] { ReleaseGlobalPreview(); };
 #endif
