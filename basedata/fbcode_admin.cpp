@@ -72,6 +72,7 @@ FBCode_admin::FBCode_admin(QWidget* parent) : QDialog(parent)
         if (*key == 13) btnEdit_Click();
     });
     resize(240, 578);
+    CmbSetSize(cmbSect, 240 * 15, 4000);
     Refresh_Sheet();
     shown_ = true;
 }

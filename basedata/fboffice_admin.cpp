@@ -124,8 +124,11 @@ void FBOffice_admin::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (loaded_) return;
     loaded_ = true;
-    // An empty list opens the add dialog by itself, once the window is up.
-    if (spList->maxRows() == 0) QTimer::singleShot(0, this, [this] { btnAdd_Click(); });
+    // An empty list says so and opens the add dialog by itself, once the window is up.
+    if (spList->maxRows() == 0) {
+        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        QTimer::singleShot(0, this, [this] { btnAdd_Click(); });
+    }
 }
 
 void FBOffice_admin::closeEvent(QCloseEvent* e)

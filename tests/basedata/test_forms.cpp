@@ -24,6 +24,9 @@ private slots:
     void officeLeaveCheckBeforeSave();
     void officeDeleteInUse();
     void dialogNeedsOwnerRight();
+    void emptyOfficeListOpensAdd();
+    void dialogWithoutCaller();
+    void storedCodeKeptInCombo();
 };
 
 void TestForms::codeAddContinueAndCache()
@@ -286,6 +289,77 @@ void TestForms::dialogNeedsOwnerRight()
     fixture::exec(QStringLiteral("INSERT INTO priv_menu (menuid, ucode) VALUES (7, '05')"));
     FBOffice_save dlg;
     QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    DBTerminate();
+}
+
+void TestForms::emptyOfficeListOpensAdd()
+{
+    TestEnv env;
+    fixture::open(env);
+    FBOffice_admin admin;
+    QCOMPARE(admin.lblRecCount->text(), QStringLiteral("0"));
+    admin.show();
+    QTRY_COMPARE(env.modal.opened, QStringList{QStringLiteral("FBOffice_save")});
+    QCOMPARE(env.notice.shown, QStringList{QStringLiteral("검색된 결과가 없습니다.")});
+    admin.spList->setActiveCell(0, 0);
+    admin.btnEdit_Click();
+    QCOMPARE(env.messages.last(), QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
+    admin.btnDel_Click();
+    QCOMPARE(env.messages.last(), QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
+    admin.close();
+    DBTerminate();
+}
+
+void TestForms::storedCodeKeptInCombo()
+{
+    QComboBox cmb;
+    cmb.addItems({QStringLiteral("1 초졸"), QStringLiteral("2 중졸")});
+    RecordDialog::ShowStoredCode(&cmb, QStringLiteral("2"));
+    QCOMPARE(cmb.currentIndex(), 1);
+    // A code dropped from the list stays as it is, never the first item instead.
+    RecordDialog::ShowStoredCode(&cmb, QStringLiteral("7"));
+    QCOMPARE(cmb.currentText(), QStringLiteral("7 ??"));
+    QCOMPARE(cmb.count(), 3);
+}
+
+void TestForms::dialogWithoutCaller()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvoffice (code, name) VALUES (4, '광주')"));
+    {
+        // Closed without saving: nothing added, nothing written.
+        FBOffice_save dlg;
+        QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+        dlg.htField(0)->SetText(QStringLiteral("5"));
+        dlg.btnClose_Click();
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(dlg.AddedRec().isEmpty());
+    }
+    {
+        // The close button runs the focused field's leave check first.
+        FBOffice_save dlg;
+        QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+        dlg.htField(0)->SetText(QStringLiteral("4"));
+        dlg.htField(0)->txtBox()->setFocus();
+        dlg.setResult(-1);
+        dlg.btnClose_Click();
+        QCOMPARE(dlg.result(), -1);
+        QCOMPARE(env.messages.last(), QStringLiteral("『4』는 이미 존재하는 사무실코드입니다."));
+    }
+    // Opened by a lookup: saved, no callback, AddedRec readable after the show.
+    FBOffice_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    env.modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FBOffice_save*>(d);
+        dlg->htField(0)->SetText(QStringLiteral("6"));
+        dlg->htField(1)->SetText(QStringLiteral("울산"));
+        dlg->btnSave_Click();
+        return dlg->result();
+    });
+    QCOMPARE(dlg.ShowModal(), int(QDialog::Accepted));
+    QCOMPARE(dlg.AddedRec(), QStringLiteral("6") + QChar(0) + QStringLiteral("울산"));
+    QCOMPARE(fixture::count(QStringLiteral("tvoffice")), 2);
     DBTerminate();
 }
 

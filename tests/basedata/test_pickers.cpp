@@ -19,6 +19,7 @@ private slots:
     void customerTelephoneField();
     void productLookup();
     void selectWithoutRow();
+    void searchFieldChoiceOpensOnShiftF3();
 
 private:
     void fill();
@@ -158,6 +159,32 @@ void TestPickers::selectWithoutRow()
     p.SearchFromBox();
     QCOMPARE(env.notice.shown.last(), QStringLiteral("검색된 결과가 없습니다."));
     QCOMPARE(env.messages.last(), QStringLiteral("검색된 자료가 없습니다."));
+    DBTerminate();
+}
+
+void TestPickers::searchFieldChoiceOpensOnShiftF3()
+{
+    TestEnv env;
+    fixture::open(env);
+    fill();
+    FBProd_sel p;
+    // The user clears every field but the specification: the next search uses it alone.
+    env.modal.push([](QDialog* d) {
+        auto* f = qobject_cast<FrmFindFldList*>(d);
+        if (!f) return 0;
+        d->show();
+        for (int i = 0; i < f->fieldCount(); ++i) f->setFieldTicked(i, i == 2);
+        d->hide();
+        return 1;
+    });
+    QTest::keyClick(&p, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(env.modal.opened.size(), 1);
+    QCOMPARE(p.findFields().SelCount(), 1);
+    QCOMPARE(p.FindRecords(QStringLiteral("20"), QString()), 1);
+    QCOMPARE(p.FindRecords(QStringLiteral("경유"), QString()), 0);
+    // Remembered for the next picker.
+    FBProd_sel q;
+    QCOMPARE(q.findFields().SelCount(), 1);
     DBTerminate();
 }
 
