@@ -3,7 +3,7 @@
 #include "basedatalogic.h"
 #include "fboffice_save.h"
 #include "globals.h"
-#include "listoutput.h"
+#include "gridprintsource.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "popnotice.h"
@@ -231,10 +231,14 @@ void FBOffice_admin::btnDel_Click()
 
 void FBOffice_admin::btnPrint_Click()
 {
-    PrintList(spList, objectName(), QStringLiteral("근무지코드 관리"));
+    SpreadPreview(spList, objectName(), QStringLiteral("근무지코드 관리"), QString(), QString(), 1, 0.3, 0.3, 0.5, 0.5,
+                  true, 1, QString());
 }
 
-void FBOffice_admin::btnExcel_Click() { ExportList(spList); }
+void FBOffice_admin::btnExcel_Click()
+{
+    ExportToExcelFile(spList, QStringLiteral("Sheet1"), true, false, false, true, true);
+}
 
 void FBOffice_admin::SyncUpdateOffice(RecordDialog* frm, int eUpdateMode)
 {

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 
 class TestForms : public QObject {
@@ -26,6 +27,7 @@ private slots:
     void dialogNeedsOwnerRight();
     void emptyOfficeListOpensAdd();
     void dialogWithoutCaller();
+    void officePrintAndExcel();
     void storedCodeKeptInCombo();
 };
 
@@ -360,6 +362,20 @@ void TestForms::dialogWithoutCaller()
     QCOMPARE(dlg.ShowModal(), int(QDialog::Accepted));
     QCOMPARE(dlg.AddedRec(), QStringLiteral("6") + QChar(0) + QStringLiteral("울산"));
     QCOMPARE(fixture::count(QStringLiteral("tvoffice")), 2);
+    DBTerminate();
+}
+
+void TestForms::officePrintAndExcel()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvoffice (code, name, bigo) VALUES (1, '본사', '=1+1'), (2, '부산', '')"));
+    FBOffice_admin admin;
+    QTest::keyClick(&admin, Qt::Key_F8);
+    const QStringList files = QDir(ProgramFolder::file(QStringLiteral("ExpExcel"))).entryList({QStringLiteral("Exp*.xlsx")});
+    QCOMPARE(files.size(), 1);
+    QTest::keyClick(&admin, Qt::Key_F7);
+    QVERIFY(!env.modal.opened.isEmpty());
     DBTerminate();
 }
 
