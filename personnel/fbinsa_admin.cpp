@@ -1,0 +1,607 @@
+#include "fbinsa_admin.h"
+
+#include "fbinsa_save.h"
+#include "fbinsa_savesub.h"
+#include "formhelpers.h"
+#include "formsetup.h"
+#include "globals.h"
+#include "gridprintsource.h"
+#include "matchmodecombo.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "popnotice.h"
+#include "search.h"
+#include "spreadservices.h"
+#include "zncombo.h"
+#include "zndate.h"
+#include "textutil.h"
+#include "zntext.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+struct DetailCol {
+    const char* header;
+    double width;
+};
+// Header and width per column; the last column is seq.
+const QList<QList<DetailCol>>& detailCols()
+{
+    static const QList<QList<DetailCol>> cols = {
+        {{"관계", 7.75}, {"성명", 9}, {"주민등록번호", 13.25}, {"학력", 13.33}, {"직업", 22.12}, {"비고", 42.25}, {"seq", 0}},
+        {{"구분", 10.75}, {"학교명", 20.25}, {"입학일", 10}, {"졸업일", 10}, {"전공", 14.33}, {"소재지", 38}, {"졸업", 4},
+         {"seq", 0}},
+        {{"회사명", 29.62}, {"직책", 14.75}, {"담당업무", 11.33}, {"입사일", 10}, {"퇴사일", 10}, {"비고", 31.62}, {"seq", 0}},
+        {{"코드", 10.5}, {"자격,면허명", 59}, {"취득일자", 15.25}, {"자격,면허번호", 22.87}, {"seq", 0}},
+        {{"코드", 4}, {"구분", 12.25}, {"발생일", 12}, {"종료일", 12}, {"내용", 67.37}, {"seq", 0}},
+    };
+    return cols;
+}
+
+const char* const kDetailSelect[5] = {
+    "SELECT d.relate, d.name, d.serial, d.hakryuk, d.jikup, d.bigo, d.seq FROM tvinsa_family AS d",
+    "SELECT d.kind, d.schoolname, d.indate, d.outdate, d.jungong, d.sojeji, d.grad, d.seq FROM tvinsa_school AS d",
+    "SELECT d.compname, d.jikcheck, d.damdang, d.indate, d.outdate, d.bigo, d.seq FROM tvinsa_career AS d",
+    "SELECT d.mhcode, '' AS FKCODE06, d.gotdate, d.mhno, d.seq FROM tvinsa_license AS d",
+    "SELECT d.evcode, '' AS FKCODE07, d.indate, d.outdate, d.bigo, d.seq FROM tvinsa_event AS d",
+};
+const char* const kTabCaption[5] = {"가족사항", "학력사항", "경력사항", "자격면허", "개인이력"};
+
+// The name part of a "<code> <name>" item; empty without a blank (nothing chosen).
+QString GetAfterFirstSpaceOrEmpty(const QString& s)
+{
+    const qsizetype p = s.indexOf(QLatin1Char(' '));
+    return p < 0 ? QString() : s.mid(p + 1);
+}
+
+QString officeName(qint64 code) { return code >= 0 && code < kOfficeNameCount ? g_sOfficeName[code] : QString(); }
+
+}  // namespace
+
+FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FBInsa_admin"));
+    setWindowTitle(QStringLiteral("인사정보 등록"));
+    lblRecCount = new QLabel(QStringLiteral("0"), this);
+    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
+    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
+    cmbAreaPart = new QComboBox(this);
+    cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
+    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
+    cmbFindKey = new ZnCombo(this);
+    cmbFindKey->setToolTip(QStringLiteral("검색구분(Shift+F3)"));
+    cmbFindOP = new ZnCombo(this);
+    cmbFindOP->setToolTip(QStringLiteral("검색연산(Ctrl+F3)"));
+    htName = new ZnText(this);
+    htName->setObjectName(QStringLiteral("htName"));
+    htName->setToolTip(QStringLiteral("검색어(F3)"));
+    htName->SetIMEMode(10);
+    htName->SetAutoTab(false);
+    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
+    btnAdd = new QPushButton(QStringLiteral("추가 F2  "), this);
+    btnEdit = new QPushButton(QStringLiteral("수정 &E   "), this);
+    btnDel = new QPushButton(QStringLiteral("삭제 F4  "), this);
+    btnDel->setStyleSheet(QStringLiteral("color: red"));
+    spList = new grid::SpreadGrid(this);
+    spList->setObjectName(QStringLiteral("spList"));
+    TabStrip1 = new QTabBar(this);
+    for (const char* c : kTabCaption) TabStrip1->addTab(QString::fromUtf8(c));
+    btnDtlAdd = new QPushButton(QStringLiteral("추가 ^F2  "), this);
+    btnDtlEdit = new QPushButton(QStringLiteral("수정 &D   "), this);
+    btnDtlDel = new QPushButton(QStringLiteral("삭제 ^F4  "), this);
+    btnDtlDel->setStyleSheet(QStringLiteral("color: red"));
+    for (int i = 0; i < 5; ++i) {
+        spDetail[i] = new grid::SpreadGrid(this);
+        spDetail[i]->setObjectName(QStringLiteral("spDetail_") + QString::number(i));
+        spDetail[i]->setArrayIndex(i);
+        spDetail[i]->setVisible(i == 0);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("자료수:"), this));
+    top->addWidget(lblRecCount);
+    top->addStretch(1);
+    top->addWidget(btnPrint);
+    top->addWidget(btnExcel);
+    top->addWidget(btnClose);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(cmbAreaPart);
+    bar->addWidget(new QLabel(QStringLiteral("검색(F3):"), this));
+    bar->addWidget(cmbFindKey);
+    bar->addWidget(cmbFindOP);
+    bar->addWidget(htName, 1);
+    bar->addStretch(1);
+    bar->addWidget(btnQuery);
+    bar->addWidget(btnAdd);
+    bar->addWidget(btnEdit);
+    bar->addWidget(btnDel);
+    auto* tabRow = new QHBoxLayout;
+    tabRow->addWidget(TabStrip1);
+    tabRow->addStretch(1);
+    auto* bold = new QLabel(QStringLiteral("세부사항:"), this);
+    bold->setStyleSheet(QStringLiteral("font-weight: bold"));
+    tabRow->addWidget(bold);
+    tabRow->addWidget(btnDtlAdd);
+    tabRow->addWidget(btnDtlEdit);
+    tabRow->addWidget(btnDtlDel);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(bar);
+    main->addWidget(spList, 3);
+    main->addLayout(tabRow);
+    for (auto* g : spDetail) main->addWidget(g, 1);
+
+    // Grids.
+    CommonSpreadDesign(spList, true, true, true, true, true);
+    spList->setMaxCols(11);
+    static const DetailCol listCols[11] = {{"근무지", 7.87},   {"사원번호", 8.83}, {"부서명", 9},    {"직위", 9},
+                                           {"성명", 0},        {"성별", 4},        {"입사일자", 10}, {"퇴사일자", 10},
+                                           {"경력일자", 10},   {"생년월일", 10},   {"휴대폰", 21}};
+    for (int c = 1; c <= 11; ++c) {
+        spList->sheet()->setHeaderText(0, c, QString::fromUtf8(listCols[c - 1].header));
+        if (listCols[c - 1].width > 0) spList->sheet()->setColWidth(c, listCols[c - 1].width);
+    }
+    spList->sheet()->setColWidth(0, 3);
+    for (int i = 0; i < 5; ++i) {
+        grid::SpreadGrid* g = spDetail[i];
+        CommonSpreadDesign(g, true, true, true, true, true);
+        const auto& cols = detailCols()[i];
+        g->setMaxCols(int(cols.size()));
+        for (int c = 1; c <= cols.size(); ++c) {
+            g->sheet()->setHeaderText(0, c, QString::fromUtf8(cols[c - 1].header));
+            if (cols[c - 1].width > 0) g->sheet()->setColWidth(c, cols[c - 1].width);
+        }
+        g->sheet()->setColWidth(0, 3);
+        const int last = int(cols.size());
+        g->sheet()->setColHidden(last, true);
+        SetSpreadNumberCell(g, last, 0, false, -1, false);
+        g->applyLayout();
+        connect(g, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
+            if (row > 0) btnDtlEdit_Click();
+        });
+        connect(g, &grid::SpreadGrid::keyPress, this, [this](int* key) {
+            if (*key == 13) {
+                *key = 0;
+                btnDtlEdit_Click();
+            }
+        });
+    }
+    spList->applyLayout();
+
+    FillOfficeCombo(cmbAreaPart, 0, true);
+    LoadFormIni(this);
+    mark_ = RecordFormGeometry(this);
+    // Search keys: display text and the column searched.
+    cmbFindKey->Clear();
+    const char* const keys[8][2] = {{"사원번호", "code"},  {"부서명", "busu"},     {"직위", "jikwi"},
+                                    {"성명", "name"},      {"입사일자", "indate"}, {"퇴사일자", "outdate"},
+                                    {"성별", "sex"},       {"근무구분", "working"}};
+    for (const auto& k : keys) cmbFindKey->AddItem(QString::fromUtf8(k[0]), -1, QString::fromLatin1(k[1]));
+    cmbFindKey->SetListIndex(0);
+    cmbFindKey->SetListSize(1900, 5000);
+    FillMatchModeCombo(cmbFindOP, 0);
+    ShowRecCount();
+
+    connect(btnQuery, &QPushButton::clicked, this, &FBInsa_admin::btnQuery_Click);
+    connect(btnAdd, &QPushButton::clicked, this, &FBInsa_admin::btnAdd_Click);
+    connect(btnEdit, &QPushButton::clicked, this, &FBInsa_admin::btnEdit_Click);
+    connect(btnDel, &QPushButton::clicked, this, &FBInsa_admin::btnDel_Click);
+    connect(btnPrint, &QPushButton::clicked, this, &FBInsa_admin::btnPrint_Click);
+    connect(btnExcel, &QPushButton::clicked, this, &FBInsa_admin::btnExcel_Click);
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnDtlAdd, &QPushButton::clicked, this, &FBInsa_admin::btnDtlAdd_Click);
+    connect(btnDtlEdit, &QPushButton::clicked, this, &FBInsa_admin::btnDtlEdit_Click);
+    connect(btnDtlDel, &QPushButton::clicked, this, &FBInsa_admin::btnDtlDel_Click);
+    connect(cmbAreaPart, &QComboBox::activated, this, [this] {
+        if (isVisible()) btnQuery_Click();
+    });
+    connect(htName, &ZnText::KeyDown, this, [this](int& key, int&) {
+        if (key == 13) {
+            key = 0;
+            btnQuery_Click();
+        }
+    });
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { SelectTab(i); });
+    connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
+        if (row > 0) btnEdit_Click();
+    });
+    connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
+        if (*key == 13) {
+            *key = 0;
+            btnEdit_Click();
+        }
+    });
+    connect(spList, &grid::SpreadGrid::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
+        if (newRow > 0 && newRow != row) RefreshDetail(GetSelCode(newRow), -1);
+    });
+    const auto widthSaver = [this](grid::SpreadGrid* g) {
+        connect(g, &grid::SpreadGrid::colWidthChange, this, [this, g](int c1, int c2) {
+            for (int c = c1; c <= c2; ++c)
+                SaveSpreadColWidth(objectName(), g->objectName(), g->isVisible(), c, g->sheet()->colWidth(c));
+        });
+    };
+    widthSaver(spList);
+    for (auto* g : spDetail) widthSaver(g);
+    Refresh_Sheet();
+}
+
+FBInsa_admin::~FBInsa_admin() = default;
+
+void FBInsa_admin::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (loaded_) return;
+    loaded_ = true;
+    // An empty register opens the add dialog at once, with the notice first.
+    if (spList->maxRows() == 0) {
+        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        QMetaObject::invokeMethod(this, [this] { btnAdd_Click(); }, Qt::QueuedConnection);
+    }
+}
+
+void FBInsa_admin::closeEvent(QCloseEvent* e)
+{
+    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
+    QWidget::closeEvent(e);
+}
+
+void FBInsa_admin::Refresh_Sheet()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->setRedraw(false);
+    spList->setMaxRows(0);
+    for (auto* g : spDetail) {
+        g->setMaxRows(0);
+        g->setProperty("tag", QString());
+    }
+    QString sql = QStringLiteral(
+        "SELECT tvocode, code, busu, jikwi, name, indate, outdate, krdate, birthday, sex, hpno FROM tvinsa_mast");
+    SqlParams params;
+    const qint64 office = cmbAreaPart->currentIndex() > 0 ? cmbAreaPart->currentData().toLongLong() : 0;
+    if (office == 0) {
+        sql += QStringLiteral(" WHERE tvocode <> 0");
+    } else {
+        sql += QStringLiteral(" WHERE tvocode = ?");
+        params << office;
+    }
+    const QString word = htName->Text();
+    if (!word.isEmpty())
+        sql += QStringLiteral(" AND (") + MakeSearchCond(cmbFindKey->Text2(), word, cmbFindOP->currentText(), params)
+               + QLatin1Char(')');
+    sql += QStringLiteral(" ORDER BY code");
+    Recordset rs;
+    const int n = OpenRecordset(rs, sql, params);
+    if (n > 0) {
+        spList->setMaxRows(n);
+        int row = 1;
+        for (; !rs.eof(); rs.MoveNext(), ++row) {
+            spList->setText(1, row, officeName(rs.toInt(QStringLiteral("tvocode"))));
+            spList->setText(2, row, rs.text(QStringLiteral("code")));
+            spList->setText(3, row, GetInsaBaseName(3, rs.text(QStringLiteral("busu"))));
+            spList->setText(4, row, GetInsaBaseName(2, rs.text(QStringLiteral("jikwi"))));
+            spList->setText(5, row, rs.text(QStringLiteral("name")));
+            spList->setText(6, row, rs.text(QStringLiteral("sex")));
+            spList->setText(7, row, rs.text(QStringLiteral("indate")));
+            spList->setText(8, row, rs.text(QStringLiteral("outdate")));
+            spList->setText(9, row, rs.text(QStringLiteral("krdate")));
+            spList->setText(10, row, rs.text(QStringLiteral("birthday")));
+            spList->setText(11, row, rs.text(QStringLiteral("hpno")));
+        }
+    } else if (isVisible()) {
+        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+    }
+    CloseAdoObject(rs);
+    spList->setRedraw(true);
+    if (spList->maxRows() > 0) {
+        spList->setActiveCell(1, 1);
+        RefreshDetail(QString(), -1);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void FBInsa_admin::btnQuery_Click()
+{
+    Refresh_Sheet();
+    if (spList->maxRows() > 0 && isVisible()) spList->setFocus();
+}
+
+void FBInsa_admin::ShowRecCount()
+{
+    try {
+        lblRecCount->setText(QString::number(GetRecordCount(QStringLiteral("tvinsa_mast"))));
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("ShowRecCount"), QStringLiteral("Form"), objectName());
+    }
+}
+
+QString FBInsa_admin::GetSelCode(int row) const
+{
+    const int r = row == -2 ? spList->activeRow() : row;
+    if (spList->maxRows() < 1 || r < 1) return {};
+    return GetSpreadText(spList, 2, r);
+}
+
+void FBInsa_admin::btnAdd_Click()
+{
+    FBInsa_save dlg(this);
+    const QString w = cmbAreaPart->currentIndex() >= 0 ? QString::number(cmbAreaPart->currentData().toLongLong())
+                                                      : QStringLiteral("0");
+    if (dlg.SetFormMode(fmNew, this, w)) {
+        dlg.chkContinueAdd->setVisible(true);
+        dlg.chkContinueAdd->setChecked(true);
+        dlg.ShowModal();
+    }
+    spList->setFocus();
+}
+
+void FBInsa_admin::btnEdit_Click()
+{
+    const QString code = GetSelCode(-2);
+    if (code.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
+    } else {
+        FBInsa_save dlg(this);
+        if (dlg.SetFormMode(fmEdit, this, code)) dlg.ShowModal();
+    }
+    spList->setFocus();
+}
+
+bool FBInsa_admin::DeleteInsa(const QString& code)
+{
+    try {
+        // The checks and the delete in one transaction, so nothing can start
+        // naming the employee in between.
+        Transaction t(Conn());
+        if (!t.ok()) throw t.error();
+        if (CheckDataInUse(EmployeeInUseChecks(code), true)) return false;
+        const qint64 n = Conn().execOrThrow(QStringLiteral("DELETE FROM tvinsa_mast WHERE code = ?"), {code});
+        if (n < 1) {
+            ShowWarnMsg(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+            return false;
+        }
+        if (!t.commit()) throw t.error();
+        return true;
+    } catch (const DbError& e) {
+        SetLastError(e);
+        ShowErrMsg(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+        return false;
+    }
+}
+
+void FBInsa_admin::btnDel_Click()
+{
+    const QString code = GetSelCode(-2);
+    if (code.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
+    } else if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), {}, true) == seam::kResYes) {
+        if (DeleteInsa(code)) {
+            int row = -2;
+            DeleteSpreadRow(spList, row, true, true);
+            ShowRecCount();
+            if (spList->maxRows() > 0) RefreshDetail(QString(), -1);
+        }
+    }
+    spList->setFocus();
+}
+
+void FBInsa_admin::btnPrint_Click()
+{
+    SpreadPreview(spList, objectName(), windowTitle(), QString(), QString(), 1, 0.3, 0.3, 0.5, 0.5, true, 1, QString());
+}
+
+void FBInsa_admin::btnExcel_Click()
+{
+    ExportToExcelFile(spList, QStringLiteral("Sheet1"), true, false, false, true, true);
+}
+
+void FBInsa_admin::SyncUpdateInsa(RecordDialog* frm, int eUpdateMode)
+{
+    auto* dlg = qobject_cast<FBInsa_save*>(frm);
+    if (!dlg) return;
+    int row = spList->activeRow();
+    if (eUpdateMode == fmNew) {
+        spList->setMaxRows(spList->maxRows() + 1);
+        row = spList->maxRows();
+        ShowRecCount();
+    }
+    if (row < 1) return;
+    spList->setText(1, row, dlg->cmbAreaPart->currentText().mid(2));
+    spList->setText(2, row, dlg->htField(0)->Text());
+    spList->setText(3, row, GetAfterFirstSpaceOrEmpty(dlg->cmbField(3)->currentText()));
+    spList->setText(4, row, GetAfterFirstSpaceOrEmpty(dlg->cmbField(2)->currentText()));
+    spList->setText(5, row, dlg->htField(7)->Text());
+    spList->setText(6, row, QString::number(dlg->cmbField(8)->currentIndex() + 1));
+    spList->setText(7, row, dlg->hdField(0)->Text());
+    spList->setText(8, row, dlg->hdField(1)->Text());
+    spList->setText(9, row, dlg->hdField(2)->Text());
+    spList->setText(10, row, dlg->hdField(4)->Text());
+    spList->setText(11, row, dlg->htField(9)->Text());
+    spList->setActiveCell(spList->activeCol() > 0 ? spList->activeCol() : 1, row);
+    if (eUpdateMode == fmNew) RefreshDetail(dlg->htField(0)->Text(), -1);
+}
+
+// ---- detail tabs ------------------------------------------------------------
+
+int FBInsa_admin::SelectedGrid() const { return TabStrip1->currentIndex(); }
+
+void FBInsa_admin::SelectTab(int index)
+{
+    if (index < 0 || index > 4) return;
+    prevTab_ = TabStrip1->currentIndex();
+    if (index == prevTab_) return;
+    TabStrip1->setCurrentIndex(index);
+    spDetail[index]->setVisible(true);
+    spDetail[prevTab_]->setVisible(false);
+    RefreshDetail(QString(), index);
+}
+
+void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
+{
+    const int gi = gridIndex < 0 ? SelectedGrid() : gridIndex;
+    if (gi < 0 || gi > 4) return;
+    const QString c = code.isEmpty() ? GetSelCode(-2) : code;
+    grid::SpreadGrid* g = spDetail[gi];
+    if (g->property("tag").toString() == c) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    g->setProperty("tag", c);
+    g->setRedraw(false);
+    g->setMaxRows(0);
+    ++detailQueries_;
+    Recordset rs;
+    const int n = OpenRecordset(rs, QString::fromLatin1(kDetailSelect[gi]) + QStringLiteral(" WHERE d.ucode = ? ORDER BY d.seq"),
+                                {c});
+    if (n > 0) {
+        g->setMaxRows(n);
+        int row = 1;
+        for (; !rs.eof(); rs.MoveNext(), ++row)
+            for (int f = 0; f < rs.fieldCount(); ++f) {
+                const QString name = rs.fieldName(f);
+                if (name.left(6).compare(QLatin1String("FKCODE"), Qt::CaseInsensitive) == 0 && f > 0)
+                    g->setText(f + 1, row, GetInsaBaseName(name.mid(6).toInt(), NullToStr(rs.field(f - 1))));
+                else
+                    g->setText(f + 1, row, NullToStr(rs.field(f)));
+            }
+    }
+    CloseAdoObject(rs);
+    g->setRedraw(true);
+    if (g->maxRows() > 0) g->setActiveCell(1, 1);
+    QApplication::restoreOverrideCursor();
+}
+
+void FBInsa_admin::placeDialog(QWidget* dlg) { MoveFormNearControl(dlg, TabStrip1, ppCenterH, ppAbove, 0, 0); }
+
+void FBInsa_admin::btnDtlAdd_Click()
+{
+    const QString code = GetSelCode(-2);
+    if (code.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("먼저 인사 기본정보부터 입력하세요."));
+        return;
+    }
+    std::unique_ptr<InsaDetailDialog> dlg(NewInsaDetailDialog(SelectedGrid(), this));
+    if (dlg->SetFormMode(fmNew, this, code)) {
+        dlg->setWindowTitle(dlg->windowTitle() + QStringLiteral(" - ") + code + QLatin1Char(' ') + GetSpreadText(spList, 5, -2));
+        dlg->chkContinueAdd->setVisible(true);
+        dlg->chkContinueAdd->setChecked(true);
+        placeDialog(dlg.get());
+        dlg->ShowModal();
+    }
+    TabStrip1->setFocus();
+}
+
+void FBInsa_admin::btnDtlEdit_Click()
+{
+    grid::SpreadGrid* g = spDetail[SelectedGrid()];
+    const QString seq = g->maxRows() > 0 && g->activeRow() > 0 ? GetSpreadText(g, g->maxCols(), -2) : QString();
+    if (seq.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
+        spList->setFocus();
+        return;
+    }
+    const QString code = GetSelCode(-2);
+    if (code.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("사원번호를 찾을 수 없습니다."));
+        return;
+    }
+    std::unique_ptr<InsaDetailDialog> dlg(NewInsaDetailDialog(SelectedGrid(), this));
+    if (dlg->SetFormMode(fmEdit, this, seq)) {
+        dlg->setWindowTitle(dlg->windowTitle() + QStringLiteral(" - ") + code + QLatin1Char(' ') + GetSpreadText(spList, 5, -2));
+        placeDialog(dlg.get());
+        dlg->ShowModal();
+    }
+    g->setFocus();
+}
+
+void FBInsa_admin::btnDtlDel_Click()
+{
+    const int gi = SelectedGrid();
+    grid::SpreadGrid* g = spDetail[gi];
+    const qint64 seq = g->maxRows() > 0 && g->activeRow() > 0 ? GetSpreadText(g, g->maxCols(), -2).toLongLong() : 0;
+    if (seq == 0) {
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
+    } else if (AskYesNo(QStringLiteral("선택된 [") + TabStrip1->tabText(gi) + QStringLiteral("]자료를 정말로 삭제 하시겠습니까?"),
+                        {}, true)
+               == seam::kResYes) {
+        if (ExecuteSQL(QStringLiteral("DELETE FROM ") + InsaDetail(gi).table + QStringLiteral(" WHERE seq = ?"), {seq}) > 0) {
+            int row = -2;
+            DeleteSpreadRow(g, row, true, true);
+        } else {
+            ShowWarnMsg(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+        }
+    }
+    g->setFocus();
+}
+
+void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
+{
+    auto* dlg = qobject_cast<InsaDetailDialog*>(frm);
+    if (!dlg) return;
+    grid::SpreadGrid* g = spDetail[SelectedGrid()];
+    int row = g->activeRow();
+    if (eUpdateMode == fmNew) {
+        g->setMaxRows(g->maxRows() + 1);
+        row = g->maxRows();
+        g->setText(g->maxCols(), row, QString::number(dlg->m_nCode));
+    }
+    if (row < 1) return;
+    const auto ht = [dlg](int i) { return dlg->htField(i)->Text(); };
+    const auto hd = [dlg](int i) { return dlg->hdField(i)->Text(); };
+    const QString c0 = dlg->cmbField(0) ? dlg->cmbField(0)->currentText() : QString();
+    QStringList v;
+    switch (dlg->kind()) {
+    case idFamily: v = {ht(0), ht(1), ht(2), ht(3), ht(4), ht(5)}; break;
+    case idSchool: v = {c0.left(1), ht(0), hd(0), hd(1), ht(1), ht(2), dlg->cmbField(1)->currentText().left(1)}; break;
+    case idCareer: v = {ht(0), ht(1), ht(2), hd(0), hd(1), ht(3)}; break;
+    case idLicense: v = {GetFirstWord(c0), GetAfterFirstSpaceOrEmpty(c0), hd(0), ht(0)}; break;
+    case idEvent: v = {GetFirstWord(c0), GetAfterFirstSpaceOrEmpty(c0), hd(0), hd(1), ht(0)}; break;
+    default: break;
+    }
+    for (int c = 0; c < v.size(); ++c) g->setText(c + 1, row, v[c]);
+    g->setActiveCell(g->activeCol() > 0 ? g->activeCol() : 1, row);
+}
+
+void FBInsa_admin::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = m == Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_F2: ctrl ? btnDtlAdd_Click() : btnAdd_Click(); return;
+    case Qt::Key_F4: ctrl ? btnDtlDel_Click() : btnDel_Click(); return;
+    case Qt::Key_F5: Refresh_Sheet(); return;
+    case Qt::Key_F7: btnPrint_Click(); return;
+    case Qt::Key_F8: btnExcel_Click(); return;
+    case Qt::Key_F3:
+        if (m == Qt::ShiftModifier)
+            cmbFindKey->setFocus();
+        else if (ctrl)
+            cmbFindOP->setFocus();
+        else
+            htName->setFocus();
+        return;
+    case Qt::Key_E:
+        if (m == Qt::AltModifier) {
+            btnEdit_Click();
+            return;
+        }
+        break;
+    case Qt::Key_D:
+        if (m == Qt::AltModifier) {
+            btnDtlEdit_Click();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,591 @@
+#include "fbinsa_save.h"
+
+#include "fbsago_submemo.h"
+#include "formhelpers.h"
+#include "formsetup.h"
+#include "frmzipcode.h"
+#include "globals.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "programfolder.h"
+#include "seams.h"
+#include "textutil.h"
+#include "zndate.h"
+#include "zntext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTable = QStringLiteral("tvinsa_mast");
+const QString kForm = QStringLiteral("FBInsa_save");
+
+QLabel* label(QWidget* parent, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setFrameShape(QFrame::Panel);
+    l->setMinimumWidth(101);
+    return l;
+}
+
+QFrame* rule(QWidget* parent)
+{
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::HLine);
+    f->setLineWidth(2);
+    return f;
+}
+
+// A fixed list stores position + 1; a stored number outside the list is a load error.
+void setListPos(QComboBox* cmb, qint64 stored)
+{
+    const qint64 pos = stored - 1;
+    if (pos < -1 || pos >= cmb->count()) throw DbError(380, QStringLiteral("Invalid property value"));
+    cmb->setCurrentIndex(int(pos));
+}
+
+}  // namespace
+
+FBInsa_save::FBInsa_save(QWidget* parent)
+    : RecordDialog({kForm, QStringLiteral("사원"), QStringLiteral("SyncUpdateInsa"), QStringLiteral("FBInsa_admin"),
+                    QStringLiteral("[토반]인사정보 등록")},
+                   parent)
+{
+    setWindowTitle(QStringLiteral("사원 추가, 수정"));
+    StyleForm(this, true, false);
+
+    for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 15}) {
+        static const QMap<int, int> limits = {{0, 4},   {1, 20},  {2, 20},  {3, 7},   {4, 60},  {6, 40},  {7, 20},
+                                              {8, 20},  {9, 20},  {10, 7},  {11, 60}, {12, 40}, {13, 20}, {15, 20}};
+        addText(i, limits.value(i));
+    }
+    ht_[0]->SetBackColor(0x80FFFF);
+    ht_[0]->SetIMEMode(8);
+    for (int i = 0; i <= 10; ++i) {
+        auto* d = new ZnDate(this);
+        d->setObjectName(QStringLiteral("hdField_") + QString::number(i));
+        d->SetAllowEmpty(true);
+        d->SetFont(QFont(QStringLiteral("굴림체"), 9.75));
+        hd_[i] = d;
+    }
+    for (int i = 0; i <= 8; ++i) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QStringLiteral("cmbField_") + QString::number(i));
+        cmb_[i] = c;
+    }
+    cmb_[0]->addItems({QStringLiteral("1 재직"), QStringLiteral("2 휴직"), QStringLiteral("3 퇴직")});
+    cmb_[6]->addItems({QStringLiteral("1 정규"), QStringLiteral("2 수습")});
+    cmb_[7]->addItems({QStringLiteral("1 음"), QStringLiteral("2 양")});
+    cmb_[8]->addItems({QStringLiteral("1 남자"), QStringLiteral("2 여자")});
+    cmbAreaPart = new QComboBox(this);
+    cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
+    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
+    txtSub0_ = new QPlainTextEdit(this);
+    txtSub0_->setObjectName(QStringLiteral("txtSub_0"));
+    txtSub0_->setProperty("tag", QStringLiteral("퇴직구분"));
+    txtSub1_ = new QPlainTextEdit(this);
+    txtSub1_->setObjectName(QStringLiteral("txtSub_1"));
+    txtSub1_->setProperty("tag", QStringLiteral("특이사항"));
+    for (QPlainTextEdit* t : {txtSub0_, txtSub1_}) {
+        t->setLineWrapMode(QPlainTextEdit::NoWrap);
+        t->setTabChangesFocus(true);
+    }
+    imgPic = new QLabel(this);
+    imgPic->setObjectName(QStringLiteral("imgPic"));
+    imgPic->setFrameShape(QFrame::Box);
+    imgPic->setFixedSize(120, 133);
+    imgPic->setScaledContents(true);
+    auto* autoCode = new QCheckBox(QStringLiteral("자동(&A)"), this);
+    autoCode->setObjectName(QStringLiteral("chkAutoCode"));
+    btnHelpPicture = new QPushButton(QStringLiteral("사진등록방법?"), this);
+    for (int i = 0; i < 2; ++i) {
+        btnZipcode[i] = new QPushButton(QStringLiteral("…"), this);
+        btnZipcode[i]->setObjectName(QStringLiteral("btnZipcode_") + QString::number(i));
+        btnZipcode[i]->setFixedSize(20, 22);
+        btnTxtZoom[i] = new QPushButton(i == 0 ? QStringLiteral("확대(F11) >>") : QStringLiteral("확대(F12) >>"), this);
+    }
+    for (QPushButton* b : {btnHelpPicture, btnZipcode[0], btnZipcode[1], btnTxtZoom[0], btnTxtZoom[1]}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+
+    auto* g = new QGridLayout;
+    int r = 0;
+    g->addWidget(label(this, QStringLiteral("*사원번호")), r, 0);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(ht_[0]);
+    codeRow->addWidget(autoCode);
+    codeRow->addStretch(1);
+    codeRow->addWidget(btnHelpPicture);
+    g->addLayout(codeRow, r, 1, 1, 4);
+    g->addWidget(rule(this), ++r, 0, 1, 6);
+    g->addWidget(label(this, QStringLiteral("*성    명")), ++r, 0);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(ht_[7]);
+    nameRow->addWidget(ht_[1]);
+    g->addLayout(nameRow, r, 1);
+    g->addWidget(label(this, QStringLiteral(" 근무구분")), r, 2);
+    g->addWidget(cmb_[0], r, 3);
+    g->addWidget(imgPic, r, 4, 6, 2, Qt::AlignTop);
+    g->addWidget(label(this, QStringLiteral(" 입 사 일")), ++r, 0);
+    auto* inRow = new QHBoxLayout;
+    inRow->addWidget(hd_[0]);
+    inRow->addWidget(cmb_[8]);
+    g->addLayout(inRow, r, 1);
+    g->addWidget(label(this, QStringLiteral(" 학력구분")), r, 2);
+    g->addWidget(cmb_[1], r, 3);
+    g->addWidget(label(this, QStringLiteral("*근 무 지")), ++r, 0);
+    g->addWidget(cmbAreaPart, r, 1);
+    g->addWidget(label(this, QStringLiteral(" 경력기준일")), r, 2);
+    g->addWidget(hd_[2], r, 3);
+    g->addWidget(label(this, QStringLiteral(" 직    위")), ++r, 0);
+    g->addWidget(cmb_[2], r, 1);
+    g->addWidget(label(this, QStringLiteral(" 근무부서")), r, 2);
+    g->addWidget(cmb_[3], r, 3);
+    g->addWidget(label(this, QStringLiteral(" 직    종")), ++r, 0);
+    g->addWidget(cmb_[4], r, 1);
+    g->addWidget(label(this, QStringLiteral(" 최초입사일")), r, 2);
+    g->addWidget(hd_[3], r, 3);
+    g->addWidget(label(this, QStringLiteral(" 수습여부")), ++r, 0);
+    g->addWidget(cmb_[6], r, 1);
+    g->addWidget(label(this, QStringLiteral(" 급    호")), r, 2);
+    g->addWidget(cmb_[5], r, 3);
+    g->addWidget(label(this, QStringLiteral(" 생년월일")), ++r, 0);
+    auto* birthRow = new QHBoxLayout;
+    birthRow->addWidget(hd_[4]);
+    birthRow->addWidget(cmb_[7]);
+    g->addLayout(birthRow, r, 1);
+    g->addWidget(label(this, QStringLiteral(" 주민번호")), r, 2);
+    g->addWidget(ht_[2], r, 3);
+    g->addWidget(label(this, QStringLiteral(" 퇴 사 일")), r, 4);
+    g->addWidget(hd_[1], r, 5);
+    g->addWidget(rule(this), ++r, 0, 1, 6);
+    const auto addrRow = [&](const QString& caption, int zip, int btn, int a1, int a2) {
+        g->addWidget(label(this, caption), ++r, 0);
+        auto* row = new QHBoxLayout;
+        row->addWidget(ht_[zip]);
+        row->addWidget(btnZipcode[btn]);
+        row->addWidget(ht_[a1], 2);
+        row->addWidget(ht_[a2], 2);
+        g->addLayout(row, r, 1, 1, 5);
+    };
+    addrRow(QStringLiteral(" 본    적"), 3, 1, 4, 6);
+    addrRow(QStringLiteral(" 현 주 소"), 10, 0, 11, 12);
+    g->addWidget(label(this, QStringLiteral(" 전화번호")), ++r, 0);
+    g->addWidget(ht_[8], r, 1);
+    g->addWidget(label(this, QStringLiteral(" 휴대전화")), r, 2);
+    g->addWidget(ht_[9], r, 3);
+    g->addWidget(label(this, QStringLiteral(" 기타번호")), r, 4);
+    g->addWidget(ht_[13], r, 5);
+    g->addWidget(label(this, QStringLiteral(" 면허번호")), ++r, 0);
+    g->addWidget(ht_[15], r, 1);
+    g->addWidget(label(this, QStringLiteral(" 적성검사기간")), r, 2);
+    auto* juk = new QHBoxLayout;
+    juk->addWidget(hd_[5]);
+    juk->addWidget(new QLabel(QStringLiteral("~"), this));
+    juk->addWidget(hd_[6]);
+    g->addLayout(juk, r, 3, 1, 3);
+    g->addWidget(rule(this), ++r, 0, 1, 6);
+    for (int i = 0; i < 2; ++i) {
+        auto* col = new QVBoxLayout;
+        col->addWidget(label(this, i == 0 ? QStringLiteral(" 퇴직구분") : QStringLiteral(" 특이사항")));
+        col->addWidget(btnTxtZoom[i]);
+        col->addStretch(1);
+        g->addLayout(col, ++r, 0);
+        g->addWidget(txtSub(i), r, 1, 1, 5);
+    }
+    g->addWidget(label(this, QStringLiteral(" 입퇴사일")), ++r, 0);
+    auto* inout = new QHBoxLayout;
+    inout->addWidget(hd_[7]);
+    inout->addWidget(new QLabel(QStringLiteral("~"), this));
+    inout->addWidget(hd_[8]);
+    inout->addWidget(new QLabel(QStringLiteral("(1차)"), this));
+    inout->addWidget(hd_[9]);
+    inout->addWidget(new QLabel(QStringLiteral("~"), this));
+    inout->addWidget(hd_[10]);
+    inout->addWidget(new QLabel(QStringLiteral("(2차)"), this));
+    inout->addStretch(1);
+    g->addLayout(inout, r, 1, 1, 5);
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(g);
+    auto* bottom = MakeButtonRow();
+    bottom->insertWidget(1, new QLabel(QStringLiteral("『 *는 필수입력』"), this));
+    main->addLayout(bottom);
+
+    connect(btnHelpPicture, &QPushButton::clicked, this, &FBInsa_save::btnHelpPicture_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(btnZipcode[i], &QPushButton::clicked, this, [this, i] { btnZipcode_Click(i); });
+        connect(btnTxtZoom[i], &QPushButton::clicked, this, [this, i] {
+            if (LeaveCheck()) btnTxtZoom_Click(i);
+        });
+    }
+    // A changed zip code empties the first address line of its row.
+    connect(ht_[10], &ZnText::Change, this, [this] { ht_[11]->SetText(QString()); });
+    connect(ht_[3], &ZnText::Change, this, [this] { ht_[4]->SetText(QString()); });
+    connect(ht_[10], &ZnText::KeyDown, this, [this](int& key, int&) {
+        if (key == 13) {
+            key = 0;
+            zipEnter(0);
+        }
+    });
+    connect(ht_[3], &ZnText::KeyDown, this, [this](int& key, int&) {
+        if (key == 13) {
+            key = 0;
+            zipEnter(1);
+        }
+    });
+
+    // Load: numbering box, workplaces, base-code lists, cleared fields.
+    SetupKeyBox(ht_[0], autoCode);
+    FillOfficeCombo(cmbAreaPart, 0, false);
+    for (int i = 1; i <= 5; ++i) FillInsaBaseCode(cmb_[i], i);
+    ClearFields();
+}
+
+ZnText* FBInsa_save::addText(int i, int maxLen)
+{
+    auto* t = new ZnText(this);
+    t->setObjectName(QStringLiteral("htField_") + QString::number(i));
+    t->SetMaxLength(maxLen);
+    t->SetIMEMode(10);
+    t->SetFont(QFont(QStringLiteral("굴림"), 9));
+    ht_[i] = t;
+    return t;
+}
+
+QString FBInsa_save::PhotoFolder() { return ProgramFolder::path() + QStringLiteral("/사원사진"); }
+
+QString FBInsa_save::FindPhotoFile(const QString& sFolder, const QString& sCode, const QString& sName)
+{
+    // The names are compared, never put into a path or a wildcard pattern.
+    const QString stem = sCode + sName + QLatin1Char('.');
+    if (stem.size() < 2) return {};
+    const QStringList files = QDir(sFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& f : files)
+        if (f.size() > stem.size() && f.startsWith(stem, Qt::CaseInsensitive)) return f;
+    return {};
+}
+
+QString FBInsa_save::PhotoFile() const { return FindPhotoFile(PhotoFolder(), ht_[0]->Text(), ht_[7]->Text()); }
+
+bool FBInsa_save::HasPhoto() const { return !imgPic->pixmap().isNull(); }
+
+void FBInsa_save::loadPhoto()
+{
+    const QString f = PhotoFile();
+    if (f.isEmpty()) return;
+    QImageReader reader(QDir(PhotoFolder()).filePath(f));
+    const QImage img = reader.read();
+    if (img.isNull()) {
+        ShowFaultBox(481, QStringLiteral("Invalid picture"), QStringLiteral("DispRec"), QStringLiteral("Form"), kForm);
+        return;
+    }
+    imgPic->setPixmap(QPixmap::fromImage(img));
+}
+
+void FBInsa_save::ApplyPreset(const QString& param)
+{
+    if (param.isEmpty()) return;
+    bool numeric = false;
+    const qint64 n = param.trimmed().toLongLong(&numeric);
+    if (numeric)
+        CmbFindItemData(cmbAreaPart, n, true);
+    else
+        ht_[7]->SetText(param);
+}
+
+void FBInsa_save::DispRec(const QString& key)
+{
+    Recordset rs;
+    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM tvinsa_mast WHERE code = ?"), {key}) <= 0) return;
+    // Each column on its own: one that cannot be shown is reported and the rest loads.
+    const auto put = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const DbError& e) {
+            ShowFaultBox(e, QStringLiteral("DispRec"), QStringLiteral("Form"), kForm);
+        }
+    };
+    const auto t = [&](const char* col) { return rs.text(QString::fromLatin1(col)); };
+    const auto n = [&](const char* col) { return rs.toInt(QString::fromLatin1(col)); };
+    put([&] { ht_[0]->SetText(t("code")); });
+    put([&] { ht_[7]->SetText(t("name")); });
+    put([&] { ht_[1]->SetText(t("namehanja")); });
+    put([&] { setListPos(cmb_[0], n("working")); });
+    put([&] { hd_[0]->SetText(t("indate")); });
+    put([&] { ShowStoredCode(cmb_[1], t("school")); });
+    put([&] { CmbFindItemData(cmbAreaPart, n("tvocode"), true); });
+    put([&] { hd_[2]->SetText(t("krdate")); });
+    put([&] { hd_[1]->SetText(t("outdate")); });
+    put([&] { ShowStoredCode(cmb_[2], t("jikwi")); });
+    put([&] { ShowStoredCode(cmb_[3], t("busu")); });
+    put([&] { ShowStoredCode(cmb_[4], t("jikjong")); });
+    put([&] { hd_[3]->SetText(t("firstindate")); });
+    put([&] { setListPos(cmb_[6], n("susub")); });
+    put([&] { ShowStoredCode(cmb_[5], t("gubho")); });
+    put([&] { ht_[2]->SetText(t("serial")); });
+    put([&] { setListPos(cmb_[8], t("sex").toLongLong()); });
+    put([&] { hd_[4]->SetText(t("birthday")); });
+    put([&] { setListPos(cmb_[7], n("birthdaytype")); });
+    // Each zip code before its first address line: a zip change empties that line.
+    put([&] { ht_[3]->SetText(t("bonjukzip")); });
+    put([&] { ht_[4]->SetText(t("bonjuk1")); });
+    put([&] { ht_[6]->SetText(t("bonjuk2")); });
+    put([&] { ht_[10]->SetText(t("zipcode")); });
+    put([&] { ht_[11]->SetText(t("addr1")); });
+    put([&] { ht_[12]->SetText(t("addr2")); });
+    put([&] { ht_[8]->SetText(t("telno1")); });
+    put([&] { ht_[9]->SetText(t("hpno")); });
+    put([&] { ht_[13]->SetText(t("telno2")); });
+    put([&] { ht_[15]->SetText(t("mhno")); });
+    put([&] { hd_[5]->SetText(t("juksungdate1")); });
+    put([&] { hd_[6]->SetText(t("juksungdate2")); });
+    put([&] { txtSub0_->setPlainText(t("outbigo")); });
+    put([&] { txtSub1_->setPlainText(t("bigo")); });
+    put([&] { hd_[7]->SetText(t("inout1date1")); });
+    put([&] { hd_[8]->SetText(t("inout1date2")); });
+    put([&] { hd_[9]->SetText(t("inout2date1")); });
+    put([&] { hd_[10]->SetText(t("inout2date2")); });
+    loadPhoto();
+    CloseAdoObject(rs);
+}
+
+bool FBInsa_save::ValidateCode()
+{
+    if (m_nMode != fmNew || AutoCodeOn()) return true;
+    ZnText* box = ht_[0];
+    const QString code = box->Text();
+    try {
+        if (code.size() >= 4) {
+            if (CheckDupValue(kTable, QStringLiteral("code"), code, QString(), false, QStringLiteral("사원번호"))) {
+                ShowInfoMsg(QStringLiteral("『") + code + QStringLiteral("』는 이미 존재하는 코드입니다."));
+                return false;
+            }
+            return true;
+        }
+        box->SetText(GetNextPrefixCode(kTable, QStringLiteral("code"), 4, code));
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("htField_Validate"), QStringLiteral("Form"), kForm);
+        return false;
+    }
+    return true;
+}
+
+bool FBInsa_save::ValidateField(QWidget* field)
+{
+    if (skipLeave_) return true;
+    if (field == ht_[0]) return ValidateCode();
+    if (field == ht_[7]) {
+        if (!ht_[7]->Text().isEmpty() && ht_[1]->Text().isEmpty()) ht_[1]->SetText(ht_[7]->Text());
+    } else if (field == ht_[2]) {
+        const QString s = ht_[2]->Text();
+        if (s.size() == 13) ht_[2]->SetText(s.left(6) + QLatin1Char('-') + s.mid(6));
+    } else if (field == ht_[15]) {
+        const QString s = ht_[15]->Text();
+        if (s.size() == 12)
+            ht_[15]->SetText(s.left(4) + QLatin1Char('-') + s.mid(4, 6) + QLatin1Char('-') + s.mid(10));
+    }
+    return true;
+}
+
+bool FBInsa_save::PrepareSave()
+{
+    if (m_nMode == fmNew && AutoCodeOn()) {
+        try {
+            ht_[0]->SetText(GetNextPrefixCode(kTable, QStringLiteral("code"), 4, ht_[0]->Text()));
+        } catch (const DbError& e) {
+            ShowFaultBox(e, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), kForm);
+            return false;
+        }
+    }
+    if (Missing(ht_[7], QStringLiteral("성명"))) return false;
+    if (Missing(ht_[0], QStringLiteral("사원번호"))) return false;
+    // The workplace is required: an employee must belong to one.
+    if (cmbAreaPart->currentIndex() < 0) {
+        ShowInfoMsg(QStringLiteral("[근무지]은(는) 필수 입력 사항입니다."), QStringLiteral("필수입력"));
+        cmbAreaPart->setFocus();
+        return false;
+    }
+    if (!IDNo_Check2(ht_[2]->Text())) {
+        ht_[2]->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool FBInsa_save::ProcSave()
+{
+    const QString code = ht_[0]->Text();
+    try {
+        const bool stop = m_nMode == fmNew
+                              ? CheckDupValue(kTable, QStringLiteral("code"), code, QString(), true, QStringLiteral("사원번호"))
+                              : CheckDupValue(kTable, QStringLiteral("code"), code, QStringLiteral("code <> ?"), true,
+                                              QStringLiteral("사원번호"), QString(), {code});
+        if (stop) return false;
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("ProcSave"), QStringLiteral("Form"), kForm);
+        return false;
+    }
+    const auto first = [this](int i) { return GetFirstWord(cmb_[i]->currentText()); };
+    // Columns 3 to 38 of the register, in order.
+    const QStringList cols = {
+        QStringLiteral("name"),         QStringLiteral("sex"),          QStringLiteral("namehanja"),
+        QStringLiteral("serial"),       QStringLiteral("indate"),       QStringLiteral("outdate"),
+        QStringLiteral("firstindate"),  QStringLiteral("telno1"),       QStringLiteral("hpno"),
+        QStringLiteral("zipcode"),      QStringLiteral("addr1"),        QStringLiteral("addr2"),
+        QStringLiteral("bigo"),         QStringLiteral("working"),      QStringLiteral("school"),
+        QStringLiteral("tvocode"),      QStringLiteral("krdate"),       QStringLiteral("jikwi"),
+        QStringLiteral("busu"),         QStringLiteral("jikjong"),      QStringLiteral("susub"),
+        QStringLiteral("gubho"),        QStringLiteral("birthday"),     QStringLiteral("birthdaytype"),
+        QStringLiteral("bonjukzip"),    QStringLiteral("bonjuk1"),      QStringLiteral("bonjuk2"),
+        QStringLiteral("telno2"),       QStringLiteral("mhno"),         QStringLiteral("juksungdate1"),
+        QStringLiteral("juksungdate2"), QStringLiteral("outbigo"),      QStringLiteral("inout1date1"),
+        QStringLiteral("inout1date2"),  QStringLiteral("inout2date1"),  QStringLiteral("inout2date2")};
+    const SqlParams vals = {ht_[7]->Text(),
+                            QString::number(cmb_[8]->currentIndex() + 1),
+                            ht_[1]->Text(),
+                            ht_[2]->Text(),
+                            hd_[0]->Text(),
+                            hd_[1]->Text(),
+                            hd_[3]->Text(),
+                            ht_[8]->Text(),
+                            ht_[9]->Text(),
+                            ht_[10]->Text(),
+                            ht_[11]->Text(),
+                            ht_[12]->Text(),
+                            txtSub1_->toPlainText(),
+                            qint64(cmb_[0]->currentIndex() + 1),
+                            first(1),
+                            qint64(cmbAreaPart->currentData().toLongLong()),
+                            hd_[2]->Text(),
+                            first(2),
+                            first(3),
+                            first(4),
+                            qint64(cmb_[6]->currentIndex() + 1),
+                            first(5),
+                            hd_[4]->Text(),
+                            qint64(cmb_[7]->currentIndex() + 1),
+                            ht_[3]->Text(),
+                            ht_[4]->Text(),
+                            ht_[6]->Text(),
+                            ht_[13]->Text(),
+                            ht_[15]->Text(),
+                            hd_[5]->Text(),
+                            hd_[6]->Text(),
+                            txtSub0_->toPlainText(),
+                            hd_[7]->Text(),
+                            hd_[8]->Text(),
+                            hd_[9]->Text(),
+                            hd_[10]->Text()};
+    QString sql;
+    SqlParams params;
+    if (m_nMode == fmNew) {
+        QStringList marks;
+        for (int i = 0; i < cols.size() + 3; ++i) marks << QStringLiteral("?");
+        sql = QStringLiteral("INSERT INTO tvinsa_mast (code, writer, ") + cols.join(QStringLiteral(", "))
+              + QStringLiteral(", regdate) VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        params << code << g_sUserCode;
+        params += vals;
+        params << seam::clock().today().toString(QStringLiteral("yyyy-MM-dd"));
+    } else {
+        QStringList sets;
+        for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE tvinsa_mast SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE code = ?");
+        params = vals;
+        params << code;
+    }
+    const ExecResult r = ExecuteSQLEx(sql, params);
+    if (!r.ok || r.affected == 0) {
+        ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+        return false;
+    }
+    return true;
+}
+
+QString FBInsa_save::AddedRecText() const { return ht_[0]->Text() + QChar(0) + ht_[7]->Text(); }
+
+void FBInsa_save::ClearFields()
+{
+    for (ZnText* t : std::as_const(ht_)) t->SetText(QString());
+    for (QComboBox* c : std::as_const(cmb_))
+        if (c->count() > 0) c->setCurrentIndex(0);
+    for (ZnDate* d : std::as_const(hd_)) d->SetText(QString());
+    txtSub0_->clear();
+    txtSub1_->clear();
+    imgPic->clear();
+    FocusFirstInput(ht_[7]->txtBox());
+}
+
+void FBInsa_save::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2:
+        // F2 saves without the focused field's leave check.
+        skipLeave_ = true;
+        btnSave_Click();
+        skipLeave_ = false;
+        return;
+    case Qt::Key_F11: btnTxtZoom_Click(0); return;
+    case Qt::Key_F12: btnTxtZoom_Click(1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (qobject_cast<QComboBox*>(focusWidget())) {
+            focusNextChild();
+            return;
+        }
+        break;
+    default: break;
+    }
+    RecordDialog::keyPressEvent(e);
+}
+
+void FBInsa_save::zipEnter(int row)
+{
+    ZnText* zip = row == 0 ? ht_[10] : ht_[3];
+    ZnText* a1 = row == 0 ? ht_[11] : ht_[4];
+    ZnText* a2 = row == 0 ? ht_[12] : ht_[6];
+    if (a1->Text().isEmpty() && !zip->Text().isEmpty()) {
+        SearchZipcode(zip, a1, a2);
+        a2->setFocus();
+    } else {
+        (row == 0 ? ht_[8] : ht_[10])->setFocus();
+    }
+}
+
+void FBInsa_save::btnZipcode_Click(int i)
+{
+    if (i == 0)
+        SearchZipcode(ht_[10], ht_[11], ht_[12]);
+    else
+        SearchZipcode(ht_[3], ht_[4], ht_[6]);
+}
+
+void FBInsa_save::btnTxtZoom_Click(int i)
+{
+    QPlainTextEdit* box = txtSub(i);
+    if (!box) return;
+    FBSaGo_subMemo memo(this);
+    memo.setGeometry(geometry().adjusted(33, 33, -33, -33));
+    memo.setWindowTitle(box->property("tag").toString() + QStringLiteral(" 등록"));
+    memo.txtMemo->setPlainText(box->toPlainText());
+    seam::modal().exec(&memo);
+    if (memo.m_bOK) box->setPlainText(memo.txtMemo->toPlainText());
+}
+
+void FBInsa_save::btnHelpPicture_Click()
+{
+    ShowInfoMsg(QStringLiteral("[") + PhotoFolder() + QStringLiteral("] 폴더안에 이미지 파일을 복사후\r\n")
+                    + QStringLiteral("파일이름에 사원번호+사원이름을 입력하면 됩니다.\r\n예: 1000한가람.jpg"),
+                QStringLiteral("사진등록방법"));
+}

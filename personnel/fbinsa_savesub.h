@@ -1,0 +1,86 @@
+// The five detail dialogs of an employee (family, schooling, career,
+// licences, personal history): one frame, one way of working, own fields.
+#pragma once
+
+#include "recorddialog.h"
+#include "sqlitedb.h"
+
+#include <QMap>
+
+class QComboBox;
+class ZnDate;
+class ZnText;
+
+// Detail kinds in the order of the employee list's tabs.
+enum eInsaDetail : int { idFamily = 0, idSchool = 1, idCareer = 2, idLicense = 3, idEvent = 4 };
+
+struct InsaDetailInfo {
+    QString form;      // "FBInsa_save_sub1"
+    QString word;      // "가족사항"
+    QString table;     // "tvinsa_family"
+    QStringList cols;  // columns after seq and ucode, in statement order
+};
+const InsaDetailInfo& InsaDetail(int kind);
+
+class InsaDetailDialog : public RecordDialog {
+    Q_OBJECT
+public:
+    InsaDetailDialog(int kind, QWidget* parent = nullptr);
+    int kind() const { return kind_; }
+
+    ZnText* htField(int i) const { return ht_.value(i); }
+    ZnDate* hdField(int i) const { return hd_.value(i); }
+    QComboBox* cmbField(int i) const { return cmb_.value(i); }
+    // seq of the row shown or just inserted; 0 before.
+    qint64 m_nCode = 0;
+    QString m_sUCode;
+
+protected:
+    void ApplyPreset(const QString& param) override;
+    void DispRec(const QString& key) override;
+    bool PrepareSave() override;
+    bool ProcSave() override;
+    void ClearFields() override;
+    bool ValidateField(QWidget* field) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    ZnText* text(int i, int maxLen);
+    ZnDate* date(int i);
+    QComboBox* combo(int i);
+    SqlParams values() const;
+    int kind_;
+    QMap<int, ZnText*> ht_;
+    QMap<int, ZnDate*> hd_;
+    QMap<int, QComboBox*> cmb_;
+    bool skipLeave_ = false;
+};
+
+class FBInsa_save_sub1 : public InsaDetailDialog {
+    Q_OBJECT
+public:
+    explicit FBInsa_save_sub1(QWidget* p = nullptr) : InsaDetailDialog(idFamily, p) {}
+};
+class FBInsa_save_sub2 : public InsaDetailDialog {
+    Q_OBJECT
+public:
+    explicit FBInsa_save_sub2(QWidget* p = nullptr) : InsaDetailDialog(idSchool, p) {}
+};
+class FBInsa_save_sub3 : public InsaDetailDialog {
+    Q_OBJECT
+public:
+    explicit FBInsa_save_sub3(QWidget* p = nullptr) : InsaDetailDialog(idCareer, p) {}
+};
+class FBInsa_save_sub4 : public InsaDetailDialog {
+    Q_OBJECT
+public:
+    explicit FBInsa_save_sub4(QWidget* p = nullptr) : InsaDetailDialog(idLicense, p) {}
+};
+class FBInsa_save_sub5 : public InsaDetailDialog {
+    Q_OBJECT
+public:
+    explicit FBInsa_save_sub5(QWidget* p = nullptr) : InsaDetailDialog(idEvent, p) {}
+};
+
+// The dialog of a detail kind.
+InsaDetailDialog* NewInsaDetailDialog(int kind, QWidget* parent);

@@ -1,0 +1,737 @@
+// Headless flows of the employee register: the employee dialog, the list
+// with its guarded delete, the detail tabs and their dialogs, the picker.
+#include "fbinsa_admin.h"
+#include "fbinsa_save.h"
+#include "fbinsa_savesub.h"
+#include "fbinsa_sel.h"
+#include "fbsago_submemo.h"
+#include "fixture.h"
+#include "lookup.h"
+#include "personnelforms.h"
+#include "programfolder.h"
+#include "spreadgrid.h"
+#include "zndate.h"
+#include "zntext.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include "zncombo.h"
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTabBar>
+
+namespace {
+
+void setAutoCode(bool on)
+{
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("FBInsa_save_AutoCode"),
+                               on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// Runs the leave check of a text box as leaving it does; true when it let go.
+bool leave(ZnText* box)
+{
+    bool cancel = false;
+    emit box->Validate(cancel);
+    return !cancel;
+}
+
+// A user without any menu right.
+void plainUser()
+{
+    pfix::exec(QStringLiteral("INSERT INTO local_user (code, loginid, name) VALUES ('05', 'KIM', '김')"));
+    g_sUserCode = QStringLiteral("05");
+}
+
+}  // namespace
+
+class TestEmployee : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void autoCode_data();
+    void autoCode();
+    void manualCode_data();
+    void manualCode();
+    void existingCodeKeepsFocusAndBlocksClose();
+    void f2SavesWithoutLeaveCheck();
+    void leaveChecksFormat();
+    void duplicateAtSaveWritesNothing();
+    void residentNumberQuestion();
+    void workplaceRequired();
+    void presetAndContinuedAdds();
+    void editLoadsAndSaves();
+    void storedOutOfListReported();
+    void photoMatchedByFileName();
+    void memoEditor_data();
+    void memoEditor();
+
+    void listQueryAndSearch_data();
+    void listQueryAndSearch();
+    void addThroughList();
+    void deleteRefusals_data();
+    void deleteRefusals();
+    void deleteCascades();
+
+    void detailTabsLazy();
+    void detailAddEditDelete_data();
+    void detailAddEditDelete();
+    void detailWithoutEmployee();
+
+    void pickerOneAndMany();
+    void pickerAddAndEdit();
+    void lookupOffersDialogOnlyWithRight();
+
+private:
+    TestEnv* env = nullptr;
+};
+
+void TestEmployee::init()
+{
+    env = new TestEnv;
+    pfix::open(*env);
+    ClearLookupRegistry();
+    RegisterPersonnelForms();
+}
+
+void TestEmployee::cleanup()
+{
+    pfix::close();
+    delete env;
+    env = nullptr;
+}
+
+void TestEmployee::autoCode_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QStringList() << QStringLiteral("0001");
+    QTest::newRow("letter code ignored") << QStringList{QStringLiteral("0123"), QStringLiteral("A999")} << QStringLiteral("0124");
+}
+
+void TestEmployee::autoCode()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, expected);
+    for (const QString& c : existing) pfix::employee(c, QStringLiteral("기존") + c);
+    setAutoCode(true);
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    QVERIFY(dlg.htField(0)->Locked());
+    dlg.htField(7)->SetText(QStringLiteral("한가람"));
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(dlg.AddedRec(), expected + QChar(0) + QStringLiteral("한가람"));
+    QCOMPARE(pfix::value(QStringLiteral("SELECT name FROM tvinsa_mast WHERE code = ?"), {expected}),
+             QStringLiteral("한가람"));
+    QCOMPARE(pfix::value(QStringLiteral("SELECT regdate FROM tvinsa_mast WHERE code = ?"), {expected}),
+             QStringLiteral("2026-12-14"));
+    QCOMPARE(pfix::value(QStringLiteral("SELECT writer FROM tvinsa_mast WHERE code = ?"), {expected}), QStringLiteral("00"));
+    QVERIFY(env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
+}
+
+void TestEmployee::manualCode_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("overflow");
+    QTest::newRow("prefix alone") << QStringList() << QStringLiteral("1") << QStringLiteral("1001") << false;
+    QTest::newRow("prefix next") << QStringList{QStringLiteral("1005")} << QStringLiteral("1") << QStringLiteral("1006") << false;
+    QTest::newRow("empty box") << QStringList{QStringLiteral("0041")} << QString() << QStringLiteral("0042") << false;
+    QTest::newRow("overflow") << QStringList{QStringLiteral("7999")} << QStringLiteral("7") << QString() << true;
+}
+
+void TestEmployee::manualCode()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(bool, overflow);
+    for (const QString& c : existing) pfix::employee(c, QStringLiteral("기존"));
+    setAutoCode(false);
+    FBInsa_save dlg;
+    QVERIFY(!dlg.chkAutoCode->isChecked());
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    dlg.htField(0)->SetText(typed);
+    QVERIFY(leave(dlg.htField(0)));
+    QCOMPARE(dlg.htField(0)->Text(), expected);
+    QCOMPARE(env->messages.saw(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(tvinsa_mast.code)")),
+             overflow);
+    if (overflow) {
+        // The save then stops at the required code.
+        dlg.htField(7)->SetText(QStringLiteral("이름"));
+        QVERIFY(!dlg.btnSave_Click());
+        QVERIFY(env->messages.saw(QStringLiteral("[사원번호]은(는) 필수 입력 사항입니다.")));
+    }
+}
+
+void TestEmployee::existingCodeKeepsFocusAndBlocksClose()
+{
+    pfix::employee(QStringLiteral("0007"), QStringLiteral("기존"));
+    setAutoCode(false);
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    dlg.htField(0)->SetText(QStringLiteral("0007"));
+    QVERIFY(!leave(dlg.htField(0)));
+    QCOMPARE(env->messages.last(), QStringLiteral("『0007』는 이미 존재하는 코드입니다."));
+    // The close button runs the same check first and does not close.
+    dlg.show();
+    dlg.htField(0)->txtBox()->setFocus();
+    QApplication::processEvents();
+    env->messages.shown.clear();
+    dlg.btnClose_Click();
+    QVERIFY(env->messages.saw(QStringLiteral("이미 존재하는 코드입니다.")));
+    QCOMPARE(dlg.result(), 0);
+    QVERIFY(dlg.isVisible());
+    dlg.hide();
+}
+
+void TestEmployee::f2SavesWithoutLeaveCheck()
+{
+    setAutoCode(false);
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    dlg.show();
+    dlg.htField(7)->SetText(QStringLiteral("둘째"));
+    dlg.htField(0)->SetText(QStringLiteral("12"));
+    dlg.htField(0)->txtBox()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(&dlg, Qt::Key_F2);
+    QCOMPARE(pfix::count(QStringLiteral("tvinsa_mast"), QStringLiteral("code = '12'")), 1);
+    dlg.hide();
+}
+
+void TestEmployee::leaveChecksFormat()
+{
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    dlg.htField(7)->SetText(QStringLiteral("한가람"));
+    QVERIFY(leave(dlg.htField(7)));
+    QCOMPARE(dlg.htField(1)->Text(), QStringLiteral("한가람"));
+    dlg.htField(2)->SetText(QStringLiteral("8001011234567"));
+    QVERIFY(leave(dlg.htField(2)));
+    QCOMPARE(dlg.htField(2)->Text(), QStringLiteral("800101-1234567"));
+    dlg.htField(15)->SetText(QStringLiteral("112233445566"));
+    QVERIFY(leave(dlg.htField(15)));
+    QCOMPARE(dlg.htField(15)->Text(), QStringLiteral("1122-334455-66"));
+    // A changed zip code empties the first address line of its row.
+    dlg.htField(11)->SetText(QStringLiteral("서울시"));
+    dlg.htField(10)->SetText(QStringLiteral("12345"));
+    QCOMPARE(dlg.htField(11)->Text(), QString());
+}
+
+void TestEmployee::duplicateAtSaveWritesNothing()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("기존"));
+    setAutoCode(false);
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    dlg.htField(0)->SetText(QStringLiteral("0001"));
+    dlg.htField(7)->SetText(QStringLiteral("새사람"));
+    env->messages.answer(seam::kResYes);  // register anyway
+    QVERIFY(!dlg.btnSave_Click());
+    QVERIFY(env->messages.saw(QStringLiteral("『0001』는 이미 등록된 사원번호입니다.")));
+    QCOMPARE(env->messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    QCOMPARE(pfix::value(QStringLiteral("SELECT name FROM tvinsa_mast WHERE code = '0001'")), QStringLiteral("기존"));
+    QVERIFY(dlg.AddedRec().isEmpty());
+}
+
+void TestEmployee::residentNumberQuestion()
+{
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    dlg.htField(7)->SetText(QStringLiteral("가"));
+    dlg.htField(2)->SetText(QStringLiteral("800101123456"));  // 12 digits
+    env->messages.answer(seam::kResNo);
+    QVERIFY(!dlg.btnSave_Click());
+    QVERIFY(env->messages.saw(QStringLiteral("주민등록번호 자리수가 맞지 않습니다.")));
+    QCOMPARE(pfix::count(QStringLiteral("tvinsa_mast")), 0);
+    env->messages.answer(seam::kResYes);
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(pfix::count(QStringLiteral("tvinsa_mast")), 1);
+}
+
+void TestEmployee::workplaceRequired()
+{
+    pfix::exec(QStringLiteral("DELETE FROM tvoffice"));
+    LoadOfficeNames();
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    QCOMPARE(dlg.cmbAreaPart->count(), 0);
+    dlg.htField(7)->SetText(QStringLiteral("가"));
+    QVERIFY(!dlg.btnSave_Click());
+    QCOMPARE(env->messages.last(), QStringLiteral("[근무지]은(는) 필수 입력 사항입니다."));
+    QCOMPARE(pfix::count(QStringLiteral("tvinsa_mast")), 0);
+}
+
+void TestEmployee::presetAndContinuedAdds()
+{
+    {
+        FBInsa_save dlg;
+        QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("3")));
+        QCOMPARE(dlg.cmbAreaPart->currentData().toInt(), 3);
+    }
+    {
+        FBInsa_save dlg;
+        QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("한가람")));
+        QCOMPARE(dlg.htField(7)->Text(), QStringLiteral("한가람"));
+    }
+    setAutoCode(true);
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("2")));
+    dlg.chkContinueAdd->setVisible(true);
+    dlg.chkContinueAdd->setChecked(true);
+    dlg.htField(7)->SetText(QStringLiteral("첫째"));
+    dlg.cmbField(0)->setCurrentIndex(2);
+    dlg.cmbField(8)->setCurrentIndex(1);
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(dlg.htField(7)->Text(), QString());
+    QCOMPARE(dlg.cmbField(0)->currentText(), QStringLiteral("1 재직"));
+    QCOMPARE(dlg.cmbField(8)->currentText(), QStringLiteral("1 남자"));
+    QCOMPARE(dlg.cmbAreaPart->currentData().toInt(), 2);
+    dlg.htField(7)->SetText(QStringLiteral("둘째"));
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(pfix::value(QStringLiteral("SELECT group_concat(code || name || working || sex || tvocode, ',') FROM "
+                                        "(SELECT * FROM tvinsa_mast ORDER BY code)")),
+             QStringLiteral("0001첫째322,0002둘째112"));
+    QCOMPARE(dlg.AddedRec(), QStringLiteral("0002") + QChar(0) + QStringLiteral("둘째"));
+}
+
+void TestEmployee::editLoadsAndSaves()
+{
+    pfix::employee(QStringLiteral("1000"), QStringLiteral("한가람"), 2, QStringLiteral("2020-03-01"),
+                   QStringLiteral("working, sex, school, jikwi, zipcode, addr1, addr2, bigo, outbigo"),
+                   {2, QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("01"), QStringLiteral("04522"),
+                    QStringLiteral("서울 중구"), QStringLiteral("1-1"), QStringLiteral("특이"), QStringLiteral("퇴직메모")});
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1000")));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("사원 - 『수정』"));
+    QVERIFY(dlg.htField(0)->Locked());
+    QVERIFY(!dlg.chkAutoCode->isEnabled());
+    QCOMPARE(dlg.htField(7)->Text(), QStringLiteral("한가람"));
+    QCOMPARE(dlg.cmbField(0)->currentText(), QStringLiteral("2 휴직"));
+    QCOMPARE(dlg.cmbField(8)->currentText(), QStringLiteral("2 여자"));
+    QCOMPARE(dlg.cmbField(1)->currentText(), QStringLiteral("6 대졸"));
+    QCOMPARE(dlg.cmbAreaPart->currentData().toInt(), 2);
+    QCOMPARE(dlg.htField(10)->Text(), QStringLiteral("04522"));
+    QCOMPARE(dlg.htField(11)->Text(), QStringLiteral("서울 중구"));
+    QCOMPARE(dlg.hdField(0)->Text(), QStringLiteral("2020-03-01"));
+    QCOMPARE(dlg.txtSub(0)->toPlainText(), QStringLiteral("퇴직메모"));
+    dlg.htField(7)->SetText(QStringLiteral("한가람2"));
+    dlg.txtSub(1)->setPlainText(QStringLiteral("바뀐 특이"));
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(pfix::value(QStringLiteral("SELECT name || '/' || bigo || '/' || working || '/' || addr1 FROM tvinsa_mast")),
+             QStringLiteral("한가람2/바뀐 특이/2/서울 중구"));
+    QVERIFY(dlg.AddedRec().isEmpty());
+}
+
+void TestEmployee::storedOutOfListReported()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("영"), 1, {}, QStringLiteral("working, susub"), {0, 7});
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("0001")));
+    // working 0 shows no selection; susub 7 is outside its list: one error box, the rest loads.
+    QCOMPARE(dlg.cmbField(0)->currentIndex(), -1);
+    QVERIFY(env->messages.saw(QStringLiteral("in procedure DispRec of Form FBInsa_save")));
+    QCOMPARE(dlg.htField(7)->Text(), QStringLiteral("영"));
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(pfix::value(QStringLiteral("SELECT working FROM tvinsa_mast")), QStringLiteral("0"));
+}
+
+void TestEmployee::photoMatchedByFileName()
+{
+    const QString folder = FBInsa_save::PhotoFolder();
+    QVERIFY(QDir().mkpath(folder));
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QVERIFY(img.save(folder + QStringLiteral("/1000한가람.png")));
+    QVERIFY(img.save(folder + QStringLiteral("/1001a.png")));
+    pfix::employee(QStringLiteral("1000"), QStringLiteral("한가람"));
+    {
+        FBInsa_save dlg;
+        QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1000")));
+        QVERIFY(dlg.HasPhoto());
+        dlg.htField(7)->SetText(QStringLiteral("두리"));
+        QVERIFY(dlg.btnSave_Click());
+    }
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1000")));
+    QVERIFY(!dlg.HasPhoto());
+    // Names are matched as text: wildcards and path parts find nothing.
+    QCOMPARE(FBInsa_save::FindPhotoFile(folder, QStringLiteral("1000"), QStringLiteral("한*")), QString());
+    QCOMPARE(FBInsa_save::FindPhotoFile(folder, QStringLiteral("100"), QStringLiteral("?a")), QString());
+    QCOMPARE(FBInsa_save::FindPhotoFile(folder, QStringLiteral("../사원사진/1000"), QStringLiteral("한가람")), QString());
+    QCOMPARE(FBInsa_save::FindPhotoFile(folder, QStringLiteral("1001"), QStringLiteral("A")), QStringLiteral("1001a.png"));
+}
+
+void TestEmployee::memoEditor_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("확인") << true;
+    QTest::newRow("취소") << false;
+}
+
+void TestEmployee::memoEditor()
+{
+    QFETCH(bool, ok);
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    dlg.txtSub(1)->setPlainText(QStringLiteral("원래"));
+    QString caption, shownText;
+    env->modal.push([&](QDialog* d) {
+        auto* m = qobject_cast<FBSaGo_subMemo*>(d);
+        caption = m->windowTitle();
+        shownText = m->txtMemo->toPlainText();
+        m->txtMemo->setPlainText(QStringLiteral("새 메모"));
+        (ok ? m->btnOK : m->btnCancel)->click();
+        return m->result();
+    });
+    dlg.btnTxtZoom_Click(1);
+    QCOMPARE(caption, QStringLiteral("특이사항 등록"));
+    QCOMPARE(shownText, QStringLiteral("원래"));
+    QCOMPARE(dlg.txtSub(1)->toPlainText(), ok ? QStringLiteral("새 메모") : QStringLiteral("원래"));
+}
+
+// ---- list -----------------------------------------------------------------
+
+void TestEmployee::listQueryAndSearch_data()
+{
+    QTest::addColumn<int>("office");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("codes");
+    QTest::newRow("all") << 0 << 0 << 0 << QString() << QStringLiteral("0012,1203,1300,1400");
+    QTest::newRow("workplace 2") << 2 << 0 << 0 << QString() << QStringLiteral("1300");
+    QTest::newRow("code contains 12") << 0 << 0 << 0 << QStringLiteral("12") << QStringLiteral("0012,1203");
+    QTest::newRow("code equals") << 0 << 0 << 3 << QStringLiteral("0012") << QStringLiteral("0012");
+    QTest::newRow("apostrophe") << 0 << 3 << 0 << QStringLiteral("'") << QStringLiteral("1400");
+}
+
+void TestEmployee::listQueryAndSearch()
+{
+    QFETCH(int, office);
+    QFETCH(int, key);
+    QFETCH(int, op);
+    QFETCH(QString, word);
+    QFETCH(QString, codes);
+    pfix::employee(QStringLiteral("0012"), QStringLiteral("가"), 1, {}, QStringLiteral("busu, jikwi"),
+                   {QStringLiteral("02"), QStringLiteral("09")});
+    pfix::employee(QStringLiteral("1203"), QStringLiteral("나"));
+    pfix::employee(QStringLiteral("1300"), QStringLiteral("다"), 2);
+    pfix::employee(QStringLiteral("1400"), QStringLiteral("O'Neil"));
+    FBInsa_admin f;
+    QCOMPARE(f.lblRecCount->text(), QStringLiteral("4"));
+    QCOMPARE(f.spList->text(1, 1), QStringLiteral("솔담"));
+    QCOMPARE(f.spList->text(3, 1), QStringLiteral("벼리"));
+    QCOMPARE(f.spList->text(4, 1), QStringLiteral("??"));
+    f.cmbAreaPart->setCurrentIndex(f.cmbAreaPart->findData(office));
+    f.cmbFindKey->SetListIndex(key);
+    f.cmbFindOP->setCurrentIndex(op);
+    f.htName->SetText(word);
+    f.Refresh_Sheet();
+    QStringList got;
+    for (int r = 1; r <= f.spList->maxRows(); ++r) got << f.spList->text(2, r);
+    QCOMPARE(got.join(QLatin1Char(',')), codes);
+    QCOMPARE(f.lblRecCount->text(), QStringLiteral("4"));
+}
+
+void TestEmployee::addThroughList()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가"));
+    setAutoCode(true);
+    FBInsa_admin f;
+    f.cmbAreaPart->setCurrentIndex(f.cmbAreaPart->findData(2));
+    bool continueTicked = false;
+    env->modal.push([&](QDialog* d) {
+        auto* dlg = qobject_cast<FBInsa_save*>(d);
+        continueTicked = dlg->chkContinueAdd->isChecked() && !dlg->chkContinueAdd->isHidden();
+        for (const QString& n : {QStringLiteral("둘"), QStringLiteral("셋")}) {
+            dlg->htField(7)->SetText(n);
+            dlg->btnSave_Click();
+        }
+        return 0;
+    });
+    f.btnAdd_Click();
+    QVERIFY(continueTicked);
+    QCOMPARE(f.spList->maxRows(), 3);
+    QCOMPARE(f.spList->text(2, 3), QStringLiteral("0003"));
+    QCOMPARE(f.spList->text(1, 3), QStringLiteral("벼리"));
+    QCOMPARE(f.spList->activeRow(), 3);
+    QCOMPARE(f.lblRecCount->text(), QStringLiteral("3"));
+    // Edit of the active row rewrites it.
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FBInsa_save*>(d);
+        dlg->htField(7)->SetText(QStringLiteral("셋째"));
+        dlg->btnSave_Click();
+        return 1;
+    });
+    f.btnEdit_Click();
+    QCOMPARE(f.spList->text(5, 3), QStringLiteral("셋째"));
+}
+
+void TestEmployee::deleteRefusals_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("accident") << QStringLiteral("INSERT INTO tvsago_mast (ucode) VALUES ('0002')") << QStringLiteral("사건정보");
+    QTest::newRow("first driver") << QStringLiteral("INSERT INTO tvattend (dvcode1) VALUES ('0002')")
+                                  << QStringLiteral("배차/출근정보");
+    QTest::newRow("second driver") << QStringLiteral("INSERT INTO tvattend (dvcode1, dvcode2) VALUES ('0001', '0002')")
+                                   << QStringLiteral("배차/출근정보");
+}
+
+void TestEmployee::deleteRefusals()
+{
+    QFETCH(QString, use);
+    QFETCH(QString, place);
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가"));
+    pfix::employee(QStringLiteral("0002"), QStringLiteral("나"));
+    pfix::exec(use);
+    FBInsa_admin f;
+    f.spList->setActiveCell(1, 2);
+    env->messages.answer(seam::kResYes);
+    f.btnDel_Click();
+    QCOMPARE(env->messages.last(), QStringLiteral("해당 데이터가 「") + place + QStringLiteral("」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    QCOMPARE(f.spList->maxRows(), 2);
+    QCOMPARE(pfix::count(QStringLiteral("tvinsa_mast")), 2);
+}
+
+void TestEmployee::deleteCascades()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가"));
+    pfix::employee(QStringLiteral("0002"), QStringLiteral("나"));
+    for (const char* t : {"tvinsa_family", "tvinsa_school", "tvinsa_career", "tvinsa_license", "tvinsa_event"})
+        pfix::exec(QStringLiteral("INSERT INTO ") + QString::fromLatin1(t) + QStringLiteral(" (ucode) VALUES ('0002')"));
+    FBInsa_admin f;
+    f.spList->setActiveCell(1, 2);
+    env->messages.answer(seam::kResNo);
+    f.btnDel_Click();
+    QCOMPARE(f.spList->maxRows(), 2);
+    env->messages.answer(seam::kResYes);
+    f.btnDel_Click();
+    QCOMPARE(f.spList->maxRows(), 1);
+    QCOMPARE(f.lblRecCount->text(), QStringLiteral("1"));
+    QVERIFY(env->notice.shown.contains(QStringLiteral("자료를 삭제하였습니다.")));
+    for (const char* t : {"tvinsa_family", "tvinsa_school", "tvinsa_career", "tvinsa_license", "tvinsa_event"})
+        QCOMPARE(pfix::count(QString::fromLatin1(t)), 0);
+}
+
+// ---- detail tabs ----------------------------------------------------------------
+
+void TestEmployee::detailTabsLazy()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가"));
+    pfix::employee(QStringLiteral("0002"), QStringLiteral("나"));
+    pfix::exec(QStringLiteral("INSERT INTO tvinsa_event (ucode, evcode, bigo) VALUES ('0001', '2', '지각'), ('0001', '9', '?')"));
+    pfix::exec(QStringLiteral("INSERT INTO tvinsa_school (ucode, kind, schoolname) VALUES ('0001', 3, '한빛고')"));
+    FBInsa_admin f;
+    const int q0 = f.detailQueries();
+    f.SelectTab(4);
+    QCOMPARE(f.spDetail[4]->maxRows(), 2);
+    QCOMPARE(f.spDetail[4]->text(1, 1), QStringLiteral("2"));
+    QCOMPARE(f.spDetail[4]->text(2, 1), QStringLiteral("시말서"));
+    QCOMPARE(f.spDetail[4]->text(2, 2), QStringLiteral("??"));
+    QVERIFY(f.spDetail[4]->isVisibleTo(&f));
+    QVERIFY(!f.spDetail[0]->isVisibleTo(&f));
+    f.SelectTab(1);
+    QCOMPARE(f.spDetail[1]->text(1, 1), QStringLiteral("3"));
+    f.SelectTab(4);
+    f.SelectTab(4);  // the selected tab: nothing
+    QCOMPARE(f.detailQueries() - q0, 2);
+    // Another employee refreshes the visible tab only.
+    f.spList->setActiveCell(1, 2);
+    QCOMPARE(f.spDetail[4]->maxRows(), 0);
+    QCOMPARE(f.spDetail[1]->maxRows(), 1);
+    QCOMPARE(f.detailQueries() - q0, 3);
+}
+
+void TestEmployee::detailAddEditDelete_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("family") << int(idFamily);
+    QTest::newRow("school") << int(idSchool);
+    QTest::newRow("career") << int(idCareer);
+    QTest::newRow("license") << int(idLicense);
+    QTest::newRow("event") << int(idEvent);
+}
+
+void TestEmployee::detailAddEditDelete()
+{
+    QFETCH(int, kind);
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가람"));
+    pfix::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('0602', '1종대형')"));
+    LoadInsaBaseCode();
+    FBInsa_admin f;
+    f.SelectTab(kind);
+    const QString table = InsaDetail(kind).table;
+    // The required field of each kind, filled with a value that shows in column 1 or 2.
+    const auto fill = [kind](InsaDetailDialog* d, const QString& v) {
+        switch (kind) {
+        case idFamily: d->htField(1)->SetText(v); break;
+        case idSchool: d->htField(0)->SetText(v); break;
+        case idCareer: d->htField(0)->SetText(v); break;
+        case idLicense: d->htField(0)->SetText(v); d->cmbField(0)->setCurrentIndex(1); break;
+        case idEvent: d->htField(0)->SetText(v); d->cmbField(0)->setCurrentIndex(1); break;
+        }
+    };
+    QString caption;
+    env->modal.push([&](QDialog* dlg) {
+        auto* d = qobject_cast<InsaDetailDialog*>(dlg);
+        caption = d->windowTitle();
+        fill(d, QStringLiteral("첫"));
+        d->btnSave_Click();
+        fill(d, QStringLiteral("둘"));
+        d->btnSave_Click();
+        return 0;
+    });
+    f.btnDtlAdd_Click();
+    QCOMPARE(caption, InsaDetail(kind).word + QStringLiteral(" - 『신규입력』 - 0001 가람"));
+    QCOMPARE(pfix::count(table, QStringLiteral("ucode = '0001'")), 2);
+    grid::SpreadGrid* g = f.spDetail[kind];
+    QCOMPARE(g->maxRows(), 2);
+    const QString seq2 = g->text(g->maxCols(), 2);
+    QCOMPARE(seq2, pfix::value(QStringLiteral("SELECT max(seq) FROM ") + table));
+    if (kind == idLicense) QCOMPARE(g->text(2, 1), QStringLiteral("1종대형"));
+    if (kind == idEvent) QCOMPARE(g->text(2, 1), QStringLiteral("시말서"));
+    if (kind == idSchool) QCOMPARE(g->text(7, 1), QStringLiteral("Y"));
+    // Edit the second row.
+    env->modal.push([&](QDialog* dlg) {
+        auto* d = qobject_cast<InsaDetailDialog*>(dlg);
+        if (d->m_nCode != seq2.toLongLong()) return 0;
+        fill(d, QStringLiteral("셋"));
+        d->btnSave_Click();
+        return 1;
+    });
+    f.btnDtlEdit_Click();
+    QVERIFY(!g->text(1, 2).contains(QStringLiteral("둘")) || kind == idLicense || kind == idEvent);
+    const QString valueCol = kind == idFamily ? QStringLiteral("name") : kind == idSchool ? QStringLiteral("schoolname")
+                             : kind == idCareer ? QStringLiteral("compname") : kind == idLicense ? QStringLiteral("mhno")
+                                                                                                 : QStringLiteral("bigo");
+    QCOMPARE(pfix::value(QStringLiteral("SELECT ") + valueCol + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE seq = ?"),
+                         {seq2}),
+             QStringLiteral("셋"));
+    // Delete it: the question names the tab.
+    env->messages.answer(seam::kResYes);
+    f.btnDtlDel_Click();
+    QVERIFY(env->messages.saw(QStringLiteral("선택된 [") + f.TabStrip1->tabText(kind) + QStringLiteral("]자료를 정말로 삭제 하시겠습니까?")));
+    QCOMPARE(g->maxRows(), 1);
+    QCOMPARE(pfix::count(table), 1);
+}
+
+void TestEmployee::detailWithoutEmployee()
+{
+    FBInsa_admin f;
+    f.btnDtlAdd_Click();
+    QCOMPARE(env->messages.last(), QStringLiteral("먼저 인사 기본정보부터 입력하세요."));
+    f.btnDtlEdit_Click();
+    QCOMPARE(env->messages.last(), QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
+    f.btnDtlDel_Click();
+    QCOMPARE(env->messages.last(), QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
+    QVERIFY(env->modal.opened.isEmpty());
+}
+
+// ---- picker ---------------------------------------------------------------------
+
+void TestEmployee::pickerOneAndMany()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("김철수"), 1, {}, QStringLiteral("hpno"), {QStringLiteral("010-1")});
+    pfix::employee(QStringLiteral("0002"), QStringLiteral("김영희"), 1, {}, QStringLiteral("working"), {3});
+    pfix::employee(QStringLiteral("0003"), QStringLiteral("숨김"), 1, {}, QStringLiteral("hidden"), {1});
+    {
+        FBInsa_sel p;
+        QCOMPARE(p.FindRecords(QStringLiteral("철수"), QString()), 1);
+        QCOMPARE(p.Result(), QStringLiteral("0001") + QChar(0) + QStringLiteral("김철수"));
+        QCOMPARE(p.spList->text(3, 1), QStringLiteral("010-1"));
+    }
+    {
+        FBInsa_sel p;
+        QCOMPARE(p.FindRecords(QString(), QString()), 2);
+        QVERIFY(p.Result().isEmpty());
+        QCOMPARE(p.spList->text(2, 2), QStringLiteral("김영희"));
+    }
+    // Through the lookup: several hits show the picker; the chosen row is taken.
+    env->modal.push([](QDialog* d) {
+        auto* p = qobject_cast<FBInsa_sel*>(d);
+        p->spList->setActiveCell(1, 2);
+        p->btnSel_Click();
+        return p->result();
+    });
+    QString code;
+    QCOMPARE(SelectInsa(QStringLiteral("김"), code, nullptr, 0, false), QStringLiteral("김영희"));
+    QCOMPARE(code, QStringLiteral("0002"));
+    // Closing the picker chooses nothing.
+    env->modal.push([](QDialog* d) { return qobject_cast<FBInsa_sel*>(d)->result(); });
+    code = QStringLiteral("x");
+    QCOMPARE(SelectInsa(QStringLiteral("김"), code, nullptr, 0, false), QString());
+    QCOMPARE(code, QString());
+}
+
+void TestEmployee::pickerAddAndEdit()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("김철수"));
+    setAutoCode(true);
+    FBInsa_sel p;
+    QCOMPARE(p.FindRecords(QString(), QString()), 1);
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FBInsa_save*>(d);
+        for (const QString& n : {QStringLiteral("하나"), QStringLiteral("두울"), QStringLiteral("세엣")}) {
+            dlg->chkContinueAdd->setChecked(true);
+            dlg->htField(7)->SetText(n);
+            dlg->htField(9)->SetText(QStringLiteral("010-9"));
+            dlg->btnSave_Click();
+        }
+        return 0;
+    });
+    p.AddInsaRecord();
+    QCOMPARE(p.spList->maxRows(), 4);
+    QCOMPARE(p.spList->activeRow(), 4);
+    QCOMPARE(p.spList->text(2, 4), QStringLiteral("세엣"));
+    QCOMPARE(p.spList->text(3, 4), QStringLiteral("010-9"));
+    QVERIFY(p.Result().isEmpty() || p.Result().startsWith(QStringLiteral("0001")));
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FBInsa_save*>(d);
+        dlg->txtSub(1)->setPlainText(QStringLiteral("메모"));
+        dlg->btnSave_Click();
+        return 1;
+    });
+    p.btnRecEdit_Click();
+    QCOMPARE(p.spList->text(5, 4), QStringLiteral("메모"));
+}
+
+void TestEmployee::lookupOffersDialogOnlyWithRight()
+{
+    // With the right: nothing found, Yes, the dialog adds the employee.
+    setAutoCode(true);
+    env->messages.answer(seam::kResYes);
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FBInsa_save*>(d);
+        if (!dlg) return 0;
+        dlg->btnSave_Click();
+        return 1;
+    });
+    QString code;
+    QCOMPARE(SelectInsa(QStringLiteral("새사람"), code, nullptr, 0, true), QStringLiteral("새사람"));
+    QCOMPARE(code, QStringLiteral("0001"));
+    // Without it: no offer, and the picker's own add and edit open nothing.
+    plainUser();
+    code.clear();
+    env->modal.opened.clear();
+    QCOMPARE(SelectInsa(QStringLiteral("없는"), code, nullptr, 0, true), QString());
+    FBInsa_sel p;
+    p.FindRecords(QString(), QString());
+    p.AddInsaRecord();
+    p.spList->setActiveCell(1, 1);
+    p.btnRecEdit_Click();
+    QVERIFY(env->modal.opened.isEmpty());
+    QVERIFY(env->messages.saw(QStringLiteral("해당메뉴[[토반]인사정보 등록] 사용권한이 없습니다.")));
+}
+
+QTEST_MAIN(TestEmployee)
+#include "test_employee.moc"
