@@ -180,7 +180,7 @@ void TestForms::officeAddContinueEditAndNames()
 {
     TestEnv env;
     fixture::open(env);
-    fixture::exec(QStringLiteral("INSERT INTO tvoffice (code, name) VALUES (1, '본사'), (5, '폐쇄')"));
+    fixture::exec(QStringLiteral("INSERT OR REPLACE INTO tvoffice (code, name) VALUES (1, '본사'), (5, '폐쇄')"));
     fixture::exec(QStringLiteral("UPDATE tvoffice SET hidden = 1 WHERE code = 5"));
     FBOffice_admin admin;
     QCOMPARE(admin.spList->maxRows(), 1);
@@ -245,7 +245,7 @@ void TestForms::officeLeaveCheckBeforeSave()
     dlg.htField(0)->SetText(QStringLiteral("0"));
     QVERIFY(!dlg.btnSave_Click());
     QCOMPARE(env.messages.last(), QStringLiteral("[코드]은(는) 필수 입력 사항입니다."));
-    QCOMPARE(fixture::count(QStringLiteral("tvoffice")), 1);
+    QCOMPARE(fixture::count(QStringLiteral("tvoffice")), 2);
     DBTerminate();
 }
 
@@ -253,7 +253,7 @@ void TestForms::officeDeleteInUse()
 {
     TestEnv env;
     fixture::open(env);
-    fixture::exec(QStringLiteral("INSERT INTO tvoffice (code, name) VALUES (1, '본사'), (2, '부산')"));
+    fixture::exec(QStringLiteral("INSERT OR REPLACE INTO tvoffice (code, name) VALUES (1, '본사'), (2, '부산')"));
     fixture::exec(QStringLiteral("INSERT INTO delcar (tvocode) VALUES (1)"));
     LoadOfficeNames();
     FBOffice_admin admin;
@@ -288,6 +288,7 @@ void TestForms::dialogNeedsOwnerRight()
         QVERIFY(dlg.SetFormMode(fmNew, &admin, {}));
     }
     fixture::exec(QStringLiteral("INSERT INTO app_menu (menuid, menuname, bigo) VALUES (7, 'FBOFFICE_ADMIN', 'x')"));
+    fixture::exec(QStringLiteral("INSERT INTO local_user (code, name, loginid) VALUES ('05', '김', 'KIM')"));
     fixture::exec(QStringLiteral("INSERT INTO priv_menu (menuid, ucode) VALUES (7, '05')"));
     FBOffice_save dlg;
     QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
@@ -298,6 +299,7 @@ void TestForms::emptyOfficeListOpensAdd()
 {
     TestEnv env;
     fixture::open(env);
+    fixture::exec(QStringLiteral("DELETE FROM tvoffice"));
     FBOffice_admin admin;
     QCOMPARE(admin.lblRecCount->text(), QStringLiteral("0"));
     admin.show();
@@ -361,7 +363,7 @@ void TestForms::dialogWithoutCaller()
     });
     QCOMPARE(dlg.ShowModal(), int(QDialog::Accepted));
     QCOMPARE(dlg.AddedRec(), QStringLiteral("6") + QChar(0) + QStringLiteral("울산"));
-    QCOMPARE(fixture::count(QStringLiteral("tvoffice")), 2);
+    QCOMPARE(fixture::count(QStringLiteral("tvoffice"), QStringLiteral("code IN (5, 6)")), 1);
     DBTerminate();
 }
 
@@ -369,7 +371,7 @@ void TestForms::officePrintAndExcel()
 {
     TestEnv env;
     fixture::open(env);
-    fixture::exec(QStringLiteral("INSERT INTO tvoffice (code, name, bigo) VALUES (1, '본사', '=1+1'), (2, '부산', '')"));
+    fixture::exec(QStringLiteral("INSERT OR REPLACE INTO tvoffice (code, name, bigo) VALUES (1, '본사', '=1+1'), (2, '부산', '')"));
     FBOffice_admin admin;
     QTest::keyClick(&admin, Qt::Key_F8);
     const QStringList files = QDir(ProgramFolder::file(QStringLiteral("ExpExcel"))).entryList({QStringLiteral("Exp*.xlsx")});

@@ -102,19 +102,19 @@ void TestLogic::deleteRefusedWhileInUse_data()
     QTest::newRow("grade") << QStringLiteral("0507") << QStringLiteral("7호")
                            << QStringLiteral("INSERT INTO tvinsa_mast (code, gubho) VALUES ('0001', '07')") << QStringLiteral("인사");
     QTest::newRow("licence") << QStringLiteral("0611") << QStringLiteral("1종대형")
-                             << QStringLiteral("INSERT INTO tvinsa_license (ucode, mhcode) VALUES ('0001', '11')") << QStringLiteral("자격면허");
+                             << QStringLiteral("INSERT INTO tvinsa_license (ucode, mhcode) VALUES ('0009', '11')") << QStringLiteral("자격면허");
     QTest::newRow("history") << QStringLiteral("073") << QStringLiteral("포상")
-                             << QStringLiteral("INSERT INTO tvinsa_event (ucode, evcode) VALUES ('0001', '3')") << QStringLiteral("개인이력");
+                             << QStringLiteral("INSERT INTO tvinsa_event (ucode, evcode) VALUES ('0009', '3')") << QStringLiteral("개인이력");
     QTest::newRow("absence") << QStringLiteral("0801") << QStringLiteral("병가")
-                             << QStringLiteral("INSERT INTO tvattend (bigo) VALUES ('병가')") << QStringLiteral("배차/출근정보");
+                             << QStringLiteral("INSERT INTO tvattend (dvcode1, bigo) VALUES ('0009', '병가')") << QStringLiteral("배차/출근정보");
     QTest::newRow("road form") << QStringLiteral("0902") << QStringLiteral("교차로")
-                               << QStringLiteral("INSERT INTO tvsago_mast (roaddesc) VALUES ('교차로')") << QStringLiteral("사건정보");
+                               << QStringLiteral("INSERT INTO tvsago_mast (ucode, roaddesc) VALUES ('0009', '교차로')") << QStringLiteral("사건정보");
     QTest::newRow("cause") << QStringLiteral("1008") << QStringLiteral("신호위반")
-                           << QStringLiteral("INSERT INTO tvsago_mast (law) VALUES ('신호위반')") << QStringLiteral("사건정보");
+                           << QStringLiteral("INSERT INTO tvsago_mast (ucode, law) VALUES ('0009', '신호위반')") << QStringLiteral("사건정보");
     QTest::newRow("maker") << QStringLiteral("111") << QStringLiteral("현대")
                            << QStringLiteral("INSERT INTO delcar (carmaker) VALUES ('현대')") << QStringLiteral("차량");
     QTest::newRow("weather") << QStringLiteral("122") << QStringLiteral("비")
-                             << QStringLiteral("INSERT INTO tvsago_mast (weather) VALUES ('비')") << QStringLiteral("사건정보");
+                             << QStringLiteral("INSERT INTO tvsago_mast (ucode, weather) VALUES ('0009', '비')") << QStringLiteral("사건정보");
     QTest::newRow("vehicle kind") << QStringLiteral("133") << QStringLiteral("대형")
                                   << QStringLiteral("INSERT INTO delcar (cargroup) VALUES ('대형')") << QStringLiteral("차량");
 }
@@ -130,6 +130,8 @@ void TestLogic::deleteRefusedWhileInUse()
     fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES (?, ?)"), {code, name});
     // The same sub-code or name in another group does not count.
     fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('99' || substr(?, 3), ?)"), {code, name});
+    // An employee for the detail rows to belong to.
+    fixture::exec(QStringLiteral("INSERT INTO tvinsa_mast (code, name) VALUES ('0009', '홍길동')"));
     fixture::exec(useSql);
     QCOMPARE(DeleteBaseCode(code), DeleteResult::InUse);
     QCOMPARE(env.messages.last(),
@@ -159,12 +161,13 @@ void TestLogic::officeSaveAndDelete()
     QCOMPARE(UpdateOffice({2, QStringLiteral("부산2"), QStringLiteral("b"), true}), SaveResult::Saved);
     QCOMPARE(UpdateOffice({7, QStringLiteral("x"), {}, false}), SaveResult::Failed);
     QCOMPARE(env.messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-    fixture::exec(QStringLiteral("INSERT INTO tvattend (tvocode) VALUES (2)"));
+    fixture::exec(QStringLiteral("INSERT INTO tvinsa_mast (code, name) VALUES ('0009', '홍길동')"));
+    fixture::exec(QStringLiteral("INSERT INTO tvattend (dvcode1, tvocode) VALUES ('0009', 2)"));
     QCOMPARE(DeleteOffice(2), DeleteResult::InUse);
     QVERIFY(env.messages.last().contains(QStringLiteral("「배차/출근정보」")));
     fixture::exec(QStringLiteral("DELETE FROM tvattend"));
     QCOMPARE(DeleteOffice(2), DeleteResult::Deleted);
-    QCOMPARE(fixture::count(QStringLiteral("tvoffice")), 0);
+    QCOMPARE(fixture::count(QStringLiteral("tvoffice"), QStringLiteral("code = 2")), 0);
     DBTerminate();
 }
 
