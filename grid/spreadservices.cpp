@@ -2,6 +2,7 @@
 
 #include "msgbox.h"
 #include "popnotice.h"
+#include "spreadmenu.h"
 
 #include <exception>
 
@@ -14,6 +15,7 @@ void InitGridStyle()
 {
     g_bColorStyle = true;
     g_nSubTotalStyle = 1;
+    RegisterGridServices();   // grids of opened forms take their saved layout
 }
 
 QColor SpreadLockColor() { return QColor(225, 225, 225); }

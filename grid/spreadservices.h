@@ -12,7 +12,8 @@
 extern bool g_bColorStyle;
 // Subtotal style read by InsertSubTotal; start-up sets it to 1.
 extern int g_nSubTotalStyle;
-// What start-up does for the grid services (through the shell's hook).
+// What start-up does for the grid services (through the shell's hook): sets the
+// two values above and registers the grids' layout loader.
 void InitGridStyle();
 
 using grid::SpreadGrid;
