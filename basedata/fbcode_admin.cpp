@@ -36,16 +36,18 @@ FBCode_admin::FBCode_admin(QWidget* parent) : QDialog(parent)
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
-    auto* top = new QHBoxLayout;
+    pnlTop = new QWidget(this);
+    pnlBottom = new QWidget(this);
+    auto* top = new QHBoxLayout(pnlTop);
     top->addWidget(cmbSect, 1);
     top->addWidget(btnClose);
-    auto* bottom = new QHBoxLayout;
+    auto* bottom = new QHBoxLayout(pnlBottom);
     bottom->addWidget(btnAdd);
     bottom->addWidget(btnEdit);
     bottom->addWidget(btnDel);
     auto* main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addLayout(bottom);
+    main->addWidget(pnlTop);
+    main->addWidget(pnlBottom);
     main->addWidget(spList, 1);
 
     // Grid: sub-code, name, the full code hidden.
@@ -74,7 +76,6 @@ FBCode_admin::FBCode_admin(QWidget* parent) : QDialog(parent)
     resize(240, 578);
     CmbSetSize(cmbSect, 240 * 15, 4000);
     Refresh_Sheet();
-    shown_ = true;
 }
 
 FBCode_admin::~FBCode_admin() { reloadCache(); }
@@ -110,7 +111,7 @@ void FBCode_admin::Refresh_Sheet()
     spList->setRedraw(true);
     if (spList->maxRows() > 0)
         spList->setActiveCell(1, 1);
-    else if (shown_)
+    else if (isVisible())
         ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
 }
 
@@ -126,6 +127,7 @@ void FBCode_admin::btnAdd_Click()
     if (!dlg.SetFormMode(fmNew, this, groupCode() + QLatin1Char(';') + QString::number(groupSubLen()))) return;
     dlg.chkContinueAdd->setVisible(true);
     dlg.chkContinueAdd->setChecked(true);
+    MoveFormNearControl(&dlg, pnlBottom, ppCenterH, ppBelow, 0, 0);
     dlg.ShowModal();
     spList->setFocus();
 }
@@ -139,6 +141,7 @@ void FBCode_admin::btnEdit_Click()
     }
     FBCode_save dlg(this);
     if (!dlg.SetFormMode(fmEdit, this, code)) return;
+    MoveFormNearControl(&dlg, pnlTop, ppCenterH, ppBelow, 0, 0);
     dlg.ShowModal();
     spList->setFocus();
 }

@@ -15,6 +15,8 @@ public:
     explicit FBCode_admin(QWidget* parent = nullptr);
     ~FBCode_admin() override;
 
+    QWidget* pnlTop = nullptr;
+    QWidget* pnlBottom = nullptr;
     QComboBox* cmbSect = nullptr;
     grid::SpreadGrid* spList = nullptr;
     QPushButton *btnAdd = nullptr, *btnEdit = nullptr, *btnDel = nullptr, *btnClose = nullptr;
@@ -36,6 +38,5 @@ private:
     QString groupCode() const;
     int groupSubLen() const;
     void reloadCache();
-    bool shown_ = false;
     bool reloaded_ = false;
 };

@@ -7,6 +7,7 @@
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "popnotice.h"
+#include "formhelpers.h"
 #include "formlayout.h"
 #include "spreadmenu.h"
 #include "spreadservices.h"
@@ -49,14 +50,16 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
-    auto* top = new QHBoxLayout;
+    pnlTop = new QWidget(this);
+    pnlBottom = new QWidget(this);
+    auto* top = new QHBoxLayout(pnlTop);
     top->addWidget(new QLabel(QStringLiteral("자료수:"), this));
     top->addWidget(lblRecCount);
     top->addStretch(1);
     top->addWidget(btnPrint);
     top->addWidget(btnExcel);
     top->addWidget(btnClose);
-    auto* bottom = new QHBoxLayout;
+    auto* bottom = new QHBoxLayout(pnlBottom);
     bottom->addWidget(chkShowHidden);
     bottom->addStretch(1);
     bottom->addWidget(btnQuery);
@@ -64,8 +67,8 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
     bottom->addWidget(btnEdit);
     bottom->addWidget(btnDel);
     auto* main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addLayout(bottom);
+    main->addWidget(pnlTop);
+    main->addWidget(pnlBottom);
     main->addWidget(spList, 1);
 
     CommonSpreadDesign(spList, true, true, true, true, true);
@@ -192,6 +195,7 @@ void FBOffice_admin::btnAdd_Click()
     FBOffice_save dlg(this);
     if (!dlg.SetFormMode(fmNew, this, {})) return;
     dlg.chkContinueAdd->setVisible(true);
+    MoveFormNearControl(&dlg, pnlBottom, ppCenterH, ppBelow, 0, 0);
     dlg.ShowModal();
     spList->setFocus();
 }
@@ -203,7 +207,10 @@ void FBOffice_admin::btnEdit_Click()
         ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
     } else {
         FBOffice_save dlg(this);
-        if (dlg.SetFormMode(fmEdit, this, code)) dlg.ShowModal();
+        if (dlg.SetFormMode(fmEdit, this, code)) {
+            MoveFormNearControl(&dlg, pnlTop, ppCenterH, ppBelow, 0, 0);
+            dlg.ShowModal();
+        }
     }
     spList->setFocus();
 }

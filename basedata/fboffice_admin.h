@@ -17,6 +17,8 @@ public:
     explicit FBOffice_admin(QWidget* parent = nullptr);
     ~FBOffice_admin() override;
 
+    QWidget* pnlTop = nullptr;
+    QWidget* pnlBottom = nullptr;
     grid::SpreadGrid* spList = nullptr;
     QLabel* lblRecCount = nullptr;
     QCheckBox* chkShowHidden = nullptr;

@@ -183,6 +183,13 @@ bool PickerBase::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
+void PickerBase::changeEvent(QEvent* e)
+{
+    // Whenever the picker becomes active with rows, the grid takes the focus.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && spList->maxRows() > 0) spList->setFocus();
+    QDialog::changeEvent(e);
+}
+
 void PickerBase::closeEvent(QCloseEvent* e)
 {
     // Closed by the close box: no choice; Result keeps what it had.

@@ -65,6 +65,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool searching_ = false;
 
     QString m_sResult;

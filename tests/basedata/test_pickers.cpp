@@ -20,6 +20,7 @@ private slots:
     void productLookup();
     void selectWithoutRow();
     void searchFieldChoiceOpensOnShiftF3();
+    void gridRowsWrapAround();
 
 private:
     void fill();
@@ -185,6 +186,26 @@ void TestPickers::searchFieldChoiceOpensOnShiftF3()
     // Remembered for the next picker.
     FBProd_sel q;
     QCOMPARE(q.findFields().SelCount(), 1);
+    DBTerminate();
+}
+
+void TestPickers::gridRowsWrapAround()
+{
+    TestEnv env;
+    fixture::open(env);
+    fill();
+    FBCust_sel p;
+    QCOMPARE(p.FindRecords(QString(), QStringLiteral("2")), 4);
+    QCOMPARE(p.spList->activeRow(), 1);
+    QTest::keyClick(p.spList, Qt::Key_Up);
+    QCOMPARE(p.spList->activeRow(), 4);
+    QCOMPARE(p.spList->activeCol(), 3);
+    QTest::keyClick(p.spList, Qt::Key_Down);
+    QCOMPARE(p.spList->activeRow(), 1);
+    // Enter on a row selects it.
+    QTest::keyClick(p.spList, Qt::Key_Return);
+    QCOMPARE(p.result(), int(QDialog::Accepted));
+    QVERIFY(p.Result().startsWith(p.spList->text(3, 1) + QChar(0)));
     DBTerminate();
 }
 
