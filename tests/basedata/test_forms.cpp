@@ -4,6 +4,7 @@
 #include "fboffice_admin.h"
 #include "fboffice_save.h"
 #include "fixture.h"
+#include "formregistry.h"
 #include "programfolder.h"
 #include "spreadgrid.h"
 #include "zntext.h"
@@ -28,6 +29,7 @@ private slots:
     void emptyOfficeListOpensAdd();
     void dialogWithoutCaller();
     void officePrintAndExcel();
+    void menuOpensTheScreens();
     void storedCodeKeptInCombo();
 };
 
@@ -378,6 +380,24 @@ void TestForms::officePrintAndExcel()
     QCOMPARE(files.size(), 1);
     QTest::keyClick(&admin, Qt::Key_F7);
     QVERIFY(!env.modal.opened.isEmpty());
+    DBTerminate();
+}
+
+void TestForms::menuOpensTheScreens()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('121', '맑음')"));
+    ClearFormRegistry();
+    RegisterBaseDataForms();
+    QCOMPARE(RegisteredFormKind(QStringLiteral("FBCode_admin")), FormKind::Modal);
+    QCOMPARE(RegisteredFormKind(QStringLiteral("FBOffice_admin")), FormKind::MdiChild);
+    // The modal code list; its closing reloads the cache.
+    QVERIFY(g_sBaseCode[12][0].isEmpty());
+    OpenMenuForm(QStringLiteral("FBCode_admin"));
+    QCOMPARE(env.modal.opened, QStringList{QStringLiteral("FBCode_admin")});
+    QCOMPARE(g_sBaseCode[12][0], QStringLiteral("1 맑음"));
+    ClearFormRegistry();
     DBTerminate();
 }
 
