@@ -239,7 +239,7 @@ void TestForms::officeLeaveCheckBeforeSave()
     dlg.htField(0)->SetText(QStringLiteral("2"));
     dlg.htField(0)->txtBox()->setFocus();
     // F2 runs the leave check of the focused field first, as the save button does.
-    QTest::keyClick(&dlg, Qt::Key_F2);
+    QTest::keyClick(dlg.htField(0)->txtBox(), Qt::Key_F2);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.last(), QStringLiteral("『2』는 이미 존재하는 사무실코드입니다."));
     QVERIFY(env.notice.shown.isEmpty());
@@ -248,6 +248,13 @@ void TestForms::officeLeaveCheckBeforeSave()
     QVERIFY(!dlg.btnSave_Click());
     QCOMPARE(env.messages.last(), QStringLiteral("[코드]은(는) 필수 입력 사항입니다."));
     QCOMPARE(fixture::count(QStringLiteral("tvoffice")), 2);
+    // F2 from another box saves.
+    dlg.htField(0)->SetText(QStringLiteral("3"));
+    dlg.htField(1)->SetText(QStringLiteral("대전"));
+    dlg.htField(1)->txtBox()->setFocus();
+    QTest::keyClick(dlg.htField(1)->txtBox(), Qt::Key_F2);
+    QCOMPARE(env.notice.shown, QStringList{QStringLiteral("자료가 저장되었습니다.")});
+    QCOMPARE(fixture::count(QStringLiteral("tvoffice")), 3);
     DBTerminate();
 }
 
