@@ -11,6 +11,7 @@
 #include "msgbox.h"
 #include "popnotice.h"
 #include "search.h"
+#include "spreadmenu.h"
 #include "spreadservices.h"
 #include "zncombo.h"
 #include "zndate.h"
@@ -214,6 +215,9 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
         }
     });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { SelectTab(i); });
+    connect(spList, &grid::SpreadGrid::mouseUp, this, [this](int button, int, int) {
+        if (button == 2) ShowSpreadMenu(this, spList, false, QString(), false, true);
+    });
     connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
         if (row > 0) btnEdit_Click();
     });

@@ -8,6 +8,7 @@
 #include "headercode.h"
 #include "mdbfunc.h"
 #include "popnotice.h"
+#include "spreadmenu.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
 #include "znterm.h"
@@ -90,6 +91,9 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmbAreaPart, &QComboBox::currentIndexChanged, this, [this] {
         if (isVisible()) Refresh_Sheet();
+    });
+    connect(spList, &grid::SpreadGrid::mouseUp, this, [this](int button, int, int) {
+        if (button == 2) ShowSpreadMenu(this, spList, false, QString(), false, true);
     });
     connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) { OpenRow(row); });
     connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
