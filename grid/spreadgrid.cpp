@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -86,9 +87,11 @@ public:
         if (st.type == CellType::Combo) {
             auto* cb = new QComboBox(parent);
             cb->addItems(st.items);
+            // A pick is a change at once.
             QObject::connect(cb, &QComboBox::activated, cb, [this, cb] {
                 auto* self = const_cast<SpreadDelegate*>(this);
                 emit self->commitData(cb);
+                emit self->closeEditor(cb);
             });
             return cb;
         }
@@ -241,11 +244,104 @@ void SpreadGrid::applyLayout()
             setSpan(s.row - 1, s.col - 1, std::min(s.rows, nr - s.row + 1), std::min(s.cols, nc - s.col + 1));
     hheader_->setFixedHeight(hheader_->sizeHint().height());
     hheader_->viewport()->update();
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Base, sheet_->look().grayAreaColor);
+    viewport()->setPalette(pal);
+    updateFrozen();
     syncing_ = false;
+}
+
+void SpreadGrid::setFrozenCols(int n)
+{
+    sheet_->setFrozenCols(n);
+    applyLayout();
+}
+
+// A second view over the same model and selection shows the frozen columns
+// above the scrolling one.
+void SpreadGrid::updateFrozen()
+{
+    const int n = std::min(sheet_->frozenCols(), maxCols());
+    if (n <= 0) {
+        if (frozen_) frozen_->hide();
+        return;
+    }
+    if (!frozen_) {
+        frozen_ = new QTableView(this);
+        frozen_->setObjectName(QStringLiteral("frozenColumns"));
+        frozen_->setModel(sheet_);
+        frozen_->setSelectionModel(selectionModel());
+        frozen_->setHorizontalHeader(new HeaderView(sheet_, frozen_));
+        frozen_->setItemDelegate(new SpreadDelegate(this));   // a delegate of its own: it never edits
+        frozen_->setFocusPolicy(Qt::NoFocus);
+        frozen_->verticalHeader()->hide();
+        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollMode(verticalScrollMode());
+        frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        frozen_->setFrameShape(QFrame::NoFrame);
+        frozen_->viewport()->installEventFilter(this);
+        connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, &SpreadGrid::onHeaderClicked);
+    }
+    frozen_->setSelectionBehavior(selectionBehavior());
+    frozen_->setSelectionMode(selectionMode());
+    for (int c = 1; c <= maxCols(); ++c) {
+        frozen_->setColumnHidden(c - 1, c > n || sheet_->colHidden(c));
+        frozen_->setColumnWidth(c - 1, columnWidth(c - 1));
+    }
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    for (int r = 1; r <= maxRows(); ++r) {
+        if (sheet_->rowHeightSet(r)) frozen_->setRowHeight(r - 1, rowHeight(r - 1));
+        if (frozen_->isRowHidden(r - 1) != isRowHidden(r - 1)) frozen_->setRowHidden(r - 1, isRowHidden(r - 1));
+    }
+    frozen_->horizontalHeader()->setFixedHeight(hheader_->height());
+    frozen_->show();
+    frozen_->raise();
+    updateFrozenGeometry();
+}
+
+void SpreadGrid::updateFrozenGeometry()
+{
+    if (!frozen_ || frozen_->isHidden()) return;
+    int w = 0;
+    for (int c = 1; c <= std::min(sheet_->frozenCols(), maxCols()); ++c)
+        if (!isColumnHidden(c - 1)) w += columnWidth(c - 1);
+    frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), w,
+                         viewport()->height() + horizontalHeader()->height());
+    frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void SpreadGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    updateFrozenGeometry();
+}
+
+bool SpreadGrid::eventFilter(QObject* o, QEvent* e)
+{
+    if (frozen_ && o == frozen_->viewport() && e->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QPoint p = viewport()->mapFromGlobal(me->globalPosition().toPoint());
+        const int b = me->button() == Qt::LeftButton ? 1 : me->button() == Qt::RightButton ? 2 : 4;
+        emit mouseUp(b, p.x(), p.y());
+    }
+    if (frozen_ && o == frozen_->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex idx = frozen_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        if (idx.isValid()) emit dblClick(idx.column() + 1, idx.row() + 1);
+    }
+    return QTableView::eventFilter(o, e);
 }
 
 void SpreadGrid::onSectionResized(int logical, int, int newSize)
 {
+    if (frozen_) {
+        frozen_->setColumnWidth(logical, newSize);
+        updateFrozenGeometry();
+    }
     if (syncing_) return;
     const int col = logical + 1;
     sheet_->blockSignals(true);

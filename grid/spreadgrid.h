@@ -75,6 +75,9 @@ public:
     bool actionKeyEnabled(int action) const;
     void setListCursor(bool on) { listCursor_ = on; }
     void setRowHeadersShow(bool b);
+    // Leading columns that stay in view when the grid scrolls sideways.
+    void setFrozenCols(int n);
+    int frozenCols() const { return sheet_->frozenCols(); }
     bool rowHeadersShow() const { return sheet_->look().rowHeadersShow; }
 
     // ---- sizes in the sheet's units ----
@@ -113,6 +116,8 @@ protected:
     using QTableView::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool viewportEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     friend class SpreadDelegate;
@@ -122,9 +127,12 @@ private:
     int charsToPx(double w) const;
     int pointsToPx(double h) const;
     void moveAfterEnter();
+    void updateFrozen();
+    void updateFrozenGeometry();
 
     SpreadSheet* sheet_ = nullptr;
     class HeaderView* hheader_ = nullptr;
+    QTableView* frozen_ = nullptr;
     int activeCol_ = 0, activeRow_ = 0;
     int arrayIndex_ = -1;
     OperationMode opMode_ = OperationMode::Normal;

@@ -182,7 +182,11 @@ public:
     bool rowPageBreak(int row) const;           // a page starts at this row
     void setRowPageBreak(int row, bool b);
     int frozenCols() const { return frozenCols_; }
-    void setFrozenCols(int n) { frozenCols_ = n; }
+    void setFrozenCols(int n)
+    {
+        frozenCols_ = n;
+        emit sheetLayoutChanged();
+    }
     MergeMode colMerge(int col) const;
     void setColMerge(int col, MergeMode m);
     // Column whose text decides a merge instead of this one (a hidden key column), 0 = itself.

@@ -4,7 +4,9 @@
 #include "spreadservices.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
@@ -23,6 +25,8 @@ private slots:
     void rightClickOpensMenu();
     void headerClickSorts();
     void doubleClickAndEnterReachTheForm();
+    void comboPickIsAChange();
+    void frozenColumnsStayInView();
 };
 
 namespace {
@@ -223,6 +227,60 @@ void TestEntry::doubleClickAndEnterReachTheForm()
     QTest::keyClick(&g, Qt::Key_Return);
     QCOMPARE(keys, QList<int>{13});
     QVERIFY(!g.findChild<QLineEdit*>() || !g.findChild<QLineEdit*>()->isVisible());   // a list is read-only
+}
+
+void TestEntry::comboPickIsAChange()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(2);
+    CellStyle st = StyleType(CellType::Combo);
+    st.set |= CellStyle::FItems;
+    st.items = QStringList{QStringLiteral("남"), QStringLiteral("여")};
+    g.sheet()->applyStyle(2, -1, st);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy changes(&g, &SpreadGrid::change);
+    g.setActiveCell(2, 1);
+    QApplication::processEvents();
+    auto* cb = g.findChild<QComboBox*>();
+    QVERIFY(cb);
+    cb->setCurrentIndex(1);
+    emit cb->activated(1);
+    QApplication::processEvents();
+    QCOMPARE(g.text(2, 1), QStringLiteral("여"));
+    QCOMPARE(changes.count(), 1);
+}
+
+void TestEntry::frozenColumnsStayInView()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(30);
+    g.setMaxRows(5);
+    for (int c = 1; c <= 30; ++c) g.setText(c, 1, QStringLiteral("c%1").arg(c));
+    g.setFrozenCols(2);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    auto* frozen = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QVERIFY(frozen);
+    QVERIFY(frozen->isVisible());
+    QVERIFY(!frozen->isColumnHidden(1));
+    QVERIFY(frozen->isColumnHidden(2));
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    QVERIFY(g.leftCol() > 3);
+    QCOMPARE(frozen->indexAt(QPoint(5, 5)).column(), 0);   // column 1 still shown
+    QSignalSpy dbl(&g, &SpreadGrid::dblClick);
+    QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(g.sheet()->index(0, 1)).center());
+    QCOMPARE(dbl.count(), 1);
+    QCOMPARE(dbl.first().at(0).toInt(), 2);
+    g.setFrozenCols(0);
+    QVERIFY(!frozen->isVisible());
 }
 
 QTEST_MAIN(TestEntry)
