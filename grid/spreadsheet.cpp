@@ -53,6 +53,7 @@ struct SpreadSheet::CellExt {
     CellStyle style;
     QString tag, note;
     std::shared_ptr<Formula> formula;
+    bool noFormula = false;   // a removed formula: the column's or row's formula does not apply either
 };
 
 struct SpreadSheet::Column {
@@ -921,7 +922,7 @@ int SpreadSheet::searchCol(int col, int rowStart, int rowEnd, const QString& t, 
 std::shared_ptr<Formula> SpreadSheet::formulaFor(int col, int row) const
 {
     if (col < 1 || col > nCols_ || row < 1 || row > nRows_) return nullptr;
-    if (const CellExt* e = extIf(col, row); e && e->formula) return e->formula;
+    if (const CellExt* e = extIf(col, row); e && (e->formula || e->noFormula)) return e->formula;
     if (const auto& rf = rows_[size_t(row - 1)].formula) return rf;
     return cols_[size_t(col)].formula;
 }
@@ -957,7 +958,9 @@ bool SpreadSheet::setFormula(int col, int row, const QString& text)
     } else {
         if (col < 1 || row < 1) return false;
         if (!f && !extIf(col, row)) return true;
-        extMake(col, row).formula = f;
+        CellExt& e = extMake(col, row);
+        e.formula = f;
+        e.noFormula = false;
     }
     deps_->valid = false;
     if (autoCalc_) recalcAll();
@@ -974,8 +977,18 @@ void SpreadSheet::removeFormulaKeepValue(int col, int row)
         for (int r = r1; r <= r2; ++r) rows_[size_t(r - 1)].formula.reset();
     for (int c = c1; c <= c2; ++c) {
         if (c < 1 || c > nCols_) continue;
-        for (int r = r1; r <= r2; ++r)
-            if (CellExt* e = ext(c, r)) e->formula.reset();
+        for (int r = r1; r <= r2; ++r) {
+            if (r < 1 || r > nRows_) continue;
+            // A cell under a remaining column or row formula keeps its value too.
+            const bool shared = (row >= 0 && cols_[size_t(c)].formula) || (col >= 0 && rows_[size_t(r - 1)].formula);
+            if (shared) {
+                CellExt& e = extMake(c, r);
+                e.formula.reset();
+                e.noFormula = true;
+            } else if (CellExt* e = ext(c, r)) {
+                e->formula.reset();
+            }
+        }
     }
     deps_->valid = false;
 }

@@ -190,6 +190,15 @@ void TestFormulas::removeFormulaKeepsValue()
     QCOMPARE(s.value(6, 1), 104.0);
     s.setValue(1, 1, 0);
     QCOMPARE(s.value(6, 1), 104.0);
+    // Under a column formula the cell keeps its value as well.
+    QVERIFY(s.setFormula(5, -1, QStringLiteral("RC1*2")));
+    QCOMPARE(s.value(5, 2), 42.0);
+    s.removeFormulaKeepValue(5, 2);
+    s.setValue(1, 2, 100);
+    QCOMPARE(s.value(5, 2), 42.0);
+    QCOMPARE(s.value(5, 3), 62.0);
+    s.setValue(1, 3, 1);
+    QCOMPARE(s.value(5, 3), 2.0);
 }
 
 void TestFormulas::clearRangeKeepsFormulas()

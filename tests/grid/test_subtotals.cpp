@@ -389,6 +389,10 @@ void TestSubtotals::designClearsAndCaptions()
     QCOMPARE(g.text(0, 0), QStringLiteral("No"));
     QCOMPARE(g.sheet()->look().shadowColor, QColor(185, 220, 185));
     QCOMPARE(GetSpreadText(&g, 9, 9), QString());
+    g.setMaxRows(2);
+    g.setText(2, 2, QStringLiteral("active"));
+    g.setActiveCell(2, 2);
+    QCOMPARE(GetSpreadText(&g, -2, -2), QStringLiteral("active"));
 }
 
 QTEST_MAIN(TestSubtotals)
