@@ -6,24 +6,13 @@
 #include "startup.h"
 #include "toolcommands.h"
 
-#if __has_include("fppreview.h") && __has_include("printhooks.h")
+#include "basedataforms.h"
+#include "copyprogress.h"
 #include "fppreview.h"
+#include "personnelforms.h"
 #include "printhooks.h"
-#define TOVAN_HAVE_PRINT 1
-#endif
-#if __has_include("spreadservices.h") && __has_include("spreadmenu.h")
 #include "spreadmenu.h"
 #include "spreadservices.h"
-#define TOVAN_HAVE_GRID 1
-#endif
-#if __has_include("basedataforms.h")
-#include "basedataforms.h"
-#define TOVAN_HAVE_BASEDATA 1
-#endif
-#if __has_include("personnelforms.h")
-#include "personnelforms.h"
-#define TOVAN_HAVE_PERSONNEL 1
-#endif
 
 #include <QApplication>
 
@@ -38,25 +27,18 @@ int main(int argc, char* argv[])
     ProgramFolder::setPath(ProgramFolder::resolve(QApplication::arguments()));
 
     StartupHooks& hooks = startupHooks();
-#ifdef TOVAN_HAVE_PRINT
+    InstallCopyProgressWindow();
     RegisterPrintHooks();
     hooks.createPreview = [](const QString&) { CreateGlobalPreview(); };
     hooks.releasePreview = [] { ReleaseGlobalPreview(); };
-#endif
-#ifdef TOVAN_HAVE_GRID
     RegisterGridServices();
     hooks.setGridStyle = [] {
         g_bColorStyle = true;
         g_nSubTotalStyle = 1;
     };
-#endif
     hooks.registerForms = [] {
-#ifdef TOVAN_HAVE_BASEDATA
         RegisterBaseDataForms();
-#endif
-#ifdef TOVAN_HAVE_PERSONNEL
         RegisterPersonnelForms();
-#endif
     };
 
     return RunMain(QApplication::arguments());

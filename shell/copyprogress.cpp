@@ -49,3 +49,5 @@ void InstallCopyProgressWindow()
         return std::make_unique<CopyProgressWindow>(QApplication::activeWindow());
     });
 }
+
+QProgressDialog* CopyProgressWindow::dialog() const { return dialog_; }

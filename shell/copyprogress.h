@@ -16,7 +16,7 @@ public:
     void begin(qint64 totalBytes) override;
     bool progress(qint64 doneBytes, qint64 totalBytes, const QString& currentFile) override;
     void end() override;
-    QProgressDialog* dialog() const { return dialog_; }
+    QProgressDialog* dialog() const;
 
 private:
     QPointer<QProgressDialog> dialog_;
