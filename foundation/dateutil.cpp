@@ -2,18 +2,11 @@
 
 #include "appglobals.h"
 #include "seams.h"
+#include "textutil.h"
 
 #include <QStringList>
 
 namespace {
-
-bool allDigits(const QString& s)
-{
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
 
 QString pad(qint64 n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); }
 
@@ -69,7 +62,7 @@ bool CompleteTypedDate(const QString& sTyped, QString* sResult)
     const QDate today = seam::clock().today();
     const qsizetype len = sTyped.size();
     QString candidate = sTyped;
-    const bool digits = allDigits(sTyped);
+    const bool digits = IsAllDigits(sTyped);
     if (digits && (len == 1 || len == 2)) {
         const int day = sTyped.toInt();
         QDate month(today.year(), today.month(), 1);

@@ -1,8 +1,6 @@
 #include "textutil.h"
 
-namespace {
-
-bool allDigits(const QString& s)
+bool IsAllDigits(const QString& s)
 {
     if (s.isEmpty()) return false;
     for (QChar c : s)
@@ -10,13 +8,11 @@ bool allDigits(const QString& s)
     return true;
 }
 
-}  // namespace
-
 QString FormatTelNoEx(const QString& sTelNo, QString* psLocal)
 {
     if (sTelNo.size() <= 5) return sTelNo;
     QString digits;
-    if (allDigits(sTelNo)) {
+    if (IsAllDigits(sTelNo)) {
         digits = sTelNo;
     } else {
         for (QChar c : sTelNo)

@@ -13,6 +13,8 @@
 // written only when hyphens were inserted.
 QString FormatTelNoEx(const QString& sTelNo, QString* psLocal = nullptr);
 
+// True when the text is not empty and holds only the ASCII digits 0-9.
+bool IsAllDigits(const QString& s);
 // The value as text; null (or invalid) gives "".
 QString NullToStr(const QVariant& v);
 // The text up to its first blank, trimmed; "" when there is no blank or the
