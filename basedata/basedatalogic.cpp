@@ -9,38 +9,18 @@ namespace basedata {
 namespace {
 
 const QString kSaveFailed = QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
-const QString kNotDeleted =
-    QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
 
-void showInUse(const QString& place)
-{
-    ShowInfoMsg(QStringLiteral("해당 데이터가 「") + place + QStringLiteral("」에서 사용중이기 때문에 삭제할 수 없습니다."));
-}
-
-// Check and delete under one write lock, so no PC can add a user of the
-// record between the two.
+// Check and delete under one write lock; faults go to the standard fault box.
 DeleteResult guardedDelete(const QList<InUseCheck>& checks, const QString& sql, const SqlParams& params,
                            const QString& proc, const QString& form)
 {
     try {
-        SqliteDb& db = Conn();
-        Transaction tx(db);
-        if (!tx.ok()) throw tx.error();
-        for (const InUseCheck& c : checks) {
-            if (CheckDataInUse(c.table, c.column, c.value, c.text, c.place, false)) {
-                tx.rollback();
-                showInUse(c.place);
-                return DeleteResult::InUse;
-            }
+        switch (DeleteRowIfNotInUse(checks, {sql, params})) {
+        case InUseDelete::Deleted: return DeleteResult::Deleted;
+        case InUseDelete::InUse: return DeleteResult::InUse;
+        case InUseDelete::NotFound: return DeleteResult::NotFound;
         }
-        const qint64 n = db.execOrThrow(sql, params);
-        if (n < 1) {
-            tx.rollback();
-            ShowWarnMsg(kNotDeleted);
-            return DeleteResult::NotFound;
-        }
-        if (!tx.commit()) throw tx.error();
-        return DeleteResult::Deleted;
+        return DeleteResult::Failed;
     } catch (const DbError& e) {
         SetLastError(e);
         ShowFaultBox(e, proc, QStringLiteral("Form"), form);

@@ -119,7 +119,12 @@ bool CheckDataInUse(const QList<InUseCheck>& checks, bool bShowMsg)
     return false;
 }
 
-bool DeleteIfNotInUse(const QList<InUseCheck>& checks, const QList<SqlStatement>& deletes, bool bShowMsg)
+namespace {
+
+// Checks and deletes under one write lock; with bRequireRow the first delete
+// must remove a row or everything is rolled back.
+InUseDelete deleteGuarded(const QList<InUseCheck>& checks, const QList<SqlStatement>& deletes, bool bRequireRow,
+                          bool bShowMsg)
 {
     SqliteDb& db = Conn();
     // The write lock is taken first, so the counts stay true until the commit.
@@ -130,10 +135,34 @@ bool DeleteIfNotInUse(const QList<InUseCheck>& checks, const QList<SqlStatement>
             tx.rollback();
             // The message comes after the lock is given back.
             if (bShowMsg) showInUse(c.place);
-            return false;
+            return InUseDelete::InUse;
         }
     }
-    for (const SqlStatement& st : deletes) db.execOrThrow(st.sql, st.params);
+    for (qsizetype i = 0; i < deletes.size(); ++i) {
+        const qint64 n = db.execOrThrow(deletes[i].sql, deletes[i].params);
+        if (bRequireRow && i == 0 && n < 1) {
+            tx.rollback();
+            if (bShowMsg) ShowWarnMsg(NotDeletedText());
+            return InUseDelete::NotFound;
+        }
+    }
     if (!tx.commit()) throw tx.error();
-    return true;
+    return InUseDelete::Deleted;
+}
+
+}  // namespace
+
+bool DeleteIfNotInUse(const QList<InUseCheck>& checks, const QList<SqlStatement>& deletes, bool bShowMsg)
+{
+    return deleteGuarded(checks, deletes, false, bShowMsg) == InUseDelete::Deleted;
+}
+
+QString NotDeletedText()
+{
+    return QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
+}
+
+InUseDelete DeleteRowIfNotInUse(const QList<InUseCheck>& checks, const SqlStatement& del, bool bShowMsg)
+{
+    return deleteGuarded(checks, {del}, true, bShowMsg);
 }

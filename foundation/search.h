@@ -77,3 +77,13 @@ struct SqlStatement {
 // everything back and throw DbError.
 bool DeleteIfNotInUse(const QList<InUseCheck>& checks, const QList<SqlStatement>& deletes,
                       bool bShowMsg = true);
+
+// "자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가
+// 발생했습니다.": what a delete says when it removed nothing or failed.
+QString NotDeletedText();
+
+enum class InUseDelete { Deleted, InUse, NotFound };
+// As DeleteIfNotInUse, for one statement that must remove a row: when it
+// removes none, it is rolled back and NotFound returned (after the warning
+// NotDeletedText(), when bShowMsg). Database faults throw DbError.
+InUseDelete DeleteRowIfNotInUse(const QList<InUseCheck>& checks, const SqlStatement& del, bool bShowMsg = true);

@@ -367,19 +367,12 @@ bool FBInsa_admin::DeleteInsa(const QString& code)
     try {
         // The checks and the delete in one transaction, so nothing can start
         // naming the employee in between.
-        Transaction t(Conn());
-        if (!t.ok()) throw t.error();
-        if (CheckDataInUse(EmployeeInUseChecks(code), true)) return false;
-        const qint64 n = Conn().execOrThrow(QStringLiteral("DELETE FROM tvinsa_mast WHERE code = ?"), {code});
-        if (n < 1) {
-            ShowWarnMsg(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
-            return false;
-        }
-        if (!t.commit()) throw t.error();
-        return true;
+        return DeleteRowIfNotInUse(EmployeeInUseChecks(code),
+                                   {QStringLiteral("DELETE FROM tvinsa_mast WHERE code = ?"), {code}})
+               == InUseDelete::Deleted;
     } catch (const DbError& e) {
         SetLastError(e);
-        ShowErrMsg(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+        ShowErrMsg(NotDeletedText());
         return false;
     }
 }
@@ -541,7 +534,7 @@ void FBInsa_admin::btnDtlDel_Click()
             int row = -2;
             DeleteSpreadRow(g, row, true, true);
         } else {
-            ShowWarnMsg(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+            ShowWarnMsg(NotDeletedText());
         }
     }
     g->setFocus();
