@@ -104,6 +104,16 @@ int ShiftState(Qt::KeyboardModifiers m)
         | ((m & Qt::AltModifier) ? 4 : 0);
 }
 
+int KeyAscii(const QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return 13;
+    if (e->key() == Qt::Key_Backspace) return 8;
+    if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return e->text().at(0).unicode();
+    return -1;
+}
+
 void QueueFocusMove(bool forward)
 {
     QTimer::singleShot(0, qApp, [forward] {

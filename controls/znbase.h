@@ -44,6 +44,10 @@ int TwipsToPxY(double twips);
 // Virtual-key code of a Qt key and the Shift/Ctrl/Alt bits 1, 2, 4.
 int VirtualKey(const QKeyEvent* e);
 int ShiftState(Qt::KeyboardModifiers m);
+// The character code a key press hands to KeyPress: 13 for Enter, 8 for
+// Backspace, else the first typed character unless Ctrl or Alt is held;
+// -1 when the key types nothing.
+int KeyAscii(const QKeyEvent* e);
 constexpr int vkBack = 8, vkTab = 9, vkReturn = 13, vkEscape = 27, vkLeft = 37, vkUp = 38,
               vkRight = 39, vkDown = 40, vkDecimal = 110, vkPeriod = 190, vkF3 = 114, vkF5 = 116;
 

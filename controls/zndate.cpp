@@ -139,14 +139,7 @@ bool ZnDateBase::boxKeyPress(int i, QKeyEvent* e)
         zn::QueueFocusMove(vk == zn::vkDown);
         return true;
     }
-    int ascii = -1;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        ascii = 13;
-    else if (e->key() == Qt::Key_Backspace)
-        ascii = 8;
-    else if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32
-             && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        ascii = e->text().at(0).unicode();
+    int ascii = zn::KeyAscii(e);
     if (ascii < 0) return false;
     const int original = ascii;
     emit KeyPress(ascii);
