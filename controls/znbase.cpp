@@ -29,22 +29,25 @@ qint64 ToVbColor(const QColor& c)
     return qint64(c.red()) + 256LL * c.green() + 65536LL * c.blue();
 }
 
-void SetBackColor(QWidget* w, const QColor& c)
+namespace {
+// One colour for a field's, a frame's and a button's share of a palette.
+void SetRoles(QWidget* w, const QColor& c, QPalette::ColorRole field, QPalette::ColorRole frame,
+              QPalette::ColorRole button)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
+    for (const QPalette::ColorRole r : {field, frame, button}) p.setColor(r, c);
     w->setPalette(p);
+}
+}  // namespace
+
+void SetBackColor(QWidget* w, const QColor& c)
+{
+    SetRoles(w, c, QPalette::Base, QPalette::Window, QPalette::Button);
 }
 
 void SetForeColor(QWidget* w, const QColor& c)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
+    SetRoles(w, c, QPalette::Text, QPalette::WindowText, QPalette::ButtonText);
 }
 
 QColor BackColorOf(const QWidget* w)
