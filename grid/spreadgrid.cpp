@@ -83,6 +83,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
     {
         const int col = idx.column() + 1, row = idx.row() + 1;
+        // A frozen cell is edited where it is seen: over the frozen columns.
+        if (QWidget* frozen = grid_->frozenViewportFor(idx)) parent = frozen;
         const CellStyle st = grid_->sheet()->style(col, row);
         if (st.type == CellType::Combo) {
             auto* cb = new QComboBox(parent);
@@ -114,6 +116,16 @@ public:
         }
         QStyledItemDelegate::setEditorData(editor, idx);
         if (auto* le = qobject_cast<QLineEdit*>(editor); le && grid_->editModeReplace()) le->selectAll();
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
+    {
+        if (grid_->frozen_ && editor->parentWidget() == grid_->frozen_->viewport()) {
+            QStyleOptionViewItem o = opt;
+            o.rect = grid_->frozen_->visualRect(idx);
+            QStyledItemDelegate::updateEditorGeometry(editor, o, idx);
+            return;
+        }
+        QStyledItemDelegate::updateEditorGeometry(editor, opt, idx);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override
     {
@@ -272,7 +284,9 @@ void SpreadGrid::updateFrozen()
         frozen_->setModel(sheet_);
         frozen_->setSelectionModel(selectionModel());
         frozen_->setHorizontalHeader(new HeaderView(sheet_, frozen_));
-        frozen_->setItemDelegate(new SpreadDelegate(this));   // a delegate of its own: it never edits
+        // A delegate of its own for painting; its cells are edited by the grid, with the
+        // editor placed over this view.
+        frozen_->setItemDelegate(new SpreadDelegate(this));
         frozen_->setFocusPolicy(Qt::NoFocus);
         frozen_->verticalHeader()->hide();
         frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -321,8 +335,30 @@ void SpreadGrid::resizeEvent(QResizeEvent* e)
     updateFrozenGeometry();
 }
 
+QWidget* SpreadGrid::frozenViewportFor(const QModelIndex& idx) const
+{
+    if (!frozen_ || frozen_->isHidden() || !idx.isValid()) return nullptr;
+    return idx.column() < std::min(sheet_->frozenCols(), maxCols()) ? frozen_->viewport() : nullptr;
+}
+
+void SpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // A frozen cell is always in view sideways: only the rows may need to scroll.
+    if (frozenViewportFor(index)) {
+        const int x = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(x);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+}
+
 bool SpreadGrid::eventFilter(QObject* o, QEvent* e)
 {
+    if (frozen_ && o == frozen_->viewport() && e->type() == QEvent::MouseButtonPress) {
+        // The grid takes the keys (and types into the frozen cell) after a click there.
+        if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+    }
     if (frozen_ && o == frozen_->viewport() && e->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(e);
         const QPoint p = viewport()->mapFromGlobal(me->globalPosition().toPoint());
@@ -331,7 +367,10 @@ bool SpreadGrid::eventFilter(QObject* o, QEvent* e)
     }
     if (frozen_ && o == frozen_->viewport() && e->type() == QEvent::MouseButtonDblClick) {
         const QModelIndex idx = frozen_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-        if (idx.isValid()) emit dblClick(idx.column() + 1, idx.row() + 1);
+        if (idx.isValid()) {
+            edit(idx, DoubleClicked, nullptr);   // as a double click on the grid's own cells
+            emit dblClick(idx.column() + 1, idx.row() + 1);
+        }
     }
     return QTableView::eventFilter(o, e);
 }

@@ -116,6 +116,7 @@ protected:
     using QTableView::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool viewportEvent(QEvent* e) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -129,6 +130,8 @@ private:
     void moveAfterEnter();
     void updateFrozen();
     void updateFrozenGeometry();
+    // The frozen view's viewport when the cell lies in a frozen column shown over the grid.
+    QWidget* frozenViewportFor(const QModelIndex& idx) const;
 
     SpreadSheet* sheet_ = nullptr;
     class HeaderView* hheader_ = nullptr;

@@ -27,6 +27,8 @@ private slots:
     void doubleClickAndEnterReachTheForm();
     void comboPickIsAChange();
     void frozenColumnsStayInView();
+    void frozenCellsEditInPlace_data();
+    void frozenCellsEditInPlace();
 };
 
 namespace {
@@ -281,6 +283,62 @@ void TestEntry::frozenColumnsStayInView()
     QCOMPARE(dbl.first().at(0).toInt(), 2);
     g.setFrozenCols(0);
     QVERIFY(!frozen->isVisible());
+}
+
+void TestEntry::frozenCellsEditInPlace_data()
+{
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::newRow("typing") << false;
+    QTest::newRow("double click") << true;
+}
+
+// A frozen cell is edited where it stands, over the scrolled grid, and the
+// grid keeps its sideways scroll.
+void TestEntry::frozenCellsEditInPlace()
+{
+    QFETCH(bool, byDoubleClick);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(30);
+    g.setMaxRows(5);
+    for (int c = 1; c <= 30; ++c) g.setText(c, 2, QStringLiteral("c%1").arg(c));
+    g.setFrozenCols(2);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.activateWindow();
+    g.setFocus();
+    auto* frozen = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QVERIFY(frozen);
+    const int scrolled = g.horizontalScrollBar()->maximum();
+    g.horizontalScrollBar()->setValue(scrolled);
+    QApplication::processEvents();
+    QSignalSpy changes(&g, &SpreadGrid::change);
+    const QModelIndex cell = g.sheet()->index(1, 1);   // column 2, row 2
+    if (byDoubleClick) {
+        const QPoint at = frozen->visualRect(cell).center();
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        g.setActiveCell(2, 2);
+        QTest::keyClick(&g, Qt::Key_X);
+    }
+    QApplication::processEvents();
+    QCOMPARE(g.activeCol(), 2);
+    QCOMPARE(g.activeRow(), 2);
+    QLineEdit* ed = editor(g);
+    QVERIFY(ed);
+    QVERIFY(ed->isVisible());
+    QVERIFY(frozen->viewport()->isAncestorOf(ed));   // not hidden under the frozen columns
+    QCOMPARE(ed->geometry().center(), frozen->visualRect(cell).center());
+    QCOMPARE(g.horizontalScrollBar()->value(), scrolled);
+    ed->selectAll();
+    QTest::keyClicks(ed, QStringLiteral("new"));
+    QTest::keyClick(ed, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(g.text(2, 2), QStringLiteral("new"));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(g.horizontalScrollBar()->value(), scrolled);
 }
 
 QTEST_MAIN(TestEntry)
