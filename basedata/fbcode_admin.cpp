@@ -4,9 +4,9 @@
 #include "fbcode_save.h"
 #include "formhelpers.h"
 #include "globals.h"
+#include "listform.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
-#include "popnotice.h"
 #include "spreadservices.h"
 #include "zntext.h"
 
@@ -112,7 +112,7 @@ void FBCode_admin::Refresh_Sheet()
     if (spList->maxRows() > 0)
         spList->setActiveCell(1, 1);
     else if (isVisible())
-        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        listform::ShowNoRowsNotice();
 }
 
 QString FBCode_admin::GetSelCode() const
@@ -165,16 +165,12 @@ void FBCode_admin::SyncUpdateCode(RecordDialog* frm, int eUpdateMode)
 {
     auto* dlg = qobject_cast<FBCode_save*>(frm);
     if (!dlg) return;
-    int row = spList->activeRow();
-    if (eUpdateMode == fmNew) {
-        spList->setMaxRows(spList->maxRows() + 1);
-        row = spList->maxRows();
-    }
+    const int row = listform::SavedRow(spList, eUpdateMode);
     if (row < 1) return;
     spList->setText(1, row, dlg->htField(0)->Text());
     spList->setText(2, row, dlg->htField(1)->Text());
     spList->setText(3, row, dlg->m_sCode);
-    spList->setActiveCell(spList->activeCol() > 0 ? spList->activeCol() : 1, row);
+    listform::ShowSavedRow(spList, row);
 }
 
 void FBCode_admin::keyPressEvent(QKeyEvent* e)

@@ -3,13 +3,11 @@
 #include "basedatalogic.h"
 #include "fboffice_save.h"
 #include "globals.h"
-#include "gridprintsource.h"
+#include "listform.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
-#include "popnotice.h"
 #include "formhelpers.h"
 #include "formlayout.h"
-#include "spreadmenu.h"
 #include "spreadservices.h"
 #include "zntext.h"
 
@@ -105,13 +103,8 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
     connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
         if (*key == 13) btnEdit_Click();
     });
-    connect(spList, &grid::SpreadGrid::mouseUp, this, [this](int button, int, int) {
-        if (button == 2) ShowSpreadMenu(this, spList, false, QString(), false, true);
-    });
-    connect(spList, &grid::SpreadGrid::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(objectName(), spList->objectName(), spList->isVisible(), c, spList->sheet()->colWidth(c));
-    });
+    listform::AddGridMenu(this, spList);
+    listform::KeepColWidths(this, spList);
     setMinimumSize(4635 / 15, 5000 / 15);
     resize(10350 / 15, 9075 / 15);
     LoadFormIni(this, false, QString());
@@ -129,7 +122,7 @@ void FBOffice_admin::showEvent(QShowEvent* e)
     loaded_ = true;
     // An empty list says so and opens the add dialog by itself, once the window is up.
     if (spList->maxRows() == 0) {
-        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        listform::ShowNoRowsNotice();
         QTimer::singleShot(0, this, [this] { btnAdd_Click(); });
     }
 }
@@ -163,7 +156,7 @@ void FBOffice_admin::Refresh_Sheet()
     if (spList->maxRows() > 0)
         spList->setActiveCell(1, 1);
     else if (isVisible())
-        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        listform::ShowNoRowsNotice();
 }
 
 void FBOffice_admin::btnQuery_Click()
@@ -238,31 +231,26 @@ void FBOffice_admin::btnDel_Click()
 
 void FBOffice_admin::btnPrint_Click()
 {
-    SpreadPreview(spList, objectName(), QStringLiteral("근무지코드 관리"), QString(), QString(), 1, 0.3, 0.3, 0.5, 0.5,
-                  true, 1, QString());
+    listform::PrintList(spList, objectName(), QStringLiteral("근무지코드 관리"));
 }
 
 void FBOffice_admin::btnExcel_Click()
 {
-    ExportToExcelFile(spList, QStringLiteral("Sheet1"), true, false, false, true, true);
+    listform::ExportList(spList);
 }
 
 void FBOffice_admin::SyncUpdateOffice(RecordDialog* frm, int eUpdateMode)
 {
     auto* dlg = qobject_cast<FBOffice_save*>(frm);
     if (!dlg) return;
-    int row = spList->activeRow();
-    if (eUpdateMode == fmNew) {
-        spList->setMaxRows(spList->maxRows() + 1);
-        row = spList->maxRows();
-        ShowRecCount();
-    }
+    const int row = listform::SavedRow(spList, eUpdateMode);
+    if (eUpdateMode == fmNew) ShowRecCount();
     if (row < 1) return;
     spList->setText(1, row, dlg->htField(0)->Text());
     spList->setText(2, row, dlg->htField(1)->Text());
     spList->setText(3, row, dlg->htField(13)->Text());
     paintRow(spList, row, dlg->chkHidden->isChecked());
-    spList->setActiveCell(spList->activeCol() > 0 ? spList->activeCol() : 1, row);
+    listform::ShowSavedRow(spList, row);
 }
 
 void FBOffice_admin::keyPressEvent(QKeyEvent* e)

@@ -3,11 +3,10 @@
 #include "appglobals.h"
 #include "formhelpers.h"
 #include "frmfindfldlist.h"
+#include "listform.h"
 #include "msgbox.h"
 #include "mdbfunc.h"
-#include "popnotice.h"
 #include "seams.h"
-#include "spreadmenu.h"
 #include "spreadservices.h"
 #include "formlayout.h"
 
@@ -69,13 +68,8 @@ void PickerBase::FinishLayout()
     main->addLayout(topRow);
     main->addWidget(spList, 1);
     spList->installEventFilter(this);
-    connect(spList, &grid::SpreadGrid::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(objectName(), spList->objectName(), spList->isVisible(), c, spList->sheet()->colWidth(c));
-    });
-    connect(spList, &grid::SpreadGrid::mouseUp, this, [this](int button, int, int) {
-        if (button == 2) ShowSpreadMenu(this, spList, false, QString(), false, true);
-    });
+    listform::KeepColWidths(this, spList);
+    listform::AddGridMenu(this, spList);
 }
 
 int PickerBase::FindRecords(const QString& sFWord, const QString& param)
@@ -110,7 +104,7 @@ int PickerBase::Refresh_Sheet()
     if (spList->maxRows() > 0)
         spList->setActiveCell(m_nFirstCol, 1);
     else if (running_)
-        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        listform::ShowNoRowsNotice();
     QApplication::restoreOverrideCursor();
     return spList->maxRows();
 }

@@ -5,13 +5,12 @@
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
-#include "gridprintsource.h"
+#include "listform.h"
 #include "matchmodecombo.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
-#include "popnotice.h"
 #include "search.h"
-#include "spreadmenu.h"
+#include "seams.h"
 #include "spreadservices.h"
 #include "zncombo.h"
 #include "zndate.h"
@@ -215,9 +214,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
         }
     });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { SelectTab(i); });
-    connect(spList, &grid::SpreadGrid::mouseUp, this, [this](int button, int, int) {
-        if (button == 2) ShowSpreadMenu(this, spList, false, QString(), false, true);
-    });
+    listform::AddGridMenu(this, spList);
     connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
         if (row > 0) btnEdit_Click();
     });
@@ -230,14 +227,8 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
     connect(spList, &grid::SpreadGrid::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
         if (newRow > 0 && newRow != row) RefreshDetail(GetSelCode(newRow), -1);
     });
-    const auto widthSaver = [this](grid::SpreadGrid* g) {
-        connect(g, &grid::SpreadGrid::colWidthChange, this, [this, g](int c1, int c2) {
-            for (int c = c1; c <= c2; ++c)
-                SaveSpreadColWidth(objectName(), g->objectName(), g->isVisible(), c, g->sheet()->colWidth(c));
-        });
-    };
-    widthSaver(spList);
-    for (auto* g : spDetail) widthSaver(g);
+    listform::KeepColWidths(this, spList);
+    for (auto* g : spDetail) listform::KeepColWidths(this, g);
     Refresh_Sheet();
 }
 
@@ -250,7 +241,7 @@ void FBInsa_admin::showEvent(QShowEvent* e)
     loaded_ = true;
     // An empty register opens the add dialog at once, with the notice first.
     if (spList->maxRows() == 0) {
-        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        listform::ShowNoRowsNotice();
         QMetaObject::invokeMethod(this, [this] { btnAdd_Click(); }, Qt::QueuedConnection);
     }
 }
@@ -304,7 +295,7 @@ void FBInsa_admin::Refresh_Sheet()
             spList->setText(11, row, rs.text(QStringLiteral("hpno")));
         }
     } else if (isVisible()) {
-        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        listform::ShowNoRowsNotice();
     }
     CloseAdoObject(rs);
     spList->setRedraw(true);
@@ -395,24 +386,20 @@ void FBInsa_admin::btnDel_Click()
 
 void FBInsa_admin::btnPrint_Click()
 {
-    SpreadPreview(spList, objectName(), windowTitle(), QString(), QString(), 1, 0.3, 0.3, 0.5, 0.5, true, 1, QString());
+    listform::PrintList(spList, objectName(), windowTitle());
 }
 
 void FBInsa_admin::btnExcel_Click()
 {
-    ExportToExcelFile(spList, QStringLiteral("Sheet1"), true, false, false, true, true);
+    listform::ExportList(spList);
 }
 
 void FBInsa_admin::SyncUpdateInsa(RecordDialog* frm, int eUpdateMode)
 {
     auto* dlg = qobject_cast<FBInsa_save*>(frm);
     if (!dlg) return;
-    int row = spList->activeRow();
-    if (eUpdateMode == fmNew) {
-        spList->setMaxRows(spList->maxRows() + 1);
-        row = spList->maxRows();
-        ShowRecCount();
-    }
+    const int row = listform::SavedRow(spList, eUpdateMode);
+    if (eUpdateMode == fmNew) ShowRecCount();
     if (row < 1) return;
     spList->setText(1, row, dlg->cmbAreaPart->currentText().mid(2));
     spList->setText(2, row, dlg->htField(0)->Text());
@@ -425,7 +412,7 @@ void FBInsa_admin::SyncUpdateInsa(RecordDialog* frm, int eUpdateMode)
     spList->setText(9, row, dlg->hdField(2)->Text());
     spList->setText(10, row, dlg->hdField(4)->Text());
     spList->setText(11, row, dlg->htField(9)->Text());
-    spList->setActiveCell(spList->activeCol() > 0 ? spList->activeCol() : 1, row);
+    listform::ShowSavedRow(spList, row);
     if (eUpdateMode == fmNew) RefreshDetail(dlg->htField(0)->Text(), -1);
 }
 
@@ -545,12 +532,8 @@ void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
     auto* dlg = qobject_cast<InsaDetailDialog*>(frm);
     if (!dlg) return;
     grid::SpreadGrid* g = spDetail[SelectedGrid()];
-    int row = g->activeRow();
-    if (eUpdateMode == fmNew) {
-        g->setMaxRows(g->maxRows() + 1);
-        row = g->maxRows();
-        g->setText(g->maxCols(), row, QString::number(dlg->m_nCode));
-    }
+    const int row = listform::SavedRow(g, eUpdateMode);
+    if (eUpdateMode == fmNew) g->setText(g->maxCols(), row, QString::number(dlg->m_nCode));
     if (row < 1) return;
     const auto ht = [dlg](int i) { return dlg->htField(i)->Text(); };
     const auto hd = [dlg](int i) { return dlg->hdField(i)->Text(); };
@@ -565,7 +548,7 @@ void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
     default: break;
     }
     for (int c = 0; c < v.size(); ++c) g->setText(c + 1, row, v[c]);
-    g->setActiveCell(g->activeCol() > 0 ? g->activeCol() : 1, row);
+    listform::ShowSavedRow(g, row);
 }
 
 void FBInsa_admin::keyPressEvent(QKeyEvent* e)

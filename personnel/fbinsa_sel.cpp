@@ -3,6 +3,7 @@
 #include "fbinsa_save.h"
 #include "formsetup.h"
 #include "frmfindfldlist.h"
+#include "listform.h"
 #include "msgbox.h"
 #include "spreadservices.h"
 #include "zndate.h"
@@ -112,11 +113,7 @@ void FBInsa_sel::SyncUpdateInsa(RecordDialog* frm, int eUpdateMode)
 {
     auto* dlg = qobject_cast<FBInsa_save*>(frm);
     if (!dlg) return;
-    int row = spList->activeRow();
-    if (eUpdateMode == fmNew) {
-        spList->setMaxRows(spList->maxRows() + 1);
-        row = spList->maxRows();
-    }
+    const int row = listform::SavedRow(spList, eUpdateMode);
     if (row < 1) return;
     spList->setText(1, row, dlg->htField(0)->Text());
     spList->setText(2, row, dlg->htField(7)->Text());
@@ -124,7 +121,7 @@ void FBInsa_sel::SyncUpdateInsa(RecordDialog* frm, int eUpdateMode)
     spList->setText(3, row, tel.isEmpty() ? dlg->htField(9)->Text() : tel);
     spList->setText(4, row, dlg->htField(11)->Text() + QLatin1Char(' ') + dlg->htField(12)->Text());
     spList->setText(5, row, dlg->txtSub(1)->toPlainText());
-    spList->setActiveCell(spList->activeCol() > 0 ? spList->activeCol() : 1, row);
+    listform::ShowSavedRow(spList, row);
 }
 
 void FBInsa_sel::keyPressEvent(QKeyEvent* e)

@@ -4,11 +4,9 @@
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
-#include "gridprintsource.h"
 #include "headercode.h"
+#include "listform.h"
 #include "mdbfunc.h"
-#include "popnotice.h"
-#include "spreadmenu.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
 #include "znterm.h"
@@ -92,9 +90,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     connect(cmbAreaPart, &QComboBox::currentIndexChanged, this, [this] {
         if (isVisible()) Refresh_Sheet();
     });
-    connect(spList, &grid::SpreadGrid::mouseUp, this, [this](int button, int, int) {
-        if (button == 2) ShowSpreadMenu(this, spList, false, QString(), false, true);
-    });
+    listform::AddGridMenu(this, spList);
     connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) { OpenRow(row); });
     connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
         if (*key == 13) {
@@ -102,10 +98,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
             OpenRow(spList->activeRow());
         }
     });
-    connect(spList, &grid::SpreadGrid::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(objectName(), spList->objectName(), spList->isVisible(), c, spList->sheet()->colWidth(c));
-    });
+    listform::KeepColWidths(this, spList);
 }
 
 ReportForm::~ReportForm() = default;
@@ -170,7 +163,7 @@ int ReportForm::Refresh_Sheet()
         int row = 1;
         for (; !rs.eof(); rs.MoveNext(), ++row) FillRow(row, rs);
     } else if (isVisible()) {
-        ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        listform::ShowNoRowsNotice();
     }
     CloseAdoObject(rs);
     spList->setRedraw(true);
@@ -198,13 +191,13 @@ QString ReportForm::FilterSummary() const
 void ReportForm::btnPrint_Click()
 {
     // The summary holds typed and stored texts: escaped for the header language.
-    SpreadPreview(spList, design_.formName, CutBeforeMark(windowTitle(), design_.formName),
-                  EscapeHeaderText(FilterSummary()), QString(), 1, 0.3, 0.3, 0.5, 0.5, true, 1, QString());
+    listform::PrintList(spList, design_.formName, CutBeforeMark(windowTitle(), design_.formName),
+                        EscapeHeaderText(FilterSummary()));
 }
 
 QString ReportForm::btnExcel_Click()
 {
-    return ExportToExcelFile(spList, QStringLiteral("Sheet1"), true, false, false, true, true);
+    return listform::ExportList(spList);
 }
 
 void ReportForm::OpenRow(int row) { OpenRowDetail(row); }
