@@ -203,7 +203,7 @@ void FrmEasyDate::cmdCaln_Click(int i)
     FrmCalendar dlg(this);
     dlg.SetText(boxes_[i]->boxText());
     const QPoint p = boxes_[i]->mapToGlobal(QPoint(0, 0));
-    dlg.move(p.x(), p.y() + cals_[i]->height());
+    zn::MovePopup(&dlg, QPoint(p.x(), p.y() + cals_[i]->height()));
     seam::modal().exec(&dlg);
     const QString answer = dlg.Text();
     boxes_[i]->setBoxText(answer.isEmpty() ? Placeholder() : answer);

@@ -328,7 +328,7 @@ bool FindZipcode(const QString& sWord, QString& sZip, QString& sAddr)
         if (r == zrList) {
             if (owner && owner != f) {
                 f->setParent(owner, f->windowFlags());
-                f->move(owner->geometry().center() - f->rect().center());
+                zn::MovePopup(f, owner->geometry().center() - f->rect().center());
             }
             seam::modal().exec(f);
         }

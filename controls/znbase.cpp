@@ -1,8 +1,11 @@
 #include "znbase.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
@@ -71,6 +74,23 @@ double TwipsPerPixelY()
 
 int TwipsToPxX(double twips) { return qRound(twips / TwipsPerPixelX()); }
 int TwipsToPxY(double twips) { return qRound(twips / TwipsPerPixelY()); }
+
+QPoint FitInside(const QPoint& p, const QSize& size, const QRect& area)
+{
+    const int x = std::max(area.left(), std::min(p.x(), area.left() + area.width() - size.width()));
+    const int y = std::max(area.top(), std::min(p.y(), area.top() + area.height() - size.height()));
+    return QPoint(x, y);
+}
+
+void MovePopup(QWidget* popup, const QPoint& p)
+{
+    // A window sized by its layout takes its size only when shown; the size is needed now.
+    if (popup->layout()) popup->layout()->activate();
+    const QScreen* s = QGuiApplication::screenAt(p);
+    if (!s) s = popup->screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    popup->move(s ? FitInside(p, popup->frameGeometry().size(), s->availableGeometry()) : p);
+}
 
 int VirtualKey(const QKeyEvent* e)
 {

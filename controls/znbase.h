@@ -51,6 +51,14 @@ int KeyAscii(const QKeyEvent* e);
 constexpr int vkBack = 8, vkTab = 9, vkReturn = 13, vkEscape = 27, vkLeft = 37, vkUp = 38,
               vkRight = 39, vkDown = 40, vkDecimal = 110, vkPeriod = 190, vkF3 = 114, vkF5 = 116;
 
+// Where a window of the given size stands when its top-left corner is asked
+// at p: as near to p as it can while wholly inside area (its top-left corner
+// inside area when it is larger than area).
+QPoint FitInside(const QPoint& p, const QSize& size, const QRect& area);
+// Moves a picker window to p (screen pixels), kept inside the available
+// area of the screen that p lies on, so that it never opens past an edge.
+void MovePopup(QWidget* popup, const QPoint& p);
+
 // Moves the focus to the next (or previous) field in tab order once the
 // current key event has been handled, as a queued Tab (Shift+Tab) would.
 void QueueFocusMove(bool forward);

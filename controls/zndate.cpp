@@ -192,7 +192,7 @@ void ZnDateBase::openCalendar(int i)
     FrmCalendar dlg(window());
     dlg.SetText(h.box->boxText());
     const QPoint p = h.box->mapToGlobal(QPoint(0, 0));
-    dlg.move(p.x(), p.y() + h.cal->height());
+    zn::MovePopup(&dlg, QPoint(p.x(), p.y() + h.cal->height()));
     seam::modal().exec(&dlg);
     const QString answer = dlg.Text();
     h.box->setBoxText(answer.isEmpty() ? Placeholder() : answer);

@@ -79,9 +79,9 @@ void ZnTerm::openPresets()
     const QPoint p = mapToGlobal(QPoint(0, 0));
     const int diff = dlg.width() - width();
     switch (easyDateShowPos_) {
-    case esLeft: dlg.move(p.x(), p.y()); break;
-    case esRight: dlg.move(p.x() - diff, p.y()); break;
-    case esCenter: dlg.move(p.x() - diff / 2, p.y()); break;
+    case esLeft: zn::MovePopup(&dlg, p); break;
+    case esRight: zn::MovePopup(&dlg, QPoint(p.x() - diff, p.y())); break;
+    case esCenter: zn::MovePopup(&dlg, QPoint(p.x() - diff / 2, p.y())); break;
     default: break;
     }
     seam::modal().exec(&dlg);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -112,6 +113,7 @@ private slots:
     void zipSearch_data();
     void zipSearch();
     void zipFindAndSearchZipcode();
+    void zipWindowStaysOnScreen();
     void zipWindowAndDownload();
     void zipMissingFileThenReopen();
     void idNumber_data();
@@ -361,6 +363,30 @@ void TestLookups::zipSearch()
         QCOMPARE(env.messages.last(), QStringLiteral("데이터에 문제가 있어 우편번호를 찾을 수 없습니다."));
     if (word.isEmpty()) QCOMPARE(f->spList()->rowCount(), 0);
     f->Unload();
+}
+
+// Centred on an owner in the screen's corner, the window still opens wholly on the screen.
+void TestLookups::zipWindowStaysOnScreen()
+{
+    TestEnv env;
+    makeZipDb(env.home());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(200, 150);
+    owner.show();
+    owner.move(area.right() - 199, area.bottom() - 149);
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    QRect placed;
+    env.modal.push([&](QDialog* d) {
+        placed = d->frameGeometry();
+        qobject_cast<FrmZipcode*>(d)->btnClose()->click();
+        return 0;
+    });
+    QString zip, addr;
+    QVERIFY(!FindZipcode(QStringLiteral("역삼"), zip, addr));
+    QVERIFY(!placed.isEmpty());
+    QVERIFY(area.contains(placed));
 }
 
 void TestLookups::zipFindAndSearchZipcode()

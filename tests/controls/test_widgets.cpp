@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -83,6 +84,10 @@ private slots:
     void termPresetPicker();
     void easyDateArrowsAndBold();
     void calendarAnswers();
+    void fitInside_data();
+    void fitInside();
+    void pickersStayOnScreen_data();
+    void pickersStayOnScreen();
     void storedSettingsRoundTrip();
 };
 
@@ -629,6 +634,9 @@ void TestWidgets::termPresetPicker()
     t->cmdAdvn()->click();
     QCOMPARE(t->Text1(), QStringLiteral("2024-02-01"));
     t->SetEasyDateShowPos(ZnTerm::esRight);
+    // Away from the screen's edges, where nothing holds the picker back.
+    f.w.move(QGuiApplication::primaryScreen()->availableGeometry().center() - f.w.rect().center());
+    settle();
     QRect placed;
     env.modal.push([&](QDialog* dlg) {
         placed = dlg->geometry();
@@ -717,6 +725,80 @@ void TestWidgets::storedSettingsRoundTrip()
     term.ReadProperties(tb);
     QCOMPARE(term.Text1(), QStringLiteral("2004-01-01"));
     QCOMPARE(term.Text2(), QStringLiteral("2026-12-14"));
+}
+
+void TestWidgets::fitInside_data()
+{
+    QTest::addColumn<QPoint>("asked");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("placed");
+    // The area is 100,50 .. 899,649.
+    QTest::newRow("inside") << QPoint(200, 100) << QSize(300, 200) << QPoint(200, 100);
+    QTest::newRow("touching the right and bottom edges") << QPoint(600, 450) << QSize(300, 200) << QPoint(600, 450);
+    QTest::newRow("past the right edge") << QPoint(700, 100) << QSize(300, 200) << QPoint(600, 100);
+    QTest::newRow("past the bottom edge") << QPoint(200, 500) << QSize(300, 200) << QPoint(200, 450);
+    QTest::newRow("past the left and top edges") << QPoint(20, -30) << QSize(300, 200) << QPoint(100, 50);
+    QTest::newRow("larger than the area") << QPoint(500, 300) << QSize(1000, 700) << QPoint(100, 50);
+}
+
+void TestWidgets::fitInside()
+{
+    QFETCH(QPoint, asked);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, placed);
+    QCOMPARE(zn::FitInside(asked, size, QRect(100, 50, 800, 600)), placed);
+}
+
+void TestWidgets::pickersStayOnScreen_data()
+{
+    QTest::addColumn<int>("picker");
+    QTest::newRow("calendar of a date box") << 0;
+    QTest::newRow("period presets") << 1;
+    QTest::newRow("calendar of the period presets") << 2;
+}
+
+// A control near the bottom-right corner of the screen opens its picker
+// wholly on the screen.
+void TestWidgets::pickersStayOnScreen()
+{
+    QFETCH(int, picker);
+    TestEnv env;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* top = nullptr;
+    QAbstractButton* opener = nullptr;
+    std::unique_ptr<QWidget> owned;
+    if (picker == 2) {
+        auto* e = new FrmEasyDate;
+        owned.reset(e);
+        opener = e->cmdCaln(1);
+        top = e;
+        e->show();
+    } else {
+        auto* d = picker == 0 ? static_cast<QWidget*>(new ZnDate) : new ZnTerm;
+        owned.reset(new QWidget);
+        auto* lay = new QVBoxLayout(owned.get());
+        lay->addWidget(d);
+        opener = picker == 0 ? static_cast<QAbstractButton*>(static_cast<ZnDate*>(d)->cmdCaln())
+                             : static_cast<ZnTerm*>(d)->cmdAdvn();
+        top = owned.get();
+        top->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(top));
+    if (picker == 2)   // the window itself partly past the corner, its end-date box still on screen
+        top->move(area.right() - 150, area.bottom() - 80);
+    else
+        top->move(area.right() - top->frameGeometry().width() + 1, area.bottom() - top->frameGeometry().height() + 1);
+    settle();
+    QRect placed;
+    env.modal.push([&](QDialog* dlg) {
+        placed = dlg->frameGeometry();
+        return 0;
+    });
+    opener->click();
+    QVERIFY(!placed.isEmpty());
+    QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(placed.x()).arg(placed.y())
+                                                   .arg(placed.width()).arg(placed.height())));
 }
 
 QTEST_MAIN(TestWidgets)
