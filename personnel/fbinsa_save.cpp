@@ -5,6 +5,7 @@
 #include "formsetup.h"
 #include "frmzipcode.h"
 #include "globals.h"
+#include "insafields.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "programfolder.h"
@@ -67,22 +68,12 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 15}) {
         static const QMap<int, int> limits = {{0, 4},   {1, 20},  {2, 20},  {3, 7},   {4, 60},  {6, 40},  {7, 20},
                                               {8, 20},  {9, 20},  {10, 7},  {11, 60}, {12, 40}, {13, 20}, {15, 20}};
-        addText(i, limits.value(i));
+        ht_[i] = NewInsaText(this, i, limits.value(i));
     }
     ht_[0]->SetBackColor(0x80FFFF);
     ht_[0]->SetIMEMode(8);
-    for (int i = 0; i <= 10; ++i) {
-        auto* d = new ZnDate(this);
-        d->setObjectName(QStringLiteral("hdField_") + QString::number(i));
-        d->SetAllowEmpty(true);
-        d->SetFont(QFont(QStringLiteral("굴림체"), 9.75));
-        hd_[i] = d;
-    }
-    for (int i = 0; i <= 8; ++i) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QStringLiteral("cmbField_") + QString::number(i));
-        cmb_[i] = c;
-    }
+    for (int i = 0; i <= 10; ++i) hd_[i] = NewInsaDate(this, i);
+    for (int i = 0; i <= 8; ++i) cmb_[i] = NewInsaCombo(this, i);
     cmb_[0]->addItems({QStringLiteral("1 재직"), QStringLiteral("2 휴직"), QStringLiteral("3 퇴직")});
     cmb_[6]->addItems({QStringLiteral("1 정규"), QStringLiteral("2 수습")});
     cmb_[7]->addItems({QStringLiteral("1 음"), QStringLiteral("2 양")});
@@ -251,17 +242,6 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     FillOfficeCombo(cmbAreaPart, 0, false);
     for (int i = 1; i <= 5; ++i) FillInsaBaseCode(cmb_[i], i);
     ClearFields();
-}
-
-ZnText* FBInsa_save::addText(int i, int maxLen)
-{
-    auto* t = new ZnText(this);
-    t->setObjectName(QStringLiteral("htField_") + QString::number(i));
-    t->SetMaxLength(maxLen);
-    t->SetIMEMode(10);
-    t->SetFont(QFont(QStringLiteral("굴림"), 9));
-    ht_[i] = t;
-    return t;
 }
 
 QString FBInsa_save::PhotoFolder() { return ProgramFolder::path() + QStringLiteral("/사원사진"); }

@@ -53,7 +53,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    ZnText* addText(int i, int maxLen);
     void zipEnter(int row);
     void loadPhoto();
     bool ValidateCode();

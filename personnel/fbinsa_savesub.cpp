@@ -3,6 +3,7 @@
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
+#include "insafields.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "textutil.h"
@@ -124,34 +125,11 @@ InsaDetailDialog::InsaDetailDialog(int kind, QWidget* parent)
     ClearFields();
 }
 
-ZnText* InsaDetailDialog::text(int i, int maxLen)
-{
-    auto* t = new ZnText(this);
-    t->setObjectName(QStringLiteral("htField_") + QString::number(i));
-    t->SetMaxLength(maxLen);
-    t->SetIMEMode(10);
-    t->SetFont(QFont(QStringLiteral("굴림"), 9));
-    ht_[i] = t;
-    return t;
-}
+ZnText* InsaDetailDialog::text(int i, int maxLen) { return ht_[i] = NewInsaText(this, i, maxLen); }
 
-ZnDate* InsaDetailDialog::date(int i)
-{
-    auto* d = new ZnDate(this);
-    d->setObjectName(QStringLiteral("hdField_") + QString::number(i));
-    d->SetAllowEmpty(true);
-    d->SetFont(QFont(QStringLiteral("굴림체"), 9.75));
-    hd_[i] = d;
-    return d;
-}
+ZnDate* InsaDetailDialog::date(int i) { return hd_[i] = NewInsaDate(this, i); }
 
-QComboBox* InsaDetailDialog::combo(int i)
-{
-    auto* c = new QComboBox(this);
-    c->setObjectName(QStringLiteral("cmbField_") + QString::number(i));
-    cmb_[i] = c;
-    return c;
-}
+QComboBox* InsaDetailDialog::combo(int i) { return cmb_[i] = NewInsaCombo(this, i); }
 
 void InsaDetailDialog::ApplyPreset(const QString& param) { m_sUCode = param; }
 

@@ -1,0 +1,15 @@
+// The numbered input boxes of the employee dialogs, named "htField_<i>",
+// "hdField_<i>" and "cmbField_<i>" so that the tests and the layout files
+// find them, and made alike in every dialog.
+#pragma once
+
+class QComboBox;
+class QWidget;
+class ZnDate;
+class ZnText;
+
+// A text box of at most maxLen characters, Korean input, 굴림 9.
+ZnText* NewInsaText(QWidget* parent, int i, int maxLen);
+// A date box that may stay empty, 굴림체 9.75.
+ZnDate* NewInsaDate(QWidget* parent, int i);
+QComboBox* NewInsaCombo(QWidget* parent, int i);
