@@ -46,6 +46,11 @@ private:
     // Runs SpreadPreview of grid with every caller's arguments; script sees the window.
     void preview(MemoryGrid& g, const QString& key, std::function<void(FrmSPPrint_Preview*)> script,
                  qint16 scaling = 1);
+    // SpreadPreview with a short title; the scripts already pushed answer the
+    // preview and the dialogs it opens.
+    void previewScripted(MemoryGrid& g, const QString& key, qint16 scaling = 1);
+    // Pushes a preview script that clicks the toolbar buttons in turn.
+    void pushToolbarClicks(std::initializer_list<FrmSPPrint_Preview::Button> buttons);
     QString pdfText(const QString& path);
     TestEnv* env = nullptr;
 };
@@ -80,6 +85,22 @@ void TestPreview::preview(MemoryGrid& g, const QString& key, std::function<void(
                               0.3, 0.3, 0.5, 0.5, true, scaling, QString());
 }
 
+void TestPreview::previewScripted(MemoryGrid& g, const QString& key, qint16 scaling)
+{
+    g_oPreview->SpreadPreview(&g, key, QStringLiteral("t"), QString(), QString(), 1, 0.3, 0.3, 0.5, 0.5, true, scaling,
+                              QString());
+}
+
+void TestPreview::pushToolbarClicks(std::initializer_list<FrmSPPrint_Preview::Button> buttons)
+{
+    const QList<FrmSPPrint_Preview::Button> clicks(buttons);
+    env->modal.push([clicks](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        for (const auto b : clicks) w->ToolbarClick(b);
+        return w->result();
+    });
+}
+
 QString TestPreview::pdfText(const QString& path)
 {
     QProcess p;
@@ -89,6 +110,17 @@ QString TestPreview::pdfText(const QString& path)
 }
 
 namespace {
+// The print settings the preview stores per report key.
+QString stored(const char* key, const char* name)
+{
+    return SettingsStore::GetSetting(QStringLiteral("로벤장부II_PritSetUp"), QString::fromLatin1(key),
+                                     QString::fromLatin1(name));
+}
+void store(const char* key, const char* name, const QString& value)
+{
+    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QString::fromLatin1(key), QString::fromLatin1(name),
+                               value);
+}
 MemoryGrid rowsGrid(int rows)
 {
     MemoryGrid g(4, rows);
@@ -145,8 +177,7 @@ void TestPreview::noAppName()
 
 void TestPreview::separateReports()
 {
-    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR_A"),
-                               QStringLiteral("PrintMarginLeft"), QStringLiteral("1"));
+    store("FR_A", "PrintMarginLeft", QStringLiteral("1"));
     MemoryGrid a = rowsGrid(3), b = rowsGrid(3);
     auto close = [](FrmSPPrint_Preview* w) { w->ToolbarClick(FrmSPPrint_Preview::BtnClose); };
     preview(a, QStringLiteral("FR_A"), close);
@@ -170,8 +201,7 @@ void TestPreview::pagingButtons()
     QFETCH(int, pages);
     QFETCH(int, zoom);
     QFETCH(QList<int>, nextStops);
-    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR9"),
-                               QStringLiteral("PrintZoomType"), QString::number(zoom));
+    store("FR9", "PrintZoomType", QString::number(zoom));
     MemoryGrid g = pages ? rowsGrid(rowsForPages(pages)) : MemoryGrid(4, 0);
     preview(g, QStringLiteral("FR9"), [&](FrmSPPrint_Preview* w) {
         FpPreviewControl* v = w->previewControl();
@@ -239,11 +269,7 @@ void TestPreview::pageRangeHeldToPageCount()
     g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
     g_oPreview->printer()->setOutputFileName(pdf);
     MemoryGrid g = rowsGrid(rowsForPages(3));
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
+    pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
     env->modal.push([](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
         dlg->rangeOption(3)->click();
@@ -265,11 +291,7 @@ void TestPreview::pageRangeHeldToPageCount()
 void TestPreview::optionsStoredAtClick()
 {
     MemoryGrid g = rowsGrid(3);
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
+    pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
     env->modal.push([](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
         for (int i = 0; i < 7; ++i) CHECK(dlg->option(i)->isChecked());
@@ -283,11 +305,9 @@ void TestPreview::optionsStoredAtClick()
     });
     // preview() pushes its own script last; ours run first
     env->modal.scripts.push_back([](QDialog* d) { return d->result(); });
-    g_oPreview->SpreadPreview(&g, QStringLiteral("FR7"), QStringLiteral("t"), QString(), QString(), 1, 0.3, 0.3, 0.5,
-                              0.5, true, 1, QString());
-    const QString app = QStringLiteral("로벤장부II_PritSetUp");
-    QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("FR7"), QStringLiteral("CheckBox_6")), QStringLiteral("0"));
-    QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("FR7"), QStringLiteral("CheckBox_7")), QStringLiteral("1"));
+    previewScripted(g, QStringLiteral("FR7"));
+    QCOMPARE(stored("FR7", "CheckBox_6"), QStringLiteral("0"));
+    QCOMPARE(stored("FR7", "CheckBox_7"), QStringLiteral("1"));
     QVERIFY(!g.printSettings().shadows);
     QCOMPARE(g.printSettings().scalingMethod, 1);
     // The next preview of the report reads them.
@@ -299,14 +319,9 @@ void TestPreview::optionsStoredAtClick()
 
 void TestPreview::fitToPageUnavailable()
 {
-    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR8"), QStringLiteral("CheckBox_7"),
-                               QStringLiteral("1"));
+    store("FR8", "CheckBox_7", QStringLiteral("1"));
     MemoryGrid g = rowsGrid(3);
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
+    pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
     env->modal.push([](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
         CHECK(!dlg->option(7)->isChecked());
@@ -315,12 +330,9 @@ void TestPreview::fitToPageUnavailable()
         return dlg->result();
     });
     env->modal.scripts.push_back([](QDialog* d) { return d->result(); });
-    g_oPreview->SpreadPreview(&g, QStringLiteral("FR8"), QStringLiteral("t"), QString(), QString(), 1, 0.3, 0.3, 0.5,
-                              0.5, true, 0, QString());
+    previewScripted(g, QStringLiteral("FR8"), 0);
     QCOMPARE(g.printSettings().scalingMethod, 0);
-    QCOMPARE(SettingsStore::GetSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR8"),
-                                       QStringLiteral("CheckBox_7")),
-             QStringLiteral("1"));
+    QCOMPARE(stored("FR8", "CheckBox_7"), QStringLiteral("1"));
 }
 
 void TestPreview::pageSetupStores()
@@ -350,34 +362,25 @@ void TestPreview::pageSetupStores()
         dlg->okButton()->click();
         return dlg->result();
     });
-    g_oPreview->SpreadPreview(&g, QStringLiteral("FR6"), QStringLiteral("t"), QString(), QString(), 1, 0.3, 0.3, 0.5,
-                              0.5, true, 1, QString());
+    previewScripted(g, QStringLiteral("FR6"));
     QCOMPARE(viewAfter, int(FpPreviewControl::ViewMultiplePages));
     QCOMPARE(across, 3);
     QCOMPARE(down, 2);
-    const QString app = QStringLiteral("로벤장부II_PritSetUp");
-    auto get = [&](const char* k) { return SettingsStore::GetSetting(app, QStringLiteral("FR6"), QString::fromLatin1(k)); };
-    QCOMPARE(get("PrintMarginTop"), QStringLiteral("0"));
-    QCOMPARE(get("PrintMarginLeft"), QStringLiteral("1"));
-    QCOMPARE(get("PrintMarginRight"), QStringLiteral("0.3"));
-    QCOMPARE(get("PrintMarginBottom"), QStringLiteral("0.5"));
-    QCOMPARE(get("PrintOrientation"), QStringLiteral("2"));
-    QCOMPARE(get("PrintZoomType"), QStringLiteral("13"));
+    QCOMPARE(stored("FR6", "PrintMarginTop"), QStringLiteral("0"));
+    QCOMPARE(stored("FR6", "PrintMarginLeft"), QStringLiteral("1"));
+    QCOMPARE(stored("FR6", "PrintMarginRight"), QStringLiteral("0.3"));
+    QCOMPARE(stored("FR6", "PrintMarginBottom"), QStringLiteral("0.5"));
+    QCOMPARE(stored("FR6", "PrintOrientation"), QStringLiteral("2"));
+    QCOMPARE(stored("FR6", "PrintZoomType"), QStringLiteral("13"));
     QCOMPARE(g.printSettings().orientation, 2);
     QCOMPARE(g.printSettings().marginTop, 0);
 }
 
 void TestPreview::pageSetupUnderFit()
 {
-    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR4"), QStringLiteral("CheckBox_7"),
-                               QStringLiteral("1"));
+    store("FR4", "CheckBox_7", QStringLiteral("1"));
     MemoryGrid g = rowsGrid(3);
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        w->ToolbarClick(FrmSPPrint_Preview::BtnSetup);
-        w->ToolbarClick(FrmSPPrint_Preview::BtnClose);
-        return w->result();
-    });
+    pushToolbarClicks({FrmSPPrint_Preview::BtnSetup, FrmSPPrint_Preview::BtnClose});
     env->modal.push([](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PageSetup*>(d);
         CHECK(!dlg->orientation(0)->isEnabled());
@@ -385,17 +388,13 @@ void TestPreview::pageSetupUnderFit()
         dlg->okButton()->click();
         return dlg->result();
     });
-    g_oPreview->SpreadPreview(&g, QStringLiteral("FR4"), QStringLiteral("t"), QString(), QString(), 1, 0.3, 0.3, 0.5,
-                              0.5, true, 1, QString());
-    QCOMPARE(SettingsStore::GetSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR4"),
-                                       QStringLiteral("PrintMarginLeft")),
-             QStringLiteral("0.3"));
+    previewScripted(g, QStringLiteral("FR4"));
+    QCOMPARE(stored("FR4", "PrintMarginLeft"), QStringLiteral("0.3"));
 }
 
 void TestPreview::zoomNotANumber()
 {
-    SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QStringLiteral("FR3"),
-                               QStringLiteral("PrintZoomType"), QStringLiteral("abc"));
+    store("FR3", "PrintZoomType", QStringLiteral("abc"));
     MemoryGrid g = rowsGrid(3);
     int view = -1, pct = 0;
     preview(g, QStringLiteral("FR3"), [&](FrmSPPrint_Preview* w) {
