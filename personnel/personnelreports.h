@@ -58,6 +58,8 @@ protected:
     QString BuildQuery(SqlParams& params) override;
     void FillRow(int row, const Recordset& rs) override;
     QString OwnSummary() const override;
+    // Enter in the working-state combo moves on as Tab does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void AfterCount(int n) override;
 
 private:

@@ -106,6 +106,9 @@ ReportForm::~ReportForm() = default;
 void ReportForm::FinishLoad()
 {
     CommonSpreadDesign(spList, true, true, true, true, true);
+    // The reports' rows are lower than the lists'; a saved layout may change them.
+    spList->sheet()->setRowHeight(-1, kReportRowHeight);
+    spList->sheet()->setRowHeight(0, kReportHeaderHeight);
     InitSheet();
     spList->applyLayout();
     LoadFormIni(this);

@@ -22,6 +22,10 @@ namespace grid { class SpreadGrid; }
 class ReportForm : public QWidget {
     Q_OBJECT
 public:
+    // Heights of the data rows and of the header row, in the grid's units.
+    static constexpr double kReportRowHeight = 12;
+    static constexpr double kReportHeaderHeight = 13.3;
+
     struct Design {
         QString formName;   // "FR22015"
         QString caption;    // "사원입사현황"

@@ -8,6 +8,7 @@
 #include "personnelforms.h"
 #include "personnelreports.h"
 #include "spreadgrid.h"
+#include "spreadsheet.h"
 #include "ucfindbox.h"
 #include "zntext.h"
 #include "znterm.h"
@@ -54,6 +55,8 @@ private slots:
     void printedHeader_data();
     void printedHeader();
     void rowOpensEmployee();
+    void gridRowsAndEnter_data();
+    void gridRowsAndEnter();
 
 private:
     TestEnv* env = nullptr;
@@ -299,6 +302,38 @@ void TestReports::rowOpensEmployee()
     l.Refresh_Sheet();
     l.OpenRow(1);
     QVERIFY(env->modal.opened.isEmpty());
+}
+
+
+void TestReports::gridRowsAndEnter_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"FR22005", "FR22010", "FR22015", "FR22030", "FR22045"}) QTest::newRow(n) << QString::fromLatin1(n);
+}
+
+// Rows are 12 high and the header row 13.3, also for rows a query adds; Enter
+// in the working-state combo of the employee lists moves on like Tab.
+void TestReports::gridRowsAndEnter()
+{
+    QFETCH(QString, name);
+    const auto f = makeReport(name);
+    f->Refresh_Sheet();
+    grid::SpreadSheet* sh = f->spList->sheet();
+    QCOMPARE(sh->rowHeight(0), 13.3);
+    for (int r = 1; r <= qMax(1, f->spList->maxRows()); ++r) QCOMPARE(sh->rowHeight(r), 12.0);
+
+    auto* list = qobject_cast<EmployeeListReport*>(f.get());
+    if (!list) return;
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    list->cmbField0->setCurrentIndex(2);
+    list->cmbField0->setFocus();
+    QVERIFY(list->cmbField0->hasFocus());
+    QTest::keyClick(list->cmbField0, Qt::Key_Return);
+    QVERIFY(!list->cmbField0->hasFocus());
+    QCOMPARE(list->cmbField0->currentIndex(), 2);
+    f->hide();
 }
 
 QTEST_MAIN(TestReports)
