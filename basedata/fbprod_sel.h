@@ -1,4 +1,4 @@
-// "상품 검색": picks a product; Result is code NUL name NUL specification.
+// "상품 검색": picks a product; Result is code NUL name NUL the product's standard (규격).
 #pragma once
 
 #include "pickerbase.h"

@@ -24,7 +24,7 @@ public:
     // lists everything the picker offers); param is the second search
     // argument, empty for none. With exactly one row, Result is that row's.
     virtual int FindRecords(const QString& sFWord, const QString& param) = 0;
-    // Key, NUL, display name (products add NUL and the specification); empty
+    // Key, NUL, display name (products add NUL and their standard, 규격); empty
     // until a row is taken; stays readable after the picker closed itself.
     virtual QString Result() const = 0;
 };

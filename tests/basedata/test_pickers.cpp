@@ -169,7 +169,7 @@ void TestPickers::searchFieldChoiceOpensOnShiftF3()
     fixture::open(env);
     fill();
     FBProd_sel p;
-    // The user clears every field but the specification: the next search uses it alone.
+    // The user clears every field but the standard (규격): the next search uses it alone.
     env.modal.push([](QDialog* d) {
         auto* f = qobject_cast<FrmFindFldList*>(d);
         if (!f) return 0;
