@@ -84,9 +84,13 @@ QList<CodeUse> CodeUsePlaces(const QString& sGroup)
         {QStringLiteral("08"), {{QStringLiteral("tvattend"), QStringLiteral("bigo"), QStringLiteral("배차/출근정보"), true}}},
         {QStringLiteral("09"), {{QStringLiteral("tvsago_mast"), QStringLiteral("roaddesc"), sago, true}}},
         {QStringLiteral("10"), {{QStringLiteral("tvsago_mast"), QStringLiteral("law"), sago, true}}},
-        {QStringLiteral("11"), {{QStringLiteral("delcar"), QStringLiteral("carmaker"), car, true}}},
+        {QStringLiteral("11"),
+         {{QStringLiteral("delcar"), QStringLiteral("carmaker"), car, true},
+          {QStringLiteral("tvsago_mast"), QStringLiteral("carmaker"), sago, true}}},
         {QStringLiteral("12"), {{QStringLiteral("tvsago_mast"), QStringLiteral("weather"), sago, true}}},
-        {QStringLiteral("13"), {{QStringLiteral("delcar"), QStringLiteral("cargroup"), car, true}}},
+        {QStringLiteral("13"),
+         {{QStringLiteral("delcar"), QStringLiteral("cargroup"), car, true},
+          {QStringLiteral("tvsago_mast"), QStringLiteral("cargroup"), sago, true}}},
     };
     return places.value(sGroup);
 }

@@ -113,10 +113,16 @@ void TestLogic::deleteRefusedWhileInUse_data()
                            << QStringLiteral("INSERT INTO tvsago_mast (ucode, law) VALUES ('0009', '신호위반')") << QStringLiteral("사건정보");
     QTest::newRow("maker") << QStringLiteral("111") << QStringLiteral("현대")
                            << QStringLiteral("INSERT INTO delcar (carmaker) VALUES ('현대')") << QStringLiteral("차량");
+    QTest::newRow("maker of an accident")
+        << QStringLiteral("112") << QStringLiteral("대우")
+        << QStringLiteral("INSERT INTO tvsago_mast (ucode, carmaker) VALUES ('0009', '대우')") << QStringLiteral("사건정보");
     QTest::newRow("weather") << QStringLiteral("122") << QStringLiteral("비")
                              << QStringLiteral("INSERT INTO tvsago_mast (ucode, weather) VALUES ('0009', '비')") << QStringLiteral("사건정보");
     QTest::newRow("vehicle kind") << QStringLiteral("133") << QStringLiteral("대형")
                                   << QStringLiteral("INSERT INTO delcar (cargroup) VALUES ('대형')") << QStringLiteral("차량");
+    QTest::newRow("vehicle kind of an accident")
+        << QStringLiteral("132") << QStringLiteral("중형")
+        << QStringLiteral("INSERT INTO tvsago_mast (ucode, cargroup) VALUES ('0009', '중형')") << QStringLiteral("사건정보");
 }
 
 void TestLogic::deleteRefusedWhileInUse()
