@@ -364,7 +364,6 @@ bool FBInsa_save::ValidateCode()
 
 bool FBInsa_save::ValidateField(QWidget* field)
 {
-    if (skipLeave_) return true;
     if (field == ht_[0]) return ValidateCode();
     if (field == ht_[7]) {
         if (!ht_[7]->Text().isEmpty() && ht_[1]->Text().isEmpty()) ht_[1]->SetText(ht_[7]->Text());
@@ -408,11 +407,14 @@ bool FBInsa_save::ProcSave()
 {
     const QString code = ht_[0]->Text();
     try {
-        const bool stop = m_nMode == fmNew
-                              ? CheckDupValue(kTable, QStringLiteral("code"), code, QString(), true, QStringLiteral("사원번호"))
-                              : CheckDupValue(kTable, QStringLiteral("code"), code, QStringLiteral("code <> ?"), true,
-                                              QStringLiteral("사원번호"), QString(), {code});
-        if (stop) return false;
+        // The code is the register's key: an existing one is refused, not asked
+        // about, since the insert could never succeed.
+        if (m_nMode == fmNew
+            && CheckDupValue(kTable, QStringLiteral("code"), code, QString(), false, QStringLiteral("사원번호"))) {
+            ShowInfoMsg(QStringLiteral("『") + code + QStringLiteral("』는 이미 등록된 사원번호입니다."),
+                        QStringLiteral("동일 사원번호 발견"));
+            return false;
+        }
     } catch (const DbError& e) {
         ShowFaultBox(e, QStringLiteral("ProcSave"), QStringLiteral("Form"), kForm);
         return false;
@@ -511,10 +513,8 @@ void FBInsa_save::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_F2:
-        // F2 saves without the focused field's leave check.
-        skipLeave_ = true;
+        // As the save button: the focused field's leave check runs first.
         btnSave_Click();
-        skipLeave_ = false;
         return;
     case Qt::Key_F11: btnTxtZoom_Click(0); return;
     case Qt::Key_F12: btnTxtZoom_Click(1); return;

@@ -62,5 +62,4 @@ private:
     QMap<int, QComboBox*> cmb_;
     QPlainTextEdit* txtSub0_ = nullptr;
     QPlainTextEdit* txtSub1_ = nullptr;
-    bool skipLeave_ = false;
 };

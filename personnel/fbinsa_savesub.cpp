@@ -180,12 +180,12 @@ void InsaDetailDialog::DispRec(const QString& key)
             ht_[3]->SetText(t("bigo"));
             break;
         case idLicense:
-            SelectComboByCode(cmb_[0], t("mhcode"));
+            ShowStoredCode(cmb_[0], t("mhcode"));
             hd_[0]->SetText(t("gotdate"));
             ht_[0]->SetText(t("mhno"));
             break;
         case idEvent:
-            SelectComboByCode(cmb_[0], t("evcode"));
+            ShowStoredCode(cmb_[0], t("evcode"));
             hd_[0]->SetText(t("indate"));
             hd_[1]->SetText(t("outdate"));
             ht_[0]->SetText(t("bigo"));
@@ -201,7 +201,6 @@ void InsaDetailDialog::DispRec(const QString& key)
 
 bool InsaDetailDialog::ValidateField(QWidget* field)
 {
-    if (skipLeave_) return true;
     if (kind_ == idFamily && field == ht_.value(2)) {
         const QString s = ht_[2]->Text();
         if (s.size() == 13) ht_[2]->SetText(s.left(6) + QLatin1Char('-') + s.mid(6));
@@ -300,10 +299,8 @@ void InsaDetailDialog::ClearFields()
 void InsaDetailDialog::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F2) {
-        // F2 saves without the focused field's leave check, whatever the Shift state.
-        skipLeave_ = true;
+        // Saves whatever the Shift state; the focused field's leave check runs first.
         btnSave_Click();
-        skipLeave_ = false;
         return;
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && qobject_cast<QComboBox*>(focusWidget())) {

@@ -53,7 +53,6 @@ private:
     QMap<int, ZnText*> ht_;
     QMap<int, ZnDate*> hd_;
     QMap<int, QComboBox*> cmb_;
-    bool skipLeave_ = false;
 };
 
 class FBInsa_save_sub1 : public InsaDetailDialog {

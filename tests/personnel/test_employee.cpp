@@ -59,7 +59,7 @@ private slots:
     void manualCode_data();
     void manualCode();
     void existingCodeKeepsFocusAndBlocksClose();
-    void f2SavesWithoutLeaveCheck();
+    void f2RunsLeaveCheckFirst();
     void leaveChecksFormat();
     void duplicateAtSaveWritesNothing();
     void residentNumberQuestion();
@@ -81,6 +81,8 @@ private slots:
     void detailTabsLazy();
     void detailAddEditDelete_data();
     void detailAddEditDelete();
+    void detailKeepsStoredCode_data();
+    void detailKeepsStoredCode();
     void detailWithoutEmployee();
 
     void pickerOneAndMany();
@@ -191,7 +193,7 @@ void TestEmployee::existingCodeKeepsFocusAndBlocksClose()
     dlg.hide();
 }
 
-void TestEmployee::f2SavesWithoutLeaveCheck()
+void TestEmployee::f2RunsLeaveCheckFirst()
 {
     setAutoCode(false);
     FBInsa_save dlg;
@@ -201,8 +203,10 @@ void TestEmployee::f2SavesWithoutLeaveCheck()
     dlg.htField(0)->SetText(QStringLiteral("12"));
     dlg.htField(0)->txtBox()->setFocus();
     QApplication::processEvents();
-    QTest::keyClick(&dlg, Qt::Key_F2);
-    QCOMPARE(pfix::count(QStringLiteral("tvinsa_mast"), QStringLiteral("code = '12'")), 1);
+    // The code box's leave check completes the typed prefix before the save.
+    QTest::keyClick(dlg.htField(0)->txtBox(), Qt::Key_F2);
+    QCOMPARE(pfix::count(QStringLiteral("tvinsa_mast"), QStringLiteral("code = '12'")), 0);
+    QCOMPARE(pfix::count(QStringLiteral("tvinsa_mast"), QStringLiteral("code = '1201'")), 1);
     dlg.hide();
 }
 
@@ -233,10 +237,10 @@ void TestEmployee::duplicateAtSaveWritesNothing()
     QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
     dlg.htField(0)->SetText(QStringLiteral("0001"));
     dlg.htField(7)->SetText(QStringLiteral("새사람"));
-    env->messages.answer(seam::kResYes);  // register anyway
+    // Refused at once: no question, no failed insert.
     QVERIFY(!dlg.btnSave_Click());
-    QVERIFY(env->messages.saw(QStringLiteral("『0001』는 이미 등록된 사원번호입니다.")));
-    QCOMPARE(env->messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("『0001』는 이미 등록된 사원번호입니다."));
     QCOMPARE(pfix::value(QStringLiteral("SELECT name FROM tvinsa_mast WHERE code = '0001'")), QStringLiteral("기존"));
     QVERIFY(dlg.AddedRec().isEmpty());
 }
@@ -623,6 +627,39 @@ void TestEmployee::detailAddEditDelete()
     QVERIFY(env->messages.saw(QStringLiteral("선택된 [") + f.TabStrip1->tabText(kind) + QStringLiteral("]자료를 정말로 삭제 하시겠습니까?")));
     QCOMPARE(g->maxRows(), 1);
     QCOMPARE(pfix::count(table), 1);
+}
+
+void TestEmployee::detailKeepsStoredCode_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("license") << int(idLicense) << QStringLiteral("mhcode");
+    QTest::newRow("event") << int(idEvent) << QStringLiteral("evcode");
+}
+
+void TestEmployee::detailKeepsStoredCode()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, column);
+    // A kind whose base code was deleted since: shown as it is and saved unchanged.
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가람"));
+    const QString table = InsaDetail(kind).table;
+    pfix::exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (ucode, ") + column +
+               QStringLiteral(") VALUES ('0001', '8')"));
+    FBInsa_admin f;
+    f.SelectTab(kind);
+    QCOMPARE(f.spDetail[kind]->maxRows(), 1);
+    QString shown;
+    env->modal.push([&](QDialog* dlg) {
+        auto* d = qobject_cast<InsaDetailDialog*>(dlg);
+        shown = d->cmbField(0)->currentText();
+        d->htField(0)->SetText(QStringLiteral("고침"));
+        d->btnSave_Click();
+        return 1;
+    });
+    f.btnDtlEdit_Click();
+    QCOMPARE(shown, QStringLiteral("8 ??"));
+    QCOMPARE(pfix::value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table), QStringLiteral("8"));
 }
 
 void TestEmployee::detailWithoutEmployee()
