@@ -45,7 +45,8 @@ void TestFormulas::forms_data()
     QTest::addColumn<double>("expected");
     QTest::newRow("absolute") << "R2C3" << 6 << 1 << 23.0;
     QTest::newRow("same row") << "RC4+RC5" << 6 << 3 << 69.0;
-    QTest::newRow("same column") << "R1C+R4C" << 2 << 1 << 0.0;   // filled below for col 2
+    QTest::newRow("same column") << "R1C+R4C" << 2 << 5 << 54.0;
+    QTest::newRow("same column range") << "SUM(R1C:R4C)" << 2 << 5 << 108.0;
     QTest::newRow("column range") << "SUM(R1C5:R4C5)" << 6 << 1 << 120.0;
     QTest::newRow("row range") << "SUM(RC1:RC5)" << 6 << 2 << 115.0;
     QTest::newRow("multiply and round") << "ROUND(RC1*1234.5,0)" << 6 << 1 << 13580.0;  // 11*1234.5 = 13579.5
@@ -64,12 +65,7 @@ void TestFormulas::forms()
     QFETCH(double, expected);
     SpreadSheet s;
     fill(s);
-    if (col == 2) {   // "same column": R1C + R4C on column 2 -> 12 + 42
-        s.setMaxRows(5);
-        QVERIFY(s.setFormula(2, 5, formula));
-        QCOMPARE(s.value(2, 5), 54.0);
-        return;
-    }
+    if (row > s.maxRows()) s.setMaxRows(row);   // a row below the data
     QVERIFY(s.setFormula(col, row, formula));
     QCOMPARE(s.value(col, row), expected);
 }
