@@ -118,6 +118,7 @@ void line(const char* what, double a, double base, double a2)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int rows = 100000;
     if (argc > 1) rows = std::max(1000, QString::fromLocal8Bit(argv[1]).toInt());
