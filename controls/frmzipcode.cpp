@@ -130,6 +130,9 @@ bool FrmZipcode::ensureConnection()
 
 void FrmZipcode::Load()
 {
+    // The window is shared by every lookup of the run: each one starts with
+    // an empty search box, as a freshly loaded window would.
+    txtInput_->clear();
     spList_->setRowCount(0);
     post_.clear();
     addr_.clear();

@@ -434,12 +434,16 @@ void TestLookups::zipFindAndSearchZipcode()
     QVERIFY(next->txtBox()->hasFocus());
     tz->SetText(QString());
     bool emptyGrid = false;
+    QString searchWord = QStringLiteral("not shown");
     env.modal.push([&](QDialog* d) {
-        emptyGrid = qobject_cast<FrmZipcode*>(d)->spList()->rowCount() == 0;
+        auto* f = qobject_cast<FrmZipcode*>(d);
+        emptyGrid = f->spList()->rowCount() == 0;
+        searchWord = f->txtInput()->text();
         return 0;
     });
     SearchZipcode(tz, ta, next);
     QVERIFY(emptyGrid);
+    QCOMPARE(searchWord, QString());  // not the word of the lookup before
     QVERIFY(tz->txtBox()->hasFocus());
 }
 
