@@ -54,6 +54,24 @@ QString joinPath(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
+// A client opens the server's database with the server's password: the value
+// in the server's install.ini (next to its DBS folder) is copied into ours.
+void adoptServerDBPassword(InstallSettings* install)
+{
+    QDir serverFolder(g_sDBPath);
+    if (!serverFolder.cdUp()) return;
+    if (QFileInfo(serverFolder.absolutePath()) == QFileInfo(ProgramFolder::path())) return;
+    InstallSettings server;
+    if (!InstallSettings::load(serverFolder.absolutePath(), &server) || server.dbPassword.isEmpty()
+        || server.dbPassword == install->dbPassword)
+        return;
+    install->dbPassword = server.dbPassword;
+    InstallSettings mine;
+    InstallSettings::load(ProgramFolder::path(), &mine);
+    mine.dbPassword = server.dbPassword;
+    mine.save(ProgramFolder::path());
+}
+
 bool folderExists(const QString& folder)
 {
     if (folder.isEmpty()) return false;
@@ -186,6 +204,7 @@ bool InitApp()
     try {
         InstallSettings install;
         InstallSettings::load(ProgramFolder::path(), &install);
+        if (g_nCSType != 0) adoptServerDBPassword(&install);
         if (!DBConnect(joinPath(g_sDBPath, QStringLiteral("dbMain.mdb")), install.dbPassword, false, false))
             return false;
     } catch (const DbError& e) {

@@ -21,6 +21,7 @@ private slots:
     void clientUnreachableAndRemapFails();
     void clientReachableFolderLeavesNetworkAlone();
     void clientEmptySavedFolderFallsBack();
+    void clientTakesServerDBPassword();
     void hooksRunAtStartAndExit();
     void unloadFormsExceptIgnoresCase();
 };
@@ -150,6 +151,32 @@ void StartupTest::clientEmptySavedFolderFallsBack()
     QVERIFY(InitApp());
     QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("Config"), QStringLiteral("DB경로")),
              env.home() + QStringLiteral("/DBS"));
+}
+
+void StartupTest::clientTakesServerDBPassword()
+{
+    TestEnv env;
+    QTemporaryDir serverRoot;
+    const QString serverFolder = serverRoot.path() + QStringLiteral("/tovan");
+    QVERIFY(makeInstallation(serverFolder));
+    // The client's own settings know another password (or none).
+    InstallSettings mine;
+    mine.dbPassword = QStringLiteral("client-own-password-1");
+    mine.homePage = QStringLiteral("www.client.example");
+    QVERIFY(mine.save(env.home()));
+    const QString app = g_sAppName;
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(app, QStringLiteral("Config"), QStringLiteral("DB경로"),
+                               serverFolder + QStringLiteral("/DBS"));
+    QVERIFY2(InitApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+    QVERIFY(g_oConn && g_oConn->isOpen());
+    InstallSettings after;
+    QVERIFY(InstallSettings::load(env.home(), &after));
+    QCOMPARE(after.dbPassword, kTestDBPassword);
+    QCOMPARE(after.homePage, QStringLiteral("www.client.example"));
+    QCOMPARE(QFile::permissions(InstallSettings::filePath(env.home()))
+                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
 }
 
 void StartupTest::hooksRunAtStartAndExit()
