@@ -2,6 +2,7 @@
 #include "mdbfunc.h"
 #include "msgbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -13,6 +14,8 @@ private slots:
     void nextCodes_data();
     void nextCodes();
     void sqlStr();
+    void sqlLogKeepsNoValues();
+    void terminateAfterFailedOpen();
 };
 
 namespace {
@@ -124,6 +127,57 @@ void TestDb::sqlStr()
 {
     QCOMPARE(SQLStr(QStringLiteral("a'b")), QStringLiteral("a''b"));
     QCOMPARE(SQLStr(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), QStringLiteral("ab"));
+}
+
+void TestDb::sqlLogKeepsNoValues()
+{
+    TestEnv env;
+    const QString folder = env.home();
+    // Logs of today, yesterday and three earlier days, and a file that is no log.
+    const QStringList days = {QStringLiteral("261214"), QStringLiteral("261213"), QStringLiteral("261212"),
+                              QStringLiteral("261201"), QStringLiteral("251214")};
+    for (const QString& d : days) {
+        QFile f(folder + QStringLiteral("/SQLLog_") + d + QStringLiteral(".dat"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QFile other(folder + QStringLiteral("/SQLLog.txt"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    QVERIFY(QFile::remove(folder + QStringLiteral("/SQLLog_261214.dat")));
+
+    const QString path = makeDb(folder, QStringLiteral("pw-log"));
+    QVERIFY(DBConnect(path, QStringLiteral("pw-log"), false, /*bSqlLog=*/true));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode(code, name) VALUES (?, ?)"),
+                        {QStringLiteral("0101"), QStringLiteral("주민번호 800101-1234567")}),
+             1);
+    QCOMPARE(ExecuteSQL(QStringLiteral("UPDATE nosuch SET a = ?"), {QStringLiteral("비밀값")}, true), 0);
+    DBTerminate();
+
+    QFile log(folder + QStringLiteral("/SQLLog_261214.dat"));
+    QVERIFY(log.exists());
+    QCOMPARE(log.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                  | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QCOMPARE(text, QStringLiteral("261214093000\tINSERT INTO tvcode(code, name) VALUES (?, ?);\r\n"
+                                  "261214093000\tUPDATE nosuch SET a = ?;\r\n"));
+    QVERIFY(!text.contains(QStringLiteral("1234567")));
+
+    QStringList left = QDir(folder).entryList({QStringLiteral("SQLLog*")}, QDir::Files, QDir::Name);
+    QCOMPARE(left, (QStringList{QStringLiteral("SQLLog.txt"), QStringLiteral("SQLLog_261213.dat"),
+                                QStringLiteral("SQLLog_261214.dat")}));
+}
+
+void TestDb::terminateAfterFailedOpen()
+{
+    TestEnv env;
+    QVERIFY(!DBConnect(env.home() + QStringLiteral("/DBS/none.mdb"), QStringLiteral("pw"), false, true));
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("DB 연결 실패\r\n")));
+    const qsizetype boxes = env.messages.shown.size();
+    DBTerminate();
+    QVERIFY(g_oConn == nullptr);
+    QCOMPARE(env.messages.shown.size(), boxes);
 }
 
 QTEST_MAIN(TestDb)
