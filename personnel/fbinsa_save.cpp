@@ -305,7 +305,13 @@ void FBInsa_save::DispRec(const QString& key)
     put([&] { setListPos(cmb_[0], n("working")); });
     put([&] { hd_[0]->SetText(t("indate")); });
     put([&] { ShowStoredCode(cmb_[1], t("school")); });
-    put([&] { CmbFindItemData(cmbAreaPart, n("tvocode"), true); });
+    put([&] {
+        // A workplace missing from the list (hidden since) is shown and kept as stored.
+        const qint64 office = n("tvocode");
+        if (CmbFindItemData(cmbAreaPart, office, true) >= 0) return;
+        cmbAreaPart->addItem(QString::number(office) + QStringLiteral(" ??"), office);
+        cmbAreaPart->setCurrentIndex(cmbAreaPart->count() - 1);
+    });
     put([&] { hd_[2]->SetText(t("krdate")); });
     put([&] { hd_[1]->SetText(t("outdate")); });
     put([&] { ShowStoredCode(cmb_[2], t("jikwi")); });

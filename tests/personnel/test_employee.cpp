@@ -67,6 +67,7 @@ private slots:
     void presetAndContinuedAdds();
     void editLoadsAndSaves();
     void storedOutOfListReported();
+    void storedCodesKept();
     void photoMatchedByFileName();
     void memoEditor_data();
     void memoEditor();
@@ -346,6 +347,20 @@ void TestEmployee::storedOutOfListReported()
     QCOMPARE(dlg.htField(7)->Text(), QStringLiteral("영"));
     QVERIFY(dlg.btnSave_Click());
     QCOMPARE(pfix::value(QStringLiteral("SELECT working FROM tvinsa_mast")), QStringLiteral("0"));
+}
+
+void TestEmployee::storedCodesKept()
+{
+    // A workplace hidden since and a schooling code deleted since stay as stored.
+    pfix::exec(QStringLiteral("INSERT INTO tvoffice (code, name, hidden) VALUES (7, '폐지', 1)"));
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가"), 7, {}, QStringLiteral("school"), {QStringLiteral("9")});
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("0001")));
+    QCOMPARE(dlg.cmbAreaPart->currentText(), QStringLiteral("7 ??"));
+    QCOMPARE(dlg.cmbField(1)->currentText(), QStringLiteral("9 ??"));
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(pfix::value(QStringLiteral("SELECT tvocode || '/' || school FROM tvinsa_mast WHERE code = '0001'")),
+             QStringLiteral("7/9"));
 }
 
 void TestEmployee::photoMatchedByFileName()
