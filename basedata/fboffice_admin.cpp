@@ -108,7 +108,7 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
     setMinimumSize(4635 / 15, 5000 / 15);
     resize(10350 / 15, 9075 / 15);
     LoadFormIni(this, false, QString());
-    loadedGeometry_ = geometry();
+    mark_ = RecordFormGeometry(this);
     ShowRecCount();
     Refresh_Sheet();
 }
@@ -129,7 +129,7 @@ void FBOffice_admin::showEvent(QShowEvent* e)
 
 void FBOffice_admin::closeEvent(QCloseEvent* e)
 {
-    if (geometry() != loadedGeometry_) SaveFormIni(this, QString());
+    if (FormGeometryChanged(this, mark_)) SaveFormIni(this, QString());
     QWidget::closeEvent(e);
 }
 

@@ -2,6 +2,8 @@
 // Excel. Every save and delete reloads the workplace names.
 #pragma once
 
+#include "formlayout.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -45,5 +47,5 @@ protected:
 
 private:
     bool loaded_ = false;
-    QRect loadedGeometry_;
+    FormGeometryMark mark_;
 };
