@@ -65,8 +65,6 @@ QString GetAfterFirstSpaceOrEmpty(const QString& s)
     return p < 0 ? QString() : s.mid(p + 1);
 }
 
-QString officeName(qint64 code) { return code >= 0 && code < kOfficeNameCount ? g_sOfficeName[code] : QString(); }
-
 }  // namespace
 
 FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
@@ -239,11 +237,7 @@ void FBInsa_admin::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (loaded_) return;
     loaded_ = true;
-    // An empty register opens the add dialog at once, with the notice first.
-    if (spList->maxRows() == 0) {
-        listform::ShowNoRowsNotice();
-        QMetaObject::invokeMethod(this, [this] { btnAdd_Click(); }, Qt::QueuedConnection);
-    }
+    listform::AddWhenEmpty(this, spList, [this] { btnAdd_Click(); });
 }
 
 void FBInsa_admin::closeEvent(QCloseEvent* e)
@@ -282,7 +276,7 @@ void FBInsa_admin::Refresh_Sheet()
         spList->setMaxRows(n);
         int row = 1;
         for (; !rs.eof(); rs.MoveNext(), ++row) {
-            spList->setText(1, row, officeName(rs.toInt(QStringLiteral("tvocode"))));
+            spList->setText(1, row, GetOfficeName(rs.toInt(QStringLiteral("tvocode"))));
             spList->setText(2, row, rs.text(QStringLiteral("code")));
             spList->setText(3, row, GetInsaBaseName(3, rs.text(QStringLiteral("busu"))));
             spList->setText(4, row, GetInsaBaseName(2, rs.text(QStringLiteral("jikwi"))));

@@ -126,7 +126,7 @@ void ReportForm::SetColumns(const QStringList& headers, const QList<double>& wid
     }
 }
 
-QString ReportForm::OfficeName(qint64 code) { return code >= 0 && code < kOfficeNameCount ? g_sOfficeName[code] : QString(); }
+QString ReportForm::OfficeName(qint64 code) { return GetOfficeName(code); }
 
 QString ReportForm::AddFrameConds(SqlParams& params, const QString& sOfficeCol, const QString& sCodeCol,
                                   const QString& sDateCol) const

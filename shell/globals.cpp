@@ -197,3 +197,8 @@ void FillStorehouseCombo(QComboBox* cmb, bool bAll)
     }
     if (cmb->count() > 0) cmb->setCurrentIndex(0);
 }
+
+QString GetOfficeName(qint64 nCode)
+{
+    return nCode >= 0 && nCode < kOfficeNameCount ? g_sOfficeName[nCode] : QString();
+}

@@ -46,6 +46,8 @@ bool SetOption(const QString& sOptName, const QString& sOptValue);
 // (Re)load the caches (start-up, and the workplace/code screens after a change).
 void LoadOfficeNames();
 void LoadInsaBaseCode();
+// The cached name of a workplace code; "" outside 0..10 or when none is loaded.
+QString GetOfficeName(qint64 nCode);
 
 // The group's entries, first one selected.
 void FillInsaBaseCode(QComboBox* cmb, int nKind);
