@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,11 +119,7 @@ void FBOffice_admin::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (loaded_) return;
     loaded_ = true;
-    // An empty list says so and opens the add dialog by itself, once the window is up.
-    if (spList->maxRows() == 0) {
-        listform::ShowNoRowsNotice();
-        QTimer::singleShot(0, this, [this] { btnAdd_Click(); });
-    }
+    listform::AddWhenEmpty(this, spList, [this] { btnAdd_Click(); });
 }
 
 void FBOffice_admin::closeEvent(QCloseEvent* e)

@@ -11,6 +11,13 @@ namespace listform {
 
 void ShowNoRowsNotice() { ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00); }
 
+void AddWhenEmpty(QWidget* form, grid::SpreadGrid* sp, std::function<void()> add)
+{
+    if (sp->maxRows() != 0) return;
+    ShowNoRowsNotice();
+    QMetaObject::invokeMethod(form, std::move(add), Qt::QueuedConnection);
+}
+
 void AddGridMenu(QWidget* form, grid::SpreadGrid* sp)
 {
     QObject::connect(sp, &grid::SpreadGrid::mouseUp, form, [form, sp](int button, int, int) {

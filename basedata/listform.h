@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 namespace grid { class SpreadGrid; }
@@ -12,6 +13,9 @@ namespace listform {
 
 // The notice of a query that found nothing.
 void ShowNoRowsNotice();
+// A list that is empty when its window first shows says so and runs add
+// (the add dialog) once the window is up.
+void AddWhenEmpty(QWidget* form, grid::SpreadGrid* sp, std::function<void()> add);
 
 // A right click on the grid opens the grid menu of the form.
 void AddGridMenu(QWidget* form, grid::SpreadGrid* sp);
