@@ -8,7 +8,9 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlcipher-dev sqlcipher
   libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev
-  fonts-nanum poppler-utils unzip
+  fonts-nanum poppler-utils unzip qt6-translations-l10n
+  samba smbclient gvfs-backends gvfs-fuse dbus
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
