@@ -35,18 +35,23 @@ void setPath(const QString& p) { current() = QDir::cleanPath(p); }
 
 QString file(const QString& relative) { return current() + QLatin1Char('/') + relative; }
 
-QString assetsDir()
+QString assetsDirFor(const QString& programDir)
 {
 #ifdef TOVAN_ASSETS_DIR
     const QString installed = QStringLiteral(TOVAN_ASSETS_DIR);
 #else
     const QString installed;
 #endif
-    // Next to the executable first (build tree), then the install prefix.
-    const QString besides = QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
+    // Next to the executable first (build tree), then share/ beside its bin/ (an
+    // install or package placed under any prefix), then the configured prefix.
+    const QString besides = programDir + QStringLiteral("/assets");
     if (QFileInfo(besides).isDir()) return besides;
+    const QString underPrefix = QDir::cleanPath(programDir + QStringLiteral("/../share/tovan_insa"));
+    if (QFileInfo(underPrefix).isDir()) return underPrefix;
     return installed;
 }
+
+QString assetsDir() { return assetsDirFor(QCoreApplication::applicationDirPath()); }
 
 QString asset(const QString& relative)
 {

@@ -16,6 +16,8 @@ void setPath(const QString& path);
 QString file(const QString& relative);
 // Folder of the read-only assets installed with the program (logo, pictures).
 QString assetsDir();
+// The same for a program in programDir (the folder of its executable).
+QString assetsDirFor(const QString& programDir);
 // An asset: the program folder's copy when it has one, else the installed one.
 QString asset(const QString& relative);
 
