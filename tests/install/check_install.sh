@@ -43,18 +43,17 @@ site=$work/site
 # Qt's painting log names every top-level window it draws: the login window
 # proves start-up got through the database and the schema check.
 log=$work/app.log
-QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.widgets.painting.debug=true' \
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.widgets.painting=true' \
     "$prefix/bin/tovan_insa" --home "$site" >"$log" 2>&1 &
 app_pid=$!
 for _ in $(seq 1 300); do
-    grep -q 'top level FrmLogin(' "$log" && break
+    grep -q 'top level \(FrmLogin\|QMessageBox\)(' "$log" && break
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
 done
-if ! grep -q 'top level FrmLogin(' "$log"; then
-    grep -v '^qt\.widgets\.painting' "$log" | tail -20 >&2
+if grep -q 'top level QMessageBox(' "$log" || ! grep -q 'top level FrmLogin(' "$log"; then
+    grep -v '^qt\.widgets\.painting' "$log" | tail -20 >&2 || true
     fail "the installed program did not reach the login window"
 fi
 kill -0 "$app_pid" 2>/dev/null || fail "the installed program ended at the login window"
-grep -q 'top level QMessageBox(' "$log" && fail "the installed program showed a message at start"
 echo "OK: installed under $prefix and reached the login window"
