@@ -1,6 +1,5 @@
 #include "reportframe.h"
 
-#include "fbinsa_save.h"
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
@@ -12,6 +11,7 @@
 #include "znterm.h"
 
 #include <QApplication>
+#include <QVector>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,20 +34,17 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
     btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
     btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
-    for (int i = 0; i < 2; ++i) {
-        ufDriv[i] = new ucFindBox(this);
-        ufDriv[i]->setObjectName(QStringLiteral("ufDriv_") + QString::number(i));
-        ufDriv[i]->SetFindType(ucFindBox::ftEmployee);
-        ufDriv[i]->SetbAddNew(true);
-        ufDriv[i]->SetCodeShow(false);
-        ufDriv[i]->SetIMEMode(10);
-    }
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("근무지:"), this));
+    auto* areaLabel = new QLabel(QStringLiteral("근무지:"), this);
+    top->addWidget(areaLabel);
     top->addWidget(cmbAreaPart);
+    if (!design.workplace) {
+        areaLabel->hide();
+        cmbAreaPart->hide();
+    }
     if (design.period) {
         chkTerm = new QCheckBox(QStringLiteral("기간:"), this);
         chkTerm->setObjectName(QStringLiteral("chkTerm"));
@@ -63,10 +60,20 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     top->addWidget(btnExcel);
     top->addWidget(btnClose);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("사원번호:"), this));
-    bottom->addWidget(ufDriv[0]);
-    bottom->addWidget(new QLabel(QStringLiteral("~"), this));
-    bottom->addWidget(ufDriv[1]);
+    if (design.employeeRange) {
+        for (int i = 0; i < 2; ++i) {
+            ufDriv[i] = new ucFindBox(this);
+            ufDriv[i]->setObjectName(QStringLiteral("ufDriv_") + QString::number(i));
+            ufDriv[i]->SetFindType(ucFindBox::ftEmployee);
+            ufDriv[i]->SetbAddNew(true);
+            ufDriv[i]->SetCodeShow(false);
+            ufDriv[i]->SetIMEMode(10);
+        }
+        bottom->addWidget(new QLabel(QStringLiteral("사원번호:"), this));
+        bottom->addWidget(ufDriv[0]);
+        bottom->addWidget(new QLabel(QStringLiteral("~"), this));
+        bottom->addWidget(ufDriv[1]);
+    }
     bottomFilters = new QHBoxLayout;
     bottom->addLayout(bottomFilters);
     bottom->addStretch(1);
@@ -77,8 +84,10 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     main->addLayout(bottom);
     main->addWidget(spList, 1);
 
-    resize(design.wide ? 933 : 667, 613);
-    setMinimumSize(309, 333);
+    // Twips to pixels at 96 dpi; QWidget geometry is 32-bit, so wide screens fit.
+    const int w = design.widthTwips > 0 ? design.widthTwips : (design.wide ? 14000 : 10000);
+    resize(w / 15, design.heightTwips / 15);
+    setMinimumSize(4635 / 15, 5000 / 15);
     StyleForm(this, true, true);
     FillOfficeCombo(cmbAreaPart, 0, true);
     if (hmDate) hmDate->ThisYear();
@@ -91,12 +100,22 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
         if (isVisible()) Refresh_Sheet();
     });
     listform::AddGridMenu(this, spList);
-    connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) { OpenRow(row); });
-    connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
-        if (*key == 13) {
-            *key = 0;
-            OpenRow(spList->activeRow());
-        }
+    if (design.rowOpen) {
+        connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) { OpenRow(row); });
+        connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
+            if (*key == 13) {
+                *key = 0;
+                OpenRow(spList->activeRow());
+            }
+        });
+    }
+    // The frame sorts itself, so a total row never lands among the data.
+    connect(spList, &grid::SpreadGrid::beforeUserSort, this, [this](int col, bool* cancel) {
+        *cancel = true;
+        if (design_.sort == Sort::Off) return;
+        sortAsc_ = col == sortCol_ ? !sortAsc_ : true;
+        sortCol_ = col;
+        SortDataRows(col, sortAsc_);
     });
     listform::KeepColWidths(this, spList);
 }
@@ -105,7 +124,7 @@ ReportForm::~ReportForm() = default;
 
 void ReportForm::FinishLoad()
 {
-    CommonSpreadDesign(spList, true, true, true, true, true);
+    CommonSpreadDesign(spList, true, true, design_.sort != Sort::Off, true, true);
     // The reports' rows are lower than the lists'; a saved layout may change them.
     spList->sheet()->setRowHeight(-1, kReportRowHeight);
     spList->sheet()->setRowHeight(0, kReportHeaderHeight);
@@ -113,6 +132,7 @@ void ReportForm::FinishLoad()
     spList->applyLayout();
     LoadFormIni(this);
     mark_ = RecordFormGeometry(this);
+    if (design_.listAtLoad) Refresh_Sheet();
 }
 
 void ReportForm::SetColumns(const QStringList& headers, const QList<double>& widths)
@@ -132,15 +152,15 @@ QString ReportForm::AddFrameConds(SqlParams& params, const QString& sOfficeCol, 
                                   const QString& sDateCol) const
 {
     QString sql;
-    if (cmbAreaPart->currentIndex() > 0) {
+    if (design_.workplace && cmbAreaPart->currentIndex() > 0 && !sOfficeCol.isEmpty()) {
         sql += QStringLiteral(" AND ") + sOfficeCol + QStringLiteral(" = ?");
         params << cmbAreaPart->currentData().toLongLong();
     }
-    if (!ufDriv[0]->code().isEmpty()) {
+    if (ufDriv[0] && !ufDriv[0]->code().isEmpty()) {
         sql += QStringLiteral(" AND ") + sCodeCol + QStringLiteral(" >= ?");
         params << ufDriv[0]->code();
     }
-    if (!ufDriv[1]->code().isEmpty()) {
+    if (ufDriv[1] && !ufDriv[1]->code().isEmpty()) {
         sql += QStringLiteral(" AND ") + sCodeCol + QStringLiteral(" <= ?");
         params << ufDriv[1]->code();
     }
@@ -151,48 +171,98 @@ QString ReportForm::AddFrameConds(SqlParams& params, const QString& sOfficeCol, 
     return sql;
 }
 
-int ReportForm::Refresh_Sheet()
+int ReportForm::Fill()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->setMaxRows(0);
-    spList->setRedraw(false);
     SqlParams params;
     const QString sql = BuildQuery(params);
     Recordset rs;
     const int n = qMax(0, OpenRecordset(rs, sql, params));
     spList->setMaxRows(n);
-    AfterCount(n);
-    if (n > 0) {
-        int row = 1;
-        for (; !rs.eof(); rs.MoveNext(), ++row) FillRow(row, rs);
-    } else if (isVisible()) {
-        listform::ShowNoRowsNotice();
-    }
+    int row = 1;
+    for (; n > 0 && !rs.eof(); rs.MoveNext(), ++row) FillRow(row, rs);
     CloseAdoObject(rs);
+    return n;
+}
+
+int ReportForm::Refresh_Sheet()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->setMaxRows(0);
+    spList->setRedraw(false);
+    const int n = Fill();
+    AfterCount(n);
+    if (n > 0)
+        AddTotals();
+    else if (isVisible())
+        listform::ShowNoRowsNotice();
     spList->setRedraw(true);
-    if (n > 0) {
-        spList->setActiveCell(1, spList->maxRows());
+    if (spList->maxRows() > 0) {
+        spList->setActiveCell(1, design_.activateFirstRow ? 1 : spList->maxRows());
         if (spList->isVisible()) spList->setFocus();
     }
     QApplication::restoreOverrideCursor();
     return n;
 }
 
+void ReportForm::ClearList() { spList->setMaxRows(0); }
+
+void ReportForm::AddGrandTotal(const QList<int>& sumCols)
+{
+    if (spList->maxRows() <= 0) return;
+    AddSpreadTotalRow(spList, design_.totalLabelCol, true, kGrandTotalLabel);
+    for (int c : sumCols) SetSpreadSumFormula(spList, c);
+}
+
+bool ReportForm::IsTotalRow(int row) const
+{
+    if (IsSubTotalRow(spList, row)) return true;
+    // The spacer row below a subtotal spans the whole width.
+    const grid::Span* span = spList->sheet()->spanAt(1, row);
+    if (span && span->row == row && span->cols >= spList->maxCols()) return true;
+    const QString label = spList->text(design_.totalLabelCol, row);
+    return label == kGrandTotalLabel || label == kSubTotalLabel;
+}
+
+void ReportForm::SortDataRows(int col, bool ascending)
+{
+    grid::SpreadSheet* sh = spList->sheet();
+    const int n = sh->maxRows();
+    spList->setRedraw(false);
+    int first = 1;
+    for (int r = 1; r <= n + 1; ++r) {
+        if (r <= n && !IsTotalRow(r)) continue;
+        if (r - 1 > first) sh->sortRows(first, r - 1, {{col, ascending}});
+        first = r + 1;
+    }
+    spList->setRedraw(true);
+    spList->viewport()->update();
+}
+
+QWidget* ReportForm::FirstFilter() const
+{
+    if (hmDate) return hmDate->meDate(0);
+    return design_.workplace ? cmbAreaPart : nullptr;
+}
+
 QString ReportForm::FilterSummary() const
 {
-    QString s = QStringLiteral("( ") + cmbAreaPart->currentText().mid(2);
-    if (chkTerm && chkTerm->isChecked())
-        s += QStringLiteral(", ") + hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2();
-    s += QStringLiteral(", 사원: ");
-    if (!ufDriv[0]->Text().isEmpty() || !ufDriv[1]->Text().isEmpty())
-        s += ufDriv[0]->Text() + QStringLiteral(" ~ ") + ufDriv[1]->Text();
-    else
-        s += QStringLiteral("전체");
+    QStringList pieces;
+    if (design_.workplace) pieces << cmbAreaPart->currentText().mid(2);
+    if (chkTerm && chkTerm->isChecked()) pieces << hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2();
+    QString s = QStringLiteral("( ") + pieces.join(QStringLiteral(", "));
+    if (ufDriv[0]) {
+        s += QStringLiteral(", 사원: ");
+        if (!ufDriv[0]->Text().isEmpty() || !ufDriv[1]->Text().isEmpty())
+            s += ufDriv[0]->Text() + QStringLiteral(" ~ ") + ufDriv[1]->Text();
+        else
+            s += QStringLiteral("전체");
+    }
     return s + OwnSummary() + QStringLiteral(" )");
 }
 
 void ReportForm::btnPrint_Click()
 {
+    if (!(design_.keys & KeyF7)) return;
     // The summary holds typed and stored texts: escaped for the header language.
     listform::PrintList(spList, design_.formName, CutBeforeMark(windowTitle(), design_.formName),
                         EscapeHeaderText(FilterSummary()));
@@ -200,38 +270,49 @@ void ReportForm::btnPrint_Click()
 
 QString ReportForm::btnExcel_Click()
 {
+    if (!(design_.keys & KeyF8)) return {};
     return listform::ExportList(spList);
 }
 
 void ReportForm::OpenRow(int row) { OpenRowDetail(row); }
 
-void ReportForm::OpenInsaRecord(int row, int keyCol)
+void ReportForm::OpenRecordThenRefresh(int row, int keyCol, const std::function<bool(const QString&)>& open)
 {
     if (row <= 0) return;
     const QString key = GetSpreadText(spList, keyCol, row);
-    if (key.isEmpty()) return;
-    {
-        FBInsa_save dlg(this);
-        // Without the employee register's right the dialog does not open.
-        if (!dlg.SetFormMode(fmEdit, nullptr, key)) return;
-        dlg.ShowModal();
-    }
+    if (key.isEmpty() || !open(key)) return;
     Refresh_Sheet();
     if (row <= spList->maxRows()) spList->setActiveCell(1, row);
 }
 
 void ReportForm::keyPressEvent(QKeyEvent* e)
 {
+    const int keys = design_.keys;
     switch (e->key()) {
     case Qt::Key_F3:
-        if (hmDate)
-            hmDate->meDate(0)->setFocus();
-        else
-            cmbAreaPart->setFocus();
-        return;
-    case Qt::Key_F5: Refresh_Sheet(); return;
-    case Qt::Key_F7: btnPrint_Click(); return;
-    case Qt::Key_F8: btnExcel_Click(); return;
+        if (keys & KeyF3) {
+            if (QWidget* w = FirstFilter()) w->setFocus();
+            return;
+        }
+        break;
+    case Qt::Key_F5:
+        if (keys & KeyF5) {
+            Refresh_Sheet();
+            return;
+        }
+        break;
+    case Qt::Key_F7:
+        if (keys & KeyF7) {
+            btnPrint_Click();
+            return;
+        }
+        break;
+    case Qt::Key_F8:
+        if (keys & KeyF8) {
+            btnExcel_Click();
+            return;
+        }
+        break;
     default: break;
     }
     QWidget::keyPressEvent(e);
