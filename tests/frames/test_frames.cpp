@@ -224,6 +224,8 @@ private slots:
     void entryDelete_data();
     void entryDelete();
     void entryTotalsAndExport();
+    void entryThroughTheGrid_data();
+    void entryThroughTheGrid();
 
 private:
     TestEnv* env = nullptr;
@@ -528,6 +530,39 @@ void TestFrames::entryTotalsAndExport()
     QCOMPARE(sheet.count(QStringLiteral("<row ")), 3);
     QVERIFY(!(sheet + part(QStringLiteral("xl/sharedStrings.xml"))).contains(QStringLiteral("2026-12-14")));
     QVERIFY(sheet.contains(QStringLiteral("2026-12-02")) || part(QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("2026-12-02")));
+}
+
+void TestFrames::entryThroughTheGrid_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("written on leaving") << QStringLiteral("5") << QStringLiteral("5") << 5;
+    QTest::newRow("refused, old text back") << QStringLiteral("-4") << QStringLiteral("2") << 2;
+}
+
+// The user's own edit: typed into the cell, written when Enter leaves it.
+void TestFrames::entryThroughTheGrid()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    SampleEntry f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Refresh_Sheet();
+    f.spList->setActiveCell(3, 1);
+    f.spList->setFocus();
+    QApplication::processEvents();
+    auto* editor = f.spList->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QTRY_COMPARE(f.spList->text(3, 1), shown);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toInt(), stored);
+    f.hide();
 }
 
 QTEST_MAIN(TestFrames)
