@@ -3,6 +3,7 @@
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
+#include "gridprintsource.h"
 #include "headercode.h"
 #include "listform.h"
 #include "mdbfunc.h"
@@ -263,9 +264,35 @@ QString ReportForm::FilterSummary() const
 void ReportForm::btnPrint_Click()
 {
     if (!(design_.keys & KeyF7)) return;
+    SpreadPreview(spList, design_.formName, CutBeforeMark(windowTitle(), design_.formName), PrintHeadLeft(), QString(),
+                  1, design_.printMarginLeftRight, design_.printMarginLeftRight, 0.5, 0.5, true, 1, QString());
+}
+
+QString ReportForm::PrintHeadLeft() const
+{
     // The summary holds typed and stored texts: escaped for the header language.
-    listform::PrintList(spList, design_.formName, CutBeforeMark(windowTitle(), design_.formName),
-                        EscapeHeaderText(FilterSummary()));
+    return EscapeHeaderText(FilterSummary());
+}
+
+QString ApprovalBoxHeader(const QStringList& leftLines)
+{
+    static const QString cells = QStringLiteral("│      │      │      │      │      │      │      │");
+    static const QString box[7] = {
+        QStringLiteral("┌───┬───┬───┬───┬───┬───┬───┐"),
+        QStringLiteral("│ 담당 │ 계장 │ 과장 │ 부장 │ 상무 │ 전무 │ 사장 │"),
+        QStringLiteral("├───┼───┼───┼───┼───┼───┼───┤"),
+        cells,
+        cells,
+        cells,
+        QStringLiteral("└───┴───┴───┴───┴───┴───┴───┘"),
+    };
+    QStringList lines;
+    for (int i = 0; i < 7; ++i) {
+        const QString left = leftLines.value(i);
+        lines << (left.isEmpty() ? QString() : QStringLiteral("/l") + EscapeHeaderText(left)) + QStringLiteral("/r/f1")
+                     + box[i] + QStringLiteral("    ");
+    }
+    return QStringLiteral("/fn\"굴림체\"/fz\"10\"/fs1/fn\"굴림체\"/fz\"10\"/fb1/fs2") + lines.join(QStringLiteral("/n"));
 }
 
 QString ReportForm::btnExcel_Click()

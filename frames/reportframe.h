@@ -54,6 +54,7 @@ public:
         int heightTwips = 9195;
         bool activateFirstRow = false;  // after a query: row 1 instead of the last row
         int totalLabelCol = 1;          // where "[합 계]" and "[소 계]" stand
+        double printMarginLeftRight = 0.3;  // inches, when no margins are saved
     };
     ReportForm(const Design& design, QWidget* parent = nullptr);
     ~ReportForm() override;
@@ -101,6 +102,9 @@ protected:
     virtual int Fill();
     // Total and subtotal rows after a fill with rows (AddGrandTotal, InsertSubTotal).
     virtual void AddTotals() {}
+    // The print's left header: the escaped filter summary, or a block of
+    // header codes of the report's own (ApprovalBoxHeader).
+    virtual QString PrintHeadLeft() const;
     // Pieces of the summary before " )".
     virtual QString OwnSummary() const { return {}; }
     // Called after the row count is known (count labels).
@@ -131,6 +135,11 @@ private:
     int sortCol_ = 0;
     bool sortAsc_ = true;
 };
+
+// The seven-line print header with the approval box of seven signature cells
+// (담당 … 사장) at the right; leftLines (up to 7, plain text) stand at the left
+// of lines 1 to 7, an empty one leaves its line's left part empty.
+QString ApprovalBoxHeader(const QStringList& leftLines);
 
 // The shared row action of reports whose rows open nothing.
 void OpenRowDetail(int row);

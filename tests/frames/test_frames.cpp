@@ -214,6 +214,7 @@ private slots:
     void keysPerVariant_data();
     void keysPerVariant();
     void filterChangeEmptiesGrid();
+    void approvalBoxHeader();
     // entry-row base
     void entryInsert();
     void entryUpdate_data();
@@ -368,6 +369,21 @@ void TestFrames::filterChangeEmptiesGrid()
     QVERIFY(f.spList->maxRows() > 0);
     box->setText(QStringLiteral("x"));
     QCOMPARE(f.spList->maxRows(), 0);
+}
+
+// Seven lines, the box flush right in font 1; typed left texts act as no code.
+void TestFrames::approvalBoxHeader()
+{
+    const QString h = ApprovalBoxHeader({QString(), QString(), QStringLiteral("근 무 지: 전지역"),
+                                         QStringLiteral("코    스: 12/3")});
+    QVERIFY(h.startsWith(QStringLiteral("/fn\"굴림체\"/fz\"10\"/fs1/fn\"굴림체\"/fz\"10\"/fb1/fs2")));
+    const QStringList lines = h.split(QStringLiteral("/n"));
+    QCOMPARE(lines.size(), 7);
+    QVERIFY(lines[0].endsWith(QStringLiteral("/r/f1┌───┬───┬───┬───┬───┬───┬───┐    ")));
+    QVERIFY(lines[1].contains(QStringLiteral("│ 담당 │ 계장 │ 과장 │ 부장 │ 상무 │ 전무 │ 사장 │")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("/l근 무 지: 전지역/r/f1├")));
+    QVERIFY(lines[3].startsWith(QStringLiteral("/l코    스: 12//3/r/f1│      │")));
+    QVERIFY(lines[6].endsWith(QStringLiteral("└───┴───┴───┴───┴───┴───┴───┘    ")));
 }
 
 // ---- entry-row base -----------------------------------------------------------
