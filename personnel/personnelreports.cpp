@@ -1,5 +1,6 @@
 #include "personnelreports.h"
 
+#include "fbinsa_save.h"
 #include "formhelpers.h"
 #include "globals.h"
 #include "spreadservices.h"
@@ -24,6 +25,17 @@ QComboBox* kindCombo(QWidget* parent, int group, const QString& allItem)
     return c;
 }
 }  // namespace
+
+void OpenInsaRecord(ReportForm* f, int row, int keyCol)
+{
+    f->OpenRecordThenRefresh(row, keyCol, [f](const QString& key) {
+        FBInsa_save dlg(f);
+        // Without the employee register's right the dialog does not open.
+        if (!dlg.SetFormMode(fmEdit, nullptr, key)) return false;
+        dlg.ShowModal();
+        return true;
+    });
+}
 
 // ---- FR22005 ---------------------------------------------------------------
 
@@ -163,6 +175,8 @@ void FR22015::FillRow(int row, const Recordset& rs)
     spList->setText(7, row, rs.text(QStringLiteral("outdate")));
 }
 
+void FR22015::OpenRow(int row) { OpenInsaRecord(this, row, 2); }
+
 // ---- FR22030 / FR22045 ---------------------------------------------------
 
 EmployeeListReport::EmployeeListReport(const Design& d, bool wide, QWidget* parent) : ReportForm(d, parent), wide_(wide)
@@ -239,6 +253,8 @@ QString EmployeeListReport::OwnSummary() const
     return QStringLiteral(", 근무구분: ")
            + (cmbField0->currentIndex() > 0 ? cmbField0->currentText().mid(2) : QStringLiteral("전체"));
 }
+
+void EmployeeListReport::OpenRow(int row) { OpenInsaRecord(this, row, 2); }
 
 void EmployeeListReport::AfterCount(int n) { lblCnt->setText(QString::number(n)); }
 

@@ -1,9 +1,13 @@
-// The five personnel reports on the report-form frame.
+// The five personnel reports on the report frame.
 #pragma once
 
 #include "reportframe.h"
 
 class QLabel;
+
+// Opens the row's employee (code in keyCol) in the employee dialog, without a
+// calling form; then the report is queried again.
+void OpenInsaRecord(ReportForm* f, int row, int keyCol);
 
 // 자격면허 현황: licences by workplace and employee.
 class FR22005 : public ReportForm {
@@ -38,7 +42,7 @@ class FR22015 : public ReportForm {
     Q_OBJECT
 public:
     explicit FR22015(QWidget* parent = nullptr);
-    void OpenRow(int row) override { OpenInsaRecord(row, 2); }
+    void OpenRow(int row) override;
 
 protected:
     QString BuildQuery(SqlParams& params) override;
@@ -52,7 +56,7 @@ public:
     EmployeeListReport(const Design& d, bool wide, QWidget* parent);
     QComboBox* cmbField0 = nullptr;
     QLabel* lblCnt = nullptr;
-    void OpenRow(int row) override { OpenInsaRecord(row, 2); }
+    void OpenRow(int row) override;
 
 protected:
     QString BuildQuery(SqlParams& params) override;

@@ -1,0 +1,421 @@
+#include "entryrowform.h"
+
+#include "excelexport.h"
+#include "formhelpers.h"
+#include "formsetup.h"
+#include "fppreview.h"
+#include "gridprintsource.h"
+#include "headercode.h"
+#include "listform.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "popnotice.h"
+#include "spreadservices.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The grid as printing and the export see it: the stored lines only, so the
+// entry row (with its presets) is never printed or exported.
+class StoredLinesSource : public IPrintGrid {
+public:
+    StoredLinesSource(grid::SpreadGrid* sp, int rows) : src_(sp), rows_(rows) {}
+    GridPrintSettings& printSettings() override { return src_.printSettings(); }
+    int maxCols() const override { return src_.maxCols(); }
+    int maxRows() const override { return rows_; }
+    int dataRowCount() const override { return qMin(rows_, src_.dataRowCount()); }
+    int headerRowCount() const override { return src_.headerRowCount(); }
+    bool colHidden(int col) const override { return src_.colHidden(col); }
+    bool rowHidden(int row) const override { return src_.rowHidden(row); }
+    double colWidth(int col) const override { return src_.colWidth(col); }
+    double rowHeight(int row) const override { return src_.rowHeight(row); }
+    double headerRowHeight(int h) const override { return src_.headerRowHeight(h); }
+    PrintCell cell(int col, int row) const override { return src_.cell(col, row); }
+    PrintCell headerCell(int col, int h) const override { return src_.headerCell(col, h); }
+    QRect span(int col, int row) const override { return src_.span(col, row); }
+    QRect headerSpan(int col, int h) const override { return src_.headerSpan(col, h); }
+    bool pageBreakBefore(int row) const override { return src_.pageBreakBefore(row); }
+    CellValue value(int col, int row) const override { return src_.value(col, row); }
+    QRect selectedBlock() const override
+    {
+        QRect b = src_.selectedBlock();
+        if (b.isValid() && b.bottom() > rows_) b.setBottom(rows_);
+        return b.isValid() && b.top() <= rows_ ? b : QRect();
+    }
+
+private:
+    SpreadGridPrintSource src_;
+    int rows_;
+};
+
+// Sets the grid's operation mode for a scope and puts the old one back.
+class ModeScope {
+public:
+    ModeScope(grid::SpreadGrid* sp, grid::OperationMode m) : sp_(sp), old_(sp->operationMode())
+    {
+        sp_->setOperationMode(m);
+    }
+    ~ModeScope() { sp_->setOperationMode(old_); }
+
+private:
+    grid::SpreadGrid* sp_;
+    grid::OperationMode old_;
+};
+
+}  // namespace
+
+EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(parent), design_(design)
+{
+    setObjectName(design.formName);
+    setWindowTitle(design.caption);
+    btnDel = new QPushButton(QStringLiteral("삭제 F4"), this);
+    btnDel->setStyleSheet(QStringLiteral("color: red;"));
+    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
+    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
+    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
+    spList = new grid::SpreadGrid(this);
+    spList->setObjectName(QStringLiteral("spList"));
+
+    auto* top = new QHBoxLayout;
+    topBar = new QHBoxLayout;
+    top->addLayout(topBar);
+    top->addStretch(1);
+    top->addWidget(btnDel);
+    top->addWidget(btnExcel);
+    top->addWidget(btnClose);
+    auto* bottom = new QHBoxLayout;
+    bottomBar = new QHBoxLayout;
+    bottom->addLayout(bottomBar);
+    bottom->addStretch(1);
+    bottom->addWidget(btnQuery);
+    bottom->addWidget(btnPrint);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(bottom);
+    main->addWidget(spList, 1);
+    if (!design.sumCols.isEmpty()) {
+        spTotal = new grid::SpreadGrid(this);
+        spTotal->setObjectName(QStringLiteral("spTotal"));
+        spTotal->setFixedHeight(28);
+        main->addWidget(spTotal);
+    }
+
+    resize(design.widthTwips / 15, design.heightTwips / 15);
+    setMinimumSize(4635 / 15, 5000 / 15);
+    StyleForm(this, true, true);
+
+    connect(btnDel, &QPushButton::clicked, this, [this] { DeleteRow(-2); });
+    connect(btnQuery, &QPushButton::clicked, this, [this] { Refresh_Sheet(); });
+    connect(btnPrint, &QPushButton::clicked, this, &EntryRowForm::btnPrint_Click);
+    connect(btnExcel, &QPushButton::clicked, this, &EntryRowForm::btnExcel_Click);
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(spList, &grid::SpreadGrid::editMode, this, [this](int col, int row, int mode, bool changed) {
+        if (mode != 0 || busy_) return;
+        if (!changed && !RuleWithoutChange(col, row)) return;
+        OnCellLeft(col, row, spList->editOldText());
+    });
+    listform::AddGridMenu(this, spList);
+    listform::KeepColWidths(this, spList);
+}
+
+EntryRowForm::~EntryRowForm() = default;
+
+void EntryRowForm::FinishLoad()
+{
+    CommonSpreadDesign(spList, false, true, false, false, true);
+    spList->setEditModePermanent(true);
+    spList->setEditModeReplace(true);
+    if (design_.keyCol > 0) {
+        spList->sheet()->setColHidden(design_.keyCol, true);
+        LockSpreadCol(spList, design_.keyCol, false, true);
+    }
+    if (spTotal) {
+        MakeSpreadTotalSheet(spTotal, spList, design_.totalLabelCol);
+        for (int c : design_.sumCols) SetSpreadNumberCell(spTotal, c, 0, false, -1, true);
+    }
+    spList->applyLayout();
+    LoadFormIni(this);
+    mark_ = RecordFormGeometry(this);
+}
+
+void EntryRowForm::SetColumns(const QStringList& headers, const QList<double>& widths)
+{
+    spList->setMaxCols(int(headers.size()));
+    for (int c = 1; c <= headers.size(); ++c) {
+        spList->sheet()->setHeaderText(0, c, headers[c - 1]);
+        const double w = widths.value(c - 1);
+        if (w > 0) spList->sheet()->setColWidth(c, w);
+        if (w < 0) spList->sheet()->setColHidden(c, true);
+    }
+}
+
+int EntryRowForm::EntryRow() const { return listed_ ? spList->maxRows() : 0; }
+
+bool EntryRowForm::IsEntryRow(int row) const { return listed_ && row > 0 && row == spList->maxRows(); }
+
+QString EntryRowForm::RowKey(int row) const
+{
+    if (row <= 0 || row > spList->maxRows() || IsEntryRow(row)) return {};
+    return spList->text(design_.keyCol, row);
+}
+
+void EntryRowForm::ClearList()
+{
+    listed_ = false;
+    spList->setMaxRows(0);
+    UpdateTotals();
+}
+
+int EntryRowForm::Refresh_Sheet()
+{
+    if (!CanList()) {
+        ClearList();
+        return 0;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    busy_ = true;
+    listed_ = false;
+    spList->setMaxRows(0);
+    spList->setRedraw(false);
+    SqlParams params;
+    const QString sql = BuildQuery(params);
+    Recordset rs;
+    const int n = qMax(0, OpenRecordset(rs, sql, params));
+    spList->setMaxRows(n);
+    int row = 1;
+    for (; n > 0 && !rs.eof(); rs.MoveNext(), ++row) FillRow(row, rs);
+    CloseAdoObject(rs);
+    if (n == 0 && isVisible()) listform::ShowNoRowsNotice();
+    AddEntryRow();
+    spList->setRedraw(true);
+    spList->setActiveCell(1, spList->maxRows());
+    if (spList->isVisible()) spList->setFocus();
+    busy_ = false;
+    QApplication::restoreOverrideCursor();
+    return n;
+}
+
+void EntryRowForm::AddEntryRow()
+{
+    spList->setMaxRows(spList->maxRows() + 1);
+    listed_ = true;
+    PresetEntryRow(spList->maxRows());
+    UpdateTotals();
+}
+
+double EntryRowForm::ColumnTotal(int col) const
+{
+    double sum = 0;
+    const int last = listed_ ? spList->maxRows() - 1 : spList->maxRows();
+    for (int r = 1; r <= last; ++r) sum += spList->sheet()->value(col, r);
+    return sum;
+}
+
+void EntryRowForm::UpdateTotals()
+{
+    if (!spTotal) return;
+    spTotal->setMaxRows(1);
+    spTotal->setText(design_.totalLabelCol, 1, QStringLiteral("[합 계]"));
+    for (int c : design_.sumCols) spTotal->setText(c, 1, QString::number(ColumnTotal(c), 'f', 0));
+}
+
+void EntryRowForm::ApplyCells(int row, const QMap<int, QString>& cells)
+{
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) spList->setText(it.key(), row, it.value());
+}
+
+template <typename F> EntryRowForm::WriteResult EntryRowForm::InTransaction(F&& write)
+{
+    if (!g_oConn) return WriteResult::failed();
+    try {
+        Transaction tx(*g_oConn);
+        if (!tx.ok()) {
+            ShowFaultBox(tx.error(), QStringLiteral("InTransaction"), QStringLiteral("Form"), objectName());
+            return WriteResult::failed();
+        }
+        WriteResult r = write();
+        if (r.status != WriteStatus::Ok) return r;  // rolled back by the guard
+        if (!tx.commit()) {
+            ShowFaultBox(tx.error(), QStringLiteral("InTransaction"), QStringLiteral("Form"), objectName());
+            return WriteResult::failed();
+        }
+        return r;
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("InTransaction"), QStringLiteral("Form"), objectName());
+        return WriteResult::failed();
+    }
+}
+
+void EntryRowForm::CommitCell(int col, int row, const QString& text)
+{
+    const QString old = spList->text(col, row);
+    spList->setText(col, row, text);
+    if (text != old || RuleWithoutChange(col, row)) OnCellLeft(col, row, old);
+}
+
+void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
+{
+    if (row <= 0 || row > spList->maxRows() || !listed_) return;
+    busy_ = true;
+    CellEdit e{col, row, oldText, spList->text(col, row), {}};
+    // The companions' texts before the edit, to restore them with the cell.
+    const auto restore = [&](const QMap<int, QString>& before) {
+        spList->setText(col, row, oldText);
+        ApplyCells(row, before);
+    };
+    if (!CheckCell(e)) {
+        spList->setText(col, row, oldText);
+        busy_ = false;
+        return;
+    }
+    QMap<int, QString> before;
+    for (auto it = e.companions.cbegin(); it != e.companions.cend(); ++it)
+        before.insert(it.key(), spList->text(it.key(), row));
+    spList->setText(col, row, e.text);
+    ApplyCells(row, e.companions);
+
+    if (IsEntryRow(row)) {
+        if (!EntryRowReady(row)) {
+            busy_ = false;  // what was typed stays in the entry row
+            return;
+        }
+        const WriteResult r = InTransaction([&] { return InsertLine(row); });
+        if (r.status == WriteStatus::Ok) {
+            spList->setText(design_.keyCol, row, r.key);
+            ApplyCells(row, r.derived);
+            AddEntryRow();
+            ShowSpreadLastRow(spList);
+        } else {
+            if (r.status != WriteStatus::Refused) ShowWarnMsg(QStringLiteral("자료 저장중 오류가 발생했습니다."));
+            restore(before);
+            spList->setFocus();
+        }
+        busy_ = false;
+        return;
+    }
+
+    const QString key = RowKey(row);
+    if (key.isEmpty()) {
+        ShowWarnMsg(QStringLiteral("해당라인의 번호(SEQ)를 알수 없습니다."));
+        restore(before);
+        busy_ = false;
+        return;
+    }
+    const WriteResult r = InTransaction([&] { return UpdateLine(key, e); });
+    switch (r.status) {
+    case WriteStatus::Ok:
+        ApplyCells(row, r.derived);
+        UpdateTotals();
+        break;
+    case WriteStatus::Gone:
+        // Never shown as stored: the line is read again as it now stands.
+        ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+        restore(before);
+        ReloadLine(row);
+        break;
+    case WriteStatus::Refused:
+    case WriteStatus::Failed:
+        restore(before);
+        break;
+    }
+    busy_ = false;
+}
+
+void EntryRowForm::ReloadLine(int row)
+{
+    const QString key = RowKey(row);
+    SqlParams params;
+    const QString sql = LineQuery(params, key);
+    Recordset rs;
+    const int n = OpenRecordset(rs, sql, params);
+    if (n > 0) {
+        FillRow(row, rs);
+    } else if (n == 0) {
+        spList->sheet()->deleteRows(row, 1);
+        spList->viewport()->update();
+    }
+    CloseAdoObject(rs);
+    UpdateTotals();
+}
+
+bool EntryRowForm::AskAboutRow(int row, const QString& question, const QString& title, bool yesDefault)
+{
+    if (row > 0 && row <= spList->maxRows()) spList->setActiveCell(spList->activeCol() > 0 ? spList->activeCol() : 1, row);
+    ModeScope mode(spList, grid::OperationMode::RowMode);
+    return AskYesNo(question, title, yesDefault) == 6;
+}
+
+bool EntryRowForm::DeleteRow(int row)
+{
+    if (row == -2) row = spList->activeRow();
+    const QString key = RowKey(row);
+    if (key.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("삭제할 행을 먼저 선택하세요."));
+        spList->setFocus();
+        return false;
+    }
+    if (!AskAboutRow(row, QStringLiteral("선택된 내역을 삭제하시겠습니까?"), QStringLiteral("삭제"))) {
+        spList->setFocus();
+        return false;
+    }
+    const WriteResult r = InTransaction([&] { return DeleteLine(key, row); });
+    spList->setFocus();
+    if (r.status == WriteStatus::Gone) {
+        ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
+        ReloadLine(row);
+        return false;
+    }
+    if (r.status != WriteStatus::Ok) {
+        if (r.status == WriteStatus::Failed) ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
+        return false;
+    }
+    spList->sheet()->deleteRows(row, 1);
+    spList->viewport()->update();
+    ShowPopNotice(QStringLiteral("자료를 삭제하였습니다."), 500, 1, 0xFFFF00);
+    UpdateTotals();
+    return true;
+}
+
+void EntryRowForm::btnPrint_Click()
+{
+    if (!g_oPreview) CreateGlobalPreview();
+    StoredLinesSource src(spList, listed_ ? spList->maxRows() - 1 : spList->maxRows());
+    const QString title = design_.printTitle.isEmpty() ? design_.caption : design_.printTitle;
+    g_oPreview->SpreadPreview(&src, design_.formName, title, EscapeHeaderText(PrintSummary()), QString(), 1,
+                              0.3, 0.3, 0.5, 0.5, true, 1, QString());
+    if (PrintState().m_oPrintGrid == &src) PrintState().m_oPrintGrid = nullptr;
+}
+
+QString EntryRowForm::btnExcel_Click()
+{
+    const StoredLinesSource src(spList, listed_ ? spList->maxRows() - 1 : spList->maxRows());
+    return ExportToExcelFile(src, QStringLiteral("Sheet1"), true, false, false, true, true);
+}
+
+void EntryRowForm::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F3:
+        if (QWidget* w = FirstFilter()) w->setFocus();
+        return;
+    case Qt::Key_F4: DeleteRow(-2); return;
+    case Qt::Key_F5: Refresh_Sheet(); return;
+    case Qt::Key_F7: btnPrint_Click(); return;
+    case Qt::Key_F8: btnExcel_Click(); return;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void EntryRowForm::closeEvent(QCloseEvent* e)
+{
+    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
+    QWidget::closeEvent(e);
+}

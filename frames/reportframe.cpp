@@ -1,0 +1,352 @@
+#include "reportframe.h"
+
+#include "formhelpers.h"
+#include "formsetup.h"
+#include "globals.h"
+#include "gridprintsource.h"
+#include "headercode.h"
+#include "listform.h"
+#include "mdbfunc.h"
+#include "spreadservices.h"
+#include "ucfindbox.h"
+#include "znterm.h"
+
+#include <QApplication>
+#include <QVector>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+void OpenRowDetail(int row) { Q_UNUSED(row); }
+
+ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent), design_(design)
+{
+    setObjectName(design.formName);
+    setWindowTitle(design.caption);
+    cmbAreaPart = new QComboBox(this);
+    cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
+    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
+    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
+    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
+    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
+    spList = new grid::SpreadGrid(this);
+    spList->setObjectName(QStringLiteral("spList"));
+
+    auto* top = new QHBoxLayout;
+    auto* areaLabel = new QLabel(QStringLiteral("근무지:"), this);
+    top->addWidget(areaLabel);
+    top->addWidget(cmbAreaPart);
+    if (!design.workplace) {
+        areaLabel->hide();
+        cmbAreaPart->hide();
+    }
+    if (design.period) {
+        chkTerm = new QCheckBox(QStringLiteral("기간:"), this);
+        chkTerm->setObjectName(QStringLiteral("chkTerm"));
+        chkTerm->setChecked(design.periodTicked);
+        hmDate = new ZnTerm(this);
+        hmDate->setObjectName(QStringLiteral("hmDate"));
+        top->addWidget(chkTerm);
+        top->addWidget(hmDate);
+    }
+    topFilters = new QHBoxLayout;
+    top->addLayout(topFilters);
+    top->addStretch(1);
+    top->addWidget(btnExcel);
+    top->addWidget(btnClose);
+    auto* bottom = new QHBoxLayout;
+    if (design.employeeRange) {
+        for (int i = 0; i < 2; ++i) {
+            ufDriv[i] = new ucFindBox(this);
+            ufDriv[i]->setObjectName(QStringLiteral("ufDriv_") + QString::number(i));
+            ufDriv[i]->SetFindType(ucFindBox::ftEmployee);
+            ufDriv[i]->SetbAddNew(true);
+            ufDriv[i]->SetCodeShow(false);
+            ufDriv[i]->SetIMEMode(10);
+        }
+        bottom->addWidget(new QLabel(QStringLiteral("사원번호:"), this));
+        bottom->addWidget(ufDriv[0]);
+        bottom->addWidget(new QLabel(QStringLiteral("~"), this));
+        bottom->addWidget(ufDriv[1]);
+    }
+    bottomFilters = new QHBoxLayout;
+    bottom->addLayout(bottomFilters);
+    bottom->addStretch(1);
+    bottom->addWidget(btnQuery);
+    bottom->addWidget(btnPrint);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(bottom);
+    main->addWidget(spList, 1);
+
+    // Twips to pixels at 96 dpi; QWidget geometry is 32-bit, so wide screens fit.
+    const int w = design.widthTwips > 0 ? design.widthTwips : (design.wide ? 14000 : 10000);
+    resize(w / 15, design.heightTwips / 15);
+    setMinimumSize(4635 / 15, 5000 / 15);
+    StyleForm(this, true, true);
+    FillOfficeCombo(cmbAreaPart, 0, true);
+    if (hmDate) hmDate->ThisYear();
+
+    connect(btnQuery, &QPushButton::clicked, this, [this] { Refresh_Sheet(); });
+    connect(btnPrint, &QPushButton::clicked, this, &ReportForm::btnPrint_Click);
+    connect(btnExcel, &QPushButton::clicked, this, &ReportForm::btnExcel_Click);
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmbAreaPart, &QComboBox::currentIndexChanged, this, [this] {
+        if (isVisible()) Refresh_Sheet();
+    });
+    listform::AddGridMenu(this, spList);
+    if (design.rowOpen) {
+        connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) { OpenRow(row); });
+        connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
+            if (*key == 13) {
+                *key = 0;
+                OpenRow(spList->activeRow());
+            }
+        });
+    }
+    // The frame sorts itself, so a total row never lands among the data.
+    connect(spList, &grid::SpreadGrid::beforeUserSort, this, [this](int col, bool* cancel) {
+        *cancel = true;
+        if (design_.sort == Sort::Off) return;
+        sortAsc_ = col == sortCol_ ? !sortAsc_ : true;
+        sortCol_ = col;
+        SortDataRows(col, sortAsc_);
+    });
+    listform::KeepColWidths(this, spList);
+}
+
+ReportForm::~ReportForm() = default;
+
+void ReportForm::FinishLoad()
+{
+    CommonSpreadDesign(spList, true, true, design_.sort != Sort::Off, true, true);
+    // The reports' rows are lower than the lists'; a saved layout may change them.
+    spList->sheet()->setRowHeight(-1, kReportRowHeight);
+    spList->sheet()->setRowHeight(0, kReportHeaderHeight);
+    InitSheet();
+    spList->applyLayout();
+    LoadFormIni(this);
+    mark_ = RecordFormGeometry(this);
+    if (design_.listAtLoad) Refresh_Sheet();
+}
+
+void ReportForm::SetColumns(const QStringList& headers, const QList<double>& widths)
+{
+    spList->setMaxCols(int(headers.size()));
+    for (int c = 1; c <= headers.size(); ++c) {
+        spList->sheet()->setHeaderText(0, c, headers[c - 1]);
+        const double w = widths.value(c - 1);
+        if (w > 0) spList->sheet()->setColWidth(c, w);
+        if (w < 0) spList->sheet()->setColHidden(c, true);
+    }
+}
+
+QString ReportForm::OfficeName(qint64 code) { return GetOfficeName(code); }
+
+QString ReportForm::AddFrameConds(SqlParams& params, const QString& sOfficeCol, const QString& sCodeCol,
+                                  const QString& sDateCol) const
+{
+    QString sql;
+    if (design_.workplace && cmbAreaPart->currentIndex() > 0 && !sOfficeCol.isEmpty()) {
+        sql += QStringLiteral(" AND ") + sOfficeCol + QStringLiteral(" = ?");
+        params << cmbAreaPart->currentData().toLongLong();
+    }
+    if (ufDriv[0] && !ufDriv[0]->code().isEmpty()) {
+        sql += QStringLiteral(" AND ") + sCodeCol + QStringLiteral(" >= ?");
+        params << ufDriv[0]->code();
+    }
+    if (ufDriv[1] && !ufDriv[1]->code().isEmpty()) {
+        sql += QStringLiteral(" AND ") + sCodeCol + QStringLiteral(" <= ?");
+        params << ufDriv[1]->code();
+    }
+    if (chkTerm && chkTerm->isChecked() && !sDateCol.isEmpty()) {
+        sql += QStringLiteral(" AND ") + sDateCol + QStringLiteral(" BETWEEN ? AND ?");
+        params << hmDate->Text1() << hmDate->Text2();
+    }
+    return sql;
+}
+
+int ReportForm::Fill()
+{
+    SqlParams params;
+    const QString sql = BuildQuery(params);
+    Recordset rs;
+    const int n = qMax(0, OpenRecordset(rs, sql, params));
+    spList->setMaxRows(n);
+    int row = 1;
+    for (; n > 0 && !rs.eof(); rs.MoveNext(), ++row) FillRow(row, rs);
+    CloseAdoObject(rs);
+    return n;
+}
+
+int ReportForm::Refresh_Sheet()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->setMaxRows(0);
+    spList->setRedraw(false);
+    const int n = Fill();
+    AfterCount(n);
+    if (n > 0)
+        AddTotals();
+    else if (isVisible())
+        listform::ShowNoRowsNotice();
+    spList->setRedraw(true);
+    if (spList->maxRows() > 0) {
+        spList->setActiveCell(1, design_.activateFirstRow ? 1 : spList->maxRows());
+        if (spList->isVisible()) spList->setFocus();
+    }
+    QApplication::restoreOverrideCursor();
+    return n;
+}
+
+void ReportForm::ClearList() { spList->setMaxRows(0); }
+
+void ReportForm::AddGrandTotal(const QList<int>& sumCols)
+{
+    if (spList->maxRows() <= 0) return;
+    AddSpreadTotalRow(spList, design_.totalLabelCol, true, kGrandTotalLabel);
+    for (int c : sumCols) SetSpreadSumFormula(spList, c);
+}
+
+bool ReportForm::IsTotalRow(int row) const
+{
+    if (IsSubTotalRow(spList, row)) return true;
+    // The spacer row below a subtotal spans the whole width.
+    const grid::Span* span = spList->sheet()->spanAt(1, row);
+    if (span && span->row == row && span->cols >= spList->maxCols()) return true;
+    const QString label = spList->text(design_.totalLabelCol, row);
+    return label == kGrandTotalLabel || label == kSubTotalLabel;
+}
+
+void ReportForm::SortDataRows(int col, bool ascending)
+{
+    grid::SpreadSheet* sh = spList->sheet();
+    const int n = sh->maxRows();
+    spList->setRedraw(false);
+    int first = 1;
+    for (int r = 1; r <= n + 1; ++r) {
+        if (r <= n && !IsTotalRow(r)) continue;
+        if (r - 1 > first) sh->sortRows(first, r - 1, {{col, ascending}});
+        first = r + 1;
+    }
+    spList->setRedraw(true);
+    spList->viewport()->update();
+}
+
+QWidget* ReportForm::FirstFilter() const
+{
+    if (hmDate) return hmDate->meDate(0);
+    return design_.workplace ? cmbAreaPart : nullptr;
+}
+
+QString ReportForm::FilterSummary() const
+{
+    QStringList pieces;
+    if (design_.workplace) pieces << cmbAreaPart->currentText().mid(2);
+    if (chkTerm && chkTerm->isChecked()) pieces << hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2();
+    QString s = QStringLiteral("( ") + pieces.join(QStringLiteral(", "));
+    if (ufDriv[0]) {
+        s += QStringLiteral(", 사원: ");
+        if (!ufDriv[0]->Text().isEmpty() || !ufDriv[1]->Text().isEmpty())
+            s += ufDriv[0]->Text() + QStringLiteral(" ~ ") + ufDriv[1]->Text();
+        else
+            s += QStringLiteral("전체");
+    }
+    return s + OwnSummary() + QStringLiteral(" )");
+}
+
+void ReportForm::btnPrint_Click()
+{
+    if (!(design_.keys & KeyF7)) return;
+    SpreadPreview(spList, design_.formName, CutBeforeMark(windowTitle(), design_.formName), PrintHeadLeft(), QString(),
+                  1, design_.printMarginLeftRight, design_.printMarginLeftRight, 0.5, 0.5, true, 1, QString());
+}
+
+QString ReportForm::PrintHeadLeft() const
+{
+    // The summary holds typed and stored texts: escaped for the header language.
+    return EscapeHeaderText(FilterSummary());
+}
+
+QString ApprovalBoxHeader(const QStringList& leftLines)
+{
+    static const QString cells = QStringLiteral("│      │      │      │      │      │      │      │");
+    static const QString box[7] = {
+        QStringLiteral("┌───┬───┬───┬───┬───┬───┬───┐"),
+        QStringLiteral("│ 담당 │ 계장 │ 과장 │ 부장 │ 상무 │ 전무 │ 사장 │"),
+        QStringLiteral("├───┼───┼───┼───┼───┼───┼───┤"),
+        cells,
+        cells,
+        cells,
+        QStringLiteral("└───┴───┴───┴───┴───┴───┴───┘"),
+    };
+    QStringList lines;
+    for (int i = 0; i < 7; ++i) {
+        const QString left = leftLines.value(i);
+        lines << (left.isEmpty() ? QString() : QStringLiteral("/l") + EscapeHeaderText(left)) + QStringLiteral("/r/f1")
+                     + box[i] + QStringLiteral("    ");
+    }
+    return QStringLiteral("/fn\"굴림체\"/fz\"10\"/fs1/fn\"굴림체\"/fz\"10\"/fb1/fs2") + lines.join(QStringLiteral("/n"));
+}
+
+QString ReportForm::btnExcel_Click()
+{
+    if (!(design_.keys & KeyF8)) return {};
+    return listform::ExportList(spList);
+}
+
+void ReportForm::OpenRow(int row) { OpenRowDetail(row); }
+
+void ReportForm::OpenRecordThenRefresh(int row, int keyCol, const std::function<bool(const QString&)>& open)
+{
+    if (row <= 0) return;
+    const QString key = GetSpreadText(spList, keyCol, row);
+    if (key.isEmpty() || !open(key)) return;
+    Refresh_Sheet();
+    if (row <= spList->maxRows()) spList->setActiveCell(1, row);
+}
+
+void ReportForm::keyPressEvent(QKeyEvent* e)
+{
+    const int keys = design_.keys;
+    switch (e->key()) {
+    case Qt::Key_F3:
+        if (keys & KeyF3) {
+            if (QWidget* w = FirstFilter()) w->setFocus();
+            return;
+        }
+        break;
+    case Qt::Key_F5:
+        if (keys & KeyF5) {
+            Refresh_Sheet();
+            return;
+        }
+        break;
+    case Qt::Key_F7:
+        if (keys & KeyF7) {
+            btnPrint_Click();
+            return;
+        }
+        break;
+    case Qt::Key_F8:
+        if (keys & KeyF8) {
+            btnExcel_Click();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ReportForm::closeEvent(QCloseEvent* e)
+{
+    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
+    QWidget::closeEvent(e);
+}

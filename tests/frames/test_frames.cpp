@@ -1,0 +1,622 @@
+// The report frame's variants and the entry-row register base, each on a
+// small sample form over a table of its own.
+#include "dbfixture.h"
+#include "entryrowform.h"
+#include "formini.h"
+#include "fppreview.h"
+#include "frmspprint_preview.h"
+#include "frmspprint_printdlg.h"
+#include "globals.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "reportframe.h"
+#include "spreadgrid.h"
+#include "spreadservices.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+QString column(grid::SpreadGrid* g, int col)
+{
+    QStringList out;
+    for (int r = 1; r <= g->maxRows(); ++r) out << g->text(col, r);
+    return out.join(QLatin1Char(','));
+}
+
+// ---- a report over t_rep --------------------------------------------------
+
+class SampleReport : public ReportForm {
+public:
+    SampleReport(const Design& d, bool subtotals) : ReportForm(d), subtotals_(subtotals)
+    {
+        SetColumns({QStringLiteral("구분"), QStringLiteral("이름"), QStringLiteral("금액")}, {8, 10, 10});
+        FinishLoad();
+    }
+    QLineEdit* txtFind = nullptr;
+    int queries = 0;
+
+protected:
+    QString BuildQuery(SqlParams& params) override
+    {
+        ++queries;
+        Q_UNUSED(params);
+        return QStringLiteral("SELECT grp, name, amount FROM t_rep ORDER BY grp, name");
+    }
+    void FillRow(int row, const Recordset& rs) override
+    {
+        spList->setText(1, row, rs.text(QStringLiteral("grp")));
+        spList->setText(2, row, rs.text(QStringLiteral("name")));
+        spList->setText(3, row, rs.text(QStringLiteral("amount")));
+    }
+    void InitSheet() override { SetSpreadNumberCell(spList, 3, 0, false, -1, true); }
+    void AddTotals() override
+    {
+        AddGrandTotal({3});
+        if (subtotals_)
+            InsertSubTotal(spList, 1, {3}, 0, 1, 0, 1, true, 0, false, 0, false, 0, true, false, 0, kSubTotalLabel, 0,
+                           false, 0);
+    }
+
+private:
+    bool subtotals_;
+};
+
+ReportForm::Design reportDesign(bool listAtLoad, ReportForm::Sort sort, int keys = ReportForm::AllKeys)
+{
+    ReportForm::Design d{QStringLiteral("FRTEST1"), QStringLiteral("시험보고서")};
+    d.employeeRange = false;
+    d.listAtLoad = listAtLoad;
+    d.sort = sort;
+    d.keys = keys;
+    return d;
+}
+
+// ---- an entry-row register over t_line and its postings t_post ------------
+// Columns: 1 date, 2 name (with 1 required), 3 quantity, 4 price, 5 amount
+// (derived: quantity x price), 6 seq (the key, hidden).
+
+class SampleEntry : public EntryRowForm {
+public:
+    SampleEntry() : EntryRowForm(design())
+    {
+        SetColumns({QStringLiteral("일자"), QStringLiteral("품명"), QStringLiteral("수량"), QStringLiteral("단가"),
+                    QStringLiteral("금액"), QStringLiteral("seq")},
+                   {10, 12, 6, 8, 10, -1});
+        FinishLoad();
+    }
+    static Design design()
+    {
+        Design d;
+        d.formName = QStringLiteral("FSTEST_save");
+        d.caption = QStringLiteral("시험 등록");
+        d.keyCol = 6;
+        d.sumCols = {3, 5};
+        return d;
+    }
+
+protected:
+    QString BuildQuery(SqlParams&) override
+    {
+        return QStringLiteral("SELECT seq, dealdate, name, qnt, price, total FROM t_line ORDER BY seq");
+    }
+    QString LineQuery(SqlParams& params, const QString& key) override
+    {
+        params << key.toLongLong();
+        return QStringLiteral("SELECT seq, dealdate, name, qnt, price, total FROM t_line WHERE seq = ?");
+    }
+    void FillRow(int row, const Recordset& rs) override
+    {
+        spList->setText(1, row, rs.text(QStringLiteral("dealdate")));
+        spList->setText(2, row, rs.text(QStringLiteral("name")));
+        spList->setText(3, row, rs.text(QStringLiteral("qnt")));
+        spList->setText(4, row, rs.text(QStringLiteral("price")));
+        spList->setText(5, row, rs.text(QStringLiteral("total")));
+        spList->setText(6, row, rs.text(QStringLiteral("seq")));
+    }
+    void PresetEntryRow(int row) override
+    {
+        spList->setText(1, row, QStringLiteral("2026-12-14"));
+        spList->setText(3, row, QStringLiteral("1"));
+    }
+    bool CheckCell(CellEdit& e) override
+    {
+        if (e.col == 3 && e.text.toDouble() < 0) {
+            ShowWarnMsg(QStringLiteral("수량은 0 이상이어야 합니다."));
+            return false;
+        }
+        return true;
+    }
+    bool EntryRowReady(int row) const override
+    {
+        return !spList->text(1, row).isEmpty() && !spList->text(2, row).isEmpty();
+    }
+    WriteResult InsertLine(int row) override
+    {
+        const double total = amount(row);
+        const ExecResult r = ExecuteSQLEx(
+            QStringLiteral("INSERT INTO t_line (dealdate, name, qnt, price, total) VALUES (?, ?, ?, ?, ?)"),
+            {spList->text(1, row), spList->text(2, row), spList->sheet()->value(3, row),
+             spList->sheet()->value(4, row), total});
+        if (!r.ok || r.affected == 0) return WriteResult::failed();
+        const qint64 seq = GetIdentity();
+        if (!post(seq, total)) return WriteResult::failed();
+        return WriteResult::ok(QString::number(seq), {{5, QString::number(total)}});
+    }
+    WriteResult UpdateLine(const QString& key, const CellEdit& e) override
+    {
+        static const QStringList fields = {QString(), QStringLiteral("dealdate"), QStringLiteral("name"),
+                                           QStringLiteral("qnt"), QStringLiteral("price")};
+        if (e.col < 1 || e.col > 4) return WriteResult::refused();
+        const QString f = fields[e.col];
+        const double total = amount(e.row);
+        // The old value in the condition: a line changed elsewhere matches nothing.
+        const ExecResult r = ExecuteSQLEx(
+            QStringLiteral("UPDATE t_line SET %1 = ?, total = ? WHERE seq = ? AND CAST(%1 AS TEXT) IS ?").arg(f),
+            {e.text, total, key.toLongLong(), e.oldText});
+        if (!r.ok) return WriteResult::failed();
+        if (r.affected == 0) return WriteResult::gone();
+        if (!post(key.toLongLong(), total)) return WriteResult::failed();
+        return WriteResult::ok({}, {{5, QString::number(total)}});
+    }
+    WriteResult DeleteLine(const QString& key, int) override
+    {
+        const ExecResult r = ExecuteSQLEx(QStringLiteral("DELETE FROM t_line WHERE seq = ?"), {key.toLongLong()});
+        if (!r.ok) return WriteResult::failed();
+        if (r.affected == 0) return WriteResult::gone();
+        if (!ExecuteSQLEx(QStringLiteral("DELETE FROM t_post WHERE seq = ?"), {key.toLongLong()}).ok)
+            return WriteResult::failed();
+        return WriteResult::ok();
+    }
+
+private:
+    double amount(int row) const { return spList->sheet()->value(3, row) * spList->sheet()->value(4, row); }
+    static bool post(qint64 seq, double total)
+    {
+        return ExecuteSQLEx(QStringLiteral("INSERT OR REPLACE INTO t_post (seq, amount) VALUES (?, ?)"), {seq, total})
+            .ok;
+    }
+};
+
+// Records the grid's operation mode while a question is open.
+class ModeWatch : public seam::IMessages {
+public:
+    explicit ModeWatch(grid::SpreadGrid* g) : grid_(g) {}
+    int show(const QString& text, const QString&, int) override
+    {
+        texts << text;
+        modes << grid_->operationMode();
+        return answer;
+    }
+    QStringList texts;
+    QList<grid::OperationMode> modes;
+    int answer = 6;
+
+private:
+    grid::SpreadGrid* grid_;
+};
+
+}  // namespace
+
+class TestFrames : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    // report frame
+    void reportOpening_data();
+    void reportOpening();
+    void sortKeepsTotals_data();
+    void sortKeepsTotals();
+    void layoutSavedAfterMove_data();
+    void layoutSavedAfterMove();
+    void keysPerVariant_data();
+    void keysPerVariant();
+    void filterChangeEmptiesGrid();
+    void approvalBoxHeader();
+    // entry-row base
+    void entryInsert();
+    void entryUpdate_data();
+    void entryUpdate();
+    void entryChangedElsewhere_data();
+    void entryChangedElsewhere();
+    void entryPostingFailureRollsBack();
+    void entryDelete_data();
+    void entryDelete();
+    void entryTotalsAndExport();
+    void entryRowNotPrinted();
+    void entryThroughTheGrid_data();
+    void entryThroughTheGrid();
+
+private:
+    TestEnv* env = nullptr;
+};
+
+void TestFrames::init()
+{
+    env = new TestEnv;
+    dbfix::openNew(*env);
+    g_sUserCode = QStringLiteral("00");
+    LoadOfficeNames();
+    dbfix::exec(QStringLiteral("CREATE TABLE t_rep (grp TEXT, name TEXT, amount REAL)"));
+    dbfix::exec(QStringLiteral("INSERT INTO t_rep VALUES ('A', 'a1', 30), ('A', 'a2', 10), ('A', 'a3', 20),"
+                               " ('B', 'b1', 5), ('B', 'b2', 50)"));
+    dbfix::exec(QStringLiteral("CREATE TABLE t_line (seq INTEGER PRIMARY KEY AUTOINCREMENT, dealdate TEXT, name TEXT,"
+                               " qnt INTEGER DEFAULT 0, price INTEGER DEFAULT 0, total INTEGER DEFAULT 0)"));
+    dbfix::exec(QStringLiteral("CREATE TABLE t_post (seq INTEGER PRIMARY KEY, amount INTEGER CHECK (amount < 1000000))"));
+    dbfix::exec(QStringLiteral("INSERT INTO t_line (dealdate, name, qnt, price, total) VALUES"
+                               " ('2026-12-01', '경유', 2, 100, 200), ('2026-12-02', '엔진오일', 1, 50, 50)"));
+    dbfix::exec(QStringLiteral("INSERT INTO t_post VALUES (1, 200), (2, 50)"));
+}
+
+void TestFrames::cleanup()
+{
+    ReleaseGlobalPreview();
+    DBTerminate();
+    delete env;
+    env = nullptr;
+}
+
+// ---- report frame -----------------------------------------------------------
+
+void TestFrames::reportOpening_data()
+{
+    QTest::addColumn<bool>("listAtLoad");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("opens empty") << false << 0;
+    QTest::newRow("lists at load") << true << 6;  // five rows and the total
+}
+
+void TestFrames::reportOpening()
+{
+    QFETCH(bool, listAtLoad);
+    QFETCH(int, rows);
+    SampleReport f(reportDesign(listAtLoad, ReportForm::Sort::DataOnly), false);
+    QCOMPARE(f.spList->maxRows(), rows);
+    QCOMPARE(f.queries, listAtLoad ? 1 : 0);
+    QVERIFY(env->notice.shown.isEmpty());  // never a notice before the window is up
+    QCOMPARE(f.windowTitle(), QStringLiteral("시험보고서 (FRTEST1)"));
+}
+
+void TestFrames::sortKeepsTotals_data()
+{
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<bool>("subtotals");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("labels");
+    QTest::newRow("total, ascending") << int(ReportForm::Sort::DataOnly) << false << true
+                                      << QStringLiteral("b1,a2,a3,a1,b2,") << QStringLiteral("B,A,A,A,B,[합 계]");
+    QTest::newRow("total, descending") << int(ReportForm::Sort::DataOnly) << false << false
+                                       << QStringLiteral("b2,a1,a3,a2,b1,") << QStringLiteral("B,A,A,A,B,[합 계]");
+    // Each group sorts within itself: the subtotals keep summing their own rows.
+    QTest::newRow("subtotals, descending") << int(ReportForm::Sort::DataOnly) << true << false
+                                           << QStringLiteral("a1,a3,a2,,b2,b1,,")
+                                           << QStringLiteral("A,A,A,[소 계],B,B,[소 계],[합 계]");
+    QTest::newRow("sort off") << int(ReportForm::Sort::Off) << false << false << QStringLiteral("a1,a2,a3,b1,b2,")
+                              << QStringLiteral("A,A,A,B,B,[합 계]");
+}
+
+void TestFrames::sortKeepsTotals()
+{
+    QFETCH(int, sort);
+    QFETCH(bool, subtotals);
+    QFETCH(bool, ascending);
+    QFETCH(QString, names);
+    QFETCH(QString, labels);
+    SampleReport f(reportDesign(false, ReportForm::Sort(sort)), subtotals);
+    f.Refresh_Sheet();
+    // Through the grid's own sort entry, as a header click runs it.
+    f.spList->userSort(3, true);
+    if (!ascending) f.spList->userSort(3, false);
+    QCOMPARE(column(f.spList, 2), names);
+    QCOMPARE(column(f.spList, 1), labels);
+    const int last = f.spList->maxRows();
+    QCOMPARE(f.spList->sheet()->value(3, last), 115.0);
+    if (subtotals) {
+        QCOMPARE(f.spList->sheet()->value(3, 4), 60.0);
+        QCOMPARE(f.spList->sheet()->value(3, 7), 55.0);
+    }
+}
+
+void TestFrames::layoutSavedAfterMove_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("unmoved") << false;
+    QTest::newRow("moved") << true;
+}
+
+void TestFrames::layoutSavedAfterMove()
+{
+    QFETCH(bool, move);
+    const QString file = FormIni::FilePath(QStringLiteral("FRTEST1"));
+    {
+        SampleReport f(reportDesign(false, ReportForm::Sort::DataOnly), false);
+        QCOMPARE(f.minimumSize(), QSize(309, 333));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        if (move) f.move(f.x() + 3000, f.y() + 40);  // far right on a wide screen
+        f.close();
+    }
+    QCOMPARE(QFile::exists(file), move);
+    if (!move) return;
+    SampleReport again(reportDesign(false, ReportForm::Sort::DataOnly), false);
+    QVERIFY(again.x() >= 3000);
+}
+
+void TestFrames::keysPerVariant_data()
+{
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("F5 on") << int(ReportForm::AllKeys) << 6;
+    QTest::newRow("F5 off") << int(ReportForm::KeyF7 | ReportForm::KeyF8) << 0;
+}
+
+void TestFrames::keysPerVariant()
+{
+    QFETCH(int, keys);
+    QFETCH(int, rows);
+    SampleReport f(reportDesign(false, ReportForm::Sort::DataOnly, keys), false);
+    QTest::keyClick(&f, Qt::Key_F5);
+    QCOMPARE(f.spList->maxRows(), rows);
+}
+
+void TestFrames::filterChangeEmptiesGrid()
+{
+    SampleReport f(reportDesign(true, ReportForm::Sort::DataOnly), false);
+    auto* box = new QLineEdit(&f);
+    connect(box, &QLineEdit::textChanged, &f, &ReportForm::ClearList);
+    QVERIFY(f.spList->maxRows() > 0);
+    box->setText(QStringLiteral("x"));
+    QCOMPARE(f.spList->maxRows(), 0);
+}
+
+// Seven lines, the box flush right in font 1; typed left texts act as no code.
+void TestFrames::approvalBoxHeader()
+{
+    const QString h = ApprovalBoxHeader({QString(), QString(), QStringLiteral("근 무 지: 전지역"),
+                                         QStringLiteral("코    스: 12/3")});
+    QVERIFY(h.startsWith(QStringLiteral("/fn\"굴림체\"/fz\"10\"/fs1/fn\"굴림체\"/fz\"10\"/fb1/fs2")));
+    const QStringList lines = h.split(QStringLiteral("/n"));
+    QCOMPARE(lines.size(), 7);
+    QVERIFY(lines[0].endsWith(QStringLiteral("/r/f1┌───┬───┬───┬───┬───┬───┬───┐    ")));
+    QVERIFY(lines[1].contains(QStringLiteral("│ 담당 │ 계장 │ 과장 │ 부장 │ 상무 │ 전무 │ 사장 │")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("/l근 무 지: 전지역/r/f1├")));
+    QVERIFY(lines[3].startsWith(QStringLiteral("/l코    스: 12//3/r/f1│      │")));
+    QVERIFY(lines[6].endsWith(QStringLiteral("└───┴───┴───┴───┴───┴───┴───┘    ")));
+}
+
+// ---- entry-row base -----------------------------------------------------------
+
+void TestFrames::entryInsert()
+{
+    SampleEntry f;
+    QCOMPARE(f.Refresh_Sheet(), 2);
+    QCOMPARE(f.spList->maxRows(), 3);
+    QVERIFY(f.IsEntryRow(3));
+    QCOMPARE(f.spList->text(3, 3), QStringLiteral("1"));  // preset
+    // Not ready without a name: nothing stored, what was typed stays.
+    f.CommitCell(4, 3, QStringLiteral("70"));
+    QCOMPARE(dbfix::count(QStringLiteral("t_line")), 2);
+    QCOMPARE(f.spList->text(4, 3), QStringLiteral("70"));
+    f.CommitCell(2, 3, QStringLiteral("요소수"));
+    QCOMPARE(dbfix::count(QStringLiteral("t_line")), 3);
+    QCOMPARE(dbfix::count(QStringLiteral("t_post"), QStringLiteral("amount = 70")), 1);
+    QCOMPARE(f.RowKey(3), QStringLiteral("3"));
+    QCOMPARE(f.spList->text(5, 3), QStringLiteral("70"));  // derived after the write
+    QCOMPARE(f.spList->maxRows(), 4);
+    QVERIFY(f.IsEntryRow(4));
+    QCOMPARE(f.spList->text(1, 4), QStringLiteral("2026-12-14"));
+}
+
+void TestFrames::entryUpdate_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("quantity") << 3 << QStringLiteral("3") << QStringLiteral("3") << QStringLiteral("300")
+                              << QStringLiteral("3") << QString();
+    QTest::newRow("name") << 2 << QStringLiteral("휘발유") << QStringLiteral("휘발유") << QStringLiteral("200")
+                          << QStringLiteral("2") << QString();
+    QTest::newRow("refused") << 3 << QStringLiteral("-1") << QStringLiteral("2") << QStringLiteral("200")
+                             << QStringLiteral("2") << QStringLiteral("수량은 0 이상이어야 합니다.");
+}
+
+void TestFrames::entryUpdate()
+{
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, amount);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    SampleEntry f;
+    f.Refresh_Sheet();
+    f.CommitCell(col, 1, text);
+    QCOMPARE(f.spList->text(col, 1), shown);
+    QCOMPARE(f.spList->text(5, 1), amount);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toString(), stored);
+    if (!message.isEmpty()) QVERIFY(env->messages.saw(message));
+    QCOMPARE(f.spTotal->text(5, 1), QString::number(amount.toInt() + 50));
+}
+
+void TestFrames::entryChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("changed") << QStringLiteral("UPDATE t_line SET name = '등유' WHERE seq = 1") << 3
+                             << QStringLiteral("등유");
+    QTest::newRow("deleted") << QStringLiteral("DELETE FROM t_line WHERE seq = 1") << 2 << QStringLiteral("엔진오일");
+}
+
+// The write reports it and the line is read again, never shown as stored.
+void TestFrames::entryChangedElsewhere()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(int, rows);
+    QFETCH(QString, name);
+    SampleEntry f;
+    f.Refresh_Sheet();
+    dbfix::exec(elsewhere);
+    f.CommitCell(2, 1, QStringLiteral("휘발유"));
+    QVERIFY(env->messages.saw(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.")));
+    QCOMPARE(f.spList->maxRows(), rows);
+    QCOMPARE(f.spList->text(2, 1), name);
+    QVERIFY(f.IsEntryRow(rows));
+    QCOMPARE(dbfix::count(QStringLiteral("t_line"), QStringLiteral("name = '휘발유'")), 0);
+}
+
+// The line and its posting are one change: a failed posting leaves both as they were.
+void TestFrames::entryPostingFailureRollsBack()
+{
+    SampleEntry f;
+    f.Refresh_Sheet();
+    f.CommitCell(4, 1, QStringLiteral("9000000"));
+    QCOMPARE(f.spList->text(4, 1), QStringLiteral("100"));
+    QCOMPARE(f.spList->text(5, 1), QStringLiteral("200"));
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT price FROM t_line WHERE seq = 1")).toDouble(), 100.0);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT amount FROM t_post WHERE seq = 1")).toDouble(), 200.0);
+    // Nor is a failed insert stored half: the entry row keeps its old text.
+    const int entry = f.EntryRow();
+    f.spList->setText(4, entry, QStringLiteral("9000000"));
+    f.CommitCell(2, entry, QStringLiteral("고가품"));
+    QCOMPARE(dbfix::count(QStringLiteral("t_line")), 2);
+    QVERIFY(env->messages.saw(QStringLiteral("자료 저장중 오류가 발생했습니다.")));
+    QCOMPARE(f.spList->text(2, entry), QString());
+    QVERIFY(f.IsEntryRow(entry));
+}
+
+void TestFrames::entryDelete_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("yes") << 1 << 6 << true << QStringLiteral("선택된 내역을 삭제하시겠습니까?");
+    QTest::newRow("no") << 1 << 7 << false << QStringLiteral("선택된 내역을 삭제하시겠습니까?");
+    QTest::newRow("entry row") << 3 << 6 << false << QStringLiteral("삭제할 행을 먼저 선택하세요.");
+}
+
+void TestFrames::entryDelete()
+{
+    QFETCH(int, row);
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    QFETCH(QString, message);
+    SampleEntry f;
+    f.Refresh_Sheet();
+    ModeWatch watch(f.spList);
+    watch.answer = answer;
+    seam::Bindings b = seam::bindings();
+    b.messages = &watch;
+    seam::ScopedBindings scoped(b);
+    QCOMPARE(f.DeleteRow(row), deleted);
+    QCOMPARE(watch.texts.value(0), message);
+    if (row != 3) QCOMPARE(watch.modes.value(0), grid::OperationMode::RowMode);
+    QCOMPARE(f.spList->operationMode(), grid::OperationMode::Normal);
+    QCOMPARE(dbfix::count(QStringLiteral("t_line")), deleted ? 1 : 2);
+    QCOMPARE(dbfix::count(QStringLiteral("t_post")), deleted ? 1 : 2);
+    QCOMPARE(f.spList->maxRows(), deleted ? 2 : 3);
+    QVERIFY(f.IsEntryRow(f.spList->maxRows()));
+    QCOMPARE(f.spTotal->text(5, 1), deleted ? QStringLiteral("50") : QStringLiteral("250"));
+}
+
+// The entry row (preset quantity 1) counts in no total and is never exported.
+void TestFrames::entryTotalsAndExport()
+{
+    SampleEntry f;
+    f.Refresh_Sheet();
+    QCOMPARE(f.ColumnTotal(3), 3.0);
+    QCOMPARE(f.spTotal->text(3, 1), QStringLiteral("3"));
+    QCOMPARE(f.spTotal->text(1, 1), QStringLiteral("[합 계]"));
+    const QString file = f.btnExcel_Click();
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    const auto part = [&](const QString& name) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
+        unzip.waitForFinished(10000);
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString sheet = part(QStringLiteral("xl/worksheets/sheet1.xml"));
+    // The header row and the two stored lines; the entry row's preset date is absent.
+    QCOMPARE(sheet.count(QStringLiteral("<row ")), 3);
+    QVERIFY(!(sheet + part(QStringLiteral("xl/sharedStrings.xml"))).contains(QStringLiteral("2026-12-14")));
+    QVERIFY(sheet.contains(QStringLiteral("2026-12-02")) || part(QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("2026-12-02")));
+}
+
+void TestFrames::entryRowNotPrinted()
+{
+    CreateGlobalPreview();
+    const QString pdf = env->home() + QStringLiteral("/lines.pdf");
+    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    g_oPreview->printer()->setOutputFileName(pdf);
+    SampleEntry f;
+    f.Refresh_Sheet();
+    f.spList->setText(2, f.EntryRow(), QStringLiteral("미저장품"));  // typed, not yet stored
+    env->modal.push([](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        if (!w) return 0;
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        if (!dlg) return 0;
+        dlg->printButton()->click();
+        return dlg->result();
+    });
+    f.btnPrint_Click();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("2026-12-02")), qPrintable(text.left(400)));
+    QVERIFY2(!text.contains(QStringLiteral("2026-12-14")), qPrintable(text.left(400)));
+    QVERIFY(f.IsEntryRow(3));  // the grid itself is unchanged
+    QCOMPARE(f.spList->text(2, 3), QStringLiteral("미저장품"));
+}
+
+void TestFrames::entryThroughTheGrid_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("written on leaving") << QStringLiteral("5") << QStringLiteral("5") << 5;
+    QTest::newRow("refused, old text back") << QStringLiteral("-4") << QStringLiteral("2") << 2;
+}
+
+// The user's own edit: typed into the cell, written when Enter leaves it.
+void TestFrames::entryThroughTheGrid()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    SampleEntry f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Refresh_Sheet();
+    f.spList->setActiveCell(3, 1);
+    f.spList->setFocus();
+    QApplication::processEvents();
+    auto* editor = f.spList->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QTRY_COMPARE(f.spList->text(3, 1), shown);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toInt(), stored);
+    f.hide();
+}
+
+QTEST_MAIN(TestFrames)
+#include "test_frames.moc"
