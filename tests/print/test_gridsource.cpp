@@ -131,8 +131,6 @@ void TestGridSource::oneRowListPreviewsOnePage()
         auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
         if (!w) return int(QDialog::Rejected);
         counter = w->pageCounterText();
-        for (int i = 0; i < w->previewControl()->pageCount(); ++i)
-            qDebug() << i << w->previewControl()->paginator()->pageRows(i) << w->previewControl()->paginator()->pageColumns(i);
         return int(QDialog::Rejected);
     });
     SpreadPreview(&sp, QStringLiteral("FR22015"), QStringLiteral("사원현황"), QStringLiteral("(본사)"), QString(), 1, 0.3,
