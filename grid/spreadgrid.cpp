@@ -1,5 +1,6 @@
 #include "spreadgrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -17,6 +18,38 @@
 namespace grid {
 
 // ---------------------------------------------------------------- header with two rows and spans
+
+// One header box: shadow background, frame, centred text.
+void PaintHeaderBox(QPainter& p, const QRect& r, const SpreadSheet* sheet, const QString& text, const QFont& font)
+{
+    p.fillRect(r, sheet->look().shadowColor);
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(sheet->look().shadowText);
+    p.setFont(font);
+    p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
+// The corner cell (column 0 of the header rows): its text in each header row, or
+// one box over both rows when a header span covers it.
+void PaintCorner(QPainter& p, const QRect& area, const SpreadSheet* sheet)
+{
+    const int nh = std::max(1, sheet->colHeaderRows());
+    const int band = std::max(1, area.height() / nh);
+    for (int h = 0; h < nh; ++h) {
+        int rows = 1;
+        bool covered = false;
+        for (const Span& s : sheet->headerSpans()) {
+            if (!s.contains(0, h)) continue;
+            if (s.row != h) covered = true;
+            else rows = std::max(1, s.rows);
+        }
+        if (covered) continue;
+        const int bottom = h + rows >= nh ? area.bottom() + 1 : area.top() + band * (h + rows);
+        const QRect r(area.left(), area.top() + band * h, area.width(), bottom - (area.top() + band * h));
+        PaintHeaderBox(p, r, sheet, sheet->headerText(h, 0), sheet->cellFont(0, 0));
+    }
+}
 
 class HeaderView : public QHeaderView {
 public:
@@ -45,7 +78,6 @@ protected:
                 if (s.contains(col, h)) return &s;
             return nullptr;
         };
-        const QColor bg = sheet_->look().shadowColor, fg = sheet_->look().shadowText;
         for (int h = 0; h < nh; ++h) {
             for (int li = 0; li < count(); ++li) {
                 if (isSectionHidden(li)) continue;
@@ -60,15 +92,39 @@ protected:
                 }
                 if (x + w < 0 || x > viewport()->width()) continue;
                 const QRect r(x, h * band, w, band * std::min(rows, nh - h));
-                p.fillRect(r, bg);
-                p.setPen(QColor(128, 128, 128));
-                p.drawRect(r.adjusted(0, 0, -1, -1));
-                p.setPen(fg);
-                p.setFont(sheet_->cellFont(col, 0));
-                p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, sheet_->headerText(h, col));
+                PaintHeaderBox(p, r, sheet_, sheet_->headerText(h, col), sheet_->cellFont(col, 0));
+                if (col == sortCol_ && h + std::min(rows, nh - h) == nh) paintSortMark(p, r);
             }
         }
     }
+    void paintSortMark(QPainter& p, const QRect& r) const
+    {
+        // A small triangle at the right edge: up for ascending, down for descending.
+        const int s = std::max(3, std::min(5, r.height() / 4));
+        const int cx = r.right() - s - 3, cy = r.center().y();
+        QPolygon tri;
+        if (sortAsc_) tri << QPoint(cx - s, cy + s / 2) << QPoint(cx + s, cy + s / 2) << QPoint(cx, cy - s / 2 - 1);
+        else tri << QPoint(cx - s, cy - s / 2) << QPoint(cx + s, cy - s / 2) << QPoint(cx, cy + s / 2 + 1);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(64, 64, 64));
+        p.drawPolygon(tri);
+        p.restore();
+    }
+
+public:
+    void setSortMark(int col, bool ascending)
+    {
+        sortCol_ = col;
+        sortAsc_ = ascending;
+        setSortIndicator(col - 1, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        viewport()->update();
+    }
+
+private:
+    int sortCol_ = 0;
+    bool sortAsc_ = true;
 
 private:
     SpreadSheet* sheet_;
@@ -162,7 +218,9 @@ public:
         if (s->look().gridLines) {
             p->save();
             p->setPen(QColor(192, 192, 192));
-            p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+            // A merged run of a column is one cell: no line between its rows.
+            if (row >= s->maxRows() || !s->mergedWithAbove(col, row + 1))
+                p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
             p->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
             p->restore();
         }
@@ -203,6 +261,12 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent)
     connect(sheet_, &QAbstractItemModel::modelReset, this, &SpreadGrid::applyLayout);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &SpreadGrid::onSectionResized);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SpreadGrid::onHeaderClicked);
+    // The delegate draws the grid lines, so merged runs can go without them.
+    setShowGrid(false);
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner_ = corner;
+        corner->installEventFilter(this);
+    }
     setOperationMode(OperationMode::Normal);
     applyLayout();
 }
@@ -294,6 +358,7 @@ void SpreadGrid::updateFrozen()
         frozen_->setVerticalScrollMode(verticalScrollMode());
         frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         frozen_->setFrameShape(QFrame::NoFrame);
+        frozen_->setShowGrid(false);
         frozen_->viewport()->installEventFilter(this);
         connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
                 &QAbstractSlider::setValue);
@@ -355,6 +420,11 @@ void SpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 
 bool SpreadGrid::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == corner_ && e->type() == QEvent::Paint) {
+        QPainter p(corner_);
+        PaintCorner(p, corner_->rect(), sheet_);
+        return true;
+    }
     if (frozen_ && o == frozen_->viewport() && e->type() == QEvent::MouseButtonPress) {
         // The grid takes the keys (and types into the frozen cell) after a click there.
         if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
@@ -403,7 +473,37 @@ void SpreadGrid::userSort(int col, bool ascending)
     bool cancel = false;
     emit beforeUserSort(col, &cancel);
     if (cancel) return;
+    // The current record is followed through the sort by a passing mark on its
+    // row-header tag (row tags travel with their rows).
+    const int curCol = activeCol_, curRow = activeRow_;
+    const bool follow = curRow >= 1 && curRow <= maxRows() && !(sortKeep_ && sortKeep_(curRow));
+    const QString mark = QStringLiteral(u"\u0001sortcurrent");
+    QString oldTag;
+    if (follow) {
+        oldTag = sheet_->cellTag(0, curRow);
+        sheet_->setCellTag(0, curRow, mark);
+    }
     sheet_->sortRows(1, sheet_->maxRows(), {{col, ascending}}, sortKeep_);
+    int newRow = curRow;
+    if (follow)
+        for (int r = 1; r <= maxRows(); ++r)
+            if (sheet_->cellTag(0, r) == mark) {
+                sheet_->setCellTag(0, r, oldTag);
+                newRow = r;
+                break;
+            }
+    sortCol_ = col;
+    sortAsc_ = ascending;
+    hheader_->setSortMark(col, ascending);
+    if (curCol >= 1 && curCol <= maxCols() && newRow >= 1 && newRow <= maxRows()) {
+        // The same record stays current and highlighted; no leave-cell event for it.
+        syncing_ = true;
+        setCurrentIndex(sheet_->index(newRow - 1, curCol - 1));
+        syncing_ = false;
+        activeRow_ = newRow;
+        if (selectionBehavior() == SelectRows)
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     emit afterUserSort(col);
 }
 
@@ -422,6 +522,10 @@ void SpreadGrid::setOperationMode(OperationMode m)
         setSelectionMode(blockSel_ ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
         break;
     }
+    // The active row shows selected at once, not only after the next move.
+    if ((m == OperationMode::RowMode || m == OperationMode::SingleSelect) && selectionModel()
+        && currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void SpreadGrid::setBlockSelection(bool b)
@@ -526,6 +630,8 @@ void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
         const int beforeCol = activeCol_, beforeRow = activeRow_;
         emit leaveCell(previous.column() + 1, previous.row() + 1, newCol, newRow, &cancel);
         inLeave_ = false;
+        // The handler set another active cell: that move stands, cancel or not.
+        if (activeCol_ != beforeCol || activeRow_ != beforeRow) return;
         if (cancel) {
             syncing_ = true;
             setCurrentIndex(previous);
@@ -534,7 +640,6 @@ void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
             activeRow_ = previous.row() + 1;
             return;
         }
-        if (activeCol_ != beforeCol || activeRow_ != beforeRow) return;   // the handler moved on
     }
     activeCol_ = newCol;
     activeRow_ = newRow;
@@ -605,8 +710,25 @@ void SpreadGrid::keyPressEvent(QKeyEvent* e)
         }
     }
     if (!actionKeys_[0] && e->key() == Qt::Key_Delete) return;
-    if (!actionKeys_[1] && e->key() == Qt::Key_F2) return;
-    if (!actionKeys_[2] && e->key() == Qt::Key_F4) return;
+    // Function keys belong to the form (its shortcuts see them first), except F2 and
+    // F4 when the grid itself can use them on the current cell.
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) {
+        const QModelIndex cur = currentIndex();
+        const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool editable = cur.isValid() && (sheet_->flags(cur) & Qt::ItemIsEditable) && state() != EditingState;
+        if (plain && e->key() == Qt::Key_F2 && actionKeys_[1] && editable) {
+            QTableView::keyPressEvent(e);
+            return;
+        }
+        if (plain && e->key() == Qt::Key_F4 && actionKeys_[2] && editable
+            && sheet_->cellType(cur.column() + 1, cur.row() + 1) == CellType::Combo) {
+            if (edit(cur, AllEditTriggers, e))
+                if (auto* cb = qobject_cast<QComboBox*>(QApplication::focusWidget())) cb->showPopup();
+            return;
+        }
+        e->ignore();
+        return;
+    }
     QTableView::keyPressEvent(e);
 }
 

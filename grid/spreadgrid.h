@@ -87,6 +87,9 @@ public:
 
     // Sorts by a column as a header click does (with the before/after events).
     void userSort(int col, bool ascending);
+    // Column of the last user sort (0 = none) and its direction; the header marks it.
+    int sortColumn() const { return sortCol_; }
+    bool sortAscending() const { return sortAsc_; }
 
 signals:
     void dblClick(int col, int row);
@@ -136,6 +139,7 @@ private:
     SpreadSheet* sheet_ = nullptr;
     class HeaderView* hheader_ = nullptr;
     QTableView* frozen_ = nullptr;
+    QWidget* corner_ = nullptr;
     int activeCol_ = 0, activeRow_ = 0;
     int arrayIndex_ = -1;
     OperationMode opMode_ = OperationMode::Normal;

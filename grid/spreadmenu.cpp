@@ -7,7 +7,10 @@
 #include "seams.h"
 #include "spreadservices.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QInputDialog>
+#include <cmath>
 #include <QWidget>
 
 using namespace grid;
@@ -22,6 +25,27 @@ const char* kViewProperty = "tovanSubTotalView";
 }  // namespace
 
 void SetGridPrintHooks(const GridPrintHooks& h) { hooks() = h; }
+
+double RowHeightForFont(const QFont& font)
+{
+    // Measured at 72 dpi, so the line height comes out in points.
+    static QImage img = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(2835);
+        i.setDotsPerMeterY(2835);
+        return i;
+    }();
+    return std::ceil(QFontMetricsF(font, &img).height() + 2.0);
+}
+
+void FitRowHeightToFont(SpreadGrid* sp)
+{
+    SpreadSheet* s = sp->sheet();
+    QFont f = s->maxCols() >= 1 && s->maxRows() >= 1 ? s->cellFont(1, 1) : QFont(s->look().fontName);
+    if (s->maxCols() < 1 || s->maxRows() < 1) f.setPointSizeF(s->style(1, 1).fontSize);
+    const double need = RowHeightForFont(f);
+    if (need > s->look().defaultRowHeight) s->setRowHeight(-1, need);
+}
 const GridPrintHooks& GridPrintHooksInUse() { return hooks(); }
 
 double LeadingNumber(const QString& s)
@@ -130,6 +154,7 @@ void RunSpreadMenuCommand(int nCmd, QWidget* Frm, SpreadGrid* sp, const QString&
         if (n != 0) {
             s->applyStyle(-1, -1, StyleFontSize(n));
             s->applyStyle(-1, 0, StyleFontSize(10));
+            FitRowHeightToFont(sp);
         }
         SaveSpreadIni_Gn(form, sp->objectName(), QStringLiteral("FontSize"), ans, sSuffix);
         return;
@@ -182,6 +207,8 @@ void ApplySpreadIni(SpreadGrid* sp, const QString& sFile)
         s->setRowHeight(-1, *l.rowHeight);
         s->setRowHeight(0, l.headerRowHeight ? *l.headerRowHeight : FormIni::HeaderRowHeightFor(*l.rowHeight));
     }
+    // A saved larger font brings the row height it needs, as the menu gave it.
+    if (l.fontSize) FitRowHeightToFont(sp);
 }
 
 void RegisterGridServices()

@@ -42,6 +42,11 @@ QString InputBox(QWidget* parent, const QString& sPrompt, const QString& sTitle,
 // The number at the start of a text, as the input boxes read answers ("12abc" = 12, "abc" = 0).
 double LeadingNumber(const QString& s);
 
+// Row height in points that shows a line of the font without clipping.
+double RowHeightForFont(const QFont& font);
+// Raises the grid's row height (all rows) to what its cell font needs; never lowers it.
+void FitRowHeightToFont(grid::SpreadGrid* sp);
+
 // Applies a grid's saved layout from a layout file (column widths, then font
 // size and row height when greater than 0).
 void ApplySpreadIni(grid::SpreadGrid* sp, const QString& sFile);

@@ -296,7 +296,6 @@ void InsertSubTotal(SpreadGrid* sp, int nKeyCol, const QVector<int>& aSumCols, i
     for (const Closing& c : plan) blocks.append({c.at, per});
     Step(proc, mod, [&] { s->insertRowBlocks(blocks); });
 
-    const double defaultHeight = s->look().defaultRowHeight;
     for (size_t i = 0; i < plan.size(); ++i) {
         const Closing& c = plan[i];
         const int r = c.at + int(i) * per;   // the subtotal row now
@@ -308,11 +307,12 @@ void InsertSubTotal(SpreadGrid* sp, int nKeyCol, const QVector<int>& aSumCols, i
                 if (bBold) {
                     s->applyStyle(-1, r + j, StyleBold(true));
                     s->applyStyle(0, r + j, StyleBold(false));
-                    s->setRowHeight(r + j, c.height);
                 }
+                // The row below's height always: a taller layout must not leave short subtotal rows.
+                s->setRowHeight(r + j, c.height);
             }
             if (c.pageBreak) s->setRowPageBreak(r + per, true);
-            const double h = bBold ? c.height : defaultHeight;
+            const double h = c.height;
             if (bKeyText) {
                 for (int j = 0; j <= nCumulative; ++j) {
                     s->setText(nKeyCol, r + j, c.key);

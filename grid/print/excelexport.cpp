@@ -1,6 +1,7 @@
 #include "excelexport.h"
 
 #include "msgbox.h"
+#include "paginator.h"
 #include "programfolder.h"
 #include "seams.h"
 
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 namespace {
@@ -42,7 +44,7 @@ QString freeName(const QDir& dir, const QString& stamp)
 }  // namespace
 
 bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QString& sheetName, bool withHeaders,
-                       QString* error, int* code)
+                       QString* error, int* code, QString* writeFailure)
 {
     auto fail = [&](int number, const QString& text) {
         if (error) *error = text;
@@ -50,10 +52,19 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
         return false;
     };
     const QFileInfo target(path);
+    const QString dir = target.absolutePath();
+    // A failure of the file itself: its cause in Korean (errno, or read back from the message).
+    auto failFile = [&](int number, const QString& text, int err) {
+        for (int e : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, ENOENT, ENOTDIR})
+            if (err != ENOSPC && err != EDQUOT && text.contains(qt_error_string(e))) err = e;
+        if (writeFailure) *writeFailure = FileWriteFailureReason(dir, err);
+        return fail(number, text);
+    };
     // libxlsxwriter writes to a name of its own beside the target; the target is then
     // written in one piece through QSaveFile.
-    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.exp_XXXXXX.tmp"));
-    if (!tmp.open()) return fail(int(tmp.error()), tmp.errorString());
+    errno = 0;
+    QTemporaryFile tmp(dir + QStringLiteral("/.exp_XXXXXX.tmp"));
+    if (!tmp.open()) return failFile(int(tmp.error()), tmp.errorString(), errno);
     tmp.close();
     const QByteArray tmpName = QFile::encodeName(tmp.fileName());
     {
@@ -78,8 +89,23 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
         lxw_error err = LXW_NO_ERROR;
         lxw_row_t out = 0;
         if (withHeaders) {
-            for (int h = 0; h < obj.headerRowCount(); ++h, ++out)
+            const int hrows = obj.headerRowCount();
+            for (int h = 0; h < hrows; ++h, ++out)
                 for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c) {
+                    const QRect sp = obj.headerSpan(c, h);
+                    if (sp.isValid() && (sp.width() > 1 || sp.height() > 1)) {
+                        // A span over columns or both header rows: one merged cell, from its first cell.
+                        const int c1 = std::max(1, sp.left()), c2 = std::min(cols, sp.right());
+                        const int h1 = std::max(0, sp.top()), h2 = std::min(hrows - 1, sp.bottom());
+                        if (c != c1 || h != h1) continue;
+                        const QByteArray t = obj.headerCell(sp.left(), sp.top()).text.toUtf8();
+                        if (c2 > c1 || h2 > h1)
+                            err = worksheet_merge_range(ws, lxw_row_t(h1), lxw_col_t(c1 - 1), lxw_row_t(h2),
+                                                        lxw_col_t(c2 - 1), t.constData(), headFmt);
+                        else
+                            err = worksheet_write_string(ws, out, lxw_col_t(c - 1), t.constData(), headFmt);
+                        continue;
+                    }
                     const QByteArray t = obj.headerCell(c, h).text.toUtf8();
                     err = worksheet_write_string(ws, out, lxw_col_t(c - 1), t.constData(), headFmt);
                 }
@@ -116,22 +142,32 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
             }
         }
         if (err != LXW_NO_ERROR) return fail(int(err), QString::fromUtf8(lxw_strerror(err)));
+        errno = 0;
         const lxw_error closeErr = workbook_close(g.wb);
+        const int closeErrno = errno;
         g.wb = nullptr;
-        if (closeErr != LXW_NO_ERROR) return fail(int(closeErr), QString::fromUtf8(lxw_strerror(closeErr)));
+        if (closeErr != LXW_NO_ERROR) {
+            // Every error of the closing step is a failure to write the file (zip, temporary files).
+            return failFile(int(closeErr), QString::fromUtf8(lxw_strerror(closeErr)), closeErrno);
+        }
     }
     QFile written(tmp.fileName());
-    if (!written.open(QIODevice::ReadOnly)) return fail(int(written.error()), written.errorString());
+    if (!written.open(QIODevice::ReadOnly)) return failFile(int(written.error()), written.errorString(), errno);
     QSaveFile save(path);
-    if (!save.open(QIODevice::WriteOnly)) return fail(int(save.error()), save.errorString());
+    save.setDirectWriteFallback(false);
+    errno = 0;
+    if (!save.open(QIODevice::WriteOnly)) return failFile(int(save.error()), save.errorString(), errno);
     while (!written.atEnd()) {
         const QByteArray chunk = written.read(1 << 20);
         if (chunk.isEmpty() || save.write(chunk) != chunk.size()) {
+            const int e = errno;
+            const QString msg = save.errorString();
             save.cancelWriting();
-            return fail(int(save.error()), save.errorString());
+            return failFile(int(QFileDevice::WriteError), msg, e);
         }
     }
-    if (!save.commit()) return fail(int(save.error()), save.errorString());
+    errno = 0;
+    if (!save.commit()) return failFile(int(save.error()), save.errorString(), errno);
     return true;
 }
 
@@ -152,25 +188,35 @@ QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bo
         if (AskYesNo(q, QString(), true) != seam::kResYes) return QString();
     }
     QDir dir(ProgramFolder::file(QStringLiteral("ExpExcel")));
-    QString error;
+    QString error, writeFailure;
     int code = 0;
+    errno = 0;
     bool ok = dir.mkpath(QStringLiteral("."));
     if (!ok) {
         error = QStringLiteral("cannot create folder ") + dir.path();
         code = int(QFileDevice::OpenError);
+        writeFailure = FileWriteFailureReason(dir.path(), errno);
     }
     const QString path = ok ? freeName(dir, seam::clock().now().toString(QStringLiteral("yyMMdd_HHmmss"))) : QString();
 
     const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (ok) ok = WriteGridWorkbook(obj, path, sSheetName, bWithHeaders, &error, &code);
+    if (ok) ok = WriteGridWorkbook(obj, path, sSheetName, bWithHeaders, &error, &code, &writeFailure);
     if (cursor) QApplication::restoreOverrideCursor();
 
     if (!ok) {
+        // A file that could not be written says why in Korean, not in the library's words.
+        if (!writeFailure.isEmpty()) {
+            ShowWarnMsg(QStringLiteral("엑셀로 내보내기에 실패했습니다.\r\n\r\n") + writeFailure);
+            return QString();
+        }
         ShowFaultBox(code, error, QStringLiteral("ExportToExcelFile"), QStringLiteral("Module"), QStringLiteral("modExcel"));
         ShowWarnMsg(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
         return QString();
     }
-    if (bOpen) seam::shell().open(path);
+    // Without a program to open it, the user is told where the file is.
+    if (bOpen && !seam::shell().open(path))
+        ShowInfoMsg(QStringLiteral("엑셀 파일을 저장했습니다.\r\n\r\n") + path
+                    + QStringLiteral("\r\n\r\n이 파일을 열 프로그램을 찾지 못했습니다."));
     return path;
 }

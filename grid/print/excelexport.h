@@ -11,7 +11,9 @@
 QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bool bUnlock, bool bNoAsk,
                           bool bBook, bool bOpen, bool bWithHeaders);
 
-// The workbook writer itself (no questions, no messages): false with *error and *code set on failure.
-// The file appears complete or not at all.
+// The workbook writer itself (no questions, no messages): false with *error and *code set on failure;
+// when the file itself could not be written (disk full, no right to write) *writeFailure
+// says so in Korean. The file appears complete or not at all. Header spans over columns
+// or both header rows become merged cells.
 bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QString& sheetName, bool withHeaders,
-                       QString* error = nullptr, int* code = nullptr);
+                       QString* error = nullptr, int* code = nullptr, QString* writeFailure = nullptr);

@@ -207,9 +207,8 @@ FrmSPPrint_Preview::FrmSPPrint_Preview(cFpPreview* service, QWidget* parent)
     // Load.
     DisableButton(BtnPrevious, 4);
     SetPreviewZoom(PrintState().m_nZoomType);
+    // Nothing further to show (one page, or none): "Next" starts greyed (Rebind sets it).
     Rebind();
-    // Nothing further to show (one page, or none): "Next" starts greyed.
-    if (view_->currentPage() >= view_->pageCount() - view_->pagesPerScreen() + 1) DisableButton(BtnNext, 8);
 }
 
 void FrmSPPrint_Preview::SetupToolbar()
@@ -229,6 +228,11 @@ void FrmSPPrint_Preview::SetupToolbar()
         b->setIcon(style()->standardIcon(d.icon));
         b->setFont(f);
         b->setAutoRaise(true);
+        // A greyed button keeps its caption readable on the grey bar.
+        QPalette bp = b->palette();
+        for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+            bp.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+        b->setPalette(bp);
         // "Next" puts its text on the other side of its picture.
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         if (d.col == BtnNext) b->setLayoutDirection(Qt::RightToLeft);
@@ -275,6 +279,12 @@ void FrmSPPrint_Preview::Rebind()
         view_->setPaginator(nullptr);
     }
     UpdatePageCount();
+    // The page count may have changed (page setup): the paging buttons follow it.
+    const int count = view_->pageCount(), per = view_->pagesPerScreen();
+    if (view_->currentPage() >= count - per + 1) DisableButton(BtnNext, 8);
+    else EnableButton(BtnNext, 7);
+    if (view_->currentPage() <= 1) DisableButton(BtnPrevious, 4);
+    else EnableButton(BtnPrevious, 3);
 }
 
 void FrmSPPrint_Preview::UpdatePageCount()

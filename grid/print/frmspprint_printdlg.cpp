@@ -4,6 +4,7 @@
 #include "frmspprint_pagesetup.h"
 #include "frmspprint_preview.h"
 #include "paginator.h"
+#include "msgbox.h"
 #include "seams.h"
 
 #include <QApplication>
@@ -181,7 +182,9 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
     }
     const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = PrintPages(pg, service_->printer(), from, to);
+    QString error;
+    const bool ok = PrintPages(pg, service_->printer(), from, to, &error);
     if (cursor) QApplication::restoreOverrideCursor();
+    if (!ok) ShowWarnMsg(error.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.") : error);
     return ok;
 }

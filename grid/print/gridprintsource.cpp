@@ -111,6 +111,8 @@ QRect SpreadGridPrintSource::headerSpan(int col, int h) const
 
 bool SpreadGridPrintSource::pageBreakBefore(int row) const { return sh_->rowPageBreak(row); }
 
+bool SpreadGridPrintSource::mergedWithAbove(int col, int row) const { return col >= 1 && sh_->mergedWithAbove(col, row); }
+
 CellValue SpreadGridPrintSource::value(int col, int row) const
 {
     CellValue v;

@@ -31,6 +31,7 @@ public:
     QRect span(int col, int row) const override;
     QRect headerSpan(int col, int h) const override;
     bool pageBreakBefore(int row) const override;
+    bool mergedWithAbove(int col, int row) const override;
     CellValue value(int col, int row) const override;
     QRect selectedBlock() const override;
 

@@ -214,6 +214,8 @@ bool ReadHeaderDetail(const QString& s, HeaderEditModel& model, HeaderFont& curr
     int col = 0;
     int i = 0;
     bool appendNext = false;  // text right after a "//" joins the cell's text
+    HeaderFont saved[10];
+    bool savedSet[10] = {};
     auto cell = [&]() -> HeaderEditCell* {
         return line < HeaderEditModel::kLines ? &model.cells[line][col] : nullptr;
     };
@@ -290,8 +292,15 @@ bool ReadHeaderDetail(const QString& s, HeaderEditModel& model, HeaderFont& curr
                 else current.strike = on;
                 i += 4;
             } else if (k == QLatin1Char('s')) {
+                // Font saves and recalls are followed, so a title keeps the font it prints in.
+                if (i + 3 < n && s.at(i + 3).isDigit()) {
+                    const int d = s.at(i + 3).digitValue();
+                    saved[d] = current;
+                    savedSet[d] = true;
+                }
                 i += 4;
             } else {
+                if (k.isDigit() && savedSet[k.digitValue()]) current = saved[k.digitValue()];
                 i += 3;
             }
             break;

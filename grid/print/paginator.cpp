@@ -1,12 +1,16 @@
 #include "paginator.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -122,15 +126,30 @@ void Paginator::paginate()
     cols_.clear();
     colW_.clear();
     double tableW = 0;
+    // Printed rows first: the columns must be as wide as their widest printed value.
+    QVector<int> printed;
+    for (int r = rowFirst_; r <= rowLast_; ++r)
+        if (!src_.rowHidden(r)) printed.append(r);
+    auto widest = [&](int c) {
+        double w = 0;
+        for (int r : printed) {
+            const QRect sp = src_.span(c, r);
+            if (sp.isValid() && sp.width() > 1) continue;   // a span shares its width
+            w = std::max(w, textWidth(src_.cell(c, r)));
+        }
+        return w;
+    };
     for (int c = colFirst_; c <= colLast_; ++c) {
         if (src_.colHidden(c)) continue;
-        const double w = std::max(0.0, src_.colWidth(c));
+        double w = std::max(0.0, src_.colWidth(c));
         if (w <= 0) continue;
+        w = std::max(w, widest(c));
         cols_.append(c);
         colW_.append(w);
         tableW += w;
     }
     rowHeaderW_ = set_.rowHeaders && !src_.colHidden(0) ? std::max(0.0, src_.colWidth(0)) : 0.0;
+    if (rowHeaderW_ > 0) rowHeaderW_ = std::max(rowHeaderW_, widest(0));
     colHeaderH_ = 0;
     if (set_.colHeaders)
         for (int h = 0; h < src_.headerRowCount(); ++h) colHeaderH_ += std::max(0.0, src_.headerRowHeight(h));
@@ -187,6 +206,24 @@ QVector<int> Paginator::pageRows(int index) const
     if (index < 0 || index >= pages_.size()) return {};
     const Page& pg = pages_[index];
     return rows_.mid(pg.rowFirst, pg.rowLast - pg.rowFirst + 1);
+}
+
+double Paginator::printedColWidth(int col) const
+{
+    const int i = cols_.indexOf(col);
+    return i < 0 ? 0.0 : colW_[i];
+}
+
+double Paginator::textWidth(const PrintCell& c) const
+{
+    if (c.text.isEmpty()) return 0;
+    if (!measMetrics_ || !(c.font == measFont_)) {
+        QFont m = c.font;
+        m.setFamily(MapPrintFontFamily(c.font.family()));
+        measFont_ = c.font;
+        measMetrics_ = std::make_unique<QFontMetricsF>(atDevice(m, measureDevice()), measureDevice());
+    }
+    return measMetrics_->horizontalAdvance(c.text) + 2 * kPad + 1.0;
 }
 
 QPair<int, int> Paginator::pageColumns(int index) const
@@ -306,7 +343,20 @@ void Paginator::renderPage(QPainter& p, int index) const
     if (set_.colHeaders) {
         for (int h = 0; h < src_.headerRowCount(); ++h) {
             const double hh = std::max(0.0, src_.headerRowHeight(h));
-            if (rowHeaderW_ > 0) drawCell(p, QRectF(0, y, rowHeaderW_, hh), src_.headerCell(0, h), true);
+            if (rowHeaderW_ > 0) {
+                // The corner may span both header rows: one box, drawn from its first row.
+                const QRect sp = src_.headerSpan(0, h);
+                if (sp.isValid() && sp.height() > 1) {
+                    if (h == std::max(sp.top(), 0)) {
+                        double spanH = 0;
+                        for (int k = h; k <= std::min(sp.bottom(), src_.headerRowCount() - 1); ++k)
+                            spanH += src_.headerRowHeight(k);
+                        drawCell(p, QRectF(0, y, rowHeaderW_, spanH), src_.headerCell(0, sp.top()), true);
+                    }
+                } else {
+                    drawCell(p, QRectF(0, y, rowHeaderW_, hh), src_.headerCell(0, h), true);
+                }
+            }
             for (int i = 0; i < nCols; ++i) {
                 const int col = cols_[band.first + i];
                 const QRect sp = src_.headerSpan(col, h);
@@ -356,7 +406,20 @@ void Paginator::renderPage(QPainter& p, int index) const
                          src_.cell(anchor.x(), anchor.y()), false);
                 continue;
             }
-            drawCell(p, QRectF(x[i], top, x[i + 1] - x[i], hgt), src_.cell(col, row), false);
+            if (src_.mergedWithAbove(col, row)) {
+                if (k > 0) continue;   // drawn with the run it belongs to
+            }
+            // A merged run of the column is one cell; on a page it starts in the run's
+            // middle, the run's text is shown again.
+            int k2 = k;
+            while (k2 + 1 < nRows && src_.mergedWithAbove(col, rows_[pg.rowFirst + k2 + 1])) ++k2;
+            PrintCell c = src_.cell(col, row);
+            if (k == 0 && src_.mergedWithAbove(col, row)) {
+                int a = row;
+                while (a > 1 && src_.mergedWithAbove(col, a)) --a;
+                c.text = src_.cell(col, a).text;
+            }
+            drawCell(p, QRectF(x[i], top, x[i + 1] - x[i], yy[k2 + 1] - top), c, false);
         }
     }
     if (set_.border) {
@@ -375,7 +438,41 @@ void BeginPointPainter(QPainter& p, double zoom)
     p.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to)
+QString FileWriteFailureReason(const QString& dir, int errnoValue)
+{
+    const bool full = errnoValue == ENOSPC || errnoValue == EDQUOT;
+    if (full) return QStringLiteral("디스크 공간이 부족합니다.");
+    if (errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS)
+        return QStringLiteral("폴더에 쓸 권한이 없습니다.") + QStringLiteral("\r\n") + dir;
+    if (errnoValue == ENOENT || errnoValue == ENOTDIR)
+        return QStringLiteral("폴더가 없습니다.") + QStringLiteral("\r\n") + dir;
+    return QStringLiteral("파일을 쓸 수 없습니다.") + QStringLiteral("\r\n") + dir;
+}
+
+namespace {
+// The errno behind a failed file operation, read back from its message when it is gone.
+int errnoOf(const QFileDevice& f, int saved)
+{
+    if (saved == ENOSPC || saved == EDQUOT) return saved;
+    const QString msg = f.errorString();
+    for (int e : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, ENOENT, ENOTDIR})
+        if (msg.contains(qt_error_string(e))) return e;
+    return saved;
+}
+
+void renderRange(QPainter& p, QPagedPaintDevice& dev, const Paginator& pg, int from, int to)
+{
+    for (int i = from; i <= to; ++i) {
+        if (i > from) dev.newPage();
+        p.save();
+        BeginPointPainter(p);
+        pg.renderPage(p, i - 1);
+        p.restore();
+    }
+}
+}  // namespace
+
+bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QString* error)
 {
     if (pg.pageCount() == 0) return true;
     from = std::clamp(from, 1, pg.pageCount());
@@ -385,14 +482,50 @@ bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to)
     QPageLayout layout(QPageSize(pg.landscape() ? QSizeF(sz.height(), sz.width()) : sz, QPageSize::Point),
                        pg.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
     printer->setPageLayout(layout);
-    QPainter p;
-    if (!p.begin(printer)) return false;
-    for (int i = from; i <= to; ++i) {
-        if (i > from) printer->newPage();
-        p.save();
-        BeginPointPainter(p);
-        pg.renderPage(p, i - 1);
-        p.restore();
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        // Written under a temporary name and renamed when complete: a full disk leaves
+        // no cut-off file behind.
+        const QString path = printer->outputFileName();
+        const QString dir = QFileInfo(path).absolutePath();
+        QSaveFile file(path);
+        file.setDirectWriteFallback(false);
+        errno = 0;
+        auto fail = [&](int saved) {
+            const int e = errnoOf(file, saved);
+            file.cancelWriting();
+            if (error)
+                *error = QStringLiteral("PDF 파일을 저장하지 못했습니다.\r\n") + FileWriteFailureReason(dir, e)
+                         + QStringLiteral("\r\n\r\n") + path;
+            return false;
+        };
+        if (!file.open(QIODevice::WriteOnly)) return fail(errno);
+        int saved = 0;
+        {
+            QPdfWriter w(&file);
+            w.setResolution(printer->resolution());
+            w.setPageLayout(layout);
+            w.setCreator(printer->creator());
+            w.setTitle(printer->docName());
+            QPainter p;
+            if (!p.begin(&w)) return fail(errno);
+            renderRange(p, w, pg, from, to);
+            const bool ended = p.end();
+            saved = errno;
+            if (!ended) return fail(saved);
+        }
+        if (file.error() != QFileDevice::NoError) return fail(saved ? saved : errno);
+        if (!file.commit()) return fail(errno ? errno : saved);
+        return true;
     }
-    return p.end();
+    QPainter p;
+    if (!p.begin(printer)) {
+        if (error) *error = QStringLiteral("프린터를 열 수 없습니다.");
+        return false;
+    }
+    renderRange(p, *printer, pg, from, to);
+    if (!p.end()) {
+        if (error) *error = QStringLiteral("인쇄하지 못했습니다.");
+        return false;
+    }
+    return true;
 }

@@ -7,9 +7,11 @@
 #include "printsource.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QSizeF>
 #include <QVector>
+#include <memory>
 
 class QPainter;
 class QPrinter;
@@ -33,6 +35,9 @@ public:
     QVector<int> pageRows(int index) const;
     QPair<int, int> pageColumns(int index) const;
     bool landscape() const { return landscape_; }
+    // Printed width of a column in points before any fit-to-page scaling (0 when not printed):
+    // at least the grid's width and at least what its widest value needs.
+    double printedColWidth(int col) const;
 
     // Draws page index (0-based); the painter's unit must be one point
     // (see BeginPointPainter). pageNumber/pageTotal feed /p and /pc.
@@ -48,6 +53,8 @@ private:
     void drawHeaderLines(QPainter& p, const QList<HeaderLine>& lines, double top, int pageNo) const;
     void drawCell(QPainter& p, const QRectF& r, const PrintCell& c, bool header) const;
     QFont deviceFont(QPainter& p, const QFont& f) const;
+    // Width in points that a cell's text needs, padding included.
+    double textWidth(const PrintCell& c) const;
 
     const IPrintSource& src_;
     GridPrintSettings set_;
@@ -70,6 +77,8 @@ private:
     mutable QFont lastSrcFont_, lastDevFont_;
     mutable double lastDpi_ = 0;
     mutable bool haveFont_ = false;
+    mutable QFont measFont_;
+    mutable std::unique_ptr<QFontMetricsF> measMetrics_;
 };
 
 // Scales a painter on a device so that one unit is one point, times zoom.
@@ -77,4 +86,8 @@ void BeginPointPainter(QPainter& p, double zoom = 1.0);
 
 // Prints pages [from, to] (1-based, clamped) on a printer or PDF writer set up as
 // the paginator's page. Returns false when the device could not be opened.
-bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to);
+// A PDF printer (output file set) writes through a temporary file that replaces the
+// target only when complete; on failure *error says why in Korean and no file is left.
+bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QString* error = nullptr);
+// Korean reason of a failed file write in dir (disk full, or cannot write).
+QString FileWriteFailureReason(const QString& dir, int errnoValue = 0);

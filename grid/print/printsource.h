@@ -74,6 +74,8 @@ public:
     virtual QRect span(int col, int row) const { Q_UNUSED(col) Q_UNUSED(row) return {}; }
     virtual QRect headerSpan(int col, int h) const { Q_UNUSED(col) Q_UNUSED(h) return {}; }
     virtual bool pageBreakBefore(int row) const { Q_UNUSED(row) return false; }
+    // True when the body cell is drawn as one with the cell above it (a column's merge setting).
+    virtual bool mergedWithAbove(int col, int row) const { Q_UNUSED(col) Q_UNUSED(row) return false; }
 
     // Typed value of a body cell for the export.
     virtual CellValue value(int col, int row) const = 0;

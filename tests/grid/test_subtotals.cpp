@@ -10,6 +10,8 @@ class TestSubtotals : public QObject {
 private slots:
     void initTestCase() { InitGridStyle(); }
     void insertSubTotal_data();
+    void subTotalRowTakesHeightBelow_data();
+    void subTotalRowTakesHeightBelow();
     void insertSubTotal();
     void spacerRows();
     void pageBreaks();
@@ -151,6 +153,28 @@ void TestSubtotals::pageBreaks()
                    true, 0);
     QCOMPARE(dump(g), QStringLiteral("A|n1||1\nA|n2||1\n||[소 계]|2|S\nB|n3||1|P\n||[소 계]|1|S\n"
                                      "C|n4||1|P\n||[소 계]|1|S\n||[합 계]|4"));
+}
+
+void TestSubtotals::subTotalRowTakesHeightBelow_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("bold") << true;
+    QTest::newRow("plain") << false;
+}
+
+void TestSubtotals::subTotalRowTakesHeightBelow()
+{
+    QFETCH(bool, bold);
+    TestEnv env;
+    SpreadGrid g;
+    build(g, QStringLiteral("A:1,B:2"), false);
+    g.sheet()->setRowHeight(2, 20);   // the row the subtotal goes before is taller than the rest
+    InsertSubTotal(&g, 1, {4}, 0, 3, 0, 1, false, 0, false, 0, false, 0, bold, false, 0, QStringLiteral("[소 계]"), 1,
+                   false, 0);
+    // Row 2 is A's subtotal, row 3 its spacer.
+    QVERIFY(IsSubTotalRow(&g, 2));
+    QCOMPARE(g.sheet()->rowHeight(2), 20.0);
+    QCOMPARE(g.sheet()->rowHeight(3), 30.0);
 }
 
 void TestSubtotals::textAmountsCountAsNumbers()

@@ -32,6 +32,10 @@ public:
     void hideRow(int r) { hiddenRows_.insert(r); }
     void breakBefore(int r) { breaks_.insert(r); }
     void addSpan(const QRect& r) { spans_.append(r); }
+    // Columns x..right, header rows y..bottom (0-based).
+    void addHeaderSpan(const QRect& r) { headerSpans_.append(r); }
+    // The cell is drawn as one with the cell above it.
+    void mergeWithAbove(int c, int r) { merged_.insert(idx(c, r)); }
     void setSelection(const QRect& r) { sel_ = r; }
 
     int maxCols() const override { return cols_; }
@@ -74,7 +78,14 @@ public:
             if (s.contains(c, r)) return s;
         return {};
     }
+    QRect headerSpan(int c, int h) const override
+    {
+        for (const QRect& s : headerSpans_)
+            if (s.contains(c, h)) return s;
+        return {};
+    }
     bool pageBreakBefore(int r) const override { return breaks_.contains(r); }
+    bool mergedWithAbove(int c, int r) const override { return merged_.contains(idx(c, r)); }
     CellValue value(int c, int r) const override
     {
         CellValue v;
@@ -103,7 +114,8 @@ private:
     QHash<size_t, int> decimals_;
     QVector<QVector<QString>> hdr_;
     QSet<int> hiddenCols_, hiddenRows_, breaks_;
-    QVector<QRect> spans_;
+    QVector<QRect> spans_, headerSpans_;
+    QSet<size_t> merged_;
     QRect sel_;
     GridPrintSettings settings_;
 };

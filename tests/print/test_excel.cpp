@@ -1,6 +1,7 @@
 #include "excelexport.h"
 #include "fakeseams.h"
 #include "memorysource.h"
+#include "smalldisk.h"
 
 #include <QDir>
 #include <QProcess>
@@ -14,6 +15,10 @@ private slots:
     void answeredNo();
     void sameSecondGetsDistinctNames();
     void failedExportLeavesNoFile();
+    void headerSpansMerge();
+    void diskFullSaysSo();
+    void folderNotWritableSaysSo();
+    void noViewerShowsPath();
 
 private:
     static QString unzip(const QString& file, const QString& member);
@@ -122,6 +127,71 @@ void TestExcel::failedExportLeavesNoFile()
     QVERIFY(env.messages.shown.first().text.contains(QStringLiteral("in procedure ExportToExcelFile of Module modExcel")));
     QVERIFY(env.shell.opened.isEmpty());
     QCOMPARE(QDir(env.home() + QStringLiteral("/ExpExcel")).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+void TestExcel::headerSpansMerge()
+{
+    TestEnv env;
+    MemoryGrid g(3, 2, 2);
+    g.setHeader(0, 1, QStringLiteral("사원"));
+    g.setHeader(0, 2, QStringLiteral("급여"));
+    g.setHeader(1, 2, QStringLiteral("기본급"));
+    g.setHeader(1, 3, QStringLiteral("수당"));
+    g.addHeaderSpan(QRect(1, 0, 1, 2));   // 사원 over both header rows
+    g.addHeaderSpan(QRect(2, 0, 2, 1));   // 급여 over two columns
+    g.setText(1, 1, QStringLiteral("홍길동"));
+    const QString path = ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, false, true);
+    QVERIFY(!path.isEmpty());
+    const QString sheet = unzip(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY2(sheet.contains(QStringLiteral("<mergeCell ref=\"A1:A2\"/>")), qPrintable(sheet));
+    QVERIFY(sheet.contains(QStringLiteral("<mergeCell ref=\"B1:C1\"/>")));
+    const QString strings = unzip(path, QStringLiteral("xl/sharedStrings.xml"));
+    QCOMPARE(strings.count(QStringLiteral("급여")), 1);
+    QVERIFY(strings.contains(QStringLiteral("기본급")));
+}
+
+void TestExcel::diskFullSaysSo()
+{
+    TestEnv env;
+    SmallDisk disk(env.home() + QStringLiteral("/ExpExcel"));
+    if (!disk.mounted()) QSKIP("mounting a small tmpfs needs root");
+    MemoryGrid g(6, 6000);
+    for (int r = 1; r <= 6000; ++r)
+        for (int c = 1; c <= 6; ++c) g.setText(c, r, QStringLiteral("%1가%2").arg(r * 7919 % 100003).arg(c * r * 31));
+    QCOMPARE(ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true), QString());
+    const QString msg = env.messages.last();
+    QVERIFY2(msg.startsWith(QStringLiteral("엑셀로 내보내기에 실패했습니다.")), qPrintable(msg));
+    QVERIFY2(msg.contains(QStringLiteral("디스크 공간이 부족합니다.")), qPrintable(msg));
+    for (const auto& m : env.messages.shown) QVERIFY(!m.text.contains(QStringLiteral("ZIP")));
+    QVERIFY(env.shell.opened.isEmpty());
+    QCOMPARE(disk.files(), QStringList());
+}
+
+void TestExcel::folderNotWritableSaysSo()
+{
+    TestEnv env;
+    // A file where the export folder should be: the folder cannot be made.
+    QFile block(env.home() + QStringLiteral("/ExpExcel"));
+    QVERIFY(block.open(QIODevice::WriteOnly));
+    block.close();
+    MemoryGrid g = reportGrid();
+    QCOMPARE(ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true), QString());
+    const QString msg = env.messages.last();
+    QVERIFY2(msg.startsWith(QStringLiteral("엑셀로 내보내기에 실패했습니다.\r\n\r\n")), qPrintable(msg));
+    QVERIFY(msg.contains(env.home() + QStringLiteral("/ExpExcel")));
+    QCOMPARE(env.messages.shown.size(), 1);
+}
+
+void TestExcel::noViewerShowsPath()
+{
+    TestEnv env;
+    env.shell.result = false;
+    MemoryGrid g = reportGrid();
+    const QString path = ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(env.shell.opened, QStringList{path});
+    QVERIFY(env.messages.last().contains(path));
+    QCOMPARE(env.messages.shown.last().style & seam::kInformation, seam::kInformation);
 }
 
 QTEST_MAIN(TestExcel)

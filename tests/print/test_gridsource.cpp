@@ -6,6 +6,7 @@
 #include "printhooks.h"
 #include "spreadgrid.h"
 #include "spreadmenu.h"
+#include "spreadservices.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -16,6 +17,8 @@ private slots:
     void exportLeavesGridUntouched();
     void paginatesTheGrid();
     void hooksReachPreviewAndExport();
+    void oneRowListPreviewsOnePage_data();
+    void oneRowListPreviewsOnePage();
 };
 
 namespace {
@@ -103,6 +106,37 @@ void TestGridSource::hooksReachPreviewAndExport()
     QVERIFY(PrintState().m_oPrintGrid == nullptr);
     QVERIFY(!GridPrintHooksInUse().exportExcel(&sp).isEmpty());
     ReleaseGlobalPreview();
+}
+
+void TestGridSource::oneRowListPreviewsOnePage_data()
+{
+    QTest::addColumn<int>("headerRows");
+    QTest::newRow("one header row") << 1;
+    QTest::newRow("two header rows") << 2;
+}
+
+void TestGridSource::oneRowListPreviewsOnePage()
+{
+    QFETCH(int, headerRows);
+    TestEnv env;
+    CreateGlobalPreview(QStringLiteral("로벤장부II"));
+    grid::SpreadGrid sp;
+    sp.setMaxCols(6);
+    CommonSpreadDesign(&sp, true, true, true, true, true);
+    sp.sheet()->setColHeaderRows(headerRows);
+    sp.setMaxRows(1);
+    for (int c = 1; c <= 6; ++c) sp.setText(c, 1, QStringLiteral("값") + QString::number(c));
+    QString counter;
+    env.modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        if (!w) return int(QDialog::Rejected);
+        counter = w->pageCounterText();
+        return int(QDialog::Rejected);
+    });
+    SpreadPreview(&sp, QStringLiteral("FR22015"), QStringLiteral("사원현황"), QStringLiteral("(본사)"), QString(), 1, 0.3,
+                  0.3, 0.5, 0.5, true, 1, QString());
+    ReleaseGlobalPreview();
+    QCOMPARE(counter, QStringLiteral("Page 1 of 1"));
 }
 
 QTEST_MAIN(TestGridSource)

@@ -105,10 +105,17 @@ void TestHeaderCode::editorReadsComposedHeader()
     QVERIFY(m.cells[0][0].text.isEmpty());
     QCOMPARE(m.cells[2][0].text, QStringLiteral("(본사)"));
     QCOMPARE(m.cells[2][1].text, QStringLiteral("가운데"));
-    // Every cell has the last font named: 굴림체 9 regular.
-    const HeaderFont expect{QStringLiteral("굴림체"), 9, false, false, false, false};
-    QCOMPARE(m.cells[0][1].font, expect);
-    QCOMPARE(m.cells[2][1].font, expect);
+    // Each cell has the font recalled before it: the title 16 bold, the lines below 10 bold.
+    const HeaderFont title{QStringLiteral("굴림체"), 16, true, false, false, false};
+    const HeaderFont line{QStringLiteral("굴림체"), 10, true, false, false, false};
+    QCOMPARE(m.cells[0][1].font, title);
+    QCOMPARE(m.cells[2][0].font, line);
+    QCOMPARE(m.cells[2][1].font, line);
+    // Saved again, the title keeps its size and weight.
+    const QList<HeaderLine> lines = LayoutHeaderCodes(WriteHeaderDetail(m));
+    QCOMPARE(lines[0].parts[1][0].text, QStringLiteral("제목"));
+    QCOMPARE(lines[0].parts[1][0].font.size, 16.0);
+    QVERIFY(lines[0].parts[1][0].font.bold);
 }
 
 void TestHeaderCode::editorReadsPageFooter()
@@ -120,7 +127,7 @@ void TestHeaderCode::editorReadsPageFooter()
     QVERIFY(m.cells[1][0].text.isEmpty());
     // Written back: line 2 holds the page number alone, left-aligned.
     QCOMPARE(WriteHeaderDetail(m),
-             QStringLiteral("/n/fn\"굴림체\"/fz\"9\"/fb0/fi0/fu0/fk0/l/p/n"));
+             QStringLiteral("/n/fn\"굴림체\"/fz\"10\"/fb0/fi0/fu0/fk0/l/p/n"));
 }
 
 void TestHeaderCode::editorWritesCell()

@@ -2,7 +2,12 @@
 #include "memorysource.h"
 #include "paginator.h"
 
+#include "smalldisk.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // A4 portrait in points with zero margins and no header/footer unless a test sets them.
@@ -20,6 +25,12 @@ private slots:
     void cellBlock();
     void spansRender();
     void emptyGrid();
+    void columnsHoldWidestValue_data();
+    void columnsHoldWidestValue();
+    void cornerSpansHeaderRows();
+    void mergedRunPrintsAsOne();
+    void pdfWriteFailure_data();
+    void pdfWriteFailure();
 };
 
 namespace {
@@ -187,6 +198,125 @@ void TestPaginate::emptyGrid()
     MemoryGrid g(3, 0);
     Paginator pg(g, bare(), kPaper);
     QCOMPARE(pg.pageCount(), 0);
+}
+
+namespace {
+QImage render(const Paginator& pg, int page)
+{
+    QImage img(600, 800, QImage::Format_ARGB32);
+    img.setDotsPerMeterX(2835);
+    img.setDotsPerMeterY(2835);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    BeginPointPainter(p);
+    pg.renderPage(p, page);
+    return img;
+}
+// A grid line (grey, drawn half a point wide) as against white cells and the header's light fill.
+bool frameGrey(QRgb c) { return qGray(c) < 200; }
+}  // namespace
+
+void TestPaginate::columnsHoldWidestValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("inSpan");
+    QTest::newRow("resident number") << QStringLiteral("880101-1234567") << false;
+    QTest::newRow("hangul name") << QStringLiteral("대한운수주식회사 정비부") << false;
+    QTest::newRow("spanning text keeps the width") << QStringLiteral("880101-1234567 880101-1234567") << true;
+}
+
+void TestPaginate::columnsHoldWidestValue()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, inSpan);
+    MemoryGrid g(3, 5);
+    g.setColWidth(1, 30);
+    g.setText(1, 2, text);
+    g.setText(2, 3, QStringLiteral("짧음"));
+    if (inSpan) g.addSpan(QRect(1, 2, 3, 1));
+    Paginator pg(g, bare(), kPaper);
+    QImage dev(1, 1, QImage::Format_ARGB32);
+    dev.setDotsPerMeterX(2835);
+    dev.setDotsPerMeterY(2835);
+    QFont f(MapPrintFontFamily(QStringLiteral("굴림")));
+    f.setPointSizeF(9);
+    const double need = QFontMetricsF(f, &dev).horizontalAdvance(text);
+    if (inSpan) {
+        QCOMPARE(pg.printedColWidth(1), 30.0);
+    } else {
+        QVERIFY2(pg.printedColWidth(1) >= need + 4, qPrintable(QString::number(pg.printedColWidth(1))));
+    }
+    QCOMPARE(pg.printedColWidth(2), 60.0);   // wide enough already
+}
+
+void TestPaginate::cornerSpansHeaderRows()
+{
+    MemoryGrid g(2, 3, 2);
+    g.setHeader(0, 0, QStringLiteral("No"));
+    g.addHeaderSpan(QRect(0, 0, 1, 2));
+    GridPrintSettings s = bare();
+    s.colHeaders = true;
+    s.rowHeaders = true;
+    const QImage img = render(Paginator(g, s, kPaper), 0);
+    // Corner 30 wide, header rows 15 high each: no frame between the two rows.
+    for (int y = 13; y <= 17; ++y) QVERIFY2(!frameGrey(img.pixel(4, y)), qPrintable(QString::number(y)));
+    // The column headers beside it keep their two rows.
+    bool line = false;
+    for (int y = 13; y <= 17; ++y) line = line || frameGrey(img.pixel(45, y));
+    QVERIFY(line);
+}
+
+void TestPaginate::mergedRunPrintsAsOne()
+{
+    MemoryGrid g(2, 4);
+    for (int r = 1; r <= 3; ++r) g.setText(1, r, QStringLiteral("운수부"));
+    g.mergeWithAbove(1, 2);
+    g.mergeWithAbove(1, 3);
+    const QImage img = render(Paginator(g, bare(), kPaper), 0);
+    auto lineNear = [&](int x, int y) {
+        for (int k = y - 2; k <= y + 2; ++k)
+            if (frameGrey(img.pixel(x, k))) return true;
+        return false;
+    };
+    QVERIFY(!lineNear(45, 15));   // rows 1 and 2 of the run
+    QVERIFY(!lineNear(45, 30));   // rows 2 and 3
+    QVERIFY(lineNear(45, 45));    // the run's end
+    QVERIFY(lineNear(90, 15));    // the next column is not merged
+}
+
+void TestPaginate::pdfWriteFailure_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << true << QStringLiteral("디스크 공간이 부족합니다.");
+    QTest::newRow("missing folder") << false << QStringLiteral("폴더가 없습니다.");
+}
+
+void TestPaginate::pdfWriteFailure()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + (fullDisk ? QStringLiteral("/small") : QStringLiteral("/missing/folder"));
+    std::unique_ptr<SmallDisk> disk;
+    if (fullDisk) {
+        disk = std::make_unique<SmallDisk>(dir);
+        if (!disk->mounted()) QSKIP("mounting a small tmpfs needs root");
+    }
+    MemoryGrid g(8, 2000);
+    for (int r = 1; r <= 2000; ++r)
+        for (int c = 1; c <= 8; ++c) g.setText(c, r, QStringLiteral("가나다%1라마바%2").arg(r * 31 + c).arg(c * r));
+    Paginator pg(g, bare(), kPaper);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = dir + QStringLiteral("/report.pdf");
+    printer.setOutputFileName(path);
+    QString error;
+    QVERIFY(!PrintPages(pg, &printer, 1, pg.pageCount(), &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(error.startsWith(QStringLiteral("PDF 파일을 저장하지 못했습니다.")));
+    QVERIFY(!QFile::exists(path));
+    if (disk) QCOMPARE(disk->files(), QStringList());
 }
 
 QTEST_MAIN(TestPaginate)

@@ -41,6 +41,8 @@ private slots:
     void pageSetupStores();
     void pageSetupUnderFit();
     void zoomNotANumber();
+    void buttonsFollowRebind();
+    void disabledButtonKeepsCaption();
 
 private:
     // Runs SpreadPreview of grid with every caller's arguments; script sees the window.
@@ -405,6 +407,48 @@ void TestPreview::zoomNotANumber()
     QCOMPARE(PrintState().m_nZoomType, qint16(0));
     QCOMPARE(view, int(FpPreviewControl::ViewPercentage));
     QCOMPARE(pct, 200);
+}
+
+void TestPreview::buttonsFollowRebind()
+{
+    MemoryGrid g = rowsGrid(rowsForPages(3));
+    int before = 0, after = 0;
+    bool nextBefore = false, nextAfter = true, prevAfter = true;
+    preview(g, QStringLiteral("FR22015"), [&](FrmSPPrint_Preview* w) {
+        before = w->previewControl()->pageCount();
+        nextBefore = w->buttonEnabled(FrmSPPrint_Preview::BtnNext);
+        // As the page setup does: settings that leave a single page, then the rebind.
+        for (int r = 1; r <= g.maxRows(); ++r) g.setRowHeight(r, 1);
+        w->Rebind();
+        after = w->previewControl()->pageCount();
+        nextAfter = w->buttonEnabled(FrmSPPrint_Preview::BtnNext);
+        prevAfter = w->buttonEnabled(FrmSPPrint_Preview::BtnPrevious);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnClose);
+    });
+    QCOMPARE(before, 3);
+    QVERIFY(nextBefore);
+    QCOMPARE(after, 1);
+    QVERIFY(!nextAfter);
+    QVERIFY(!prevAfter);
+}
+
+void TestPreview::disabledButtonKeepsCaption()
+{
+    MemoryGrid g = rowsGrid(3);
+    QString text;
+    QColor disabledText, bar;
+    preview(g, QStringLiteral("FR22015"), [&](FrmSPPrint_Preview* w) {
+        QToolButton* b = w->button(FrmSPPrint_Preview::BtnPrevious);
+        text = b->text();
+        disabledText = b->palette().color(QPalette::Disabled, QPalette::ButtonText);
+        bar = b->parentWidget()->palette().color(QPalette::Window);
+        CHECK_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        CHECK(!b->isEnabled());
+        w->ToolbarClick(FrmSPPrint_Preview::BtnClose);
+    });
+    QCOMPARE(text, QStringLiteral("Previous"));
+    QCOMPARE(disabledText, QColor(128, 128, 128));
+    QVERIFY(disabledText != bar);
 }
 
 QTEST_MAIN(TestPreview)

@@ -1,0 +1,273 @@
+#include "fakeseams.h"
+#include "formhelpers.h"
+#include "formini.h"
+#include "spreadmenu.h"
+#include "spreadservices.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace grid;
+
+class TestView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitGridStyle(); }
+    void formGetsFunctionKeys_data();
+    void formGetsFunctionKeys();
+    void cornerTextDrawn_data();
+    void cornerTextDrawn();
+    void leaveCellRedirectStandsOverCancel();
+    void rowModeSelectsActiveRowAtOnce();
+    void mergedRunHasNoGridLine();
+    void largerFontRaisesRowHeight();
+    void sortShowsIndicatorAndKeepsRecord();
+};
+
+namespace {
+// A form that sees the keys its grid passes on (as the list forms' keyPressEvent does).
+class KeyForm : public QWidget {
+public:
+    KeyForm()
+    {
+        auto* lay = new QVBoxLayout(this);
+        grid = new SpreadGrid(this);
+        lay->addWidget(grid);
+        resize(400, 250);
+    }
+    SpreadGrid* grid;
+    QList<QPair<int, int>> keys;   // key, modifiers
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() != Qt::Key_Control) keys.append({e->key(), int(e->modifiers())});
+    }
+};
+
+bool isGridLine(const QColor& c) { return c == QColor(192, 192, 192); }
+}  // namespace
+
+void TestView::formGetsFunctionKeys_data()
+{
+    QTest::addColumn<bool>("entry");   // an entry grid in edit mode, else a locked list
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    for (bool entry : {false, true}) {
+        const QByteArray kind = entry ? "entry " : "list ";
+        QTest::newRow(kind + "F2") << entry << int(Qt::Key_F2) << int(Qt::NoModifier);
+        QTest::newRow(kind + "F4") << entry << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow(kind + "Ctrl+F2") << entry << int(Qt::Key_F2) << int(Qt::ControlModifier);
+        QTest::newRow(kind + "Ctrl+F4") << entry << int(Qt::Key_F4) << int(Qt::ControlModifier);
+        QTest::newRow(kind + "F5") << entry << int(Qt::Key_F5) << int(Qt::NoModifier);
+    }
+}
+
+void TestView::formGetsFunctionKeys()
+{
+    QFETCH(bool, entry);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    TestEnv env;
+    KeyForm f;
+    SpreadGrid& g = *f.grid;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, !entry, true, false, !entry, true);
+    g.setMaxRows(3);
+    g.setText(1, 1, QStringLiteral("1"));
+    if (entry) {
+        g.setEditModePermanent(true);
+        g.setActionKeyEnabled(1, false);
+    }
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    g.setFocus();
+    g.setActiveCell(1, 1);
+    QApplication::processEvents();
+    if (entry) QTRY_VERIFY(g.findChild<QLineEdit*>());
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &g;
+    QVERIFY(target == &g || g.isAncestorOf(target));
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QCOMPARE(f.keys.size(), 1);
+    QCOMPARE(f.keys[0].first, key);
+    QCOMPARE(f.keys[0].second & int(Qt::ControlModifier), mods & int(Qt::ControlModifier));
+}
+
+void TestView::cornerTextDrawn_data()
+{
+    QTest::addColumn<int>("headerRows");
+    QTest::addColumn<bool>("span");
+    QTest::newRow("one header row") << 1 << false;
+    QTest::newRow("two rows, corner spanning both") << 2 << true;
+}
+
+void TestView::cornerTextDrawn()
+{
+    QFETCH(int, headerRows);
+    QFETCH(bool, span);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    g.setMaxRows(3);
+    g.sheet()->setColHeaderRows(headerRows);
+    g.sheet()->setHeaderText(0, 0, QStringLiteral("일자"));
+    if (span) g.sheet()->addHeaderSpan(0, 0, 1, 2);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    auto* corner = g.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(corner && corner->isVisible());
+    const QImage img = corner->grab().toImage();
+    QVERIFY(img.height() >= 10 * headerRows);
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 80) ++dark;
+    QVERIFY2(dark > 5, "the corner text is drawn");
+    if (span) {
+        // One box over both rows: no frame line across its middle.
+        const int mid = img.height() / 2;
+        for (int y = mid - 1; y <= mid; ++y)
+            QVERIFY(QColor(img.pixel(2, y)) != QColor(128, 128, 128));
+    }
+}
+
+void TestView::leaveCellRedirectStandsOverCancel()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(3);
+    g.setMaxRows(3);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setActiveCell(1, 1);
+    connect(&g, &SpreadGrid::leaveCell, this, [&](int, int, int, int, bool* cancel) {
+        *cancel = true;
+        g.setActiveCell(3, 3);   // refuse the move and go elsewhere instead
+    });
+    g.setActiveCell(2, 2);
+    QCOMPARE(g.activeCol(), 3);
+    QCOMPARE(g.activeRow(), 3);
+    QCOMPARE(g.currentIndex().column(), 2);
+    QCOMPARE(g.currentIndex().row(), 2);
+}
+
+void TestView::rowModeSelectsActiveRowAtOnce()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(3);
+    g.setMaxRows(4);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setActiveCell(2, 3);
+    g.setOperationMode(OperationMode::RowMode);
+    QVERIFY(g.selectionModel()->isRowSelected(2, QModelIndex()));
+    g.setOperationMode(OperationMode::Normal);
+}
+
+void TestView::mergedRunHasNoGridLine()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    g.setMaxRows(3);
+    g.sheet()->setColMerge(1, MergeMode::Always);
+    for (int r = 1; r <= 2; ++r) {
+        g.setText(1, r, QStringLiteral("운수부"));
+        g.setText(2, r, QStringLiteral("x%1").arg(r));
+    }
+    g.setText(1, 3, QStringLiteral("정비부"));
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.clearSelection();
+    g.setCurrentIndex(QModelIndex());
+    const QImage img = g.viewport()->grab().toImage();
+    auto bottomPixel = [&](int col, int row) {
+        const QRect r = g.visualRect(g.model()->index(row - 1, col - 1));
+        return QColor(img.pixel(r.center().x() + 8, r.bottom()));
+    };
+    QVERIFY(!isGridLine(bottomPixel(1, 1)));   // inside the merged run
+    QVERIFY(isGridLine(bottomPixel(1, 2)));    // the run's end
+    QVERIFY(isGridLine(bottomPixel(2, 1)));    // a column without merging
+}
+
+void TestView::largerFontRaisesRowHeight()
+{
+    TestEnv env;
+    QWidget form;
+    form.setObjectName(QStringLiteral("FR22015"));
+    auto* g = new SpreadGrid(&form);
+    g->setObjectName(QStringLiteral("spList"));
+    g->setMaxCols(2);
+    g->setMaxRows(3);
+    g->setText(1, 1, QStringLiteral("홍길동"));
+    env.modal.push([](QDialog* d) {
+        auto* in = qobject_cast<QInputDialog*>(d);
+        if (!in) return int(QDialog::Rejected);
+        in->setTextValue(QStringLiteral("18"));
+        return int(QDialog::Accepted);
+    });
+    RunSpreadMenuCommand(smFontSize, &form, g, {});
+    QCOMPARE(g->sheet()->style(1, 1).fontSize, 18.0);
+    const QFontMetrics fm(g->sheet()->cellFont(1, 1));
+    QVERIFY2(g->rowHeight(0) >= fm.height() + 2, qPrintable(QStringLiteral("%1 < %2").arg(g->rowHeight(0)).arg(fm.height())));
+    QCOMPARE(g->sheet()->rowHeight(1), RowHeightForFont(g->sheet()->cellFont(1, 1)));
+
+    // Reopened from the saved layout, the grid gets the same height.
+    QWidget form2;
+    form2.setObjectName(QStringLiteral("FR22015"));
+    auto* g2 = new SpreadGrid(&form2);
+    g2->setObjectName(QStringLiteral("spList"));
+    g2->setMaxCols(2);
+    g2->setMaxRows(3);
+    ApplySpreadIni(g2, FormIni::FilePath(QStringLiteral("FR22015")));
+    QCOMPARE(g2->sheet()->rowHeight(1), g->sheet()->rowHeight(1));
+}
+
+void TestView::sortShowsIndicatorAndKeepsRecord()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, true, true, true, true, true);
+    g.setMaxRows(3);
+    const char* names[] = {"박", "김", "이"};
+    for (int r = 1; r <= 3; ++r) {
+        g.setText(1, r, QString::fromUtf8(names[r - 1]));
+        g.setText(2, r, QString::number(r));
+    }
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setActiveCell(2, 3);   // "이"
+    auto* h = g.horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(g.text(1, 3), QStringLiteral("이"));
+    QCOMPARE(g.sortColumn(), 1);
+    QVERIFY(g.sortAscending());
+    QCOMPARE(h->sortIndicatorSection(), 0);
+    QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    // Descending: 이, 박, 김 — the current record moved to row 1 and stays highlighted.
+    QCOMPARE(g.text(1, 1), QStringLiteral("이"));
+    QCOMPARE(g.activeRow(), 1);
+    QCOMPARE(g.activeCol(), 2);
+    QCOMPARE(g.currentIndex().row(), 0);
+    QVERIFY(g.selectionModel()->isRowSelected(0, QModelIndex()));
+    QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    QVERIFY(g.sheet()->cellTag(0, 1).isEmpty());   // the passing mark is gone
+}
+
+QTEST_MAIN(TestView)
+#include "test_view.moc"
