@@ -134,10 +134,11 @@ enum class CustState { Free, Orphan, Taken };
 
 // Whether a new vehicle may use the code for its customer row: free, an
 // orphaned vehicle customer (part 1 and no vehicle with that code), or taken.
-CustState customerState(const QString& code)
+CustState customerState(const QString& code, QString& name)
 {
-    const Recordset rs = Conn().queryOrThrow(QStringLiteral("SELECT part FROM customer WHERE code = ?"), {code});
+    const Recordset rs = Conn().queryOrThrow(QStringLiteral("SELECT part, compname FROM customer WHERE code = ?"), {code});
     if (rs.eof()) return CustState::Free;
+    name = rs.text(QStringLiteral("compname"));
     if (rs.toInt(QStringLiteral("part")) != 1) return CustState::Taken;
     return GetRecordCount(QStringLiteral("delcar"), QStringLiteral("carcode = ?"), {code}) == 0 ? CustState::Orphan
                                                                                               : CustState::Taken;
@@ -240,16 +241,17 @@ SaveResult SaveCar(int mode, CarRecord& rec)
             }
             // The vehicle's customer row takes the vehicle code: another
             // customer's account is never taken over.
-            cust = customerState(carcode);
+            QString custName;
+            cust = customerState(carcode, custName);
             if (cust == CustState::Taken) {
                 ShowInfoMsg(QStringLiteral("『") + carcode
                             + QStringLiteral("』는 이미 거래처 코드로 사용되고 있습니다.\r\n다른 차량코드를 입력하세요."));
                 return refused(QStringLiteral("carcode"));
             }
             if (cust == CustState::Orphan
-                && AskYesNo(QStringLiteral("『") + carcode
-                                + QStringLiteral("』는 삭제된 차량의 거래처 코드로 남아 있습니다.\r\n\r\n"
-                                                 "이 거래처를 새 차량의 거래처로 다시 사용하시겠습니까?"),
+                && AskYesNo(QStringLiteral("『") + carcode + QStringLiteral("』는 차량이 없는 매출거래처 『") + custName
+                                + QStringLiteral("』의 코드입니다.\r\n(삭제된 차량의 거래처일 수 있습니다.)\r\n\r\n"
+                                                 "이 거래처를 새 차량의 거래처로 사용하시겠습니까?"),
                             QStringLiteral("차량 거래처"), false)
                        != seam::kResYes) {
                 res.outcome = SaveOutcome::Cancelled;

@@ -11,11 +11,12 @@ namespace {
 
 const QString kSaved = QStringLiteral("자료가 저장되었습니다.");
 
-QStringList column(const QString& sql, const SqlParams& params = {})
+// One column of every row of a query, in order.
+QStringList columnOf(const QString& name, const QString& sql, const SqlParams& params = {})
 {
     QStringList out;
     Recordset rs = Conn().queryOrThrow(sql, params);
-    for (; !rs.eof(); rs.MoveNext()) out << rs.text(rs.fieldName(0));
+    for (; !rs.eof(); rs.MoveNext()) out << rs.text(name);
     return out;
 }
 
@@ -224,7 +225,7 @@ void TestCarLogic::orphanedCustomerReused()
     CarRecord rec = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
     rec.set(QStringLiteral("carmodel"), QStringLiteral("에어로"));
     const SaveResult r = SaveCar(1, rec);
-    QVERIFY(env->messages.saw(QStringLiteral("삭제된 차량의 거래처 코드")));
+    QVERIFY(env->messages.saw(QStringLiteral("『1234』는 차량이 없는 매출거래처 『옛차1234』의 코드입니다.")));
     if (answer == seam::kResNo) {
         QCOMPARE(r.outcome, SaveOutcome::Cancelled);
         QCOMPARE(carfix::count(QStringLiteral("delcar")), 0);
@@ -451,7 +452,7 @@ void TestCarLogic::listQuery()
     CarListFilter f{office, column, word, mode};
     SqlParams p;
     const QString sql = CarListQuery(f, p);
-    QCOMPARE(column(sql, p), carnos);
+    QCOMPARE(columnOf(QStringLiteral("carno"), sql, p), carnos);
 }
 
 void TestCarLogic::pickerQuery()
@@ -460,10 +461,12 @@ void TestCarLogic::pickerQuery()
     carfix::car(QStringLiteral("12가1000"), QStringLiteral("1000"), 0);
     carfix::car(QStringLiteral("34나2000"), QStringLiteral("2000"), 2, {}, {}, 2);
     SqlParams p;
-    QCOMPARE(column(CarPickerQuery(QString(), {}, p), p), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // Ordered by number: 12가1000 (key 2) before 12가3000 (key 1); ocode 2 never.
+    QCOMPARE(columnOf(QStringLiteral("code"), CarPickerQuery(QString(), {}, p), p),
+             (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
     p.clear();
     const QString sql = CarPickerQuery(QStringLiteral("carcode = ?"), {QStringLiteral("1000")}, p);
-    QCOMPARE(column(sql, p), QStringList{QStringLiteral("2")});
+    QCOMPARE(columnOf(QStringLiteral("code"), sql, p), QStringList{QStringLiteral("2")});
 }
 
 void TestCarLogic::reports_data()

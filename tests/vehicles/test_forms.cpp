@@ -13,6 +13,7 @@
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "vehicleforms.h"
+#include "zncombo.h"
 #include "zntext.h"
 
 #include <QCheckBox>
