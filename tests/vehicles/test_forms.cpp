@@ -100,6 +100,7 @@ private slots:
     void listQuery();
     void listDelete();
     void listAddAndEdit();
+    void failedSaveAddsNoRow();
     void emptyListOpensAddSilently();
 
 private:
@@ -288,6 +289,11 @@ void TestVehicleForms::listQuery()
     QCOMPARE(GetSpreadText(list.spList, 11, 3).remove(QLatin1Char(',')), QString::number(k1));
     QVERIFY(list.spList->sheet()->colHidden(11));
     QCOMPARE(list.PrintHeadLeft(), QStringLiteral("등록지: 전지역"));
+    // Excel: the question (Yes), then the file is written and opened.
+    list.btnExcel_Click();
+    QCOMPARE(env->shell.opened.size(), 1);
+    QVERIFY(env->shell.opened.first().endsWith(QStringLiteral(".xlsx")));
+    QVERIFY(QFile::exists(env->shell.opened.first()));
 
     list.cmbAreaPart->setCurrentIndex(2);
     list.Refresh_Sheet();
@@ -354,6 +360,20 @@ void TestVehicleForms::listAddAndEdit()
     QCOMPARE(GetSpreadText(list.spList, 2, 1), QStringLiteral("서울70바5679"));
     QCOMPARE(GetSpreadText(list.spList, 11, 1).remove(QLatin1Char(',')), QString::number(k2));
     QCOMPARE(list.spList->maxRows(), 2);
+}
+
+void TestVehicleForms::failedSaveAddsNoRow()
+{
+    registerFakeDialog();
+    carfix::exec(QStringLiteral("CREATE TRIGGER fail_cust BEFORE INSERT ON customer BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    FBCar_admin list;
+    env->modal.push(SaveScript{nullptr, nullptr});
+    list.btnAdd_Click();
+    QCOMPARE(list.spList->maxRows(), 4);
+    QCOMPARE(list.lblRecCount->text(), QStringLiteral("4"));
+    QCOMPARE(carfix::count(QStringLiteral("delcar")), 4);
+    QVERIFY(env->messages.saw(QStringLiteral("차량관련 거래처 자동생성중 오류가 발생했습니다.")));
+    QVERIFY(!env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
 }
 
 void TestVehicleForms::emptyListOpensAddSilently()
