@@ -13,6 +13,7 @@
 #include "printhooks.h"
 #include "spreadmenu.h"
 #include "spreadservices.h"
+#include "vehicleforms.h"
 
 #include <QApplication>
 
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     hooks.registerForms = [] {
         RegisterBaseDataForms();
         RegisterPersonnelForms();
+        RegisterVehicleForms();
     };
 
     return RunMain(QApplication::arguments());

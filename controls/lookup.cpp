@@ -61,6 +61,12 @@ bool IsPickerRegistered(const QString& sFormName)
     return pickers().contains(sFormName);
 }
 
+std::unique_ptr<IRecordDialog> CreateRecordDialog(const QString& sFormName)
+{
+    const auto factory = recordDialogs().value(sFormName);
+    return factory ? factory() : nullptr;
+}
+
 void ClearLookupRegistry()
 {
     pickers().clear();

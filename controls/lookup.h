@@ -48,6 +48,8 @@ using RecordDialogFactory = std::function<std::unique_ptr<IRecordDialog>()>;
 void RegisterPicker(const QString& sFormName, PickerFactory factory);
 void RegisterRecordDialog(const QString& sFormName, RecordDialogFactory factory);
 bool IsPickerRegistered(const QString& sFormName);
+// A new instance of the registered record dialog; nullptr when none is registered.
+std::unique_ptr<IRecordDialog> CreateRecordDialog(const QString& sFormName);
 void ClearLookupRegistry();
 
 // Menu keys of the registers whose right the offer to register needs.

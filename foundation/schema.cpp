@@ -208,6 +208,13 @@ bool createRelationTriggers(const QString& name, const QString& parent, const QS
 
 }  // namespace
 
+QList<SchemaColumn> DelcarAddedColumns()
+{
+    QList<SchemaColumn> cols;
+    for (const NewColumn& c : kDelcarColumns) cols.append({QString::fromLatin1(c.name), c.type, c.size});
+    return cols;
+}
+
 bool stepExec(const QString& sql, const SqlParams& params)
 {
     return ExecuteSQLEx(sql, params, /*bNoMsg=*/false).ok;

@@ -5,6 +5,7 @@
 
 #include "sqlitedb.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -49,6 +50,15 @@ bool DBpatch_MDB(int nVersion);
 // The stored version as the check reads it: the leading number of the
 // 'cust' row's value, 0 when there is none. Throws DbError.
 int ReadDBVersion();
+
+// One column the schema adds to a table of the accounting product.
+struct SchemaColumn {
+    QString name;
+    int type = 0;   // eColType
+    int size = 0;   // characters of a ctVarChar column (its CHECK(length) limit)
+};
+// The vehicle columns that step 1 adds to delcar, in their order.
+QList<SchemaColumn> DelcarAddedColumns();
 
 // --- schema change helpers ---------------------------------------------------
 

@@ -1,0 +1,127 @@
+#include "fbcar_sel.h"
+
+#include "cardialog.h"
+#include "carlogic.h"
+#include "formlayout.h"
+#include "formsetup.h"
+#include "frmfindfldlist.h"
+#include "listform.h"
+#include "msgbox.h"
+#include "recorddialog.h"
+#include "spreadservices.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+FBCar_sel::FBCar_sel(QWidget* parent) : PickerBase(QStringLiteral("FBCar_sel"), QStringLiteral("차량 검색"), parent)
+{
+    StyleForm(this, true, false);
+    topRow->addWidget(new QLabel(QStringLiteral("검색(F3):"), this));
+    btnAdd = new QPushButton(QStringLiteral("추가 F2"), this);
+    btnEdit = new QPushButton(QStringLiteral("수정 &E"), this);
+    btnAdd->setAutoDefault(false);
+    btnEdit->setAutoDefault(false);
+    FinishLayout();
+    // Select, add, edit, then close at the end.
+    topRow->removeWidget(btnClose);
+    topRow->addWidget(btnAdd);
+    topRow->addWidget(btnEdit);
+    topRow->addWidget(btnClose);
+    connect(btnAdd, &QPushButton::clicked, this, &FBCar_sel::btnAdd_Click);
+    connect(btnEdit, &QPushButton::clicked, this, &FBCar_sel::btnEdit_Click);
+
+    spList->setMaxCols(7);
+    const char* const headers[7] = {"일련번호", "차량코드", "차량번호", "차대번호", "차량명", "원동기형식", "최초등록일"};
+    const double widths[7] = {7.5, 0, 12.25, 16.37, 17.5, 14.33, 10};
+    for (int c = 1; c <= 7; ++c) {
+        spList->sheet()->setHeaderText(0, c, QString::fromUtf8(headers[c - 1]));
+        if (widths[c - 1] > 0) spList->sheet()->setColWidth(c, widths[c - 1]);
+    }
+    spList->setRowHeadersShow(false);
+    SetSpreadNumberCell(spList, 1, 0, true, -1, true);
+    spList->applyLayout();
+
+    findFields().AddFItem(QStringLiteral("차량코드"), QStringLiteral("carcode"), QStringLiteral("="));
+    findFields().AddFItem(QStringLiteral("차량번호"), QStringLiteral("carno"), QStringLiteral("="));
+    findFields().SelDefFItem(0);
+    findFields().SelDefFItem(1);
+    findFields().ReadSetting();
+    resize(724, 508);
+    // The saved grid layout; the lookup places the picker each time.
+    LoadFormIni(this, false, QString());
+}
+
+QString FBCar_sel::BuildQuery(const QString& sCond, const SqlParams& condParams, SqlParams& params)
+{
+    return carlogic::CarPickerQuery(sCond, condParams, params);
+}
+
+void FBCar_sel::FillRow(int row, const Recordset& rs)
+{
+    const char* const cols[7] = {"code", "carcode", "carno", "carserial", "carmodel", "wondform", "carmakeyear"};
+    for (int c = 1; c <= 7; ++c) spList->setText(c, row, rs.text(QString::fromLatin1(cols[c - 1])));
+}
+
+QString FBCar_sel::ResultOfRow(int row) const
+{
+    return GetSpreadText(spList, 1, row) + QChar(0) + GetSpreadText(spList, 3, row);
+}
+
+qint64 FBCar_sel::GetSelCode() const
+{
+    if (spList->maxRows() < 1 || spList->activeRow() < 1) return 0;
+    QString t = GetSpreadText(spList, 1, -2);
+    return t.remove(QLatin1Char(',')).toLongLong();
+}
+
+void FBCar_sel::btnAdd_Click()
+{
+    vehicles::OpenCarDialog(fmNew, this, QString(), txtinput);
+    spList->setFocus();
+}
+
+void FBCar_sel::btnEdit_Click()
+{
+    const qint64 code = GetSelCode();
+    if (code == 0)
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
+    else
+        vehicles::OpenCarDialog(fmEdit, this, QString::number(code), txtinput);
+    spList->setFocus();
+}
+
+void FBCar_sel::SyncUpdateDCar(RecordDialog* frm, int eUpdateMode)
+{
+    const auto* view = dynamic_cast<const ICarRecordView*>(frm);
+    if (!view) return;
+    const carlogic::CarRecord rec = view->SavedCar();
+    const int row = listform::SavedRow(spList, eUpdateMode);
+    if (row < 1) return;
+    spList->setText(1, row, QString::number(rec.code));
+    spList->setText(2, row, rec.carcode());
+    spList->setText(3, row, rec.carno());
+    spList->setText(4, row, rec.value(QStringLiteral("carserial")));
+    spList->setText(5, row, rec.value(QStringLiteral("carmodel")));
+    spList->setText(6, row, rec.value(QStringLiteral("wondform")));
+    spList->setText(7, row, rec.value(QStringLiteral("carmakeyear")));
+    listform::ShowSavedRow(spList, row);
+}
+
+void FBCar_sel::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2) {
+        btnAdd_Click();
+        return;
+    }
+    PickerBase::keyPressEvent(e);
+}
+
+void FBCar_sel::changeEvent(QEvent* e)
+{
+    PickerBase::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && spList->maxRows() > 0) spList->setFocus();
+}
