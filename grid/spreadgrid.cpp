@@ -604,9 +604,13 @@ void SpreadGrid::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    if (!actionKeys_[0] && e->key() == Qt::Key_Delete) return;
-    if (!actionKeys_[1] && e->key() == Qt::Key_F2) return;
-    if (!actionKeys_[2] && e->key() == Qt::Key_F4) return;
+    // A key the grid does not use goes on to the form (F2 adds, F4 deletes there).
+    const bool off = (!actionKeys_[0] && e->key() == Qt::Key_Delete) || (!actionKeys_[1] && e->key() == Qt::Key_F2)
+                     || (!actionKeys_[2] && e->key() == Qt::Key_F4);
+    if (off) {
+        e->ignore();
+        return;
+    }
     QTableView::keyPressEvent(e);
 }
 
