@@ -73,7 +73,7 @@ FBCode_admin::FBCode_admin(QWidget* parent) : QDialog(parent)
     connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
         if (*key == 13) btnEdit_Click();
     });
-    resize(240, 578);
+    resize(listform::TwipsToPixels(3600, 8670));
     CmbSetSize(cmbSect, 240 * 15, 4000);
     Refresh_Sheet();
 }

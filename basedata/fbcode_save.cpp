@@ -12,7 +12,8 @@
 
 FBCode_save::FBCode_save(QWidget* parent)
     : RecordDialog({QStringLiteral("FBCode_save"), QStringLiteral("기초코드"), QStringLiteral("SyncUpdateCode"),
-                    QStringLiteral("FBCode_admin"), QStringLiteral("[토반]기초코드 관리")},
+                    QStringLiteral("FBCode_admin"), QStringLiteral("[토반]기초코드 관리"), QStringLiteral("tvcode"),
+                    QStringLiteral("code"), QSize(4755, 1620)},
                    parent)
 {
     setWindowTitle(QStringLiteral("기초코드 추가, 수정"));
@@ -21,13 +22,20 @@ FBCode_save::FBCode_save(QWidget* parent)
         htField_[i]->setObjectName(QStringLiteral("htField_%1").arg(i));
         htField_[i]->SetIMEMode(10);
     }
-    htField_[1]->SetMaxLength(20);
     lblMaxlength = new QLabel(this);
     auto* autoCode = new QCheckBox(QStringLiteral("코드자동(&A)"), this);
     autoCode->setObjectName(QStringLiteral("chkAutoCode"));
     autoCode->setChecked(true);
     // Ticked as designed on this dialog: continuing is the usual way to add codes.
     chkContinueAdd->setChecked(true);
+
+    // The code box holds the sub-code; the group digits go in front of it at the save.
+    AddField(QStringLiteral("code"), htField_[0], RecordField::fkText)
+        .Required(QStringLiteral("코드"))
+        .Flags(RecordField::ffKey | RecordField::ffNoLoad | RecordField::ffNoSave)
+        .Sample(QStringLiteral("00"));
+    AddField(QStringLiteral("name"), htField_[1], RecordField::fkText, 20).Required(QStringLiteral("코드명"));
+    AddTabStop(htField_[0], autoCode);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("*코드"), this), 0, 0);
@@ -36,10 +44,12 @@ FBCode_save::FBCode_save(QWidget* parent)
     grid->addWidget(autoCode, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral(" *코드명"), this), 1, 0);
     grid->addWidget(htField_[1], 1, 1, 1, 3);
+    grid->setColumnStretch(2, 1);
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addLayout(MakeButtonRow());
 
+    FinishFields();
     SetupKeyBox(htField_[0], autoCode);
     ClearFields();
 }
@@ -56,52 +66,42 @@ void FBCode_save::ApplyPreset(const QString& param)
 void FBCode_save::DispRec(const QString& key)
 {
     lblMaxlength->setVisible(false);
-    Recordset rs;
-    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM tvcode WHERE code = ?"), {key}) <= 0) return;
-    try {
-        m_sCode = rs.text(QStringLiteral("code"));
-        htField_[0]->SetText(m_sCode.mid(2));
-        htField_[1]->SetText(rs.text(QStringLiteral("name")));
-    } catch (const DbError& e) {
-        ShowFaultBox(e, QStringLiteral("DispRec"), QStringLiteral("Form"), objectName());
-    }
+    RecordDialog::DispRec(key);
 }
 
-bool FBCode_save::PrepareSave()
+void FBCode_save::AfterLoad(const Recordset& rs)
 {
-    if (Missing(htField_[1], QStringLiteral("코드명"))) return false;
-    if (m_nMode == fmNew && AutoCodeOn()) {
-        QString next;
-        try {
-            next = basedata::NextSubCode(m_sGroup, subLen_);
-        } catch (const DbError& e) {
-            ShowFaultBox(e, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), objectName());
-            return false;
-        }
-        // Past the group's last number: the overflow message has been shown.
-        if (next.isEmpty()) return false;
-        htField_[0]->SetText(next);
+    m_sCode = rs.text(QStringLiteral("code"));
+    htField_[0]->SetText(m_sCode.mid(2));
+}
+
+bool FBCode_save::AssignKey()
+{
+    if (!AutoCodeOn()) return true;
+    QString next;
+    try {
+        next = basedata::NextSubCode(m_sGroup, subLen_);
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), objectName());
+        return false;
     }
-    return !Missing(htField_[0], QStringLiteral("코드"));
+    // Past the group's last number: the overflow message has been shown.
+    if (next.isEmpty()) return false;
+    htField_[0]->SetText(next);
+    return true;
 }
 
 bool FBCode_save::ProcSave()
 {
-    if (m_nMode == fmNew) {
-        QString sub = htField_[0]->Text();
-        const auto r = basedata::InsertBaseCode(m_sGroup, subLen_, sub, htField_[1]->Text(), AutoCodeOn());
-        if (r != basedata::SaveResult::Saved) return false;
-        htField_[0]->SetText(sub);
-        m_sCode = m_sGroup + sub;
-        return true;
+    if (m_nMode != fmNew) {
+        // The code never changes in edit mode; only the name does.
+        return RecordDialog::ProcSave();
     }
-    // The code never changes in edit mode; only the name does.
-    return basedata::UpdateBaseCodeName(m_sCode, htField_[1]->Text()) == basedata::SaveResult::Saved;
-}
-
-void FBCode_save::ClearFields()
-{
-    htField_[0]->SetText(QString());
-    htField_[1]->SetText(QString());
-    FocusFirstInput(htField_[1]->txtBox());
+    // Numbered again inside the write lock: another PC may have taken the shown code.
+    QString sub = htField_[0]->Text();
+    const auto r = basedata::InsertBaseCode(m_sGroup, subLen_, sub, htField_[1]->Text(), AutoCodeOn());
+    if (r != basedata::SaveResult::Saved) return false;
+    htField_[0]->SetText(sub);
+    m_sCode = m_sGroup + sub;
+    return true;
 }

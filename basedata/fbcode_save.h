@@ -19,9 +19,10 @@ public:
 protected:
     void ApplyPreset(const QString& param) override;
     void DispRec(const QString& key) override;
-    bool PrepareSave() override;
+    void AfterLoad(const Recordset& rs) override;
+    bool AssignKey() override;
     bool ProcSave() override;
-    void ClearFields() override;
+    QVariant KeyValue() const override { return m_sCode; }
 
 private:
     ZnText* htField_[2] = {};

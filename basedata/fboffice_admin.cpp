@@ -104,8 +104,12 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
     });
     listform::AddGridMenu(this, spList);
     listform::KeepColWidths(this, spList);
-    setMinimumSize(4635 / 15, 5000 / 15);
-    resize(10350 / 15, 9075 / 15);
+    setMinimumSize(listform::TwipsToPixels(4635, 5000));
+    // Centred across the main window at its top; the saved layout replaces the design.
+    listform::PlaceForm(this, -1, 0, 10350, 9075, [this] {
+        LoadFormIni(this, false, QString());
+        mark_ = RecordFormGeometry(this);
+    });
     LoadFormIni(this, false, QString());
     mark_ = RecordFormGeometry(this);
     ShowRecCount();

@@ -2,8 +2,6 @@
 
 #include "basedatalogic.h"
 #include "globals.h"
-#include "mdbfunc.h"
-#include "msgbox.h"
 #include "zntext.h"
 
 #include <QCheckBox>
@@ -13,28 +11,34 @@
 
 FBOffice_save::FBOffice_save(QWidget* parent)
     : RecordDialog({QStringLiteral("FBOffice_save"), QStringLiteral("사무실"), QStringLiteral("SyncUpdateOffice"),
-                    QStringLiteral("FBOffice_admin"), QStringLiteral("[토반]근무지코드 관리")},
+                    QStringLiteral("FBOffice_admin"), QStringLiteral("[토반]근무지코드 관리"), QStringLiteral("tvoffice"),
+                    QStringLiteral("code"), QSize(7335, 2025)},
                    parent)
 {
     setWindowTitle(QStringLiteral("사업장 추가, 수정"));
     code_ = new ZnText(this);
     code_->setObjectName(QStringLiteral("htField_0"));
     code_->SetAcceptType(ZnText::atNumber);
-    code_->SetMaxLength(1);
     code_->SetBackColor(0x80FFFF);   // light yellow (RGB 255, 255, 128)
     code_->SetIMEMode(8);
     name_ = new ZnText(this);
     name_->setObjectName(QStringLiteral("htField_1"));
-    name_->SetMaxLength(20);
     name_->SetIMEMode(10);
     bigo_ = new ZnText(this);
     bigo_->setObjectName(QStringLiteral("htField_13"));
-    bigo_->SetMaxLength(200);
     bigo_->SetIMEMode(10);
     chkHidden = new QCheckBox(QStringLiteral("자료종결(숨김)"), this);
     chkHidden->setObjectName(QStringLiteral("chkHidden"));
     chkHidden->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     chkHidden->setVisible(false);
+
+    // The code is a one-digit number; "0" counts as missing.
+    AddField(QStringLiteral("code"), code_, RecordField::fkNumber, 1)
+        .Required(QStringLiteral("코드"))
+        .Flags(RecordField::ffKey);
+    AddField(QStringLiteral("name"), name_, RecordField::fkText, 20);
+    AddField(QStringLiteral("bigo"), bigo_, RecordField::fkText, 200);
+    AddField(QStringLiteral("hidden"), chkHidden, RecordField::fkFlag);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("*코    드"), this), 0, 0);
@@ -44,11 +48,13 @@ FBOffice_save::FBOffice_save(QWidget* parent)
     grid->addWidget(name_, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral(" 비    고"), this), 2, 0);
     grid->addWidget(bigo_, 2, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addWidget(new QLabel(QStringLiteral("『 *는 필수입력』"), this));
     main->addLayout(MakeButtonRow());
 
+    FinishFields();
     SetupKeyBox(code_);
     ClearFields();
 }
@@ -65,48 +71,19 @@ ZnText* FBOffice_save::htField(int i) const
 
 QString FBOffice_save::LockedKeyMessage() const { return QStringLiteral("사무실코드는 수정할 수 없습니다."); }
 
-void FBOffice_save::DispRec(const QString& key)
-{
-    Recordset rs;
-    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM tvoffice WHERE code = ?"), {key.toLongLong()}) <= 0) return;
-    try {
-        code_->SetText(rs.text(QStringLiteral("code")));
-        name_->SetText(rs.text(QStringLiteral("name")));
-        bigo_->SetText(rs.text(QStringLiteral("bigo")));
-        chkHidden->setChecked(rs.toInt(QStringLiteral("hidden")) != 0);
-    } catch (const DbError& e) {
-        ShowFaultBox(e, QStringLiteral("DispRec"), QStringLiteral("Form"), objectName());
-    }
-}
-
 bool FBOffice_save::ValidateField(QWidget* field)
 {
     if (field != code_ || m_nMode != fmNew) return true;
     return !basedata::RefuseExistingOffice(code_->Text().toLongLong(), code_->Text());
 }
 
-bool FBOffice_save::PrepareSave()
+bool FBOffice_save::BeforeWrite()
 {
-    if (m_nMode == fmNew && Missing(code_, QStringLiteral("코드"), true)) return false;
-    return true;
-}
-
-bool FBOffice_save::ProcSave()
-{
-    const basedata::Office o{code_->Text().toLongLong(), name_->Text(), bigo_->Text(), chkHidden->isChecked()};
-    const auto r = m_nMode == fmNew ? basedata::InsertOffice(o) : basedata::UpdateOffice(o);
-    return r == basedata::SaveResult::Saved;
+    if (m_nMode != fmNew) return true;
+    const qint64 code = code_->Text().toLongLong();
+    return !basedata::RefuseExistingOffice(code, QString::number(code));
 }
 
 void FBOffice_save::AfterProcSave() { LoadOfficeNames(); }
 
 QString FBOffice_save::AddedRecText() const { return code_->Text() + QChar(0) + name_->Text(); }
-
-void FBOffice_save::ClearFields()
-{
-    code_->SetText(QStringLiteral("0"));
-    name_->SetText(QString());
-    bigo_->SetText(QString());
-    chkHidden->setChecked(false);
-    FocusFirstInput(name_->txtBox());
-}

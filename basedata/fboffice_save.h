@@ -13,12 +13,10 @@ public:
     QCheckBox* chkHidden = nullptr;
 
 protected:
-    void DispRec(const QString& key) override;
-    bool PrepareSave() override;
-    bool ProcSave() override;
+    QVariant KeyFromParam(const QString& param) const override { return param.toLongLong(); }
+    bool BeforeWrite() override;
     void AfterProcSave() override;
     QString AddedRecText() const override;
-    void ClearFields() override;
     bool ValidateField(QWidget* field) override;
     QString LockedKeyMessage() const override;
 

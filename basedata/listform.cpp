@@ -6,8 +6,66 @@
 #include "recorddialog.h"
 #include "spreadgrid.h"
 #include "spreadmenu.h"
+#include "znbase.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace listform {
+
+namespace {
+
+// Waits for the form's first showing, when its frame inside the main window exists.
+class FirstPlacement : public QObject {
+public:
+    FirstPlacement(QWidget* form, QRect twips, std::function<void()> after)
+        : QObject(form), form_(form), twips_(twips), after_(std::move(after))
+    {
+        form->installEventFilter(this);
+    }
+
+    void place()
+    {
+        const QSize size = TwipsToPixels(twips_.width(), twips_.height());
+        auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
+        QWidget* w = sub ? static_cast<QWidget*>(sub) : form_;
+        w->resize(size.expandedTo(w->minimumSizeHint()));
+        if (sub && sub->mdiArea()) {
+            const int areaWidth = sub->mdiArea()->viewport()->width();
+            const int left = twips_.left() < 0 ? qMax(0, (areaWidth - w->width()) / 2) : zn::TwipsToPxX(twips_.left());
+            w->move(left, zn::TwipsToPxY(twips_.top()));
+        }
+        if (after_) after_();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == form_ && e->type() == QEvent::Show) {
+            form_->removeEventFilter(this);
+            place();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* form_;
+    QRect twips_;
+    std::function<void()> after_;
+};
+
+}  // namespace
+
+QSize TwipsToPixels(int nWidth, int nHeight) { return QSize(zn::TwipsToPxX(nWidth), zn::TwipsToPxY(nHeight)); }
+
+void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight, std::function<void()> afterPlaced)
+{
+    // Until it is shown the form itself carries the design size.
+    form->resize(TwipsToPixels(nWidth, nHeight));
+    new FirstPlacement(form, QRect(nLeft, nTop, nWidth, nHeight), std::move(afterPlaced));
+}
 
 void ShowNoRowsNotice() { ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00); }
 

@@ -3,6 +3,7 @@
 // Excel, and showing the row a record dialog has just saved.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -10,6 +11,17 @@ class QWidget;
 namespace grid { class SpreadGrid; }
 
 namespace listform {
+
+// The first placement of a child window as designed, in twips (pixels =
+// twips x the screen's logical dpi / 1440): its size, and its left and top
+// inside the main window's area (nLeft < 0: centred across it). It acts on
+// the window's frame inside the main window, once the window is first shown
+// there; afterPlaced then runs (the form's saved layout, which replaces the
+// design, and its geometry mark).
+void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
+               std::function<void()> afterPlaced = {});
+// Pixels of a size in twips at the screen's logical resolution.
+QSize TwipsToPixels(int nWidth, int nHeight);
 
 // The notice of a query that found nothing.
 void ShowNoRowsNotice();

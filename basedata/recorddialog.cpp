@@ -1,26 +1,93 @@
 #include "recorddialog.h"
 
 #include "appglobals.h"
+#include "datelogic.h"
+#include "formhelpers.h"
+#include "mdbfunc.h"
 #include "msgbox.h"
 #include "popnotice.h"
 #include "programfolder.h"
 #include "rights.h"
 #include "seams.h"
-#include "formhelpers.h"
+#include "textrules.h"
+#include "textutil.h"
+#include "zndate.h"
 #include "zntext.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <cmath>
 
 namespace {
+
 const QString kConfig = QStringLiteral("Config");
+const QString kSaveFailed = QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
+// Item data of an entry added to show a stored value the list no longer has.
+constexpr int kKeptRole = Qt::UserRole + 7;
+// Texts longer than this many characters scroll in their box rather than widen it.
+constexpr int kWidestSample = 30;
+
+// The box of a date control that holds what the control refuses on leaving:
+// a partial or impossible date, or an empty date where none is allowed.
+ZnDateBox* refusedDateBox(const ZnDateBase* d)
+{
+    for (int i = 0; i < 2; ++i) {
+        ZnDateBox* b = d->meDate(i);
+        if (!b) break;
+        const QString t = b->boxText();
+        const bool ok = (t == datelogic::Placeholder() && d->AllowEmpty()) || datelogic::IsBoxDate(t);
+        if (!ok) return b;
+    }
+    return nullptr;
 }
+
+// The date control's own refusal: the focus back in the box, then its message.
+void refuseDate(ZnDateBox* box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    seam::messages().show(ZnDateBase::DateMessage(), QStringLiteral("날짜입력 확인"),
+                          seam::kOkOnly | seam::kInformation);
+}
+
+void showRequired(QWidget* ctl, const QString& caption)
+{
+    ShowInfoMsg(QLatin1Char('[') + caption + QStringLiteral("]은(는) 필수 입력 사항입니다."), QStringLiteral("필수입력"));
+    if (ctl && ctl->isEnabled() && ctl->isVisible()) ctl->setFocus();
+}
+
+// A fixed list's position from a stored number; one outside the list cannot be shown.
+void setListPosition(QComboBox* cmb, qint64 pos)
+{
+    if (pos < -1 || pos >= cmb->count()) throw DbError(380, QStringLiteral("Invalid property value"));
+    cmb->setCurrentIndex(int(pos));
+}
+
+// Adds "<value> ??" for a stored value missing from the list and selects it;
+// the value itself rides along so that a save writes it back unchanged.
+void showKept(QComboBox* cmb, const QString& value, const QVariant& data = {})
+{
+    cmb->addItem(value + QStringLiteral(" ??"), data);
+    cmb->setItemData(cmb->count() - 1, value, kKeptRole);
+    cmb->setCurrentIndex(cmb->count() - 1);
+}
+
+int textWidth(const QWidget* w, const QString& sample)
+{
+    // The frame and the inner margins of a line edit on either side.
+    return QFontMetrics(w->font()).horizontalAdvance(sample) + 16;
+}
+
+}  // namespace
 
 RecordDialog::RecordDialog(Contract contract, QWidget* parent)
     : QDialog(parent), contract_(std::move(contract))
@@ -32,6 +99,10 @@ RecordDialog::RecordDialog(Contract contract, QWidget* parent)
     chkContinueAdd = new QCheckBox(QStringLiteral("계속 등록하기(&N)"), this);
     chkContinueAdd->setObjectName(QStringLiteral("chkContinueAdd"));
     chkContinueAdd->setVisible(false);
+    // Its place is kept while it is hidden: add and edit dialogs are alike in size.
+    QSizePolicy sp = chkContinueAdd->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    chkContinueAdd->setSizePolicy(sp);
     btnSave = new QPushButton(QStringLiteral("저장 F2  "), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
@@ -60,27 +131,269 @@ void RecordDialog::ShowStoredCode(QComboBox* cmb, const QString& sCode)
 {
     if (!cmb || sCode.isEmpty()) return;
     for (int i = 0; i < cmb->count(); ++i) {
-        const QString t = cmb->itemText(i);
-        const int p = t.indexOf(QLatin1Char(' '));
-        if (p >= 1 && t.left(p) == sCode) {
+        // The item's code is its text before the first blank (the whole text without one).
+        if (GetFirstWord(cmb->itemText(i)) == sCode) {
             cmb->setCurrentIndex(i);
             return;
         }
     }
-    cmb->addItem(sCode + QStringLiteral(" ??"));
-    cmb->setCurrentIndex(cmb->count() - 1);
+    showKept(cmb, sCode);
 }
+
+QSize RecordDialog::TwipsToPixels(const QSize& twips)
+{
+    return QSize(zn::TwipsToPxX(twips.width()), zn::TwipsToPxY(twips.height()));
+}
+
+// ---- the field table ----------------------------------------------------------
+
+RecordField& RecordDialog::AddField(const QString& column, QWidget* control, RecordField::Kind kind, int maxLen)
+{
+    RecordField f;
+    f.column = column;
+    f.control = control;
+    f.kind = kind;
+    f.maxLen = maxLen;
+    if (auto* zt = qobject_cast<ZnText*>(control); zt && maxLen > 0) zt->SetMaxLength(maxLen);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control); memo && maxLen > 0) {
+        connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLen] {
+            const QString t = memo->toPlainText();
+            if (t.size() <= maxLen) return;
+            memo->setPlainText(t.left(maxLen));
+            memo->moveCursor(QTextCursor::End);
+        });
+    }
+    fields_.append(f);
+    return fields_.last();
+}
+
+void RecordDialog::AddTabStop(QWidget* after, QWidget* w) { tabStops_.append(qMakePair(after, w)); }
+
+const RecordField* RecordDialog::FieldOf(const QWidget* control) const
+{
+    for (const RecordField& f : fields_)
+        if (f.control == control) return &f;
+    return nullptr;
+}
+
+void RecordDialog::FinishFields()
+{
+    // No box may cut its content: each is at least as wide as what it holds.
+    for (const RecordField& f : std::as_const(fields_)) {
+        if (auto* zt = qobject_cast<ZnText*>(f.control)) {
+            const QString sample = !f.sample.isEmpty() ? f.sample
+                                                       : QString(qBound(1, f.maxLen > 0 ? f.maxLen : 10, kWidestSample),
+                                                                 QLatin1Char('0'));
+            zt->setMinimumWidth(qMax(zt->minimumWidth(), textWidth(zt->txtBox(), sample)));
+        } else if (auto* d = qobject_cast<ZnDate*>(f.control)) {
+            const int box = textWidth(d->meDate(), QStringLiteral("0000-00-00"));
+            d->setMinimumWidth(box + zn::TwipsToPxX(285 + 30));
+        } else if (auto* c = qobject_cast<QComboBox*>(f.control)) {
+            c->setMinimumWidth(qMax(c->minimumWidth(), c->sizeHint().width()));
+        }
+    }
+    // Tab and Enter follow the table's order, then the bottom row.
+    QList<QWidget*> chain;
+    const auto stopsAfter = [&](QWidget* after) {
+        for (const auto& s : std::as_const(tabStops_))
+            if (s.first == after) chain << s.second;
+    };
+    for (const RecordField& f : std::as_const(fields_)) {
+        chain << f.control;
+        stopsAfter(f.control);
+    }
+    stopsAfter(nullptr);
+    chain << chkContinueAdd << btnSave << btnClose;
+    for (int i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
+
+    // The designed size, or more where the fields need it.
+    if (layout()) layout()->activate();
+    const QSize design = TwipsToPixels(contract_.designTwips);
+    setFixedSize(design.expandedTo(minimumSizeHint()));
+}
+
+QVariant RecordDialog::FieldValue(const RecordField& f) const
+{
+    switch (f.kind) {
+    case RecordField::fkText: return qobject_cast<ZnText*>(f.control)->Text();
+    case RecordField::fkNumber: {
+        const double v = textrules::NumericValue(qobject_cast<ZnText*>(f.control)->Text());
+        if (f.decimals <= 0) return qint64(std::llround(v));
+        const double scale = std::pow(10.0, f.decimals);
+        return std::round(v * scale) / scale;
+    }
+    case RecordField::fkDate: return qobject_cast<ZnDate*>(f.control)->Text();
+    case RecordField::fkListPos1:
+    case RecordField::fkListPos: {
+        const int pos = qobject_cast<QComboBox*>(f.control)->currentIndex() + (f.kind == RecordField::fkListPos1 ? 1 : 0);
+        if (f.has(RecordField::ffAsText)) return QString::number(pos);
+        return qint64(pos);
+    }
+    case RecordField::fkFirstWord:
+    case RecordField::fkCodeName: {
+        auto* cmb = qobject_cast<QComboBox*>(f.control);
+        const QVariant kept = cmb->currentData(kKeptRole);
+        if (kept.isValid()) return kept.toString();
+        return f.kind == RecordField::fkFirstWord ? GetFirstWord(cmb->currentText()) : cmb->currentText();
+    }
+    case RecordField::fkWorkplace: return qint64(qobject_cast<QComboBox*>(f.control)->currentData().toLongLong());
+    case RecordField::fkMemo: return qobject_cast<QPlainTextEdit*>(f.control)->toPlainText();
+    case RecordField::fkFlag: return qint64(qobject_cast<QCheckBox*>(f.control)->isChecked() ? 1 : 0);
+    }
+    return {};
+}
+
+void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
+{
+    switch (f.kind) {
+    case RecordField::fkText: qobject_cast<ZnText*>(f.control)->SetText(stored.toString()); return;
+    case RecordField::fkNumber: {
+        const double v = stored.toDouble();
+        qobject_cast<ZnText*>(f.control)->SetText(f.decimals > 0 ? QString::number(v, 'f', f.decimals)
+                                                                  : QString::number(std::llround(v)));
+        return;
+    }
+    case RecordField::fkDate: qobject_cast<ZnDate*>(f.control)->SetText(stored.toString()); return;
+    case RecordField::fkListPos1:
+        setListPosition(qobject_cast<QComboBox*>(f.control), stored.toString().trimmed().toLongLong() - 1);
+        return;
+    case RecordField::fkListPos:
+        setListPosition(qobject_cast<QComboBox*>(f.control), stored.isNull() ? -1 : stored.toLongLong());
+        return;
+    case RecordField::fkFirstWord: ShowStoredCode(qobject_cast<QComboBox*>(f.control), stored.toString()); return;
+    case RecordField::fkCodeName: {
+        auto* cmb = qobject_cast<QComboBox*>(f.control);
+        const QString name = stored.toString();
+        const int i = cmb->findText(name, Qt::MatchExactly);
+        if (i >= 0 || name.isEmpty())
+            cmb->setCurrentIndex(i);
+        else
+            showKept(cmb, name);
+        return;
+    }
+    case RecordField::fkWorkplace: {
+        // A workplace missing from the list (hidden since) is shown and kept as stored.
+        auto* cmb = qobject_cast<QComboBox*>(f.control);
+        const qint64 office = stored.toLongLong();
+        if (CmbFindItemData(cmb, office, true) >= 0) return;
+        showKept(cmb, QString::number(office), office);
+        return;
+    }
+    case RecordField::fkMemo: qobject_cast<QPlainTextEdit*>(f.control)->setPlainText(stored.toString()); return;
+    case RecordField::fkFlag: qobject_cast<QCheckBox*>(f.control)->setChecked(stored.toLongLong() != 0); return;
+    }
+}
+
+void RecordDialog::clearFieldValue(const RecordField& f)
+{
+    switch (f.kind) {
+    case RecordField::fkText:
+    case RecordField::fkNumber: {
+        auto* zt = qobject_cast<ZnText*>(f.control);
+        zt->SetText(zt->AcceptType() == ZnText::atNumber ? QStringLiteral("0") : QString());
+        return;
+    }
+    case RecordField::fkDate: qobject_cast<ZnDate*>(f.control)->SetText(QString()); return;
+    case RecordField::fkListPos1:
+    case RecordField::fkListPos:
+    case RecordField::fkFirstWord:
+    case RecordField::fkCodeName: {
+        auto* cmb = qobject_cast<QComboBox*>(f.control);
+        cmb->setCurrentIndex(cmb->count() > 0 ? 0 : -1);
+        return;
+    }
+    case RecordField::fkWorkplace: return;  // the workplace stays for the next record
+    case RecordField::fkMemo: qobject_cast<QPlainTextEdit*>(f.control)->clear(); return;
+    case RecordField::fkFlag: qobject_cast<QCheckBox*>(f.control)->setChecked(false); return;
+    }
+}
+
+bool RecordDialog::focusable(const RecordField& f) const
+{
+    QWidget* w = f.control;
+    if (!w || !w->isEnabled() || !w->isVisibleTo(this)) return false;
+    if (auto* zt = qobject_cast<ZnText*>(w)) {
+        if (zt->Locked()) return false;
+        w = zt->txtBox();
+    } else if (w->focusProxy()) {
+        w = w->focusProxy();
+    }
+    return (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+void RecordDialog::FocusFirstInput()
+{
+    if (!isVisible()) return;
+    const RecordField* target = nullptr;
+    for (const RecordField& f : std::as_const(fields_))
+        if (f.has(RecordField::ffFirstFocus) && focusable(f)) target = &f;
+    for (int i = 0; !target && i < fields_.size(); ++i)
+        if (focusable(fields_[i])) target = &fields_[i];
+    if (!target) return;
+    target->control->setFocus(Qt::TabFocusReason);
+    if (auto* zt = qobject_cast<ZnText*>(target->control)) zt->txtBox()->selectAll();
+}
+
+// ---- load -----------------------------------------------------------------------
+
+void RecordDialog::loadFault(const DbError& e)
+{
+    ShowFaultBox(e, QStringLiteral("DispRec"), QStringLiteral("Form"), LoadFaultForm());
+    loadFailed_ = true;
+    btnSave->setEnabled(false);
+}
+
+void RecordDialog::DispRec(const QString& key)
+{
+    Recordset rs;
+    const int n = OpenRecordset(rs,
+                                QStringLiteral("SELECT * FROM ") + contract_.table + QStringLiteral(" WHERE ")
+                                    + contract_.keyColumn + QStringLiteral(" = ?"),
+                                {KeyFromParam(key)});
+    if (n < 0) {
+        // The query failed (its box is shown): what is stored is unknown.
+        loadFailed_ = true;
+        btnSave->setEnabled(false);
+        return;
+    }
+    // Removed meanwhile: the dialog stays as cleared; its save changes no row.
+    if (n == 0) return;
+    bool stopped = false;
+    for (const RecordField& f : std::as_const(fields_)) {
+        if (f.has(RecordField::ffNoLoad)) continue;
+        try {
+            ShowFieldValue(f, rs.field(f.column));
+        } catch (const DbError& e) {
+            loadFault(e);
+            if ((stopped = LoadStopsAtFault())) break;
+        }
+    }
+    if (!stopped) {
+        try {
+            AfterLoad(rs);
+        } catch (const DbError& e) {
+            loadFault(e);
+        }
+    }
+    CloseAdoObject(rs);
+}
+
+// ---- mode and showing ----------------------------------------------------------
 
 bool RecordDialog::SetFormMode(int Mode, QObject* Frm, const QString& param)
 {
     if (Mode != fmNew && Mode != fmEdit) return false;
     if (!MayOpenFrom(Frm, contract_.ownerForm, contract_.ownerTitle)) return false;
     if (!wired_) {
-        // Each text box's leave check includes the dialog's own check of that field.
+        // Each box's leave check includes the dialog's own check of that field.
         wired_ = true;
         for (ZnText* zt : findChildren<ZnText*>())
             connect(zt, &ZnText::Validate, this, [this, zt](bool& cancel) {
                 if (!cancel && !ValidateField(zt)) cancel = true;
+            });
+        for (ZnDateBase* zd : findChildren<ZnDateBase*>())
+            connect(zd, &ZnDateBase::Validate, this, [this, zd](bool& cancel) {
+                if (!cancel && !ValidateField(zd)) cancel = true;
             });
     }
     m_nMode = Mode;
@@ -111,16 +424,38 @@ int RecordDialog::ShowModal()
     return r;
 }
 
+void RecordDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    // Items added since the fields were finished (a kept "??" entry) may need more room.
+    if (layout()) setFixedSize(size().expandedTo(minimumSizeHint()));
+    FocusFirstInput();
+}
+
+// ---- checks and save -----------------------------------------------------------
+
 bool RecordDialog::LeaveCheck()
 {
     QWidget* f = focusWidget();
     if (!f || f == btnSave || f == btnClose) return true;
-    // A text box answers through its own leave check (Validate), as when the
-    // focus leaves it for another field.
     for (QWidget* w = f; w && w != this; w = w->parentWidget()) {
+        // A text box answers through its own leave check (Validate), as when
+        // the focus leaves it for another field.
         if (auto* zt = qobject_cast<ZnText*>(w)) {
             bool cancel = false;
             emit zt->Validate(cancel);
+            if (cancel) f->setFocus();
+            return !cancel;
+        }
+        // A date box first refuses what it refuses on leaving.
+        if (auto* zd = qobject_cast<ZnDateBase*>(w)) {
+            if (ZnDateBox* bad = refusedDateBox(zd)) {
+                refuseDate(bad);
+                return false;
+            }
+            bool cancel = false;
+            emit zd->Validate(cancel);
             if (cancel) f->setFocus();
             return !cancel;
         }
@@ -132,10 +467,133 @@ bool RecordDialog::LeaveCheck()
     return true;
 }
 
+bool RecordDialog::CheckFields()
+{
+    for (const RecordField& f : std::as_const(fields_)) {
+        if (f.kind != RecordField::fkDate) continue;
+        if (ZnDateBox* bad = refusedDateBox(qobject_cast<ZnDateBase*>(f.control))) {
+            refuseDate(bad);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordDialog::CheckRequiredFields(bool key)
+{
+    for (const RecordField& f : std::as_const(fields_)) {
+        if (f.required.isEmpty() || f.has(RecordField::ffKey) != key) continue;
+        switch (f.kind) {
+        case RecordField::fkText:
+        case RecordField::fkNumber:
+            if (Missing(qobject_cast<ZnText*>(f.control), f.required, f.kind == RecordField::fkNumber)) return false;
+            break;
+        case RecordField::fkDate:
+            if (qobject_cast<ZnDate*>(f.control)->Text().isEmpty()) {
+                showRequired(f.control, f.required);
+                return false;
+            }
+            break;
+        case RecordField::fkMemo:
+            if (qobject_cast<QPlainTextEdit*>(f.control)->toPlainText().isEmpty()) {
+                showRequired(f.control, f.required);
+                return false;
+            }
+            break;
+        case RecordField::fkFlag: break;
+        default:
+            // A list: an item must be chosen (and not the empty one).
+            if (FieldValue(f).toString().isEmpty() || qobject_cast<QComboBox*>(f.control)->currentIndex() < 0) {
+                showRequired(f.control, f.required);
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+QVariant RecordDialog::KeyValue() const
+{
+    for (const RecordField& f : fields_)
+        if (f.has(RecordField::ffKey)) return FieldValue(f);
+    return {};
+}
+
+bool RecordDialog::runStatement(const QString& sql, const SqlParams& params)
+{
+    if (!m_bSaveInTransaction) {
+        const ExecResult r = ExecuteSQLEx(sql, params);
+        if (!r.ok || r.affected == 0) {
+            ShowInfoMsg(kSaveFailed);
+            return false;
+        }
+        return AfterWrite();
+    }
+    try {
+        Transaction tx(Conn());
+        if (!tx.ok()) throw tx.error();
+        const ExecResult r = ExecuteSQLEx(sql, params);
+        if (!r.ok || r.affected == 0) {
+            tx.rollback();
+            ShowInfoMsg(kSaveFailed);
+            return false;
+        }
+        if (!AfterWrite()) return false;  // rolled back as the guard ends
+        if (!tx.commit()) throw tx.error();
+        return true;
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("ProcSave"), QStringLiteral("Form"), objectName());
+        return false;
+    }
+}
+
+bool RecordDialog::ProcSave()
+{
+    if (!BeforeWrite()) return false;
+    QStringList cols;
+    SqlParams params;
+    for (const RecordField& f : std::as_const(fields_)) {
+        if (f.has(RecordField::ffNoSave)) continue;
+        if (m_nMode != fmNew && f.has(RecordField::ffKey)) continue;
+        cols << f.column;
+        params << FieldValue(f);
+    }
+    QString sql;
+    if (m_nMode == fmNew) {
+        QList<QPair<QString, QVariant>> extras;
+        InsertExtras(extras);
+        for (const auto& x : std::as_const(extras)) {
+            cols << x.first;
+            params << x.second;
+        }
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+        sql = QStringLiteral("INSERT INTO ") + contract_.table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+              + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    } else {
+        QStringList sets;
+        for (const QString& c : std::as_const(cols)) sets << c + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE ") + contract_.table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+              + QStringLiteral(" WHERE ") + contract_.keyColumn + QStringLiteral(" = ?");
+        params << KeyValue();
+    }
+    return runStatement(sql, params);
+}
+
 bool RecordDialog::btnSave_Click()
 {
     if (!LeaveCheck()) return false;
     if (m_nMode != fmNew && m_nMode != fmEdit) return false;
+    if (loadFailed_) {
+        // Part of the record could not be shown: saving would write over it.
+        ShowInfoMsg(QStringLiteral("자료를 불러오는 중 오류가 있어 저장할 수 없습니다."));
+        return false;
+    }
+    if (!CheckFields()) return false;
+    if (!CheckRequiredFields(false)) return false;
+    if (m_nMode == fmNew && !AssignKey()) return false;
+    if (!CheckRequiredFields(true)) return false;
     if (!PrepareSave()) return false;
     if (!ProcSave()) return false;
     AfterProcSave();
@@ -163,6 +621,14 @@ void RecordDialog::btnClose_Click()
 {
     if (!LeaveCheck()) return;
     reject();
+}
+
+void RecordDialog::ClearFields()
+{
+    for (const RecordField& f : std::as_const(fields_))
+        if (!f.has(RecordField::ffKeepOnClear)) clearFieldValue(f);
+    ClearOther();
+    FocusFirstInput();
 }
 
 QString RecordDialog::LockedKeyMessage() const
@@ -209,7 +675,7 @@ void RecordDialog::autoCodeClicked(bool on)
                                    on ? QStringLiteral("1") : QStringLiteral("0"));
     if (!chkAutoCode->isEnabled()) return;
     applyAutoCodeLock(on);
-    if (!on && !loading_) keyEdit_->setFocus();
+    if (!on && isVisible()) keyEdit_->setFocus();
 }
 
 void RecordDialog::applyAutoCodeLock(bool on)
@@ -220,20 +686,22 @@ void RecordDialog::applyAutoCodeLock(bool on)
     if (on) keyBox_->SetText(QString());
 }
 
-void RecordDialog::FocusFirstInput(QWidget* afterKey)
-{
-    if (loading_) return;
-    if (keyBox_ && !keyBox_->Locked())
-        keyEdit_->setFocus();
-    else if (afterKey)
-        afterKey->setFocus();
-}
-
 void RecordDialog::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier) {
+    switch (e->key()) {
+    case Qt::Key_F2:
+        // Saves whatever the Shift state; the focused field's leave check runs first.
         btnSave_Click();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter in a drop-down list moves on to the next field.
+        if (qobject_cast<QComboBox*>(focusWidget())) {
+            focusNextChild();
+            return;
+        }
+        break;
+    default: break;
     }
     QDialog::keyPressEvent(e);
 }

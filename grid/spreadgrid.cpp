@@ -709,7 +709,11 @@ void SpreadGrid::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    if (!actionKeys_[0] && e->key() == Qt::Key_Delete) return;
+    // A Delete the grid does not use goes on to the form.
+    if (!actionKeys_[0] && e->key() == Qt::Key_Delete) {
+        e->ignore();
+        return;
+    }
     // Function keys belong to the form (its shortcuts see them first), except F2 and
     // F4 when the grid itself can use them on the current cell.
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) {

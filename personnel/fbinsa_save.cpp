@@ -47,29 +47,17 @@ QFrame* rule(QWidget* parent)
     return f;
 }
 
-// A fixed list stores position + 1; a stored number outside the list is a load error.
-void setListPos(QComboBox* cmb, qint64 stored)
-{
-    const qint64 pos = stored - 1;
-    if (pos < -1 || pos >= cmb->count()) throw DbError(380, QStringLiteral("Invalid property value"));
-    cmb->setCurrentIndex(int(pos));
-}
-
 }  // namespace
 
 FBInsa_save::FBInsa_save(QWidget* parent)
     : RecordDialog({kForm, QStringLiteral("사원"), QStringLiteral("SyncUpdateInsa"), QStringLiteral("FBInsa_admin"),
-                    QStringLiteral("[토반]인사정보 등록")},
+                    QStringLiteral("[토반]인사정보 등록"), kTable, QStringLiteral("code"), QSize(11685, 8625)},
                    parent)
 {
     setWindowTitle(QStringLiteral("사원 추가, 수정"));
     StyleForm(this, true, false);
 
-    for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 15}) {
-        static const QMap<int, int> limits = {{0, 4},   {1, 20},  {2, 20},  {3, 7},   {4, 60},  {6, 40},  {7, 20},
-                                              {8, 20},  {9, 20},  {10, 7},  {11, 60}, {12, 40}, {13, 20}, {15, 20}};
-        ht_[i] = NewInsaText(this, i, limits.value(i));
-    }
+    for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 15}) ht_[i] = NewInsaText(this, i);
     ht_[0]->SetBackColor(0x80FFFF);
     ht_[0]->SetIMEMode(8);
     for (int i = 0; i <= 10; ++i) hd_[i] = NewInsaDate(this, i);
@@ -110,6 +98,55 @@ FBInsa_save::FBInsa_save(QWidget* parent)
         b->setFocusPolicy(Qt::TabFocus);
     }
 
+    // The field table, row by row as designed: the tab order, the load, the save.
+    using F = RecordField;
+    const QString resident = QStringLiteral("000000-0000000");
+    AddField(QStringLiteral("code"), ht_[0], F::fkText, 4).Required(QStringLiteral("사원번호")).Flags(F::ffKey);
+    AddField(QStringLiteral("name"), ht_[7], F::fkText, 20).Required(QStringLiteral("성명"));
+    AddField(QStringLiteral("namehanja"), ht_[1], F::fkText, 20);
+    AddField(QStringLiteral("working"), cmb_[0], F::fkListPos1);
+    AddField(QStringLiteral("indate"), hd_[0], F::fkDate);
+    AddField(QStringLiteral("sex"), cmb_[8], F::fkListPos1).Flags(F::ffAsText);
+    AddField(QStringLiteral("school"), cmb_[1], F::fkFirstWord);
+    // An employee must belong to a workplace.
+    AddField(QStringLiteral("tvocode"), cmbAreaPart, F::fkWorkplace).Required(QStringLiteral("근무지"));
+    AddField(QStringLiteral("krdate"), hd_[2], F::fkDate);
+    AddField(QStringLiteral("jikwi"), cmb_[2], F::fkFirstWord);
+    AddField(QStringLiteral("busu"), cmb_[3], F::fkFirstWord);
+    AddField(QStringLiteral("jikjong"), cmb_[4], F::fkFirstWord);
+    AddField(QStringLiteral("firstindate"), hd_[3], F::fkDate);
+    AddField(QStringLiteral("susub"), cmb_[6], F::fkListPos1);
+    AddField(QStringLiteral("gubho"), cmb_[5], F::fkFirstWord);
+    AddField(QStringLiteral("birthday"), hd_[4], F::fkDate);
+    AddField(QStringLiteral("birthdaytype"), cmb_[7], F::fkListPos1);
+    AddField(QStringLiteral("serial"), ht_[2], F::fkText, 20).Sample(resident);
+    AddField(QStringLiteral("outdate"), hd_[1], F::fkDate);
+    // Each zip code before its first address line: a zip change empties that line.
+    AddField(QStringLiteral("bonjukzip"), ht_[3], F::fkText, 7);
+    AddField(QStringLiteral("bonjuk1"), ht_[4], F::fkText, 60);
+    AddField(QStringLiteral("bonjuk2"), ht_[6], F::fkText, 40);
+    AddField(QStringLiteral("zipcode"), ht_[10], F::fkText, 7);
+    AddField(QStringLiteral("addr1"), ht_[11], F::fkText, 60);
+    AddField(QStringLiteral("addr2"), ht_[12], F::fkText, 40);
+    AddField(QStringLiteral("telno1"), ht_[8], F::fkText, 20).Sample(QStringLiteral("000-0000-0000"));
+    AddField(QStringLiteral("hpno"), ht_[9], F::fkText, 20).Sample(QStringLiteral("000-0000-0000"));
+    AddField(QStringLiteral("telno2"), ht_[13], F::fkText, 20).Sample(QStringLiteral("000-0000-0000"));
+    AddField(QStringLiteral("mhno"), ht_[15], F::fkText, 20).Sample(QStringLiteral("0000-000000-00"));
+    AddField(QStringLiteral("juksungdate1"), hd_[5], F::fkDate);
+    AddField(QStringLiteral("juksungdate2"), hd_[6], F::fkDate);
+    AddField(QStringLiteral("outbigo"), txtSub0_, F::fkMemo);
+    AddField(QStringLiteral("bigo"), txtSub1_, F::fkMemo);
+    AddField(QStringLiteral("inout1date1"), hd_[7], F::fkDate);
+    AddField(QStringLiteral("inout1date2"), hd_[8], F::fkDate);
+    AddField(QStringLiteral("inout2date1"), hd_[9], F::fkDate);
+    AddField(QStringLiteral("inout2date2"), hd_[10], F::fkDate);
+    AddTabStop(ht_[0], autoCode);
+    AddTabStop(ht_[3], btnZipcode[1]);
+    AddTabStop(ht_[10], btnZipcode[0]);
+    AddTabStop(nullptr, btnTxtZoom[0]);
+    AddTabStop(nullptr, btnTxtZoom[1]);
+    AddTabStop(nullptr, btnHelpPicture);
+
     auto* g = new QGridLayout;
     int r = 0;
     g->addWidget(label(this, QStringLiteral("*사원번호")), r, 0);
@@ -118,7 +155,7 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     codeRow->addWidget(autoCode);
     codeRow->addStretch(1);
     codeRow->addWidget(btnHelpPicture);
-    g->addLayout(codeRow, r, 1, 1, 4);
+    g->addLayout(codeRow, r, 1, 1, 5);
     g->addWidget(rule(this), ++r, 0, 1, 6);
     g->addWidget(label(this, QStringLiteral("*성    명")), ++r, 0);
     auto* nameRow = new QHBoxLayout;
@@ -185,6 +222,7 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     juk->addWidget(hd_[5]);
     juk->addWidget(new QLabel(QStringLiteral("~"), this));
     juk->addWidget(hd_[6]);
+    juk->addStretch(1);
     g->addLayout(juk, r, 3, 1, 3);
     g->addWidget(rule(this), ++r, 0, 1, 6);
     for (int i = 0; i < 2; ++i) {
@@ -237,10 +275,11 @@ FBInsa_save::FBInsa_save(QWidget* parent)
         }
     });
 
-    // Load: numbering box, workplaces, base-code lists, cleared fields.
-    SetupKeyBox(ht_[0], autoCode);
+    // Load: lists, numbering box, cleared fields.
     FillOfficeCombo(cmbAreaPart, 0, false);
     for (int i = 1; i <= 5; ++i) FillInsaBaseCode(cmb_[i], i);
+    FinishFields();
+    SetupKeyBox(ht_[0], autoCode);
     ClearFields();
 }
 
@@ -285,66 +324,10 @@ void FBInsa_save::ApplyPreset(const QString& param)
         ht_[7]->SetText(param);
 }
 
-void FBInsa_save::DispRec(const QString& key)
+void FBInsa_save::AfterLoad(const Recordset&)
 {
-    Recordset rs;
-    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM tvinsa_mast WHERE code = ?"), {key}) <= 0) return;
-    // Each column on its own: one that cannot be shown is reported and the rest loads.
-    const auto put = [&](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const DbError& e) {
-            ShowFaultBox(e, QStringLiteral("DispRec"), QStringLiteral("Form"), kForm);
-        }
-    };
-    const auto t = [&](const char* col) { return rs.text(QString::fromLatin1(col)); };
-    const auto n = [&](const char* col) { return rs.toInt(QString::fromLatin1(col)); };
-    put([&] { ht_[0]->SetText(t("code")); });
-    put([&] { ht_[7]->SetText(t("name")); });
-    put([&] { ht_[1]->SetText(t("namehanja")); });
-    put([&] { setListPos(cmb_[0], n("working")); });
-    put([&] { hd_[0]->SetText(t("indate")); });
-    put([&] { ShowStoredCode(cmb_[1], t("school")); });
-    put([&] {
-        // A workplace missing from the list (hidden since) is shown and kept as stored.
-        const qint64 office = n("tvocode");
-        if (CmbFindItemData(cmbAreaPart, office, true) >= 0) return;
-        cmbAreaPart->addItem(QString::number(office) + QStringLiteral(" ??"), office);
-        cmbAreaPart->setCurrentIndex(cmbAreaPart->count() - 1);
-    });
-    put([&] { hd_[2]->SetText(t("krdate")); });
-    put([&] { hd_[1]->SetText(t("outdate")); });
-    put([&] { ShowStoredCode(cmb_[2], t("jikwi")); });
-    put([&] { ShowStoredCode(cmb_[3], t("busu")); });
-    put([&] { ShowStoredCode(cmb_[4], t("jikjong")); });
-    put([&] { hd_[3]->SetText(t("firstindate")); });
-    put([&] { setListPos(cmb_[6], n("susub")); });
-    put([&] { ShowStoredCode(cmb_[5], t("gubho")); });
-    put([&] { ht_[2]->SetText(t("serial")); });
-    put([&] { setListPos(cmb_[8], t("sex").toLongLong()); });
-    put([&] { hd_[4]->SetText(t("birthday")); });
-    put([&] { setListPos(cmb_[7], n("birthdaytype")); });
-    // Each zip code before its first address line: a zip change empties that line.
-    put([&] { ht_[3]->SetText(t("bonjukzip")); });
-    put([&] { ht_[4]->SetText(t("bonjuk1")); });
-    put([&] { ht_[6]->SetText(t("bonjuk2")); });
-    put([&] { ht_[10]->SetText(t("zipcode")); });
-    put([&] { ht_[11]->SetText(t("addr1")); });
-    put([&] { ht_[12]->SetText(t("addr2")); });
-    put([&] { ht_[8]->SetText(t("telno1")); });
-    put([&] { ht_[9]->SetText(t("hpno")); });
-    put([&] { ht_[13]->SetText(t("telno2")); });
-    put([&] { ht_[15]->SetText(t("mhno")); });
-    put([&] { hd_[5]->SetText(t("juksungdate1")); });
-    put([&] { hd_[6]->SetText(t("juksungdate2")); });
-    put([&] { txtSub0_->setPlainText(t("outbigo")); });
-    put([&] { txtSub1_->setPlainText(t("bigo")); });
-    put([&] { hd_[7]->SetText(t("inout1date1")); });
-    put([&] { hd_[8]->SetText(t("inout1date2")); });
-    put([&] { hd_[9]->SetText(t("inout2date1")); });
-    put([&] { hd_[10]->SetText(t("inout2date2")); });
+    // The photo is not a column: a file that is no picture is reported, the record stays saveable.
     loadPhoto();
-    CloseAdoObject(rs);
 }
 
 bool FBInsa_save::ValidateCode()
@@ -384,24 +367,20 @@ bool FBInsa_save::ValidateField(QWidget* field)
     return true;
 }
 
-bool FBInsa_save::PrepareSave()
+bool FBInsa_save::AssignKey()
 {
-    if (m_nMode == fmNew && AutoCodeOn()) {
-        try {
-            ht_[0]->SetText(GetNextPrefixCode(kTable, QStringLiteral("code"), 4, ht_[0]->Text()));
-        } catch (const DbError& e) {
-            ShowFaultBox(e, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), kForm);
-            return false;
-        }
-    }
-    if (Missing(ht_[7], QStringLiteral("성명"))) return false;
-    if (Missing(ht_[0], QStringLiteral("사원번호"))) return false;
-    // The workplace is required: an employee must belong to one.
-    if (cmbAreaPart->currentIndex() < 0) {
-        ShowInfoMsg(QStringLiteral("[근무지]은(는) 필수 입력 사항입니다."), QStringLiteral("필수입력"));
-        cmbAreaPart->setFocus();
+    if (!AutoCodeOn()) return true;
+    try {
+        ht_[0]->SetText(GetNextPrefixCode(kTable, QStringLiteral("code"), 4, ht_[0]->Text()));
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), kForm);
         return false;
     }
+    return true;
+}
+
+bool FBInsa_save::PrepareSave()
+{
     if (!IDNo_Check2(ht_[2]->Text())) {
         ht_[2]->setFocus();
         return false;
@@ -409,14 +388,14 @@ bool FBInsa_save::PrepareSave()
     return true;
 }
 
-bool FBInsa_save::ProcSave()
+bool FBInsa_save::BeforeWrite()
 {
+    if (m_nMode != fmNew) return true;
     const QString code = ht_[0]->Text();
     try {
         // The code is the register's key: an existing one is refused, not asked
         // about, since the insert could never succeed.
-        if (m_nMode == fmNew
-            && CheckDupValue(kTable, QStringLiteral("code"), code, QString(), false, QStringLiteral("사원번호"))) {
+        if (CheckDupValue(kTable, QStringLiteral("code"), code, QString(), false, QStringLiteral("사원번호"))) {
             ShowInfoMsg(QStringLiteral("『") + code + QStringLiteral("』는 이미 등록된 사원번호입니다."),
                         QStringLiteral("동일 사원번호 발견"));
             return false;
@@ -425,112 +404,24 @@ bool FBInsa_save::ProcSave()
         ShowFaultBox(e, QStringLiteral("ProcSave"), QStringLiteral("Form"), kForm);
         return false;
     }
-    const auto first = [this](int i) { return GetFirstWord(cmb_[i]->currentText()); };
-    // Columns 3 to 38 of the register, in order.
-    const QStringList cols = {
-        QStringLiteral("name"),         QStringLiteral("sex"),          QStringLiteral("namehanja"),
-        QStringLiteral("serial"),       QStringLiteral("indate"),       QStringLiteral("outdate"),
-        QStringLiteral("firstindate"),  QStringLiteral("telno1"),       QStringLiteral("hpno"),
-        QStringLiteral("zipcode"),      QStringLiteral("addr1"),        QStringLiteral("addr2"),
-        QStringLiteral("bigo"),         QStringLiteral("working"),      QStringLiteral("school"),
-        QStringLiteral("tvocode"),      QStringLiteral("krdate"),       QStringLiteral("jikwi"),
-        QStringLiteral("busu"),         QStringLiteral("jikjong"),      QStringLiteral("susub"),
-        QStringLiteral("gubho"),        QStringLiteral("birthday"),     QStringLiteral("birthdaytype"),
-        QStringLiteral("bonjukzip"),    QStringLiteral("bonjuk1"),      QStringLiteral("bonjuk2"),
-        QStringLiteral("telno2"),       QStringLiteral("mhno"),         QStringLiteral("juksungdate1"),
-        QStringLiteral("juksungdate2"), QStringLiteral("outbigo"),      QStringLiteral("inout1date1"),
-        QStringLiteral("inout1date2"),  QStringLiteral("inout2date1"),  QStringLiteral("inout2date2")};
-    const SqlParams vals = {ht_[7]->Text(),
-                            QString::number(cmb_[8]->currentIndex() + 1),
-                            ht_[1]->Text(),
-                            ht_[2]->Text(),
-                            hd_[0]->Text(),
-                            hd_[1]->Text(),
-                            hd_[3]->Text(),
-                            ht_[8]->Text(),
-                            ht_[9]->Text(),
-                            ht_[10]->Text(),
-                            ht_[11]->Text(),
-                            ht_[12]->Text(),
-                            txtSub1_->toPlainText(),
-                            qint64(cmb_[0]->currentIndex() + 1),
-                            first(1),
-                            qint64(cmbAreaPart->currentData().toLongLong()),
-                            hd_[2]->Text(),
-                            first(2),
-                            first(3),
-                            first(4),
-                            qint64(cmb_[6]->currentIndex() + 1),
-                            first(5),
-                            hd_[4]->Text(),
-                            qint64(cmb_[7]->currentIndex() + 1),
-                            ht_[3]->Text(),
-                            ht_[4]->Text(),
-                            ht_[6]->Text(),
-                            ht_[13]->Text(),
-                            ht_[15]->Text(),
-                            hd_[5]->Text(),
-                            hd_[6]->Text(),
-                            txtSub0_->toPlainText(),
-                            hd_[7]->Text(),
-                            hd_[8]->Text(),
-                            hd_[9]->Text(),
-                            hd_[10]->Text()};
-    QString sql;
-    SqlParams params;
-    if (m_nMode == fmNew) {
-        QStringList marks;
-        for (int i = 0; i < cols.size() + 3; ++i) marks << QStringLiteral("?");
-        sql = QStringLiteral("INSERT INTO tvinsa_mast (code, writer, ") + cols.join(QStringLiteral(", "))
-              + QStringLiteral(", regdate) VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        params << code << g_sUserCode;
-        params += vals;
-        params << seam::clock().today().toString(QStringLiteral("yyyy-MM-dd"));
-    } else {
-        QStringList sets;
-        for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE tvinsa_mast SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE code = ?");
-        params = vals;
-        params << code;
-    }
-    const ExecResult r = ExecuteSQLEx(sql, params);
-    if (!r.ok || r.affected == 0) {
-        ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-        return false;
-    }
     return true;
+}
+
+void FBInsa_save::InsertExtras(QList<QPair<QString, QVariant>>& extras) const
+{
+    extras << qMakePair(QStringLiteral("writer"), QVariant(g_sUserCode))
+           << qMakePair(QStringLiteral("regdate"), QVariant(seam::clock().today().toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
 QString FBInsa_save::AddedRecText() const { return ht_[0]->Text() + QChar(0) + ht_[7]->Text(); }
 
-void FBInsa_save::ClearFields()
-{
-    for (ZnText* t : std::as_const(ht_)) t->SetText(QString());
-    for (QComboBox* c : std::as_const(cmb_))
-        if (c->count() > 0) c->setCurrentIndex(0);
-    for (ZnDate* d : std::as_const(hd_)) d->SetText(QString());
-    txtSub0_->clear();
-    txtSub1_->clear();
-    imgPic->clear();
-    FocusFirstInput(ht_[7]->txtBox());
-}
+void FBInsa_save::ClearOther() { imgPic->clear(); }
 
 void FBInsa_save::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_F2:
-        // As the save button: the focused field's leave check runs first.
-        btnSave_Click();
-        return;
     case Qt::Key_F11: btnTxtZoom_Click(0); return;
     case Qt::Key_F12: btnTxtZoom_Click(1); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (qobject_cast<QComboBox*>(focusWidget())) {
-            focusNextChild();
-            return;
-        }
-        break;
     default: break;
     }
     RecordDialog::keyPressEvent(e);

@@ -44,11 +44,13 @@ public:
 
 protected:
     void ApplyPreset(const QString& param) override;
-    void DispRec(const QString& key) override;
+    void AfterLoad(const Recordset& rs) override;
+    bool AssignKey() override;
     bool PrepareSave() override;
-    bool ProcSave() override;
+    bool BeforeWrite() override;
+    void InsertExtras(QList<QPair<QString, QVariant>>& extras) const override;
     QString AddedRecText() const override;
-    void ClearFields() override;
+    void ClearOther() override;
     bool ValidateField(QWidget* field) override;
     void keyPressEvent(QKeyEvent* e) override;
 

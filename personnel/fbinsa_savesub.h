@@ -18,7 +18,6 @@ struct InsaDetailInfo {
     QString form;      // "FBInsa_save_sub1"
     QString word;      // "가족사항"
     QString table;     // "tvinsa_family"
-    QStringList cols;  // columns after seq and ucode, in statement order
 };
 const InsaDetailInfo& InsaDetail(int kind);
 
@@ -36,19 +35,21 @@ public:
     QString m_sUCode;
 
 protected:
-    void ApplyPreset(const QString& param) override;
-    void DispRec(const QString& key) override;
+    void ApplyPreset(const QString& param) override { m_sUCode = param; }
+    QVariant KeyFromParam(const QString& param) const override;
+    void AfterLoad(const Recordset& rs) override;
+    QString LoadFaultForm() const override;
+    bool LoadStopsAtFault() const override { return true; }
     bool PrepareSave() override;
-    bool ProcSave() override;
-    void ClearFields() override;
+    void InsertExtras(QList<QPair<QString, QVariant>>& extras) const override;
+    QVariant KeyValue() const override { return m_nCode; }
+    bool AfterWrite() override;
     bool ValidateField(QWidget* field) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    ZnText* text(int i, int maxLen);
+    ZnText* text(int i);
     ZnDate* date(int i);
     QComboBox* combo(int i);
-    SqlParams values() const;
     int kind_;
     QMap<int, ZnText*> ht_;
     QMap<int, ZnDate*> hd_;

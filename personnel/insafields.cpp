@@ -6,11 +6,10 @@
 #include <QComboBox>
 #include <QFont>
 
-ZnText* NewInsaText(QWidget* parent, int i, int maxLen)
+ZnText* NewInsaText(QWidget* parent, int i)
 {
     auto* t = new ZnText(parent);
     t->setObjectName(QStringLiteral("htField_") + QString::number(i));
-    t->SetMaxLength(maxLen);
     t->SetIMEMode(10);
     t->SetFont(QFont(QStringLiteral("굴림"), 9));
     return t;

@@ -8,8 +8,8 @@ class QWidget;
 class ZnDate;
 class ZnText;
 
-// A text box of at most maxLen characters, Korean input, 굴림 9.
-ZnText* NewInsaText(QWidget* parent, int i, int maxLen);
+// A text box for Korean input, 굴림 9 (its limit comes from the field table).
+ZnText* NewInsaText(QWidget* parent, int i);
 // A date box that may stay empty, 굴림체 9.75.
 ZnDate* NewInsaDate(QWidget* parent, int i);
 QComboBox* NewInsaCombo(QWidget* parent, int i);

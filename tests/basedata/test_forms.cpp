@@ -5,6 +5,7 @@
 #include "fboffice_save.h"
 #include "fixture.h"
 #include "formregistry.h"
+#include "listform.h"
 #include "programfolder.h"
 #include "spreadgrid.h"
 #include "zntext.h"
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 class TestForms : public QObject {
     Q_OBJECT
@@ -31,6 +34,7 @@ private slots:
     void officePrintAndExcel();
     void menuOpensTheScreens();
     void storedCodeKeptInCombo();
+    void officeWindowsAsDesigned();
 };
 
 void TestForms::codeAddContinueAndCache()
@@ -405,6 +409,38 @@ void TestForms::menuOpensTheScreens()
     QCOMPARE(env.modal.opened, QStringList{QStringLiteral("FBCode_admin")});
     QCOMPARE(g_sBaseCode[12][0], QStringLiteral("1 맑음"));
     ClearFormRegistry();
+    DBTerminate();
+}
+
+void TestForms::officeWindowsAsDesigned()
+{
+    TestEnv env;
+    fixture::open(env);
+    // The list inside the main window: its designed size, centred at the top.
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    auto* admin = new FBOffice_admin;
+    QMdiSubWindow* sub = area.addSubWindow(admin);
+    sub->show();
+    QApplication::processEvents();
+    const QSize design = listform::TwipsToPixels(10350, 9075);
+    QCOMPARE(sub->size(), design);
+    QCOMPARE(sub->pos(), QPoint((area.viewport()->width() - design.width()) / 2, 0));
+    // The add and the edit dialog alike, at least as designed, the remark box wide.
+    FBOffice_save add;
+    QVERIFY(add.SetFormMode(fmNew, admin, {}));
+    add.chkContinueAdd->setVisible(true);
+    FBOffice_save edit;
+    QVERIFY(edit.SetFormMode(fmEdit, admin, QStringLiteral("1")));
+    add.show();
+    edit.show();
+    QCOMPARE(add.size(), edit.size());
+    QVERIFY(add.width() >= RecordDialog::TwipsToPixels(QSize(7335, 2025)).width());
+    QVERIFY(edit.htField(13)->width() > edit.width() / 2);
+    add.hide();
+    edit.hide();
+    area.closeAllSubWindows();
     DBTerminate();
 }
 

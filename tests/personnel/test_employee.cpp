@@ -1,9 +1,13 @@
 // Headless flows of the employee register: the employee dialog, the list
 // with its guarded delete, the detail tabs and their dialogs, the picker.
+#include "fbcode_admin.h"
+#include "fbcode_save.h"
 #include "fbinsa_admin.h"
 #include "fbinsa_save.h"
 #include "fbinsa_savesub.h"
 #include "fbinsa_sel.h"
+#include "fboffice_admin.h"
+#include "fboffice_save.h"
 #include "fbsago_submemo.h"
 #include "fixture.h"
 #include "lookup.h"
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QInputMethodEvent>
 #include <QTabBar>
 
 namespace {
@@ -46,6 +51,47 @@ void plainUser()
     g_sUserCode = QStringLiteral("05");
 }
 
+// Shows a window as the program would, active, so that focus moves and leave checks happen.
+bool showActive(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+// A key pressed wherever the focus is in the window.
+void press(QWidget* win, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* target = win->focusWidget() ? win->focusWidget() : win;
+    QTest::keyClick(target, key, mods);
+    QApplication::processEvents();
+}
+
+// Typed into the focused field: Latin keys as keys, Hangul as the input method commits it.
+void type(QWidget* win, const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = win->focusWidget();
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(target, QString(c));
+        } else {
+            QInputMethodEvent ev;
+            ev.setCommitString(QString(c));
+            QApplication::sendEvent(target, &ev);
+        }
+    }
+    QApplication::processEvents();
+}
+
+// The objectName of the field control that holds the focus (a ZnText's or ZnDate's, not its inner box).
+QString focusedField(const RecordDialog* d)
+{
+    const QWidget* w = d->focusWidget();
+    for (const RecordField& f : d->Fields())
+        if (w && (w == f.control || f.control->isAncestorOf(w))) return f.control->objectName();
+    return w ? QStringLiteral("(") + w->objectName() + QLatin1Char(')') : QString();
+}
+
 }  // namespace
 
 class TestEmployee : public QObject {
@@ -67,6 +113,7 @@ private slots:
     void presetAndContinuedAdds();
     void editLoadsAndSaves();
     void storedOutOfListReported();
+    void storedWorkingZeroKept();
     void storedCodesKept();
     void photoMatchedByFileName();
     void memoEditor_data();
@@ -85,6 +132,12 @@ private slots:
     void detailKeepsStoredCode_data();
     void detailKeepsStoredCode();
     void detailWithoutEmployee();
+
+    void dialogsOpenInTheirFirstField_data();
+    void dialogsOpenInTheirFirstField();
+    void employeeTabReachesEveryField();
+    void keyboardOnlyRegistration();
+    void residentNumberShownWhole();
 
     void pickerOneAndMany();
     void pickerAddAndEdit();
@@ -345,6 +398,19 @@ void TestEmployee::storedOutOfListReported()
     QCOMPARE(dlg.cmbField(0)->currentIndex(), -1);
     QVERIFY(env->messages.saw(QStringLiteral("in procedure DispRec of Form FBInsa_save")));
     QCOMPARE(dlg.htField(7)->Text(), QStringLiteral("영"));
+    // A record that could not be shown whole is never written back over the stored one.
+    QVERIFY(!dlg.btnSave->isEnabled());
+    QVERIFY(!dlg.btnSave_Click());
+    QCOMPARE(pfix::value(QStringLiteral("SELECT working || '/' || susub FROM tvinsa_mast")), QStringLiteral("0/7"));
+}
+
+void TestEmployee::storedWorkingZeroKept()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("영"), 1, {}, QStringLiteral("working"), {0});
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("0001")));
+    // working 0 shows no selection, and a save writes 0 again.
+    QCOMPARE(dlg.cmbField(0)->currentIndex(), -1);
     QVERIFY(dlg.btnSave_Click());
     QCOMPARE(pfix::value(QStringLiteral("SELECT working FROM tvinsa_mast")), QStringLiteral("0"));
 }
@@ -687,6 +753,187 @@ void TestEmployee::detailWithoutEmployee()
     f.btnDtlDel_Click();
     QCOMPARE(env->messages.last(), QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
     QVERIFY(env->modal.opened.isEmpty());
+}
+
+// ---- keyboard and focus ---------------------------------------------------------
+
+void TestEmployee::dialogsOpenInTheirFirstField_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("autoCode");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("employee, numbered") << "FBInsa_save" << int(fmNew) << true << "htField_7";
+    QTest::newRow("employee, typed code") << "FBInsa_save" << int(fmNew) << false << "htField_0";
+    QTest::newRow("employee, edit") << "FBInsa_save" << int(fmEdit) << true << "htField_7";
+    QTest::newRow("family") << "FBInsa_save_sub1" << int(fmNew) << true << "htField_0";
+    QTest::newRow("schooling") << "FBInsa_save_sub2" << int(fmNew) << true << "cmbField_0";
+    QTest::newRow("career") << "FBInsa_save_sub3" << int(fmNew) << true << "htField_0";
+    QTest::newRow("licence: its number") << "FBInsa_save_sub4" << int(fmNew) << true << "htField_0";
+    QTest::newRow("history: its content") << "FBInsa_save_sub5" << int(fmNew) << true << "htField_0";
+    QTest::newRow("base code, numbered") << "FBCode_save" << int(fmNew) << true << "htField_1";
+    QTest::newRow("workplace") << "FBOffice_save" << int(fmNew) << true << "htField_0";
+    QTest::newRow("workplace, edit") << "FBOffice_save" << int(fmEdit) << true << "htField_1";
+}
+
+void TestEmployee::dialogsOpenInTheirFirstField()
+{
+    QFETCH(QString, form);
+    QFETCH(int, mode);
+    QFETCH(bool, autoCode);
+    QFETCH(QString, field);
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가람"));
+    pfix::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('0602', '1종대형')"));
+    LoadInsaBaseCode();
+    setAutoCode(autoCode);
+    std::unique_ptr<RecordDialog> dlg;
+    QString param = mode == fmEdit ? QStringLiteral("0001") : QString();
+    if (form == QLatin1String("FBInsa_save")) {
+        dlg = std::make_unique<FBInsa_save>();
+    } else if (form == QLatin1String("FBCode_save")) {
+        dlg = std::make_unique<FBCode_save>();
+        param = QStringLiteral("06;2");
+    } else if (form == QLatin1String("FBOffice_save")) {
+        dlg = std::make_unique<FBOffice_save>();
+        param = mode == fmEdit ? QStringLiteral("1") : QString();
+    } else {
+        dlg.reset(NewInsaDetailDialog(form.right(1).toInt() - 1, nullptr));
+        param = QStringLiteral("0001");
+    }
+    QVERIFY(dlg->SetFormMode(mode, nullptr, param));
+    if (mode == fmNew) {
+        dlg->chkContinueAdd->setVisible(true);
+        dlg->chkContinueAdd->setChecked(true);
+    }
+    QVERIFY(showActive(dlg.get()));
+    // Never the continue box: typed text would be lost and the space bar would tick it.
+    QCOMPARE(focusedField(dlg.get()), field);
+    if (auto* box = qobject_cast<QLineEdit*>(dlg->focusWidget()))
+        QCOMPARE(box->selectedText(), box->text());
+    dlg->hide();
+}
+
+void TestEmployee::employeeTabReachesEveryField()
+{
+    setAutoCode(true);
+    FBInsa_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QString()));
+    QVERIFY(showActive(&dlg));
+    // The designed order of the fields; the code box is locked while numbering is on.
+    QStringList expected;
+    for (const RecordField& f : dlg.Fields())
+        if (f.control != dlg.htField(0)) expected << f.control->objectName();
+    QStringList reached{focusedField(&dlg)};
+    for (int i = 0; i < 60 && dlg.focusWidget() != dlg.btnSave; ++i) {
+        press(&dlg, Qt::Key_Tab);
+        const QString f = focusedField(&dlg);
+        if (!f.startsWith(QLatin1Char('(')) && f != reached.last()) reached << f;
+    }
+    QCOMPARE(reached, expected);
+    // Enter moves on through text, list and date boxes alike, up to the first address.
+    dlg.htField(7)->txtBox()->setFocus();
+    QApplication::processEvents();
+    reached = QStringList{focusedField(&dlg)};
+    while (reached.last() != QLatin1String("htField_3") && reached.size() < 30) {
+        press(&dlg, Qt::Key_Return);
+        reached << focusedField(&dlg);
+    }
+    QCOMPARE(reached, expected.mid(0, expected.indexOf(QStringLiteral("htField_3")) + 1));
+    dlg.hide();
+}
+
+void TestEmployee::keyboardOnlyRegistration()
+{
+    setAutoCode(true);
+    // A workplace: F2 on the list, the code, Tab, the name, F2.
+    {
+        FBOffice_admin list;
+        QVERIFY(showActive(&list));
+        bool active = false;
+        env->modal.push([&](QDialog* d) {
+            active = showActive(d);
+            type(d, QStringLiteral("5"));
+            press(d, Qt::Key_Tab);
+            type(d, QStringLiteral("대전"));
+            press(d, Qt::Key_F2);
+            return d->result();
+        });
+        press(&list, Qt::Key_F2);
+        QVERIFY(active);
+        QCOMPARE(pfix::value(QStringLiteral("SELECT name FROM tvoffice WHERE code = 5")), QStringLiteral("대전"));
+        list.close();
+    }
+    // A base code of the first group: F2, the name, F2, then Esc ends the continued adding.
+    {
+        FBCode_admin codes;
+        QVERIFY(showActive(&codes));
+        bool closed = false;
+        env->modal.push([&](QDialog* d) {
+            showActive(d);
+            type(d, QStringLiteral("박사후"));
+            press(d, Qt::Key_F2);
+            press(d, Qt::Key_Escape);
+            closed = !d->isVisible();
+            return d->result();
+        });
+        press(&codes, Qt::Key_F2);
+        QVERIFY(closed);
+        QCOMPARE(pfix::count(QStringLiteral("tvcode"), QStringLiteral("code LIKE '01%' AND name = '박사후'")), 1);
+        codes.reject();
+    }
+    // An employee in the new workplace, then a family member of theirs.
+    FBInsa_admin list;
+    QVERIFY(showActive(&list));
+    env->modal.push([&](QDialog* d) {
+        showActive(d);
+        type(d, QStringLiteral("홍길동"));
+        // To the workplace list by the keyboard: name, Chinese name, working state, entry date, sex, schooling, workplace.
+        for (int i = 0; i < 6; ++i) press(d, Qt::Key_Tab);
+        press(d, Qt::Key_End);
+        press(d, Qt::Key_F2);
+        press(d, Qt::Key_Escape);
+        return d->result();
+    });
+    // F2 with the focus in the (empty) list grid: the grid passes it on to the list.
+    press(&list, Qt::Key_F2);
+    const QString code = pfix::value(QStringLiteral("SELECT code FROM tvinsa_mast WHERE name = '홍길동'"));
+    QCOMPARE(code, QStringLiteral("0001"));
+    QCOMPARE(pfix::value(QStringLiteral("SELECT tvocode FROM tvinsa_mast WHERE code = '0001'")), QStringLiteral("5"));
+    env->modal.push([&](QDialog* d) {
+        showActive(d);
+        type(d, QStringLiteral("부"));
+        press(d, Qt::Key_Tab);
+        type(d, QStringLiteral("홍판서"));
+        press(d, Qt::Key_Tab);
+        type(d, QStringLiteral("5001011234565"));
+        press(d, Qt::Key_F2);
+        press(d, Qt::Key_Escape);
+        return d->result();
+    });
+    press(&list, Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(pfix::value(QStringLiteral("SELECT relate || name || '/' || serial FROM tvinsa_family WHERE ucode = ?"), {code}),
+             QStringLiteral("부홍판서/500101-1234565"));
+    QCOMPARE(list.spDetail[0]->maxRows(), 1);
+    list.close();
+}
+
+void TestEmployee::residentNumberShownWhole()
+{
+    // At the default font every resident number box shows all of "750512-1234567".
+    const QString number = QStringLiteral("750512-1234567");
+    FBInsa_save emp;
+    QVERIFY(emp.SetFormMode(fmNew, nullptr, QString()));
+    std::unique_ptr<InsaDetailDialog> family(NewInsaDetailDialog(idFamily, nullptr));
+    QVERIFY(family->SetFormMode(fmNew, nullptr, QStringLiteral("0001")));
+    for (RecordDialog* d : {static_cast<RecordDialog*>(&emp), static_cast<RecordDialog*>(family.get())}) {
+        QVERIFY(showActive(d));
+        ZnText* box = d == &emp ? emp.htField(2) : family->htField(2);
+        box->SetText(number);
+        QLineEdit* edit = box->txtBox();
+        QVERIFY2(edit->width() >= QFontMetrics(edit->font()).horizontalAdvance(number) + 8,
+                 qPrintable(QString::number(edit->width())));
+        d->hide();
+    }
 }
 
 // ---- picker ---------------------------------------------------------------------

@@ -1,0 +1,465 @@
+// The record-dialog base on a small sample dialog over a small table: each
+// field kind's load and save, a stored value missing from its list, a load
+// that fails, the first focus, the tab order and the date checks before a save.
+#include "fixture.h"
+#include "recorddialog.h"
+#include "zndate.h"
+#include "zntext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kForm = QStringLiteral("FBSample_save");
+
+// One field of every kind, in the table's order.
+class SampleDialog : public RecordDialog {
+    Q_OBJECT
+public:
+    explicit SampleDialog(QWidget* parent = nullptr)
+        : RecordDialog({kForm, QStringLiteral("견본"), QStringLiteral("SyncUpdateSample"), QStringLiteral("FBOffice_admin"),
+                        QStringLiteral("[토반]근무지코드 관리"), QStringLiteral("tvsample"), QStringLiteral("id"),
+                        QSize(6000, 4000)},
+                       parent)
+    {
+        id = text(QStringLiteral("id"));
+        id->SetAcceptType(ZnText::atNumber);
+        txt = text(QStringLiteral("txt"));
+        num = text(QStringLiteral("num"));
+        num->SetAcceptType(ZnText::atNumber);
+        num->SetDecPlace(2);
+        dt = new ZnDate(this);
+        dt->setObjectName(QStringLiteral("dt"));
+        dt->SetAllowEmpty(true);
+        pos1 = list(QStringLiteral("pos1"), {QStringLiteral("1 가"), QStringLiteral("2 나"), QStringLiteral("3 다")});
+        pos1t = list(QStringLiteral("pos1t"), {QStringLiteral("1 남"), QStringLiteral("2 여")});
+        pos = list(QStringLiteral("pos"), {QStringLiteral("A"), QStringLiteral("B")});
+        fw = list(QStringLiteral("fw"), {QStringLiteral("01 가"), QStringLiteral("02 나")});
+        cname = list(QStringLiteral("cname"), {QString(), QStringLiteral("현대"), QStringLiteral("볼보")});
+        office = list(QStringLiteral("office"), {});
+        office->addItem(QStringLiteral("1 본사"), 1);
+        office->addItem(QStringLiteral("2 지점"), 2);
+        memo = new QPlainTextEdit(this);
+        memo->setObjectName(QStringLiteral("memo"));
+        memo->setTabChangesFocus(true);
+        flag = new QCheckBox(QStringLiteral("종결"), this);
+        flag->setObjectName(QStringLiteral("flag"));
+
+        using F = RecordField;
+        AddField(QStringLiteral("id"), id, F::fkNumber, 3).Required(QStringLiteral("번호")).Flags(F::ffKey);
+        AddField(QStringLiteral("txt"), txt, F::fkText, 10).Required(QStringLiteral("이름"));
+        AddField(QStringLiteral("num"), num, F::fkNumber).Decimals(2);
+        AddField(QStringLiteral("dt"), dt, F::fkDate);
+        AddField(QStringLiteral("pos1"), pos1, F::fkListPos1);
+        AddField(QStringLiteral("pos1t"), pos1t, F::fkListPos1).Flags(F::ffAsText);
+        AddField(QStringLiteral("pos"), pos, F::fkListPos);
+        AddField(QStringLiteral("fw"), fw, F::fkFirstWord);
+        AddField(QStringLiteral("cname"), cname, F::fkCodeName);
+        AddField(QStringLiteral("office"), office, F::fkWorkplace);
+        AddField(QStringLiteral("memo"), memo, F::fkMemo, 20);
+        AddField(QStringLiteral("flag"), flag, F::fkFlag);
+
+        auto* form = new QFormLayout;
+        for (const RecordField& f : Fields()) form->addRow(f.column, f.control);
+        auto* main = new QVBoxLayout(this);
+        main->addLayout(form);
+        main->addLayout(MakeButtonRow());
+        FinishFields();
+        SetupKeyBox(id);
+        ClearFields();
+    }
+
+    ZnText* id;
+    ZnText* txt;
+    ZnText* num;
+    ZnDate* dt;
+    QComboBox* pos1;
+    QComboBox* pos1t;
+    QComboBox* pos;
+    QComboBox* fw;
+    QComboBox* cname;
+    QComboBox* office;
+    QPlainTextEdit* memo;
+    QCheckBox* flag;
+
+    // How a field shows its value.
+    QString shown(const QString& column) const
+    {
+        for (const RecordField& f : Fields()) {
+            if (f.column != column) continue;
+            if (auto* t = qobject_cast<ZnText*>(f.control)) return t->Text();
+            if (auto* d = qobject_cast<ZnDate*>(f.control)) return d->Text();
+            if (auto* c = qobject_cast<QComboBox*>(f.control)) return c->currentText();
+            if (auto* m = qobject_cast<QPlainTextEdit*>(f.control)) return m->toPlainText();
+            if (auto* k = qobject_cast<QCheckBox*>(f.control)) return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        return QStringLiteral("<none>");
+    }
+    // The field whose control holds the focus widget.
+    QString focusedColumn() const
+    {
+        const QWidget* w = focusWidget();
+        for (const RecordField& f : Fields())
+            if (w && (w == f.control || f.control->isAncestorOf(w))) return f.column;
+        return w ? w->objectName() : QString();
+    }
+
+protected:
+    QVariant KeyFromParam(const QString& param) const override { return param.toLongLong(); }
+
+private:
+    ZnText* text(const QString& name)
+    {
+        auto* t = new ZnText(this);
+        t->setObjectName(name);
+        return t;
+    }
+    QComboBox* list(const QString& name, const QStringList& items)
+    {
+        auto* c = new QComboBox(this);
+        c->setObjectName(name);
+        c->addItems(items);
+        return c;
+    }
+};
+
+void createSampleTable()
+{
+    fixture::exec(QStringLiteral(
+        "CREATE TABLE tvsample (id INTEGER PRIMARY KEY, txt TEXT NOT NULL DEFAULT '', num REAL NOT NULL DEFAULT 0,"
+        " dt TEXT NOT NULL DEFAULT '', pos1 INTEGER NOT NULL DEFAULT 0, pos1t TEXT NOT NULL DEFAULT '',"
+        " pos INTEGER NOT NULL DEFAULT 0, fw TEXT NOT NULL DEFAULT '', cname TEXT NOT NULL DEFAULT '',"
+        " office INTEGER NOT NULL DEFAULT 0, memo TEXT NOT NULL DEFAULT '', flag INTEGER NOT NULL DEFAULT 0)"));
+}
+
+QString stored(const QString& column, int id = 1)
+{
+    return GetDBValue(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tvsample WHERE id = ?"), {id}).toString();
+}
+
+// Shows the dialog as the modal run would, active, so that focus moves and leave checks happen.
+bool showActive(QDialog* d)
+{
+    d->show();
+    d->activateWindow();
+    return QTest::qWaitForWindowActive(d);
+}
+
+void press(QWidget* win, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(win->focusWidget(), key, mods);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+class TestRecordDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void kindRoundTrip_data();
+    void kindRoundTrip();
+    void addWritesEveryKind();
+    void requiredInTableOrder();
+    void failedLoadSavesNothing_data();
+    void failedLoadSavesNothing();
+    void missingRowFailsAtSave();
+    void firstFocus();
+    void tabAndEnterFollowTheTable();
+    void refusedDateStoresNothing_data();
+    void refusedDateStoresNothing();
+    void addAndEditAlike();
+
+private:
+    TestEnv* env = nullptr;
+};
+
+void TestRecordDialog::init()
+{
+    env = new TestEnv;
+    fixture::open(*env);
+    createSampleTable();
+}
+
+void TestRecordDialog::cleanup()
+{
+    DBTerminate();
+    delete env;
+    env = nullptr;
+}
+
+void TestRecordDialog::kindRoundTrip_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("text") << "txt" << QVariant(QStringLiteral("가나'다")) << QStringLiteral("가나'다") << QStringLiteral("가나'다");
+    QTest::newRow("number") << "num" << QVariant(1234.5) << QStringLiteral("1234.50") << QStringLiteral("1234.5");
+    QTest::newRow("date") << "dt" << QVariant(QStringLiteral("2024-03-05")) << QStringLiteral("2024-03-05")
+                          << QStringLiteral("2024-03-05");
+    QTest::newRow("no date") << "dt" << QVariant(QStringLiteral("")) << QString() << QString();
+    QTest::newRow("position + 1") << "pos1" << QVariant(2) << QStringLiteral("2 나") << QStringLiteral("2");
+    QTest::newRow("position + 1, none") << "pos1" << QVariant(0) << QString() << QStringLiteral("0");
+    QTest::newRow("position + 1 as text") << "pos1t" << QVariant(QStringLiteral("2")) << QStringLiteral("2 여")
+                                          << QStringLiteral("2");
+    QTest::newRow("position") << "pos" << QVariant(1) << QStringLiteral("B") << QStringLiteral("1");
+    QTest::newRow("first word") << "fw" << QVariant(QStringLiteral("02")) << QStringLiteral("02 나") << QStringLiteral("02");
+    QTest::newRow("first word, gone from the list") << "fw" << QVariant(QStringLiteral("09")) << QStringLiteral("09 ??")
+                                                    << QStringLiteral("09");
+    QTest::newRow("base-code name") << "cname" << QVariant(QStringLiteral("볼보")) << QStringLiteral("볼보")
+                                    << QStringLiteral("볼보");
+    QTest::newRow("base-code name, gone from the list") << "cname" << QVariant(QStringLiteral("대우"))
+                                                        << QStringLiteral("대우 ??") << QStringLiteral("대우");
+    QTest::newRow("workplace") << "office" << QVariant(2) << QStringLiteral("2 지점") << QStringLiteral("2");
+    QTest::newRow("workplace, hidden since") << "office" << QVariant(7) << QStringLiteral("7 ??") << QStringLiteral("7");
+    QTest::newRow("memo") << "memo" << QVariant(QStringLiteral("첫 줄\n둘")) << QStringLiteral("첫 줄\n둘")
+                          << QStringLiteral("첫 줄\n둘");
+    QTest::newRow("flag") << "flag" << QVariant(1) << QStringLiteral("1") << QStringLiteral("1");
+}
+
+void TestRecordDialog::kindRoundTrip()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    QFETCH(QString, saved);
+    fixture::exec(QStringLiteral("INSERT INTO tvsample (id, txt) VALUES (1, '기존')"));
+    fixture::exec(QStringLiteral("UPDATE tvsample SET ") + column + QStringLiteral(" = ?"), {value});
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")));
+    QVERIFY(!dlg.LoadFailed());
+    QCOMPARE(dlg.shown(column), shown);
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(stored(column), saved);
+    if (column != QLatin1String("txt")) QCOMPARE(stored(QStringLiteral("txt")), QStringLiteral("기존"));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRecordDialog::addWritesEveryKind()
+{
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    dlg.id->SetText(QStringLiteral("5"));
+    dlg.txt->SetText(QStringLiteral("새"));
+    dlg.num->SetText(QStringLiteral("12.5"));
+    dlg.dt->SetText(QStringLiteral("2024-02-29"));
+    dlg.pos1->setCurrentIndex(2);
+    dlg.pos1t->setCurrentIndex(1);
+    dlg.pos->setCurrentIndex(1);
+    dlg.fw->setCurrentIndex(1);
+    dlg.cname->setCurrentIndex(1);
+    dlg.office->setCurrentIndex(1);
+    dlg.memo->setPlainText(QStringLiteral("메모"));
+    dlg.flag->setChecked(true);
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT txt || '|' || num || '|' || dt || '|' || pos1 || '|' || pos1t || '|' || pos"
+                                       " || '|' || fw || '|' || cname || '|' || office || '|' || memo || '|' || flag"
+                                       " FROM tvsample WHERE id = 5"))
+                 .toString(),
+             QStringLiteral("새|12.5|2024-02-29|3|2|1|02|현대|2|메모|1"));
+    // ClearFields empties each kind as its kind is emptied; the workplace stays.
+    dlg.chkContinueAdd->setVisible(true);
+    dlg.chkContinueAdd->setChecked(true);
+    dlg.id->SetText(QStringLiteral("6"));
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(dlg.id->Text(), QStringLiteral("0"));
+    QCOMPARE(dlg.txt->Text(), QString());
+    QCOMPARE(dlg.dt->Text(), QString());
+    QCOMPARE(dlg.pos1->currentIndex(), 0);
+    QCOMPARE(dlg.office->currentText(), QStringLiteral("2 지점"));
+    QVERIFY(dlg.memo->toPlainText().isEmpty());
+    QVERIFY(!dlg.flag->isChecked());
+    // The memo keeps to its column's length.
+    dlg.memo->setPlainText(QString(30, QLatin1Char('x')));
+    QCOMPARE(dlg.memo->toPlainText().size(), 20);
+}
+
+void TestRecordDialog::requiredInTableOrder()
+{
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    // The key's check comes after the other fields' (after automatic numbering would).
+    QVERIFY(!dlg.btnSave_Click());
+    QCOMPARE(env->messages.last(), QStringLiteral("[이름]은(는) 필수 입력 사항입니다."));
+    dlg.txt->SetText(QStringLiteral("가"));
+    QVERIFY(!dlg.btnSave_Click());
+    // A number key of 0 counts as missing.
+    QCOMPARE(env->messages.last(), QStringLiteral("[번호]은(는) 필수 입력 사항입니다."));
+    QCOMPARE(env->messages.shown.last().title, QStringLiteral("필수입력"));
+    QCOMPARE(fixture::count(QStringLiteral("tvsample")), 0);
+}
+
+void TestRecordDialog::failedLoadSavesNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stored number outside its list") << QStringLiteral("UPDATE tvsample SET pos1 = 9")
+                                                    << QStringLiteral("in procedure DispRec of Form FBSample_save");
+    QTest::newRow("query fails") << QStringLiteral("ALTER TABLE tvsample RENAME TO tvsample_gone")
+                                 << QStringLiteral("tvsample");
+}
+
+void TestRecordDialog::failedLoadSavesNothing()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    fixture::exec(QStringLiteral("INSERT INTO tvsample (id, txt, memo) VALUES (1, '기존', '원래')"));
+    fixture::exec(fault);
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")));
+    QVERIFY(env->messages.saw(message));
+    QVERIFY(dlg.LoadFailed());
+    QVERIFY(!dlg.btnSave->isEnabled());
+    dlg.memo->setPlainText(QStringLiteral("덮어쓰기"));
+    QVERIFY(!dlg.btnSave_Click());
+    QCOMPARE(env->messages.last(), QStringLiteral("자료를 불러오는 중 오류가 있어 저장할 수 없습니다."));
+    QVERIFY(env->notice.shown.isEmpty());
+    if (fixture::count(QStringLiteral("sqlite_master"), QStringLiteral("name = 'tvsample'")) == 1)
+        QCOMPARE(stored(QStringLiteral("memo")), QStringLiteral("원래"));
+    else
+        QCOMPARE(GetDBValue(QStringLiteral("SELECT memo FROM tvsample_gone")).toString(), QStringLiteral("원래"));
+}
+
+void TestRecordDialog::missingRowFailsAtSave()
+{
+    // A row removed meanwhile: the dialog opens empty, and its save changes nothing.
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("3")));
+    QVERIFY(!dlg.LoadFailed());
+    dlg.txt->SetText(QStringLiteral("가"));
+    dlg.id->SetText(QStringLiteral("3"));
+    QVERIFY(!dlg.btnSave_Click());
+    QCOMPARE(env->messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    QCOMPARE(fixture::count(QStringLiteral("tvsample")), 0);
+}
+
+void TestRecordDialog::firstFocus()
+{
+    fixture::exec(QStringLiteral("INSERT INTO tvsample (id, txt) VALUES (1, '기존')"));
+    {
+        SampleDialog dlg;
+        QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+        dlg.chkContinueAdd->setVisible(true);
+        dlg.chkContinueAdd->setChecked(true);
+        QVERIFY(showActive(&dlg));
+        // The key box, not the continue box, has the focus, its text selected.
+        QCOMPARE(dlg.focusedColumn(), QStringLiteral("id"));
+        QCOMPARE(dlg.id->txtBox()->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(dlg.focusWidget(), QStringLiteral("4"));
+        press(&dlg, Qt::Key_Tab);
+        QTest::keyClicks(dlg.focusWidget(), QStringLiteral("abc"));
+        press(&dlg, Qt::Key_F2);
+        QCOMPARE(stored(QStringLiteral("txt"), 4), QStringLiteral("abc"));
+        // After a continued save the focus is back in the first field.
+        QCOMPARE(dlg.focusedColumn(), QStringLiteral("id"));
+        QVERIFY(dlg.id->txtBox()->hasSelectedText());
+        dlg.hide();
+    }
+    // In edit mode the locked key box is passed over.
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")));
+    QVERIFY(showActive(&dlg));
+    QCOMPARE(dlg.focusedColumn(), QStringLiteral("txt"));
+    QCOMPARE(dlg.txt->txtBox()->selectedText(), QStringLiteral("기존"));
+    dlg.hide();
+}
+
+void TestRecordDialog::tabAndEnterFollowTheTable()
+{
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    QVERIFY(showActive(&dlg));
+    QStringList expected;
+    for (const RecordField& f : dlg.Fields()) expected << f.column;
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        dlg.id->txtBox()->setFocus();
+        QApplication::processEvents();
+        QStringList reached{dlg.focusedColumn()};
+        for (int i = 1; i < expected.size(); ++i) {
+            // The memo and the check box take no Enter: Tab moves on from there.
+            const bool enterMoves = !qobject_cast<QPlainTextEdit*>(dlg.focusWidget())
+                                    && !qobject_cast<QCheckBox*>(dlg.focusWidget());
+            press(&dlg, key == Qt::Key_Return && !enterMoves ? Qt::Key_Tab : key);
+            reached << dlg.focusedColumn();
+        }
+        QCOMPARE(reached, expected);
+    }
+    // After the last field: the buttons (the hidden continue box is passed over).
+    press(&dlg, Qt::Key_Tab);
+    QCOMPARE(dlg.focusWidget(), dlg.btnSave);
+    press(&dlg, Qt::Key_Tab);
+    QCOMPARE(dlg.focusWidget(), dlg.btnClose);
+    dlg.hide();
+}
+
+void TestRecordDialog::refusedDateStoresNothing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");
+    for (const QString& typed : {QStringLiteral("20231340"), QStringLiteral("00000000"), QStringLiteral("20230229"),
+                                 QStringLiteral("9999")}) {
+        for (const QString& how : {QStringLiteral("F2"), QStringLiteral("저장"), QStringLiteral("F2 after the message")})
+            QTest::newRow(qPrintable(typed + QLatin1Char(' ') + how)) << typed << how;
+    }
+}
+
+void TestRecordDialog::refusedDateStoresNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    dlg.id->SetText(QStringLiteral("1"));
+    dlg.txt->SetText(QStringLiteral("가"));
+    QVERIFY(showActive(&dlg));
+    dlg.dt->meDate()->setFocus();
+    QApplication::processEvents();
+    dlg.dt->meDate()->setCursorPosition(0);
+    QTest::keyClicks(dlg.dt->meDate(), typed);
+    if (how == QLatin1String("F2 after the message")) {
+        press(&dlg, Qt::Key_Tab);
+        QCOMPARE(env->messages.shown.size(), 1);
+        QCOMPARE(env->messages.shown.last().title, QStringLiteral("날짜입력 확인"));
+        QCOMPARE(dlg.focusedColumn(), QStringLiteral("dt"));
+    }
+    if (how == QLatin1String("저장"))
+        QTest::mouseClick(dlg.btnSave, Qt::LeftButton);
+    else
+        press(&dlg, Qt::Key_F2);
+    QCOMPARE(fixture::count(QStringLiteral("tvsample")), 0);
+    QCOMPARE(env->messages.last(), ZnDateBase::DateMessage());
+    QCOMPARE(dlg.focusedColumn(), QStringLiteral("dt"));
+    QVERIFY(env->notice.shown.isEmpty());
+    // Corrected, the same save goes through.
+    dlg.dt->SetText(QStringLiteral("2024-02-29"));
+    press(&dlg, Qt::Key_F2);
+    QCOMPARE(stored(QStringLiteral("dt")), QStringLiteral("2024-02-29"));
+}
+
+void TestRecordDialog::addAndEditAlike()
+{
+    fixture::exec(QStringLiteral("INSERT INTO tvsample (id, txt) VALUES (1, '기존')"));
+    SampleDialog add;
+    QVERIFY(add.SetFormMode(fmNew, nullptr, {}));
+    add.chkContinueAdd->setVisible(true);
+    SampleDialog edit;
+    QVERIFY(edit.SetFormMode(fmEdit, nullptr, QStringLiteral("1")));
+    QVERIFY(showActive(&add));
+    QVERIFY(showActive(&edit));
+    QCOMPARE(add.size(), edit.size());
+    // At least the designed size (twips at the screen's resolution).
+    QVERIFY(add.width() >= RecordDialog::TwipsToPixels(QSize(6000, 4000)).width());
+    add.hide();
+    edit.hide();
+}
+
+QTEST_MAIN(TestRecordDialog)
+#include "test_recorddialog.moc"
