@@ -99,6 +99,7 @@ private slots:
     void failedSearchKeepsTypedText();
     void typedPathEnablesAutoConnect();
     void typedDriveLetterStoredAsItsFolder();
+    void mountPointKeyWrittenByHand();
 };
 
 void ToolsNetworkTest::resourceTree()
@@ -656,6 +657,20 @@ void ToolsNetworkTest::typedDriveLetterStoredAsItsFolder()
     QCOMPARE(g_sDBFile, drive + QStringLiteral("/DBS/dbMain.mdb"));
     QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로")),
              drive + QStringLiteral("/DBS"));
+}
+
+// The administrator names the CIFS mount point by adding a plain line to the
+// settings file, as the README tells; the program reads it beside its own keys.
+void ToolsNetworkTest::mountPointKeyWrittenByHand()
+{
+    TestEnv env;
+    SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
+    QFile f(SettingsStore::filePath(g_sAppName));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(QStringLiteral("\n[환경설정]\n네트웍마운트경로=/mnt/tovan_insa\n").toUtf8());
+    f.close();
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍마운트경로")), QStringLiteral("/mnt/tovan_insa"));
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType")), QStringLiteral("1"));
 }
 
 QTEST_MAIN(ToolsNetworkTest)
