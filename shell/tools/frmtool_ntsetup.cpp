@@ -233,8 +233,8 @@ void FrmTool_NTSetup::btnSave_Click()
             if (txtInput[1]->text().isEmpty()) return;
         }
         // A drive letter typed by hand stands for its folder in the drives folder.
-        const QString drive = txtInput[1]->text().trimmed();
-        if (!drive.isEmpty()) txtInput[1]->setText(DriveOfFolder(drive).isEmpty() ? drive : DriveFolderPath(drive));
+        const QString drive = DriveOfFolder(txtInput[1]->text());
+        if (!drive.isEmpty()) txtInput[1]->setText(drive);
         if (CheckRequired(txtInput[0], QStringLiteral("서버경로"))) return;
         if (CheckRequired(txtInput[1], QStringLiteral("네트웍 Drive"))) return;
         SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로"), txtInput[0]->text());

@@ -29,10 +29,16 @@ struct GioResult {
 
 // Runs gio with an argument list (never through a shell), no input: a mount
 // that wants a password fails instead of waiting for one.
-GioResult runProgram(const QString& program, const QStringList& args)
+GioResult runProgram(const QString& program, const QStringList& args, bool untranslated = false)
 {
     GioResult r;
     QProcess p;
+    if (untranslated) {
+        // Output that is parsed, not shown: labels in the C locale.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+    }
     p.setProgram(program);
     p.setArguments(args);
     p.start();
@@ -52,6 +58,7 @@ GioResult runProgram(const QString& program, const QStringList& args)
 }
 
 GioResult gio(const QStringList& args) { return runProgram(QStringLiteral("gio"), args); }
+GioResult gioParsed(const QStringList& args) { return runProgram(QStringLiteral("gio"), args, true); }
 
 QString cifsMountPoint()
 {
@@ -124,20 +131,22 @@ bool mountCifs(const QString& cifs, const SmbPath& rp, QString* mountPoint, QStr
     return true;
 }
 
-bool alreadyMounted(const GioResult& r)
-{
-    return r.err.contains(QStringLiteral("already mounted"), Qt::CaseInsensitive);
-}
-
-// gio's own message without its "gio: <address>: " prefix.
+// gio's own message without its "gio: <address>: " prefix, and without the
+// warnings of the desktop's volume monitors that gio prints on the way.
 QString gioMessage(const GioResult& r)
 {
-    QString e = r.err;
-    if (e.startsWith(QStringLiteral("gio: "))) {
-        const int i = e.indexOf(QStringLiteral(": "), 5);
-        if (i > 0) e = e.mid(i + 2);
+    QStringList kept;
+    for (QString line : r.err.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.contains(QStringLiteral("-WARNING **")) || line.contains(QStringLiteral("-CRITICAL **")))
+            continue;
+        if (line.startsWith(QStringLiteral("gio: "))) {
+            const int i = line.indexOf(QStringLiteral(": "), 5);
+            if (i > 0) line = line.mid(i + 2);
+        }
+        kept << line;
     }
-    return e;
+    return kept.join(QLatin1Char('\n'));
 }
 
 // The mount point of a share, mounting it when needed.
@@ -154,22 +163,24 @@ bool mountShare(const SmbPath& rp, QString* mountPoint, QString* error)
         if (error) *error = QStringLiteral("gio를 실행할 수 없습니다.");
         return false;
     }
-    if (r.exitCode != 0 && !alreadyMounted(r)) {
-        // Shares open to guests take no credentials.
-        const GioResult a = gio({QStringLiteral("mount"), QStringLiteral("-a"), url});
-        if (a.exitCode != 0 && !alreadyMounted(a)) {
-            QString why = gioMessage(a);
-            if (why.isEmpty()) why = gioMessage(r);
-            if (why.isEmpty()) why = QStringLiteral("gio mount 실패: ") + url;
-            if (error) *error = why;
-            return false;
-        }
+    GioResult anonymous;
+    if (r.exitCode != 0) {
+        // Shares open to guests take no credentials. (A share mounted before
+        // fails both with "already mounted": its folder below tells.)
+        anonymous = gio({QStringLiteral("mount"), QStringLiteral("-a"), url});
     }
     // The FUSE folder GVfs gives the mounted share.
-    const GioResult info = gio({QStringLiteral("info"), url});
+    const GioResult info = gioParsed({QStringLiteral("info"), url});
     QString local;
     for (const QString& line : info.out.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("local path: "))) local = line.mid(12).trimmed();
+    }
+    if (info.exitCode != 0 && r.exitCode != 0 && anonymous.exitCode != 0) {
+        QString why = gioMessage(anonymous);
+        if (why.isEmpty()) why = gioMessage(r);
+        if (why.isEmpty()) why = QStringLiteral("gio mount 실패: ") + url;
+        if (error) *error = why;
+        return false;
     }
     if (local.isEmpty() || !QFileInfo(local).isDir()) {
         if (error)
@@ -188,10 +199,10 @@ QList<QPair<QString, QString>> gioEntries(const QString& url, bool* ok)
     QList<QPair<QString, QString>> out;
     const QStringList args = {QStringLiteral("list"), QStringLiteral("-l"), QStringLiteral("-a"),
                               QStringLiteral("standard::target-uri"), url};
-    GioResult r = gio(args);
+    GioResult r = gioParsed(args);
     if (r.started && r.exitCode != 0 && url.startsWith(QStringLiteral("smb:"))) {
-        const GioResult m = gio({QStringLiteral("mount"), QStringLiteral("-a"), url});
-        if (m.exitCode == 0 || alreadyMounted(m)) r = gio(args);
+        gio({QStringLiteral("mount"), QStringLiteral("-a"), url});
+        r = gioParsed(args);  // mounted now, or already before (gio's words depend on the locale)
     }
     *ok = r.started && r.exitCode == 0;
     if (!*ok) return out;
