@@ -73,8 +73,17 @@ QString findProgram(const QString& name, const QStringList& extraDirs = {})
 class Daemon {
 public:
     ~Daemon() { stop(); }
-    bool start(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+    // Output goes to logFile ("" keeps stdout readable): an unread pipe would
+    // stop a talkative daemon once it is full.
+    bool start(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+               const QString& logFile)
     {
+        if (!logFile.isEmpty()) {
+            proc.setStandardOutputFile(logFile, QIODevice::Append);
+            proc.setStandardErrorFile(logFile, QIODevice::Append);
+        } else {
+            proc.setStandardErrorFile(QProcess::nullDevice());
+        }
         proc.setProgram(program);
         proc.setArguments(args);
         proc.setProcessEnvironment(env);
@@ -194,7 +203,7 @@ void SmbClientTest::initTestCase()
     QVERIFY(m_smbd.start(smbd,
                          {QStringLiteral("--configfile=") + conf.fileName(), QStringLiteral("--foreground"),
                           QStringLiteral("--no-process-group"), QStringLiteral("--debug-stdout")},
-                         env));
+                         env, d + QStringLiteral("/log/smbd.out")));
     QTRY_VERIFY_WITH_TIMEOUT(portOpen(m_port), 15000);
 
     // 2. A session bus of the test's own, and the GVfs daemons on it.
@@ -207,18 +216,19 @@ void SmbClientTest::initTestCase()
                          {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nosyslog"),
                           QStringLiteral("--print-address=1"),
                           QStringLiteral("--address=unix:path=") + runtime + QStringLiteral("/bus")},
-                         env));
+                         env, QString()));
     QVERIFY(m_dbus.proc.waitForReadyRead(10000));
     const QByteArray address = m_dbus.proc.readLine().trimmed();
     QVERIFY(!address.isEmpty());
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-    QVERIFY(m_gvfsd.start(gvfsd, {QStringLiteral("--no-fuse")}, env));
+    QVERIFY(m_gvfsd.start(gvfsd, {QStringLiteral("--no-fuse")}, env, d + QStringLiteral("/log/gvfsd.out")));
     m_fuse = QFileInfo::exists(QStringLiteral("/dev/fuse")) && !gvfsdFuse.isEmpty();
     if (m_fuse) {
         QDir(runtime).mkpath(QStringLiteral("gvfs"));
-        QVERIFY(m_fused.start(gvfsdFuse, {runtime + QStringLiteral("/gvfs"), QStringLiteral("-f")}, env));
+        QVERIFY(m_fused.start(gvfsdFuse, {runtime + QStringLiteral("/gvfs"), QStringLiteral("-f")}, env,
+                              d + QStringLiteral("/log/gvfsd-fuse.out")));
     }
     // gvfsd answers once it has taken its bus name.
     QElapsedTimer t;
