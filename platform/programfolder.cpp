@@ -85,6 +85,7 @@ QString keyPath(const QString& section, const QString& key)
 }  // namespace
 
 QString root() { return rootRef(); }
+QString filePath(const QString& app) { return fileFor(app); }
 void setRoot(const QString& dir) { rootRef() = dir; }
 
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def)

@@ -30,6 +30,8 @@ namespace SettingsStore {
 // Folder holding the files; tests point it at a temporary folder.
 QString root();
 void setRoot(const QString& dir);
+// The INI file of an application name (for messages that tell where to set a key).
+QString filePath(const QString& app);
 
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& def = {});

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "appglobals.h"
+#include "dbfolder.h"
 #include "formregistry.h"
 #include "globals.h"
 #include "installsettings.h"
@@ -178,6 +179,8 @@ bool InitApp()
         // 5: the saved folder on the server's share, re-mapped when lost.
         g_sDBPath = SettingsStore::GetSetting(g_sAppName, kConfig, QStringLiteral("DB경로"), defaultDBFolder());
         if (g_sDBPath.isEmpty()) SetDBPath(defaultDBFolder());
+        // A drive letter saved by hand ("H:/DBS") means its folder in the drives folder.
+        if (DriveFolderPath(g_sDBPath) != g_sDBPath) SetDBPath(DriveFolderPath(g_sDBPath));
         if (!folderExists(g_sDBPath)) {
             const QString netPath = SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로"));
             const QString netDrive = SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브"));
@@ -205,8 +208,20 @@ bool InitApp()
         InstallSettings install;
         InstallSettings::load(ProgramFolder::path(), &install);
         if (g_nCSType != 0) adoptServerDBPassword(&install);
+        // Only where SQLite's locks reach the server (never a GVfs folder).
+        const QString problem = DatabaseFolderProblem(g_sDBPath);
+        if (!problem.isEmpty()) {
+            ShowWarnMsg(problem);
+            return false;
+        }
         if (!DBConnect(joinPath(g_sDBPath, QStringLiteral("dbMain.mdb")), install.dbPassword, false, false))
             return false;
+        // A file that could only be opened read-only is said at once, not at the first save.
+        if (ConnectionFellBackToReadOnly()) {
+            ShowWarnMsg(ReadOnlyDatabaseText(joinPath(g_sDBPath, QStringLiteral("dbMain.mdb"))));
+            DBTerminate();
+            return false;
+        }
     } catch (const DbError& e) {
         fault(e, QStringLiteral("InitApp"));
         return false;

@@ -8,6 +8,7 @@
 #include "popnotice.h"
 #include "programfolder.h"
 #include "seams.h"
+#include "smbpath.h"
 #include "toolcommands.h"
 
 #include <QApplication>
@@ -108,6 +109,10 @@ FrmTool_NTSetup::FrmTool_NTSetup(QWidget* parent) : QDialog(parent)
     connect(chkAdven, &QPushButton::toggled, this, [this](bool on) { ShowAdvanced(on ? 1 : 0); });
     connect(optCSType[0], &QRadioButton::clicked, this, [this]() { optCSType_Click(0); });
     connect(optCSType[1], &QRadioButton::clicked, this, [this]() { optCSType_Click(1); });
+    // A server path typed by hand can be mapped at once.
+    connect(txtInput[0], &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.trimmed().isEmpty()) btnAutoNTDrv->setEnabled(true);
+    });
     connect(btnPath, &QPushButton::clicked, this, [this]() { btnPath_Click(); });
     connect(btnAutoNTDrv, &QPushButton::clicked, this, [this]() { btnAutoNTDrv_Click(); });
     connect(btnSave, &QPushButton::clicked, this, [this]() { btnSave_Click(); });
@@ -199,18 +204,37 @@ void FrmTool_NTSetup::btnSave_Click()
     QString base;
     if (optCSType[1]->isChecked()) {
         if (txtInput[0]->text().isEmpty() || chkAutoFindSvr->isChecked()) {
+            const QString typedPath = txtInput[0]->text();
+            const QString typedDrive = txtInput[1]->text();
+            // Servers no longer announce themselves on most networks: the one
+            // named in the box or saved before is asked as well.
+            QStringList known;
+            for (const QString& p :
+                 {typedPath, SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로"))}) {
+                SmbPath sp;
+                if (ParseSmbPath(p, &sp, false)) known << sp.serverName();
+            }
             txtInput[0]->clear();
             txtInput[1]->clear();
             lblStatus->show();
             lblStatus->repaint();
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            const QString found = FindServerShare(folderName);
+            const QString found = FindServerShare(folderName, known);
             QApplication::restoreOverrideCursor();
-            txtInput[0]->setText(found);
             lblStatus->hide();
-            if (!found.isEmpty()) btnAutoNTDrv_Click();
+            if (found.isEmpty()) {
+                // A failed search keeps what was typed.
+                txtInput[0]->setText(typedPath);
+                txtInput[1]->setText(typedDrive);
+                return;
+            }
+            txtInput[0]->setText(found);
+            btnAutoNTDrv_Click();
             if (txtInput[1]->text().isEmpty()) return;
         }
+        // A drive letter typed by hand stands for its folder in the drives folder.
+        const QString drive = DriveOfFolder(txtInput[1]->text());
+        if (!drive.isEmpty()) txtInput[1]->setText(drive);
         if (CheckRequired(txtInput[0], QStringLiteral("서버경로"))) return;
         if (CheckRequired(txtInput[1], QStringLiteral("네트웍 Drive"))) return;
         SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("네트웍경로"), txtInput[0]->text());
@@ -233,9 +257,9 @@ void FrmTool_NTSetup::btnSave_Click()
 
 int FrmTool_NTSetup::addNode(const std::shared_ptr<NetResource>& res, int parent)
 {
-    // A remote name met twice keeps its first node.
+    // A remote name met twice keeps its first node (names are case-blind).
     for (const Node& n : m_nodes)
-        if (n.key == res->RemoteName()) return -1;
+        if (n.key.compare(res->RemoteName(), Qt::CaseInsensitive) == 0) return -1;
     Node n;
     n.key = res->RemoteName();
     n.text = res->ShortName();
@@ -256,7 +280,7 @@ void FrmTool_NTSetup::ExpandNetworkNode(int node)
     m_nodes[node].state = QStringLiteral("Y");
 }
 
-QString FrmTool_NTSetup::FindServerShare(const QString& sShareName)
+QString FrmTool_NTSetup::FindServerShare(const QString& sShareName, const QStringList& knownServers)
 {
     // 1-2. a new root and its providers
     m_nodes.clear();
@@ -268,6 +292,23 @@ QString FrmTool_NTSetup::FindServerShare(const QString& sShareName)
     root.state = QStringLiteral("Y");
     m_nodes.append(root);
     for (const std::shared_ptr<NetResource>& provider : m_oRootRes->Children()) addNode(provider, 0);
+    // Servers known by name join the provider's node, ahead of what the network lists.
+    const int providerNode = m_nodes.size() > 1 ? 1 : 0;
+    for (const QString& server : knownServers) {
+        NetResourceRecord rec;
+        rec.dwScope = 2;
+        rec.dwType = 1;
+        rec.dwDisplayType = ndServer;
+        rec.dwUsage = 2;
+        rec.lpRemoteName = QStringLiteral("\\\\") + server;
+        rec.lpProvider = SmbProviderName();
+        auto res = std::make_shared<NetResource>();
+        res->SetResourceRecord(rec);
+        const int node = addNode(res, providerNode);
+        // Asked before the network-wide browse: after a failed browse GVfs no
+        // longer mounts a server's share list anonymously in the same session.
+        if (node >= 0) ExpandNetworkNode(node);
+    }
 
     // 3. walk in order of addition, nodes added meanwhile included
     for (int i = 0; i < m_nodes.size(); ++i) {

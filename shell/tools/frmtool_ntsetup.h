@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -21,8 +22,9 @@ public:
     ~FrmTool_NTSetup() override;
 
     // The share path of the one share named sShareName on the network, or ""
-    // after telling the user that there is none or more than one.
-    QString FindServerShare(const QString& sShareName);
+    // after telling the user that there is none or more than one. knownServers
+    // ("server" or "server:port") are asked besides those the network lists.
+    QString FindServerShare(const QString& sShareName, const QStringList& knownServers = {});
 
     // One node of the search tree, numbered in order of addition.
     struct Node {

@@ -63,6 +63,17 @@ QString DriveOfFolder(const QString& sFolder)
     return root + name;
 }
 
+QString DriveFolderPath(const QString& sFolder)
+{
+    static const QRegularExpression letter(QStringLiteral("^([A-Za-z]):([\\\\/].*)?$"));
+    const auto m = letter.match(sFolder.trimmed());
+    if (!m.hasMatch()) return sFolder;
+    QString rest = m.captured(2);
+    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (rest.endsWith(QLatin1Char('/'))) rest.chop(1);
+    return DrivesRoot() + QLatin1Char('/') + m.captured(1).toUpper() + QLatin1Char(':') + rest;
+}
+
 bool AddDriveConnection(const QString& sDrive, const QString& sRemotePath, const QString& sPassword,
                         const QString& sUserName, QString* sError)
 {
@@ -116,7 +127,9 @@ QString MapNetworkDrive(const QString& sServerPath, const QString& sPassword, co
         CancelDriveConnection(drive);
         if (AddDriveConnection(drive, sServerPath, sPassword, QString(), &err)) return drive;
     }
-    // 4
-    showBox(drive + QStringLiteral("드라이브 연결이 실패되었습니다."));
+    // 4: with the reason the mount tool or the backend gave
+    QString text = drive + QStringLiteral("드라이브 연결이 실패되었습니다.");
+    if (!err.trimmed().isEmpty()) text += QStringLiteral("\r\n\r\n") + err.trimmed();
+    showBox(text);
     return {};
 }

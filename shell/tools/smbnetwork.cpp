@@ -1,20 +1,20 @@
-// The network seam in production: SMB browsing and mounting through GVfs
-// (`gio list`, `gio mount`), or a CIFS mount point named in the settings.
+// The network seam in production: SMB browsing through GVfs (`gio list`,
+// `gio mount`); the database share through a kernel CIFS mount point named in
+// the settings (GVfs folders pass no locks, so a drive is never made on one).
 // A drive is a symbolic link in the drives folder pointing at the mount point.
 #include "toolcommands.h"
 
 #include "appglobals.h"
+#include "dbfolder.h"
 #include "programfolder.h"
 #include "seams.h"
+#include "smbpath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QUrl>
-
-#include <unistd.h>
 
 namespace {
 
@@ -29,10 +29,16 @@ struct GioResult {
 
 // Runs gio with an argument list (never through a shell), no input: a mount
 // that wants a password fails instead of waiting for one.
-GioResult runProgram(const QString& program, const QStringList& args)
+GioResult runProgram(const QString& program, const QStringList& args, bool untranslated = false)
 {
     GioResult r;
     QProcess p;
+    if (untranslated) {
+        // Output that is parsed, not shown: labels in the C locale.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+    }
     p.setProgram(program);
     p.setArguments(args);
     p.start();
@@ -52,100 +58,7 @@ GioResult runProgram(const QString& program, const QStringList& args)
 }
 
 GioResult gio(const QStringList& args) { return runProgram(QStringLiteral("gio"), args); }
-
-// A server or share name as the network gives it: no separators, no control
-// characters (these could turn a name into another location).
-bool plainName(const QString& s)
-{
-    if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("..")) return false;
-    for (const QChar c : s)
-        if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('@')
-            || c == QLatin1Char(':') || c == QLatin1Char('?') || c == QLatin1Char('#'))
-            return false;
-    return true;
-}
-
-QUrl smbUrl(const QString& server, const QString& share = {}, const QString& sub = {})
-{
-    QUrl u;
-    u.setScheme(QStringLiteral("smb"));
-    u.setHost(server);
-    QString path = QStringLiteral("/");
-    if (!share.isEmpty()) path += share;
-    if (!sub.isEmpty()) path += QLatin1Char('/') + sub;
-    if (!share.isEmpty() && sub.isEmpty()) path += QLatin1Char('/');
-    u.setPath(path);
-    return u;
-}
-
-struct RemotePath {
-    QString server;
-    QString share;
-    QString sub;  // folder below the share, "/"-separated
-    QString local;  // an already mounted folder given directly
-};
-
-bool parseRemote(const QString& text, RemotePath* out, QString* error)
-{
-    const QString t = text.trimmed();
-    QString rest;
-    if (t.startsWith(QStringLiteral("\\\\")) || t.startsWith(QStringLiteral("//")))
-        rest = QDir::fromNativeSeparators(t.mid(2));
-    else if (t.startsWith(QStringLiteral("smb://"), Qt::CaseInsensitive))
-        rest = QUrl::fromPercentEncoding(t.mid(6).toUtf8());
-    else if (QDir::isAbsolutePath(t) && QFileInfo(t).isDir()) {
-        out->local = QDir::cleanPath(t);
-        return true;
-    }
-    const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.size() < 2 || !plainName(parts[0]) || !plainName(parts[1])) {
-        if (error) *error = QStringLiteral("네트워크 경로가 올바르지 않습니다: ") + text;
-        return false;
-    }
-    for (int i = 2; i < parts.size(); ++i) {
-        if (!plainName(parts[i])) {
-            if (error) *error = QStringLiteral("네트워크 경로가 올바르지 않습니다: ") + text;
-            return false;
-        }
-    }
-    out->server = parts[0];
-    out->share = parts[1];
-    out->sub = parts.mid(2).join(QLatin1Char('/'));
-    return true;
-}
-
-// The mount table entry at a folder: its source ("//server/share"), or "".
-QString mountSourceAt(const QString& mountPoint)
-{
-    QFile f(QStringLiteral("/proc/self/mounts"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QString target = QDir::cleanPath(mountPoint);
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    QString source;
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 3) continue;
-        // The table escapes blanks and such as octal: \040.
-        auto unescape = [](QByteArray v) {
-            QByteArray o;
-            for (int i = 0; i < v.size(); ++i) {
-                if (v[i] == '\\' && i + 3 < v.size()) {
-                    bool ok = false;
-                    const int c = v.mid(i + 1, 3).toInt(&ok, 8);
-                    if (ok) {
-                        o += char(c);
-                        i += 3;
-                        continue;
-                    }
-                }
-                o += v[i];
-            }
-            return QString::fromUtf8(o);
-        };
-        if (QDir::cleanPath(unescape(fields[1])) == target) source = unescape(fields[0]);  // last one wins
-    }
-    return source;
-}
+GioResult gioParsed(const QStringList& args) { return runProgram(QStringLiteral("gio"), args, true); }
 
 QString cifsMountPoint()
 {
@@ -153,74 +66,144 @@ QString cifsMountPoint()
         .trimmed();
 }
 
-bool sameShare(const QString& source, const RemotePath& rp)
+// The mount whose mount point is exactly dir ("found" false when dir is not one).
+MountEntry mountAt(const QString& dir)
+{
+    const QString real = QFileInfo(dir).canonicalFilePath();
+    if (real.isEmpty()) return {};
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    MountEntry m = MountOfPath(real, f.readAll());
+    if (m.mountPoint != real) return {};
+    return m;
+}
+
+bool sameShare(const QString& source, const SmbPath& rp)
 {
     const QString want = QStringLiteral("//") + rp.server + QLatin1Char('/') + rp.share;
-    return QDir::fromNativeSeparators(source).compare(want, Qt::CaseInsensitive) == 0;
+    QString have = source;
+    have.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return have.compare(want, Qt::CaseInsensitive) == 0;
+}
+
+QString cifsSetupHint(const QString& dir)
+{
+    return QStringLiteral("시스템 관리자가 /etc/fstab에 이 위치(") + dir
+           + QStringLiteral(")의 cifs 항목을 user,noauto 옵션으로 만들어 두어야 합니다.");
+}
+
+// The CIFS mount point named in the settings, mounted by its fstab entry when
+// it is not yet (the program never mounts anything else there).
+bool mountCifs(const QString& cifs, const SmbPath& rp, QString* mountPoint, QString* error)
+{
+    if (!QFileInfo(cifs).isDir()) {
+        if (error) *error = QStringLiteral("네트웍마운트경로의 폴더가 없습니다: ") + cifs;
+        return false;
+    }
+    MountEntry m = mountAt(cifs);
+    if (m.found && m.fsType == QLatin1String("autofs")) {
+        // An automount point mounts on first access.
+        QDir(cifs).entryList();
+        m = mountAt(cifs);
+    }
+    if (!m.found || m.fsType == QLatin1String("autofs")) {
+        const GioResult r = runProgram(QStringLiteral("mount"), {cifs});
+        m = mountAt(cifs);
+        if (!m.found || m.fsType == QLatin1String("autofs")) {
+            QString why;
+            if (!r.started)
+                why = QStringLiteral("mount 명령을 실행할 수 없습니다.");
+            else if (!r.err.isEmpty())
+                why = r.err;
+            else
+                why = QStringLiteral("mount ") + cifs + QStringLiteral(" 실패 (종료 코드 ") + QString::number(r.exitCode)
+                      + QLatin1Char(')');
+            if (error) *error = why + QStringLiteral("\r\n") + cifsSetupHint(cifs);
+            return false;
+        }
+    }
+    if (!sameShare(m.source, rp)) {
+        if (error)
+            *error = cifs + QStringLiteral("에는 다른 공유(") + m.source + QStringLiteral(")가 연결되어 있습니다.");
+        return false;
+    }
+    *mountPoint = cifs;
+    return true;
+}
+
+// gio's own message without its "gio: <address>: " prefix, and without the
+// warnings of the desktop's volume monitors that gio prints on the way.
+QString gioMessage(const GioResult& r)
+{
+    QStringList kept;
+    for (QString line : r.err.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.contains(QStringLiteral("-WARNING **")) || line.contains(QStringLiteral("-CRITICAL **")))
+            continue;
+        if (line.startsWith(QStringLiteral("gio: "))) {
+            const int i = line.indexOf(QStringLiteral(": "), 5);
+            if (i > 0) line = line.mid(i + 2);
+        }
+        kept << line;
+    }
+    return kept.join(QLatin1Char('\n'));
 }
 
 // The mount point of a share, mounting it when needed.
-bool mountShare(const RemotePath& rp, QString* mountPoint, QString* error)
+bool mountShare(const SmbPath& rp, QString* mountPoint, QString* error)
 {
     const QString cifs = cifsMountPoint();
-    if (!cifs.isEmpty()) {
-        // A CIFS mount point set up by the administrator (an fstab entry the
-        // user may mount); the program never mounts anything else there.
-        QString source = mountSourceAt(cifs);
-        if (source.isEmpty()) {
-            const GioResult r = runProgram(QStringLiteral("mount"), {cifs});
-            source = mountSourceAt(cifs);
-            if (source.isEmpty()) {
-                if (error) *error = r.err.isEmpty() ? QStringLiteral("마운트할 수 없습니다: ") + cifs : r.err;
-                return false;
-            }
-        }
-        if (!sameShare(source, rp)) {
-            if (error) *error = cifs + QStringLiteral("에는 다른 공유(") + source + QStringLiteral(")가 연결되어 있습니다.");
-            return false;
-        }
-        *mountPoint = cifs;
-        return true;
-    }
+    if (!cifs.isEmpty()) return mountCifs(cifs, rp, mountPoint, error);
 
-    const QString url = smbUrl(rp.server, rp.share).toString(QUrl::FullyEncoded);
+    SmbPath shareOnly = rp;
+    shareOnly.sub.clear();
+    const QString url = shareOnly.url();
     GioResult r = gio({QStringLiteral("mount"), url});
     if (!r.started) {
         if (error) *error = QStringLiteral("gio를 실행할 수 없습니다.");
         return false;
     }
-    if (r.exitCode != 0 && !r.err.contains(QStringLiteral("already mounted"), Qt::CaseInsensitive)) {
-        // Shares open to guests take no credentials.
-        const GioResult a = gio({QStringLiteral("mount"), QStringLiteral("-a"), url});
-        if (a.exitCode != 0 && !a.err.contains(QStringLiteral("already mounted"), Qt::CaseInsensitive)) {
-            if (error) *error = r.err.isEmpty() ? a.err : r.err;
-            return false;
-        }
+    GioResult anonymous;
+    if (r.exitCode != 0) {
+        // Shares open to guests take no credentials. (A share mounted before
+        // fails both with "already mounted": its folder below tells.)
+        anonymous = gio({QStringLiteral("mount"), QStringLiteral("-a"), url});
     }
     // The FUSE folder GVfs gives the mounted share.
-    const GioResult info = gio({QStringLiteral("info"), url});
+    const GioResult info = gioParsed({QStringLiteral("info"), url});
     QString local;
     for (const QString& line : info.out.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("local path: "))) local = line.mid(12).trimmed();
     }
-    if (local.isEmpty()) {
-        local = QStringLiteral("/run/user/") + QString::number(getuid()) + QStringLiteral("/gvfs/smb-share:server=")
-                + rp.server.toLower() + QStringLiteral(",share=") + rp.share.toLower();
+    if (info.exitCode != 0 && r.exitCode != 0 && anonymous.exitCode != 0) {
+        QString why = gioMessage(anonymous);
+        if (why.isEmpty()) why = gioMessage(r);
+        if (why.isEmpty()) why = QStringLiteral("gio mount 실패: ") + url;
+        if (error) *error = why;
+        return false;
     }
-    if (!QFileInfo(local).isDir()) {
-        if (error) *error = QStringLiteral("연결된 공유 폴더를 찾을 수 없습니다: ") + local;
+    if (local.isEmpty() || !QFileInfo(local).isDir()) {
+        if (error)
+            *error = QStringLiteral("연결된 공유의 로컬 폴더를 찾을 수 없습니다(gvfs-fuse가 실행 중인지 확인하세요): ") + url;
         return false;
     }
     *mountPoint = local;
     return true;
 }
 
-// One listing of gio: (name, target host or share) per entry.
-QList<QPair<QString, QString>> gioEntries(const QUrl& url, bool* ok)
+// One listing of gio: (name, target address) per entry. A browse location
+// that is not mounted yet is mounted anonymously first, as `gio mount -a` does:
+// GVfs lists nothing it has not mounted.
+QList<QPair<QString, QString>> gioEntries(const QString& url, bool* ok)
 {
     QList<QPair<QString, QString>> out;
-    const GioResult r = gio({QStringLiteral("list"), QStringLiteral("-l"), QStringLiteral("-a"),
-                             QStringLiteral("standard::target-uri"), url.toString(QUrl::FullyEncoded)});
+    const QStringList args = {QStringLiteral("list"), QStringLiteral("-l"), QStringLiteral("-a"),
+                              QStringLiteral("standard::target-uri"), url};
+    GioResult r = gioParsed(args);
+    if (r.started && r.exitCode != 0 && url.startsWith(QStringLiteral("smb:"))) {
+        gio({QStringLiteral("mount"), QStringLiteral("-a"), url});
+        r = gioParsed(args);  // mounted now, or already before (gio's words depend on the locale)
+    }
     *ok = r.started && r.exitCode == 0;
     if (!*ok) return out;
     for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -234,46 +217,59 @@ QList<QPair<QString, QString>> gioEntries(const QUrl& url, bool* ok)
     return out;
 }
 
+// A server as the tree shows it, from a listing entry's target address.
+QString serverOfEntry(const QPair<QString, QString>& e)
+{
+    const QUrl u(e.second);
+    const QString host = u.host().isEmpty() ? e.first : u.host();
+    if (!IsPlainNetName(host)) return {};
+    QString name = QStringLiteral("\\\\") + host.toUpper();
+    if (u.port() > 0 && u.port() != 445) name += QLatin1Char(':') + QString::number(u.port());
+    return name;
+}
+
 class SmbNetwork final : public seam::INetwork {
 public:
     QList<seam::NetResource> enumerate(const QString& container, bool* ok) override
     {
         QList<seam::NetResource> out;
         bool listed = false;
+        SmbPath server;
         if (container.isEmpty()) {
             // Top level: workgroups and domains.
-            for (const auto& e : gioEntries(QUrl(QStringLiteral("smb:///")), &listed)) {
+            for (const auto& e : gioEntries(QStringLiteral("smb:///"), &listed)) {
                 const QString host = QUrl(e.second).host();
                 const QString name = host.isEmpty() ? e.first : host;
-                if (plainName(name)) out << seam::NetResource{name.toUpper(), {}, true};
+                if (IsPlainNetName(name)) out << seam::NetResource{name.toUpper(), {}, true};
             }
             // Networks without the old browse service: servers found by the
-            // desktop's discovery (WS-Discovery) appear among its network places.
+            // desktop's discovery (WS-Discovery, DNS-SD) appear among its network places.
             if (out.isEmpty()) {
                 bool places = false;
-                for (const auto& e : gioEntries(QUrl(QStringLiteral("network:///")), &places)) {
+                for (const auto& e : gioEntries(QStringLiteral("network:///"), &places)) {
+                    // (smb-root, the browse location above, names no server)
                     const QUrl target(e.second);
-                    if (target.scheme() != QLatin1String("smb") || !plainName(target.host())) continue;
-                    out << seam::NetResource{QStringLiteral("\\\\") + target.host().toUpper(), {}, true};
+                    if (target.scheme() != QLatin1String("smb") || target.host().isEmpty()) continue;
+                    const QString name = serverOfEntry(e);
+                    if (!name.isEmpty()) out << seam::NetResource{name, {}, true};
                 }
                 listed = listed || places;
             }
         } else if (container.startsWith(QStringLiteral("\\\\"))) {
             // A server: its disk shares, hidden ($) shares left out.
-            const QString server = container.mid(2);
-            if (plainName(server)) {
-                for (const auto& e : gioEntries(smbUrl(server), &listed)) {
+            if (ParseSmbPath(container, &server, false) && server.share.isEmpty()) {
+                for (const auto& e : gioEntries(server.url(), &listed)) {
                     const QString share = e.first;
-                    if (!plainName(share) || share.endsWith(QLatin1Char('$'))) continue;
+                    if (!IsPlainNetName(share) || share.endsWith(QLatin1Char('$'))) continue;
                     out << seam::NetResource{container + QLatin1Char('\\') + share, {}, false};
                 }
             }
-        } else if (plainName(container)) {
+        } else if (IsPlainNetName(container)) {
             // A workgroup: its servers.
-            for (const auto& e : gioEntries(smbUrl(container), &listed)) {
-                const QString host = QUrl(e.second).host();
-                const QString name = host.isEmpty() ? e.first : host;
-                if (plainName(name)) out << seam::NetResource{QStringLiteral("\\\\") + name.toUpper(), {}, true};
+            server.server = container;
+            for (const auto& e : gioEntries(server.url(), &listed)) {
+                const QString name = serverOfEntry(e);
+                if (!name.isEmpty()) out << seam::NetResource{name, {}, true};
             }
         }
         if (ok) *ok = listed;
@@ -286,10 +282,18 @@ public:
             if (error) *error = QStringLiteral("드라이브가 올바르지 않습니다: ") + drive;
             return false;
         }
-        RemotePath rp;
-        if (!parseRemote(remotePath, &rp, error)) return false;
-        QString target = rp.local;
-        if (target.isEmpty()) {
+        QString target;
+        const QString given = remotePath.trimmed();
+        if (QDir::isAbsolutePath(given) && !given.startsWith(QStringLiteral("//"))) {
+            // A folder that is already there (mounted by other means, or the server's own).
+            if (!QFileInfo(given).isDir()) {
+                if (error) *error = QStringLiteral("폴더가 없습니다: ") + given;
+                return false;
+            }
+            target = QDir::cleanPath(given);
+        } else {
+            SmbPath rp;
+            if (!ParseSmbPath(given, &rp, true, error)) return false;
             QString mountPoint;
             if (!mountShare(rp, &mountPoint, error)) return false;
             target = rp.sub.isEmpty() ? mountPoint : mountPoint + QLatin1Char('/') + rp.sub;
@@ -297,6 +301,12 @@ public:
                 if (error) *error = QStringLiteral("공유 폴더 안에 경로가 없습니다: ") + remotePath;
                 return false;
             }
+        }
+        // The drive holds the shared database: only where locks reach the server.
+        const QString problem = DatabaseFolderProblem(target);
+        if (!problem.isEmpty()) {
+            if (error) *error = problem;
+            return false;
         }
         const QFileInfo fi(drive);
         if (fi.isSymLink()) {

@@ -52,6 +52,9 @@ QString DrivesRoot();
 void SetDrivesRoot(const QString& dir);
 // The drive a folder lies on; "" when it lies on none.
 QString DriveOfFolder(const QString& sFolder);
+// A folder given with a drive letter ("H:", "H:\\DBS") as the path it stands
+// for in the drives folder; any other text unchanged.
+QString DriveFolderPath(const QString& sFolder);
 
 // Binds the SMB backend (GVfs, or a CIFS mount point named in the settings) as
 // seam::network(); the application calls it once at start.

@@ -2,9 +2,11 @@
 // network whose mapping links the drive to a local folder standing for the share.
 #include "shellfixture.h"
 
+#include "dbfolder.h"
 #include "frmtool_ntsetup.h"
 #include "netresource.h"
 #include "programfolder.h"
+#include "smbpath.h"
 #include "toolcommands.h"
 
 #include <QCheckBox>
@@ -85,6 +87,19 @@ private slots:
     void manualPathWithoutDrive();
     void cancelledFolderBrowserEmptiesPathAndDrive();
     void productionDriveLinksMountedFolder();
+    void serverPathForms_data();
+    void serverPathForms();
+    void driveFolderPath_data();
+    void driveFolderPath();
+    void mountOfPath_data();
+    void mountOfPath();
+    void lockingRule_data();
+    void lockingRule();
+    void localFolderMayHoldDatabase();
+    void failedSearchKeepsTypedText();
+    void typedPathEnablesAutoConnect();
+    void typedDriveLetterStoredAsItsFolder();
+    void mountPointKeyWrittenByHand();
 };
 
 void ToolsNetworkTest::resourceTree()
@@ -211,7 +226,9 @@ void ToolsNetworkTest::mapFailure()
         QVERIFY(e.env.messages.shown.isEmpty());
     } else {
         QCOMPARE(e.env.messages.shown.size(), 1);
-        QCOMPARE(e.env.messages.last(), drive + QStringLiteral("드라이브 연결이 실패되었습니다."));
+        // The backend's reason follows the failure line.
+        QCOMPARE(e.env.messages.last(),
+                 drive + QStringLiteral("드라이브 연결이 실패되었습니다.\r\n\r\n네트워크 경로를 찾을 수 없습니다."));
         QCOMPARE(e.env.messages.shown.last().title, QStringLiteral("인사관리"));
     }
 }
@@ -398,8 +415,262 @@ void ToolsNetworkTest::productionDriveLinksMountedFolder()
     QCOMPARE(MapNetworkDrive(share, QString(), env.home() + QStringLiteral("/elsewhere"), false), QString());
     QVERIFY(!QFileInfo::exists(env.home() + QStringLiteral("/elsewhere")));
     QCOMPARE(MapNetworkDrive(QStringLiteral("\\\\PC1\\..\\x"), QString(), QStringLiteral("J:"), false), QString());
-    QCOMPARE(env.messages.last(), DrivesRoot() + QStringLiteral("/J:드라이브 연결이 실패되었습니다."));
+    QVERIFY(env.messages.last().startsWith(DrivesRoot() + QStringLiteral("/J:드라이브 연결이 실패되었습니다.\r\n")));
+    QVERIFY(env.messages.last().contains(QStringLiteral("네트워크 경로가 올바르지 않습니다")));
     QVERIFY(!QFileInfo(DrivesRoot() + QStringLiteral("/J:")).isSymLink());
+}
+
+void ToolsNetworkTest::serverPathForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("needShare");
+    QTest::addColumn<QString>("unc");  // "" when refused
+    QTest::addColumn<QString>("url");
+    const QString unc = QStringLiteral("\\\\127.0.0.1\\tovan_insa");
+    const QString url = QStringLiteral("smb://127.0.0.1/tovan_insa/");
+    QTest::newRow("windows") << QStringLiteral("\\\\127.0.0.1\\tovan_insa") << true << unc << url;
+    QTest::newRow("slashes") << QStringLiteral("//127.0.0.1/tovan_insa") << true << unc << url;
+    QTest::newRow("smb url") << QStringLiteral("smb://127.0.0.1/tovan_insa/") << true << unc << url;
+    QTest::newRow("blanks, mixed") << QStringLiteral("  \\\\127.0.0.1/tovan_insa\\ ") << true << unc << url;
+    QTest::newRow("standard port") << QStringLiteral("smb://127.0.0.1:445/tovan_insa") << true << unc << url;
+    QTest::newRow("port") << QStringLiteral("\\\\srv:4455\\data\\DBS") << true << QStringLiteral("\\\\srv:4455\\data\\DBS")
+                          << QStringLiteral("smb://srv:4455/data/DBS/");
+    QTest::newRow("encoded url") << QStringLiteral("SMB://srv/%EC%9D%B8%EC%82%AC") << true
+                                 << QStringLiteral("\\\\srv\\인사") << QStringLiteral("smb://srv/%EC%9D%B8%EC%82%AC/");
+    QTest::newRow("server only") << QStringLiteral("\\\\srv") << false << QStringLiteral("\\\\srv")
+                                 << QStringLiteral("smb://srv/");
+    QTest::newRow("server only, share needed") << QStringLiteral("//srv") << true << QString() << QString();
+    QTest::newRow("dot-dot") << QStringLiteral("\\\\srv\\..\\x") << true << QString() << QString();
+    QTest::newRow("user in host") << QStringLiteral("smb://me@srv/x") << true << QString() << QString();
+    QTest::newRow("bad port") << QStringLiteral("//srv:99999/x") << true << QString() << QString();
+    QTest::newRow("local folder") << QStringLiteral("/mnt/x") << true << QString() << QString();
+    QTest::newRow("drive") << QStringLiteral("H:\\DBS") << true << QString() << QString();
+}
+
+void ToolsNetworkTest::serverPathForms()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, needShare);
+    QFETCH(QString, unc);
+    QFETCH(QString, url);
+    SmbPath p;
+    QString error;
+    const bool ok = ParseSmbPath(text, &p, needShare, &error);
+    QCOMPARE(ok, !unc.isEmpty());
+    if (ok) {
+        QCOMPARE(p.unc(), unc);
+        QCOMPARE(p.url(), url);
+    } else {
+        QCOMPARE(error, QStringLiteral("네트워크 경로가 올바르지 않습니다: ") + text);
+    }
+}
+
+void ToolsNetworkTest::driveFolderPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("path");  // '@' stands for the drives folder
+    QTest::newRow("letter") << QStringLiteral("H:") << QStringLiteral("@/H:");
+    QTest::newRow("letter and DBS") << QStringLiteral("h:/DBS") << QStringLiteral("@/H:/DBS");
+    QTest::newRow("backslashes") << QStringLiteral("K:\\DBS\\") << QStringLiteral("@/K:/DBS");
+    QTest::newRow("drive folder unchanged") << QStringLiteral("@/H:/DBS") << QStringLiteral("@/H:/DBS");
+    QTest::newRow("local folder unchanged") << QStringLiteral("/srv/DBS") << QStringLiteral("/srv/DBS");
+    QTest::newRow("not a letter") << QStringLiteral("HH:/DBS") << QStringLiteral("HH:/DBS");
+}
+
+void ToolsNetworkTest::driveFolderPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, path);
+    TestEnv env;
+    folder.replace(QLatin1Char('@'), DrivesRoot());
+    path.replace(QLatin1Char('@'), DrivesRoot());
+    QCOMPARE(DriveFolderPath(folder), path);
+}
+
+namespace {
+const QByteArray kMountinfo =
+    "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+    "30 22 0:26 / /run rw,nosuid - tmpfs tmpfs rw\n"
+    "41 30 0:40 / /run/user/1000/gvfs rw,nosuid,nodev - fuse.gvfsd-fuse gvfsd-fuse rw,user_id=1000\n"
+    "50 22 0:50 / /mnt/office\\040share rw,relatime - cifs //srv/tovan_insa rw,vers=3.1.1,cache=strict\n"
+    "51 22 0:51 / /mnt/nobrl rw,relatime - cifs //srv/x rw,vers=3.0,nobrl\n"
+    "52 22 0:52 / /mnt/nfs rw - nfs4 srv:/x rw,vers=4.2,local_lock=none\n"
+    "53 22 0:53 / /mnt/nfsnolock rw - nfs srv:/y rw,nolock\n"
+    "54 22 0:54 / /mnt/ssh rw - fuse.sshfs me@srv:/ rw\n"
+    "55 22 0:55 / /mnt/old rw - smbfs //srv/z rw\n"
+    "60 22 0:60 / /mnt/over rw - tmpfs t1 rw\n"
+    "61 22 0:61 / /mnt/over rw - cifs //srv/over rw,vers=3.0\n";
+}
+
+void ToolsNetworkTest::mountOfPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("mountPoint");
+    QTest::addColumn<QString>("fsType");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("root") << QStringLiteral("/home/me/DBS") << QStringLiteral("/") << QStringLiteral("ext4")
+                          << QStringLiteral("/dev/sda1");
+    QTest::newRow("deepest wins") << QStringLiteral("/run/user/1000/gvfs/smb-share:server=srv,share=x/DBS")
+                                  << QStringLiteral("/run/user/1000/gvfs") << QStringLiteral("fuse.gvfsd-fuse")
+                                  << QStringLiteral("gvfsd-fuse");
+    QTest::newRow("escaped blank") << QStringLiteral("/mnt/office share/DBS") << QStringLiteral("/mnt/office share")
+                                   << QStringLiteral("cifs") << QStringLiteral("//srv/tovan_insa");
+    QTest::newRow("prefix is no parent") << QStringLiteral("/mnt/nfsx/DBS") << QStringLiteral("/")
+                                         << QStringLiteral("ext4") << QStringLiteral("/dev/sda1");
+    QTest::newRow("later mount covers") << QStringLiteral("/mnt/over") << QStringLiteral("/mnt/over")
+                                        << QStringLiteral("cifs") << QStringLiteral("//srv/over");
+}
+
+void ToolsNetworkTest::mountOfPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, mountPoint);
+    QFETCH(QString, fsType);
+    QFETCH(QString, source);
+    const MountEntry m = MountOfPath(path, kMountinfo);
+    QVERIFY(m.found);
+    QCOMPARE(m.mountPoint, mountPoint);
+    QCOMPARE(m.fsType, fsType);
+    QCOMPARE(m.source, source);
+}
+
+void ToolsNetworkTest::lockingRule_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("local disk") << QStringLiteral("/home/me/tovan_insa/DBS") << false;
+    QTest::newRow("kernel cifs") << QStringLiteral("/mnt/office share/DBS") << false;
+    QTest::newRow("cifs with nobrl") << QStringLiteral("/mnt/nobrl/DBS") << true;
+    QTest::newRow("nfs with locks") << QStringLiteral("/mnt/nfs/DBS") << false;
+    QTest::newRow("nfs without locks") << QStringLiteral("/mnt/nfsnolock/DBS") << true;
+    QTest::newRow("gvfs") << QStringLiteral("/run/user/1000/gvfs/smb-share:server=srv,share=x/DBS") << true;
+    QTest::newRow("other fuse") << QStringLiteral("/mnt/ssh/DBS") << true;
+    QTest::newRow("smbfs") << QStringLiteral("/mnt/old") << true;
+}
+
+// The kernel CIFS filesystem cannot be mounted in the test containers: the rule
+// is checked on mount-table text here and on the real filesystems of the machine
+// (a local folder, the GVfs folder of the SMB integration test).
+void ToolsNetworkTest::lockingRule()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, refused);
+    QCOMPARE(!LockProblemOfMount(MountOfPath(path, kMountinfo)).isEmpty(), refused);
+}
+
+void ToolsNetworkTest::localFolderMayHoldDatabase()
+{
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    QCOMPARE(DatabaseFolderProblem(env.home() + QStringLiteral("/DBS")), QString());
+    QCOMPARE(DatabaseFolderProblem(env.home() + QStringLiteral("/missing")), QString());
+    // The running system's own mount table names a filesystem for the folder.
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const MountEntry m = MountOfPath(QFileInfo(env.home()).canonicalFilePath(), f.readAll());
+    QVERIFY(m.found);
+    QVERIFY(!m.fsType.isEmpty());
+
+    // Opened read-write as asked: no fallback to read-only.
+    QVERIFY(DBConnect(env.home() + QStringLiteral("/DBS/dbMain.mdb"), kTestDBPassword, false, false));
+    QVERIFY(!ConnectionFellBackToReadOnly());
+    DBTerminate();
+    QVERIFY(DBConnect(env.home() + QStringLiteral("/DBS/dbMain.mdb"), kTestDBPassword, true, false));
+    QVERIFY(!ConnectionFellBackToReadOnly());  // read-only because it was asked
+    DBTerminate();
+}
+
+void ToolsNetworkTest::failedSearchKeepsTypedText()
+{
+    NetEnv e;  // a network without a share of our name
+    e.net.tree[QStringLiteral("\\\\PC1")][QStringLiteral("\\\\PC1\\other")] = e.env.home();
+    QStringList seen;
+    e.env.modal.push([&seen](QDialog* d) {
+        d->findChild<QRadioButton*>(QStringLiteral("optCSType1"))->click();
+        edit(d, "txtInput0")->setText(QStringLiteral("\\\\PC1"));
+        edit(d, "txtInput1")->setText(QStringLiteral("K:"));
+        button(d, "btnSave")->click();
+        seen << edit(d, "txtInput0")->text() << edit(d, "txtInput1")->text();
+        return d->result();
+    });
+    ShowNetworkSetup(nullptr);
+    QCOMPARE(seen, (QStringList{QStringLiteral("\\\\PC1"), QStringLiteral("K:")}));
+    // The typed server was asked too (besides the network's own list).
+    QVERIFY(e.net.calls.contains(QStringLiteral("enumerate \\\\PC1")));
+    QVERIFY(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType")).isEmpty());
+}
+
+void ToolsNetworkTest::typedPathEnablesAutoConnect()
+{
+    NetEnv e;
+    SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브"), e.drive(QStringLiteral("H:")));
+    g_nCSType = 1;
+    QStringList seen;
+    e.env.modal.push([&seen](QDialog* d) {
+        QPushButton* autoConnect = button(d, "btnAutoNTDrv");
+        seen << (autoConnect->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+        d->findChild<QCheckBox*>(QStringLiteral("chkAutoFindSvr"))->setChecked(false);
+        QLineEdit* path = edit(d, "txtInput0");
+        path->setFocus();
+        QTest::keyClicks(path, QStringLiteral("//PC1/s"));
+        seen << (autoConnect->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+        return int(QDialog::Rejected);
+    });
+    ShowNetworkSetup(nullptr);
+    QCOMPARE(seen, (QStringList{QStringLiteral("disabled"), QStringLiteral("enabled")}));
+}
+
+void ToolsNetworkTest::typedDriveLetterStoredAsItsFolder()
+{
+    NetEnv e;
+    QTemporaryDir serverRoot;
+    const QString serverFolder = serverRoot.path() + QLatin1Char('/') + e.folderName();
+    QVERIFY(makeInstallation(serverFolder));
+    const QString share = QStringLiteral("\\\\SERVER\\") + e.folderName();
+    e.net.tree[QStringLiteral("\\\\SERVER")][share] = serverFolder;
+    InstallSettings mine;
+    mine.dbPassword = kTestDBPassword;
+    QVERIFY(mine.save(e.env.home()));
+
+    e.env.modal.push([&share](QDialog* d) {
+        d->findChild<QRadioButton*>(QStringLiteral("optCSType1"))->click();
+        d->findChild<QCheckBox*>(QStringLiteral("chkAutoFindSvr"))->setChecked(false);
+        edit(d, "txtInput0")->setText(share);
+        edit(d, "txtInput1")->setText(QStringLiteral("h:"));
+        button(d, "btnSave")->click();
+        return d->result();
+    });
+    ShowNetworkSetup(nullptr);
+    const QString drive = e.drive(QStringLiteral("H:"));
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍드라이브")), drive);
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로")),
+             drive + QStringLiteral("/DBS"));
+
+    // The next start maps the share to that drive and opens the database.
+    QVERIFY(InitApp());
+    QCOMPARE(g_sDBFile, drive + QStringLiteral("/DBS/dbMain.mdb"));
+    DBTerminate();
+
+    // A folder saved by an older version with the bare letter is read the same way.
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), QStringLiteral("H:/DBS"));
+    QVERIFY(InitApp());
+    QCOMPARE(g_sDBFile, drive + QStringLiteral("/DBS/dbMain.mdb"));
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로")),
+             drive + QStringLiteral("/DBS"));
+}
+
+// The administrator names the CIFS mount point by adding a plain line to the
+// settings file, as the README tells; the program reads it beside its own keys.
+void ToolsNetworkTest::mountPointKeyWrittenByHand()
+{
+    TestEnv env;
+    SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
+    QFile f(SettingsStore::filePath(g_sAppName));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(QStringLiteral("\n[환경설정]\n네트웍마운트경로=/mnt/tovan_insa\n").toUtf8());
+    f.close();
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍마운트경로")), QStringLiteral("/mnt/tovan_insa"));
+    QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType")), QStringLiteral("1"));
 }
 
 QTEST_MAIN(ToolsNetworkTest)

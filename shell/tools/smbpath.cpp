@@ -1,0 +1,79 @@
+#include "smbpath.h"
+
+#include <QStringList>
+#include <QUrl>
+
+bool IsPlainNetName(const QString& s)
+{
+    if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("..")) return false;
+    for (const QChar c : s)
+        if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('@')
+            || c == QLatin1Char(':') || c == QLatin1Char('?') || c == QLatin1Char('#'))
+            return false;
+    return true;
+}
+
+QString SmbPath::serverName() const
+{
+    return port > 0 ? server + QLatin1Char(':') + QString::number(port) : server;
+}
+
+QString SmbPath::unc() const
+{
+    QString s = QStringLiteral("\\\\") + serverName();
+    if (!share.isEmpty()) s += QLatin1Char('\\') + share;
+    if (!sub.isEmpty()) s += QLatin1Char('\\') + QString(sub).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return s;
+}
+
+QString SmbPath::url() const
+{
+    QUrl u;
+    u.setScheme(QStringLiteral("smb"));
+    u.setHost(server);
+    if (port > 0) u.setPort(port);
+    QString path = QStringLiteral("/");
+    if (!share.isEmpty()) path += share + QLatin1Char('/');
+    if (!sub.isEmpty()) path += sub + QLatin1Char('/');
+    u.setPath(path);
+    return u.toString(QUrl::FullyEncoded);
+}
+
+bool ParseSmbPath(const QString& text, SmbPath* out, bool bNeedShare, QString* error)
+{
+    auto fail = [&]() {
+        if (error) *error = QStringLiteral("네트워크 경로가 올바르지 않습니다: ") + text;
+        return false;
+    };
+    const QString t = text.trimmed();
+    QString rest;
+    if (t.startsWith(QStringLiteral("smb://"), Qt::CaseInsensitive))
+        rest = QUrl::fromPercentEncoding(t.mid(6).toUtf8());
+    else if (t.startsWith(QStringLiteral("\\\\")) || t.startsWith(QStringLiteral("//")))
+        rest = t.mid(2);
+    else
+        return fail();
+    // Windows and URL separators alike.
+    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || (bNeedShare && parts.size() < 2)) return fail();
+
+    SmbPath p;
+    QString host = parts[0];
+    const int colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        bool ok = false;
+        const int port = host.mid(colon + 1).toInt(&ok);
+        if (!ok || port <= 0 || port > 65535) return fail();
+        p.port = port == 445 ? 0 : port;
+        host = host.left(colon);
+    }
+    if (!IsPlainNetName(host)) return fail();
+    for (int i = 1; i < parts.size(); ++i)
+        if (!IsPlainNetName(parts[i])) return fail();
+    p.server = host;
+    if (parts.size() > 1) p.share = parts[1];
+    p.sub = parts.mid(2).join(QLatin1Char('/'));
+    *out = p;
+    return true;
+}
