@@ -140,8 +140,8 @@ void TestSampleForm::threeGrids()
     typeAt(3, 1, QStringLiteral("1234.5"));
     typeAt(2, 2, QStringLiteral("2"));
     typeAt(3, 2, QStringLiteral("1000"));
-    QCOMPARE(f.spEntry->text(4, 1), QStringLiteral("3,704"));   // 3703.5 rounded half away from zero
-    QCOMPARE(f.spTotal->text(4, 1), QStringLiteral("5,704"));
+    QCOMPARE(f.spEntry->sheet()->displayText(4, 1), QStringLiteral("3,704"));   // 3703.5 rounded half away from zero
+    QCOMPARE(f.spTotal->sheet()->displayText(4, 1), QStringLiteral("5,704"));
     QCOMPARE(f.spTotal->text(1, 1), QStringLiteral("[합 계]"));
 
     // Report: subtotals, and the menu shows only them.
