@@ -7,6 +7,7 @@
 #include "spreadservices.h"
 
 #include <QApplication>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <numeric>
@@ -30,6 +31,17 @@ QString cellText(int r, int c, int rows)
     return QString::number((r * 7919 + c * 104729) % 100000);
 }
 
+// The cheapest parse of the plain digits the benchmark holds (no separators).
+double toDouble(const QString& t)
+{
+    char buf[32];
+    const qsizetype n = std::min<qsizetype>(t.size(), 31);
+    for (qsizetype i = 0; i < n; ++i) buf[i] = char(t[i].unicode());
+    double v = 0;
+    std::from_chars(buf, buf + n, v);
+    return v;
+}
+
 // The baseline fill: the same texts into per-column vectors, numbers parsed.
 void plainFill(Plain& p, const std::vector<QString>& texts, int rows)
 {
@@ -38,7 +50,7 @@ void plainFill(Plain& p, const std::vector<QString>& texts, int rows)
     size_t i = 0;
     for (int r = 0; r < rows; ++r) {
         p.key[size_t(r)] = texts[i++];
-        for (int c = 0; c < kCols - 1; ++c) p.nums[size_t(c)][size_t(r)] = texts[i++].toDouble();
+        for (int c = 0; c < kCols - 1; ++c) p.nums[size_t(c)][size_t(r)] = toDouble(texts[i++]);
     }
 }
 

@@ -35,7 +35,7 @@ size_t bareSelect(const char* sql)
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return 0;
     const int cols = sqlite3_column_count(st);
-    std::vector<std::vector<QString>> out(size_t(cols));
+    std::vector<std::vector<QString>> out(static_cast<size_t>(cols));
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < cols; ++c)
             out[size_t(c)].push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),

@@ -148,8 +148,9 @@ void TestSampleForm::threeGrids()
     f.fillReport();
     QStringList lines;
     for (int row = 1; row <= f.spReport->maxRows(); ++row)
-        lines << f.spReport->text(1, row) + QLatin1Char('|') + f.spReport->text(2, row) + QLatin1Char('|') +
-                     f.spReport->text(3, row);
+        lines << f.spReport->sheet()->displayText(1, row) + QLatin1Char('|') +
+                     f.spReport->sheet()->displayText(2, row) + QLatin1Char('|') +
+                     f.spReport->sheet()->displayText(3, row);
     QCOMPARE(lines, (QStringList{QStringLiteral("1 본사|김철수|1,000"), QStringLiteral("1 본사|이영희|2,000"),
                                  QStringLiteral("1 본사|[소 계]|3,000"), QStringLiteral("2 지점|박민수|500"),
                                  QStringLiteral("2 지점|[소 계]|500"), QStringLiteral("|[합 계]|3,500")}));

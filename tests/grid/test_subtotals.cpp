@@ -53,8 +53,9 @@ QString dump(SpreadGrid& g)
 {
     QStringList out;
     for (int r = 1; r <= g.maxRows(); ++r) {
-        QString line = g.text(1, r) + QLatin1Char('|') + g.text(2, r) + QLatin1Char('|') + g.text(3, r) +
-                       QLatin1Char('|') + g.text(4, r);
+        const SpreadSheet* s = g.sheet();   // the grid as shown
+        QString line = s->displayText(1, r) + QLatin1Char('|') + s->displayText(2, r) + QLatin1Char('|') +
+                       s->displayText(3, r) + QLatin1Char('|') + s->displayText(4, r);
         if (IsSubTotalRow(&g, r)) line += QStringLiteral("|S");
         if (g.sheet()->rowPageBreak(r)) line += QStringLiteral("|P");
         out << line;
