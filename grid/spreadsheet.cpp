@@ -143,6 +143,11 @@ struct SpreadSheet::Column {
     // After rows were dropped: count the characters left without a cell.
     void recountGarbage()
     {
+        if (text.empty()) {   // no rows left (or never a text): give the store back
+            std::vector<char16_t>().swap(chars);
+            garbage = 0;
+            return;
+        }
         size_t used = 0;
         for (const TextRef& r : text) used += r.len;
         garbage = chars.size() - used;
@@ -360,7 +365,7 @@ void SpreadSheet::remapRows(const std::vector<int>& oldToNew, int newCount)
     for (auto& col : cols_) {
         if (shape == RemapShape::Grow && newCount == oldCount) break;   // nothing moves
         remapArray(col.text, newToOld, shape);
-        if (!col.text.empty()) col.recountGarbage();
+        col.recountGarbage();
         remapArray(col.num, newToOld, shape);
         remapArray(col.kind, newToOld, shape);
         remapArray(col.ext, newToOld, shape);

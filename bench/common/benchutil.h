@@ -41,6 +41,13 @@ inline double rssMb()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Heap in use now, in MB: what a structure adds, whatever the allocator keeps.
+inline double heapMb()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 struct Pair {
     double ours = 0, base = 0;
     double ratio() const { return base > 0 ? ours / base : 0; }

@@ -50,6 +50,12 @@ void exec(sqlite3* db, const char* sql)
         std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
 }
 
+// Employee codes are 4 characters: base 36 holds 100,000 of them.
+QString empCode(int i)
+{
+    return QString::number(i, 36).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
 // Employees and 2 detail rows each, through prepared statements.
 void seed(int employees)
 {
@@ -65,7 +71,7 @@ void seed(int employees)
         sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     };
     for (int i = 1; i <= employees; ++i) {
-        bindText(m, 1, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+        bindText(m, 1, empCode(i));
         bindText(m, 2, QStringLiteral("사원%1").arg(i));
         sqlite3_bind_int(m, 3, 1 + i % 3);
         bindText(m, 4, QStringLiteral("20%1-%2-%3")
@@ -77,8 +83,8 @@ void seed(int employees)
         bindText(m, 7, QStringLiteral("%1").arg(i % 97));
         bindText(m, 8, QStringLiteral("19%1-%2-%3").arg(50 + i % 50).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')));
         bindText(m, 9, QStringLiteral("010-%1-%2").arg(1000 + i % 9000).arg(1000 + (i * 7) % 9000));
-        bindText(m, 10, i % 2 ? QStringLiteral("남") : QStringLiteral("여"));
-        sqlite3_step(m);
+        bindText(m, 10, i % 2 ? QStringLiteral("1") : QStringLiteral("2"));
+        if (sqlite3_step(m) != SQLITE_DONE && i == 1) std::fprintf(stderr, "seed: %s\n", sqlite3_errmsg(db));
         sqlite3_reset(m);
     }
     sqlite3_finalize(m);
@@ -95,7 +101,7 @@ void seed(int employees)
     const int details = employees * 2;
     for (int i = 0; i < details; ++i) {
         sqlite3_stmt* s = st[i % 5];
-        const QString ucode = QStringLiteral("%1").arg(1 + (i / 5) % employees, 6, 10, QLatin1Char('0'));
+        const QString ucode = empCode(1 + (i / 5) % employees);
         bindText(s, 1, ucode);
         sqlite3_step(s);
         sqlite3_reset(s);
@@ -196,9 +202,9 @@ int main(int argc, char** argv)
             if (n == 100000 && &s == &all[0]) {
                 auto* a = static_cast<FBInsa_admin*>(w);
                 a->spList->setMaxRows(0);
-                const double before = bench::rssMb();
+                const double before = bench::heapMb();
                 a->Refresh_Sheet();
-                listMemMb = bench::rssMb() - before;
+                listMemMb = bench::heapMb() - before;
             }
             delete w;
             results[n].push_back(r);
@@ -221,7 +227,7 @@ int main(int argc, char** argv)
                     c.rows, a.t.ours, a.t.base, a.t.ratio(), b.t.ours, b.t.base, b.t.ratio(), c.t.ours, c.t.base,
                     c.t.ratio(), c.t.ratio() > 2 ? "!" : " ", growth, growth > 2.2 ? "!" : " ");
     }
-    std::printf("employee list of 100,000 rows adds %.1f MB (aim <= 60); peak RSS %.0f MB\n", listMemMb,
+    std::printf("employee list of 100,000 rows adds %.1f MB of heap in use (aim <= 60); peak RSS %.0f MB\n", listMemMb,
                 bench::peakRssMb());
     return 0;
 }
