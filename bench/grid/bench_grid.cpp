@@ -75,7 +75,7 @@ void gridFill(SpreadGrid& g, const std::vector<QString>& texts, int rows)
 }
 
 struct Figures {
-    bench::Pair fill, sort, subtotal, recalc;
+    bench::Pair fill, sort, modelSort, subtotal, recalc;
     double memMb = 0;
 };
 
@@ -132,6 +132,41 @@ Figures run(int rows)
             gridFill(*g, texts, rows);
             plainFill(plain, texts, rows);
         });
+
+    // The same sort on the sheet model alone (no view attached): what the
+    // model costs apart from the widget's relayout after it.
+    {
+        std::unique_ptr<SpreadSheet> m;
+        auto plainSort = [&] {
+            std::vector<int> idx(static_cast<size_t>(rows));
+            std::iota(idx.begin(), idx.end(), 0);
+            const std::vector<double>& k = plain.nums[0];
+            std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return k[size_t(a)] < k[size_t(b)]; });
+            std::vector<QString> key(static_cast<size_t>(rows));
+            for (size_t j = 0; j < idx.size(); ++j) key[j] = std::move(plain.key[size_t(idx[j])]);
+            plain.key.swap(key);
+            for (auto& col : plain.nums) {
+                std::vector<double> out(static_cast<size_t>(rows));
+                for (size_t j = 0; j < idx.size(); ++j) out[j] = col[size_t(idx[j])];
+                col.swap(out);
+            }
+        };
+        f.modelSort = bench::compare(
+            kRuns, [&] { m->sortRows(1, rows, {{2, true}}); }, plainSort,
+            [&] {
+                m = std::make_unique<SpreadSheet>();
+                m->setMaxCols(kCols);
+                CellStyle num = StyleType(CellType::Number);
+                for (int c = 2; c <= kCols; ++c) m->applyStyle(c, -1, num);
+                m->setRedraw(false);
+                m->setMaxRows(rows);
+                size_t i = 0;
+                for (int r = 1; r <= rows; ++r)
+                    for (int c = 1; c <= kCols; ++c) m->setText(c, r, texts[i++]);
+                m->setRedraw(true);
+                plainFill(plain, texts, rows);
+            });
+    }
 
     // InsertSubTotal under a total row; the baseline sums each group and builds
     // the rows with their subtotal rows in new column vectors.
@@ -220,6 +255,7 @@ int main(int argc, char** argv)
     const Figures b = run(rows * 2);
     bench::line("fill (aim 1.5)", a.fill, b.fill, 1.5);
     bench::line("header-click sort (aim 2)", a.sort, b.sort, 2.0);
+    bench::line("  the same sort, sheet model only", a.modelSort, b.modelSort, 2.0);
     bench::line("InsertSubTotal, 1000 groups (aim 2)", a.subtotal, b.subtotal, 2.0);
     bench::line("recalc after one edit", a.recalc, b.recalc, 1e9);
     std::printf("sheet memory: %d rows %.1f MB, %d rows %.1f MB\n", rows, a.memMb, rows * 2, b.memMb);
