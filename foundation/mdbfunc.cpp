@@ -65,6 +65,17 @@ QString isDigits(const QString& f)
     return QStringLiteral("(") + f + QStringLiteral(" <> '' AND ") + f + QStringLiteral(" NOT GLOB '*[^0-9]*')");
 }
 
+// A bound past every text that starts with prefix ("<prefix>" then U+10FFFF),
+// so "field >= prefix AND field < bound" is a range the field's index serves.
+QString prefixBound(const QString& prefix)
+{
+    static const char32_t last[] = {0x10FFFF};
+    return prefix + QString::fromUcs4(last, 1);
+}
+
+// The index range of the prefix, ahead of the exact tests.
+QString prefixRange(const QString& f) { return f + QStringLiteral(" >= ? AND ") + f + QStringLiteral(" < ?"); }
+
 }  // namespace
 
 SqliteDb& Conn()
@@ -245,10 +256,14 @@ qint64 GetIdentity() { return Conn().lastInsertId(); }
 QString GetNextCode(const QString& sTable, const QString& sField, int nLen, const QString& sWhere,
                     const SqlParams& params)
 {
+    // Codes of nLen digits lie between "0…0" and "9…9": the range keeps the scan on the index.
     const QString sql = QStringLiteral("SELECT MAX(CAST(") + sField + QStringLiteral(" AS INTEGER)) FROM ") + sTable
-                        + QStringLiteral(" WHERE length(") + sField + QStringLiteral(") = ") + QString::number(nLen)
+                        + QStringLiteral(" WHERE ") + sField + QStringLiteral(" >= ? AND ") + sField
+                        + QStringLiteral(" <= ? AND length(") + sField + QStringLiteral(") = ") + QString::number(nLen)
                         + QStringLiteral(" AND ") + isDigits(sField) + andWhere(sWhere);
-    const QVariant max = GetDBValue(sql, params);
+    SqlParams p{QString(nLen, QLatin1Char('0')), QString(nLen, QLatin1Char('9'))};
+    p += params;
+    const QVariant max = GetDBValue(sql, p);
     const QString result = (max.toString().isEmpty()) ? zeroPad(1, nLen) : zeroPad(max.toLongLong() + 1, nLen);
     if (result.size() > nLen) {
         ShowInfoMsg(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(") + sTable
@@ -287,11 +302,12 @@ QString GetNextPrefixCode(const QString& sTable, const QString& sField, int nLen
     QString sql;
     SqlParams p;
     if (!sPrefix.isEmpty()) {
-        sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable + QStringLiteral(" WHERE substr(")
-              + sField + QStringLiteral(", 1, ") + QString::number(sPrefix.size()) + QStringLiteral(") = ? AND substr(")
-              + sField + QStringLiteral(", -") + QString::number(n) + QStringLiteral(") BETWEEN '") + zeros
-              + QStringLiteral("' AND '") + nines + QStringLiteral("'") + andWhere(sWhere);
-        p << sPrefix;
+        sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable + QStringLiteral(" WHERE ")
+              + prefixRange(sField) + QStringLiteral(" AND substr(") + sField + QStringLiteral(", 1, ")
+              + QString::number(sPrefix.size()) + QStringLiteral(") = ? AND substr(") + sField + QStringLiteral(", -")
+              + QString::number(n) + QStringLiteral(") BETWEEN '") + zeros + QStringLiteral("' AND '") + nines
+              + QStringLiteral("'") + andWhere(sWhere);
+        p << sPrefix << prefixBound(sPrefix) << sPrefix;
     } else {
         sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable + QStringLiteral(" WHERE ") + sField
               + QStringLiteral(" BETWEEN '") + zeros + QStringLiteral("' AND '") + nines + QStringLiteral("' AND length(")
@@ -308,10 +324,11 @@ QString GetNextLikeCode(const QString& sTable, const QString& sField, int nLen, 
                         const QString& sWhere, const SqlParams& params)
 {
     const QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable
-                        + QStringLiteral(" WHERE substr(") + sField + QStringLiteral(", 1, ")
-                        + QString::number(sPrefix.size()) + QStringLiteral(") = ?") + andWhere(sWhere);
+                        + QStringLiteral(" WHERE ") + prefixRange(sField) + QStringLiteral(" AND substr(") + sField
+                        + QStringLiteral(", 1, ") + QString::number(sPrefix.size()) + QStringLiteral(") = ?")
+                        + andWhere(sWhere);
     SqlParams p;
-    p << sPrefix;
+    p << sPrefix << prefixBound(sPrefix) << sPrefix;
     p += params;
     return nextSerial(sTable, sField, nLen, sPrefix, sql, p,
                       QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."));

@@ -72,14 +72,25 @@ void Recordset::Close()
 {
     open_ = false;
     names_.clear();
+    exact_.clear();
+    folded_.clear();
     rows_.clear();
     pos_ = 0;
 }
 
+void Recordset::indexNames()
+{
+    exact_.clear();
+    folded_.clear();
+    for (int i = int(names_.size()) - 1; i >= 0; --i) folded_.insert(names_[i].toCaseFolded(), i);
+    // Each spelling maps to the first name equal to it ignoring case, as a scan would find.
+    for (int i = 0; i < names_.size(); ++i) exact_.insert(names_[i], folded_.value(names_[i].toCaseFolded()));
+}
+
 int Recordset::fieldIndex(const QString& name) const
 {
-    for (int i = 0; i < names_.size(); ++i)
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (const auto it = exact_.constFind(name); it != exact_.constEnd()) return *it;
+    if (const auto it = folded_.constFind(name.toCaseFolded()); it != folded_.constEnd()) return *it;
     return -1;
 }
 
@@ -100,22 +111,27 @@ QVariant Recordset::field(const QString& name) const
     return field(i);
 }
 
-QString Recordset::text(const QString& name) const
+namespace {
+QString variantText(const QVariant& v)
 {
-    const QVariant v = field(name);
     if (v.isNull()) return QString();
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 
-qint64 Recordset::toInt(const QString& name) const
+qint64 variantInt(const QVariant& v)
 {
-    const QVariant v = field(name);
     if (v.typeId() == QMetaType::Double) return qint64(v.toDouble());
     return v.toLongLong();
 }
+}  // namespace
 
+QString Recordset::text(const QString& name) const { return variantText(field(name)); }
+qint64 Recordset::toInt(const QString& name) const { return variantInt(field(name)); }
 double Recordset::toDouble(const QString& name) const { return field(name).toDouble(); }
+QString Recordset::text(int i) const { return variantText(field(i)); }
+qint64 Recordset::toInt(int i) const { return variantInt(field(i)); }
+double Recordset::toDouble(int i) const { return field(i).toDouble(); }
 
 SqliteDb::~SqliteDb() { close(); }
 
@@ -177,7 +193,9 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
         close();
         return false;
     }
-    QString pragmas = QStringLiteral("PRAGMA foreign_keys = ON;");
+    // A page cache that holds a typical database whole: a page read again
+    // would otherwise be decrypted again (the default cache is 2 MB).
+    QString pragmas = QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -%1;").arg(kCacheKiB);
     if (!readOnly)
         pragmas += QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
     if (!execScript(pragmas, &e)) {
@@ -215,6 +233,7 @@ bool SqliteDb::query(const QString& sql, const SqlParams& params, Recordset* out
     const int cols = sqlite3_column_count(st.st);
     out->names_.reserve(cols);
     for (int c = 0; c < cols; ++c) out->names_ << QString::fromUtf8(sqlite3_column_name(st.st, c));
+    out->indexNames();
     int rc;
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
         QVariantList row;

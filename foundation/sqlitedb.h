@@ -3,6 +3,7 @@
 // transaction guard. Never use Qt's SQLite plugin in the same process.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,18 +44,26 @@ public:
     QVariant field(int i) const;
     QVariant field(const QString& name) const;
     bool isNull(const QString& name) const { return field(name).isNull(); }
-    // Convenience readers: NULL gives "" / 0.
+    // Convenience readers: NULL gives "" / 0. The by-index forms skip the name
+    // lookup for loops over many rows (fieldIndex once, then the index).
     QString text(const QString& name) const;
     qint64 toInt(const QString& name) const;
     double toDouble(const QString& name) const;
+    QString text(int i) const;
+    qint64 toInt(int i) const;
+    double toDouble(int i) const;
 
     const QStringList& names() const { return names_; }
     const QVector<QVariantList>& rows() const { return rows_; }
 
 private:
     friend class SqliteDb;
+    void indexNames();
     bool open_ = false;
     QStringList names_;
+    // Field names to indices, built once per query: exact spelling first,
+    // then case-folded (the first of equal names wins, as in a scan).
+    QHash<QString, int> exact_, folded_;
     QVector<QVariantList> rows_;
     qsizetype pos_ = 0;
 };
@@ -89,6 +98,8 @@ public:
 
     // Milliseconds a statement waits for another PC's lock before failing.
     static constexpr int kBusyTimeoutMs = 15000;
+    // Page cache of a connection in KiB (set after the key, so pages are kept decrypted).
+    static constexpr int kCacheKiB = 64 * 1024;
 
 private:
     bool fail(DbError* err) const;

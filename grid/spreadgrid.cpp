@@ -555,7 +555,7 @@ double SpreadGrid::maxTextColWidth(int col) const
     int px = 0;
     for (int r = 0; r <= sheet_->maxRows(); ++r) {
         const QFontMetrics fm(sheet_->cellFont(col, r));
-        px = std::max(px, fm.horizontalAdvance(sheet_->text(col, r)));
+        px = std::max(px, fm.horizontalAdvance(sheet_->displayText(col, r)));
     }
     return pxToChars(px + 6);
 }
@@ -768,7 +768,7 @@ bool SpreadGrid::viewportEvent(QEvent* e)
             const int col = idx.column() + 1, row = idx.row() + 1;
             QString tip = sheet_->cellNote(col, row);
             if (tip.isEmpty() && textTip_) {
-                const QString t = sheet_->text(col, row);
+                const QString t = sheet_->displayText(col, row);
                 if (QFontMetrics(sheet_->cellFont(col, row)).horizontalAdvance(t) > columnWidth(idx.column()) - 6)
                     tip = t;
             }

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
@@ -47,7 +48,11 @@ CellStyle StyleType(CellType t) { CellStyle s; s.set = CellStyle::FType; s.type 
 
 // ---------------------------------------------------------------- storage
 
-enum Kind : quint8 { kEmpty = 0, kText = 1, kNumber = 2 };
+// kResult: a number only a formula put there; it is shown and summed like a
+// number but is no data of its own (the last data row ignores it).
+enum Kind : quint8 { kEmpty = 0, kText = 1, kNumber = 2, kResult = 3 };
+static inline bool isNum(quint8 k) { return k >= kNumber; }
+static inline bool isData(quint8 k) { return k == kText || k == kNumber; }
 
 struct SpreadSheet::CellExt {
     CellStyle style;
@@ -56,12 +61,22 @@ struct SpreadSheet::CellExt {
     bool noFormula = false;   // a removed formula: the column's or row's formula does not apply either
 };
 
+// num and kind always hold a slot per row; text, ext and stamp stay empty
+// until a cell of the column first needs one (number-only columns never hold
+// texts, most columns never hold extras or formula marks). Texts live in one
+// character store per column: a cell holds its place there, not a string of
+// its own, so 100,000 names cost their characters and 8 bytes each.
 struct SpreadSheet::Column {
-    std::vector<QString> text;
+    struct TextRef {
+        quint32 off = 0, len = 0;
+    };
+    std::vector<char16_t> chars;  // the texts of the column, end to end
+    size_t garbage = 0;           // characters no cell refers to any more
+    std::vector<TextRef> text;    // empty or one per row
     std::vector<double> num;      // the number of the cell (0 for empty and non-numeric text): a sum is a plain loop
     std::vector<quint8> kind;
-    std::vector<quint32> ext;     // index + 1 in extPool_, 0 = none
-    std::vector<quint32> stamp;   // recalculation marks
+    std::vector<quint32> ext;     // empty or one per row: index + 1 in extPool_, 0 = none
+    std::vector<quint32> stamp;   // empty or one per row: recalculation marks
     double width = -1;
     bool hidden = false;
     QString tag;
@@ -73,11 +88,82 @@ struct SpreadSheet::Column {
 
     void resize(size_t n)
     {
-        text.resize(n);
         num.resize(n, 0.0);
         kind.resize(n, kEmpty);
-        ext.resize(n, 0);
-        stamp.resize(n, 0);
+        if (!text.empty()) text.resize(n);
+        if (!ext.empty()) ext.resize(n, 0);
+        if (!stamp.empty()) stamp.resize(n, 0);
+    }
+    QStringView viewAt(size_t i) const
+    {
+        if (text.empty()) return {};
+        const TextRef& t = text[i];
+        return QStringView(chars.data() + t.off, qsizetype(t.len));
+    }
+    QString textAt(size_t i) const { return viewAt(i).toString(); }
+    void setTextAt(size_t i, const QString& t)
+    {
+        if (text.empty()) text.resize(kind.size());
+        const size_t n = size_t(t.size());
+        const auto* src = reinterpret_cast<const char16_t*>(t.constData());
+        TextRef& r = text[i];
+        if (n <= r.len) {   // an edit no longer than before stays in place
+            std::copy(src, src + n, chars.begin() + r.off);
+            garbage += r.len - n;
+            r.len = quint32(n);
+            return;
+        }
+        garbage += r.len;
+        r = {};
+        if (garbage > 4096 && garbage > chars.size() / 2) compact();
+        r.off = quint32(chars.size());
+        r.len = quint32(n);
+        chars.insert(chars.end(), src, src + n);
+    }
+    void clearText(size_t i)
+    {
+        if (text.empty()) return;
+        garbage += text[i].len;
+        text[i] = {};
+    }
+    // Drops the characters no cell refers to.
+    void compact()
+    {
+        std::vector<char16_t> kept;
+        kept.reserve(chars.size() - std::min(garbage, chars.size()));
+        for (TextRef& r : text) {
+            if (!r.len) continue;
+            const quint32 off = quint32(kept.size());
+            kept.insert(kept.end(), chars.begin() + r.off, chars.begin() + r.off + r.len);
+            r.off = off;
+        }
+        chars.swap(kept);
+        garbage = 0;
+    }
+    // After rows were dropped: count the characters left without a cell.
+    void recountGarbage()
+    {
+        if (text.empty()) {   // no rows left (or never a text): give the store back
+            std::vector<char16_t>().swap(chars);
+            garbage = 0;
+            return;
+        }
+        size_t used = 0;
+        for (const TextRef& r : text) used += r.len;
+        garbage = chars.size() - used;
+        if (garbage > 4096 && garbage > chars.size() / 2) compact();
+    }
+    quint32 extAt(size_t i) const { return ext.empty() ? 0 : ext[i]; }
+    quint32& extRef(size_t i)
+    {
+        if (ext.empty()) ext.resize(kind.size(), 0);
+        return ext[i];
+    }
+    quint32 stampAt(size_t i) const { return stamp.empty() ? 0 : stamp[i]; }
+    quint32& stampRef(size_t i)
+    {
+        if (stamp.empty()) stamp.resize(kind.size(), 0);
+        return stamp[i];
     }
 };
 
@@ -126,7 +212,7 @@ const SpreadSheet::Column* SpreadSheet::columnIf(int col) const
 SpreadSheet::CellExt* SpreadSheet::ext(int col, int row)
 {
     if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return nullptr;
-    const quint32 e = cols_[size_t(col)].ext[size_t(row - 1)];
+    const quint32 e = cols_[size_t(col)].extAt(size_t(row - 1));
     return e ? &extPool_[e - 1] : nullptr;
 }
 
@@ -137,7 +223,7 @@ const SpreadSheet::CellExt* SpreadSheet::extIf(int col, int row) const
 
 SpreadSheet::CellExt& SpreadSheet::extMake(int col, int row)
 {
-    quint32& e = cols_[size_t(col)].ext[size_t(row - 1)];
+    quint32& e = cols_[size_t(col)].extRef(size_t(row - 1));
     if (!e) {
         extPool_.emplace_back();
         e = quint32(extPool_.size());
@@ -176,7 +262,7 @@ int SpreadSheet::dataRowCount() const
 {
     for (int r = nRows_; r >= 1; --r)
         for (int c = 1; c <= nCols_; ++c)
-            if (cols_[size_t(c)].kind[size_t(r - 1)] != kEmpty) return r;
+            if (isData(cols_[size_t(c)].kind[size_t(r - 1)])) return r;
     return 0;
 }
 
@@ -184,7 +270,7 @@ int SpreadSheet::dataColCount() const
 {
     for (int c = nCols_; c >= 1; --c) {
         const auto& k = cols_[size_t(c)].kind;
-        if (std::any_of(k.begin(), k.end(), [](quint8 v) { return v != kEmpty; })) return c;
+        if (std::any_of(k.begin(), k.end(), [](quint8 v) { return isData(v); })) return c;
     }
     return 0;
 }
@@ -221,33 +307,73 @@ void SpreadSheet::deleteRows(int row, int count)
     remapRows(oldToNew, nRows_ - count);
 }
 
+namespace {
+// Moves the elements of a to their new places in one pass: newToOld[j] is the
+// old index of new element j, -1 for a new blank one. Inserts and deletes move
+// in place; a reordering gathers into one new array.
+enum class RemapShape { Grow, Shrink, Reorder };
+
+template <class T>
+void remapArray(std::vector<T>& a, const std::vector<int>& newToOld, RemapShape shape)
+{
+    if (a.empty()) return;   // a lazily made array stays unmade
+    const size_t n = newToOld.size();
+    switch (shape) {
+    case RemapShape::Grow:
+        a.resize(n);
+        for (size_t j = n; j-- > 0;) {
+            const int o = newToOld[j];
+            if (o < 0) a[j] = T{};
+            else if (size_t(o) != j) a[j] = std::move(a[size_t(o)]);
+        }
+        break;
+    case RemapShape::Shrink:
+        for (size_t j = 0; j < n; ++j)
+            if (size_t(newToOld[j]) != j) a[j] = std::move(a[size_t(newToOld[j])]);
+        a.resize(n);
+        break;
+    case RemapShape::Reorder: {
+        std::vector<T> out;
+        out.reserve(n);
+        for (size_t j = 0; j < n; ++j) out.push_back(newToOld[j] < 0 ? T{} : std::move(a[size_t(newToOld[j])]));
+        a.swap(out);
+        break;
+    }
+    }
+}
+}  // namespace
+
 void SpreadSheet::remapRows(const std::vector<int>& oldToNew, int newCount)
 {
     beginResetModel();
     const int oldCount = nRows_;
-    for (auto& col : cols_) {
-        Column fresh;
-        fresh.resize(size_t(newCount));
-        for (int r = 0; r < oldCount; ++r) {
-            const int n = oldToNew[size_t(r)];
-            if (n < 1) continue;
-            fresh.text[size_t(n - 1)] = std::move(col.text[size_t(r)]);
-            fresh.num[size_t(n - 1)] = col.num[size_t(r)];
-            fresh.kind[size_t(n - 1)] = col.kind[size_t(r)];
-            fresh.ext[size_t(n - 1)] = col.ext[size_t(r)];
-        }
-        col.text.swap(fresh.text);
-        col.num.swap(fresh.num);
-        col.kind.swap(fresh.kind);
-        col.ext.swap(fresh.ext);
-        col.stamp.assign(size_t(newCount), 0);
-    }
-    std::vector<RowInfo> rows(static_cast<size_t>(newCount));
+    std::vector<int> newToOld(size_t(newCount), -1);
+    bool ascending = true, up = true, down = true;
+    int last = 0;
     for (int r = 0; r < oldCount; ++r) {
         const int n = oldToNew[size_t(r)];
-        if (n >= 1) rows[size_t(n - 1)] = std::move(rows_[size_t(r)]);
+        if (n < 1) continue;
+        newToOld[size_t(n - 1)] = r;
+        if (n < last) ascending = false;
+        if (n - 1 < r) up = false;
+        if (n - 1 > r) down = false;
+        last = n;
     }
-    rows_.swap(rows);
+    const RemapShape shape = ascending && up ? RemapShape::Grow
+                             : ascending && down ? RemapShape::Shrink
+                                                 : RemapShape::Reorder;
+    for (auto& col : cols_) {
+        if (shape == RemapShape::Grow && newCount == oldCount) break;   // nothing moves
+        remapArray(col.text, newToOld, shape);
+        col.recountGarbage();
+        remapArray(col.num, newToOld, shape);
+        remapArray(col.kind, newToOld, shape);
+        remapArray(col.ext, newToOld, shape);
+        col.stamp.clear();   // marks of an old pass are worthless
+        if (col.kind.size() != size_t(newCount)) col.resize(size_t(newCount));
+    }
+    remapArray(rows_, newToOld, shape);
+    rows_.resize(size_t(newCount));
     nRows_ = newCount;
 
     // Formulas with absolute rows follow their rows, unless rows were only reordered.
@@ -302,7 +428,7 @@ void SpreadSheet::clearRange(int col, int row, int col2, int row2)
     for (int c = std::max(col, 0); c <= col2; ++c) {
         Column& k = column(c);
         for (int r = std::max(row, 1); r <= row2; ++r) {
-            k.text[size_t(r - 1)].clear();
+            k.clearText(size_t(r - 1));
             k.num[size_t(r - 1)] = 0;
             k.kind[size_t(r - 1)] = kEmpty;
         }
@@ -343,7 +469,10 @@ void SpreadSheet::addHeaderSpan(int col, int hrow, int cols, int rows)
 
 // ---------------------------------------------------------------- values
 
-bool SpreadSheet::parseNumber(const QString& text, double* out)
+namespace {
+// The slow reading every text could take before: trimmed, separators removed,
+// Qt's own number parser.
+bool parseNumberSlow(const QString& text, double* out)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char(','));
@@ -356,12 +485,63 @@ bool SpreadSheet::parseNumber(const QString& text, double* out)
     }
     return false;
 }
+}  // namespace
+
+// Most texts of a list are names, codes and dates: a look at the first
+// character or a short scan settles them without allocating. Plain ASCII
+// numbers are read from a stack copy; anything unusual takes the slow path,
+// so the result is the same as before.
+bool SpreadSheet::parseNumber(const QString& text, double* out)
+{
+    const QChar* p = text.constData();
+    qsizetype b = 0, e = text.size();
+    while (b < e && p[b].isSpace()) ++b;
+    while (e > b && p[e - 1].isSpace()) --e;
+    if (b == e) return false;
+    const char16_t first = p[b].unicode();
+    if (!((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.' || first == u','))
+        return false;
+    char buf[64];
+    int n = 0;
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t ch = p[i].unicode();
+        if (ch == u',') continue;
+        if ((ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'-' || ch == u'+' || ch == u'e' || ch == u'E') {
+            if (n == int(sizeof buf)) return parseNumberSlow(text, out);
+            buf[n++] = char(ch);
+            continue;
+        }
+        if (ch < 0x80 && ch != u'i' && ch != u'n' && ch != u'I' && ch != u'N') return false;   // "2026-01-01 x", "12kg"
+        return parseNumberSlow(text, out);
+    }
+    const char* s = buf;
+    const char* end = buf + n;
+    if (s < end && *s == '+') {
+        ++s;
+        if (s < end && (*s == '-' || *s == '+')) return false;
+    }
+    if (s == end) return false;
+    double v = 0;
+    const auto res = std::from_chars(s, end, v, std::chars_format::general);
+    if (res.ec == std::errc() && res.ptr == end) {
+        if (!std::isfinite(v)) return false;
+        *out = v;
+        return true;
+    }
+    if (res.ec == std::errc::result_out_of_range) return parseNumberSlow(text, out);
+    return false;
+}
 
 QString SpreadSheet::formatNumber(double v, const CellStyle& st) const
 {
-    const int dec = std::clamp(st.has(CellStyle::FDecimals) ? st.decimals : 0, 0, 10);
+    return formatNumber(v, st.has(CellStyle::FDecimals) ? st.decimals : 0, st.showSep);
+}
+
+QString SpreadSheet::formatNumber(double v, int decimals, bool sep)
+{
+    const int dec = std::clamp(decimals, 0, 10);
     QString s = QString::number(std::abs(v), 'f', dec);
-    if (st.showSep) {
+    if (sep) {
         int dot = s.indexOf(QLatin1Char('.'));
         if (dot < 0) dot = int(s.size());
         for (int i = dot - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
@@ -373,7 +553,20 @@ QString SpreadSheet::formatNumber(double v, const CellStyle& st) const
     return s;
 }
 
-QString SpreadSheet::text(int col, int row) const
+// The most specific of cell, row, column and sheet that sets the field (the
+// sheet when none does), without merging whole styles.
+const CellStyle& SpreadSheet::styleWith(int col, int row, quint32 field) const
+{
+    if (const CellExt* e = extIf(col, row); e && (e->style.set & field)) return e->style;
+    if (row >= 1 && row <= nRows_) {
+        const auto& ri = rows_[size_t(row - 1)];
+        if (ri.style && (ri.style->set & field)) return *ri.style;
+    }
+    if (const Column* k = columnIf(col); k && (k->style.set & field)) return k->style;
+    return sheetStyle_;
+}
+
+QString SpreadSheet::cellText(int col, int row, bool display) const
 {
     if (row == 0) return headerText(0, col);
     const Column* k = columnIf(col);
@@ -381,13 +574,20 @@ QString SpreadSheet::text(int col, int row) const
     const size_t i = size_t(row - 1);
     switch (k->kind[i]) {
     case kEmpty: return {};
-    case kText: return k->text[i];
+    case kText: return k->textAt(i);
     default: break;
     }
-    const CellStyle st = style(col, row);
-    if (st.type == CellType::Number) return formatNumber(k->num[i], st);
+    if (cellType(col, row) == CellType::Number) {
+        const CellStyle& d = styleWith(col, row, CellStyle::FDecimals);
+        const int dec = d.has(CellStyle::FDecimals) ? d.decimals : 0;
+        return formatNumber(k->num[i], dec, display && styleWith(col, row, CellStyle::FSep).showSep);
+    }
     return QString::number(k->num[i], 'g', 15);
 }
+
+QString SpreadSheet::text(int col, int row) const { return cellText(col, row, false); }
+
+QString SpreadSheet::displayText(int col, int row) const { return cellText(col, row, true); }
 
 bool SpreadSheet::isEmpty(int col, int row) const
 {
@@ -405,11 +605,8 @@ double SpreadSheet::value(int col, int row) const
     const Column* k = columnIf(col);
     if (!k || row < 1 || row > nRows_) return 0;
     const size_t i = size_t(row - 1);
-    if (k->kind[i] == kNumber) return k->num[i];
-    if (k->kind[i] == kText) {
-        double v = 0;
-        if (parseNumber(k->text[i], &v)) return v;
-    }
+    if (isNum(k->kind[i])) return k->num[i];
+    if (k->kind[i] == kText) return k->num[i];   // read when it was stored
     return 0;
 }
 
@@ -418,7 +615,7 @@ void SpreadSheet::setCellRaw(int col, int row, const QString& t)
     Column& k = column(col);
     const size_t i = size_t(row - 1);
     if (t.isEmpty()) {
-        k.text[i].clear();
+        k.clearText(i);
         k.num[i] = 0;
         k.kind[i] = kEmpty;
         return;
@@ -426,16 +623,16 @@ void SpreadSheet::setCellRaw(int col, int row, const QString& t)
     if (col > 0 && cellType(col, row) == CellType::Number) {
         double v = 0;
         if (!parseNumber(t, &v)) return;   // a number cell refuses other text
-        const CellStyle st = style(col, row);
+        const CellStyle& st = styleWith(col, row, CellStyle::FRange);
         if (v < st.min || v > st.max) return;
-        k.text[i].clear();
+        k.clearText(i);
         k.num[i] = v;
         k.kind[i] = kNumber;
         return;
     }
     // General cells holding a number take part in sums like the control's own.
     double v = 0;
-    k.text[i] = t;
+    k.setTextAt(i, t);
     k.num[i] = parseNumber(t, &v) ? v : 0;
     k.kind[i] = kText;
 }
@@ -460,7 +657,7 @@ void SpreadSheet::setValue(int col, int row, double v)
 {
     if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return;
     Column& k = column(col);
-    k.text[size_t(row - 1)].clear();
+    k.clearText(size_t(row - 1));
     k.num[size_t(row - 1)] = v;
     k.kind[size_t(row - 1)] = kNumber;
     touch(col, row, col, row);
@@ -501,14 +698,14 @@ void SpreadSheet::convertCells(int col, int row, int col2, int row2)
             const bool num = cellType(c, r) == CellType::Number;
             if (num && k.kind[i] == kText) {
                 double v = 0;
-                if (parseNumber(k.text[i], &v)) {
+                if (parseNumber(k.textAt(i), &v)) {
                     k.num[i] = v;
                     k.kind[i] = kNumber;
                 } else {
-                    k.text[i].clear();
+                    k.num[i] = 0;
                     k.kind[i] = kEmpty;
                 }
-                k.text[i].clear();
+                k.clearText(i);
             }
         }
     }
@@ -655,7 +852,7 @@ Qt::Alignment SpreadSheet::alignment(int col, int row) const
     case HAlign::Center: h = Qt::AlignHCenter; break;
     case HAlign::General:
         h = (s.type == CellType::Number || (!isEmpty(col, row) && columnIf(col) &&
-                                             columnIf(col)->kind[size_t(row - 1)] == kNumber))
+                                             isNum(columnIf(col)->kind[size_t(row - 1)])))
                 ? Qt::AlignRight
                 : Qt::AlignLeft;
         break;
@@ -874,13 +1071,13 @@ void SpreadSheet::sortRows(int row1, int row2, const QVector<SortKey>& keys,
                 if (ka == kb) continue;
                 return ka != kEmpty;   // empty cells go last either way
             }
-            if (ka == kNumber && kb == kNumber) {
+            if (isNum(ka) && isNum(kb)) {
                 const double x = c->num[size_t(a - 1)], y = c->num[size_t(b - 1)];
                 res = x < y ? -1 : (x > y ? 1 : 0);
-            } else if (ka == kNumber || kb == kNumber) {
-                res = ka == kNumber ? -1 : 1;   // numbers before texts
+            } else if (isNum(ka) || isNum(kb)) {
+                res = isNum(ka) ? -1 : 1;   // numbers before texts
             } else {
-                res = c->text[size_t(a - 1)].compare(c->text[size_t(b - 1)]);
+                res = c->viewAt(size_t(a - 1)).compare(c->viewAt(size_t(b - 1)));
             }
             if (res != 0) return k.ascending ? res < 0 : res > 0;
         }
@@ -980,6 +1177,8 @@ void SpreadSheet::removeFormulaKeepValue(int col, int row)
         for (int r = r1; r <= r2; ++r) {
             if (r < 1 || r > nRows_) continue;
             // A cell under a remaining column or row formula keeps its value too.
+            // The result kept becomes a value of the cell.
+            if (cols_[size_t(c)].kind[size_t(r - 1)] == kResult) cols_[size_t(c)].kind[size_t(r - 1)] = kNumber;
             const bool shared = (row >= 0 && cols_[size_t(c)].formula) || (col >= 0 && rows_[size_t(r - 1)].formula);
             if (shared) {
                 CellExt& e = extMake(c, r);
@@ -1010,7 +1209,7 @@ void SpreadSheet::rebuildDeps()
     for (int c = 1; c <= nCols_; ++c) {
         const Column& k = cols_[size_t(c)];
         if (k.formula) d.formulaCols.push_back(c);
-        for (int r = 1; r <= nRows_; ++r) {
+        for (int r = 1; r <= int(k.ext.size()); ++r) {
             const quint32 e = k.ext[size_t(r - 1)];
             if (!e || !extPool_[e - 1].formula) continue;
             d.cellOwners.push_back(key(c, r));
@@ -1035,7 +1234,7 @@ void SpreadSheet::rebuildDeps()
 void SpreadSheet::markDirty(int col, int row)
 {
     Column& k = column(col);
-    quint32& s = k.stamp[size_t(row - 1)];
+    quint32& s = k.stampRef(size_t(row - 1));
     const quint32 dirty = deps_->pass * 4 + 1;
     if (s >= dirty) return;   // already marked, running or done in this pass
     s = dirty;
@@ -1048,7 +1247,7 @@ double SpreadSheet::evalCell(int col, int row)
     Column& k = column(col);
     const size_t i = size_t(row - 1);
     const quint32 base = deps_->pass * 4;
-    if (k.stamp[i] == base + 1) {
+    if (k.stampAt(i) == base + 1) {
         k.stamp[i] = base + 2;   // running: a circular reference reads the old value
         --k.dirty;
         evalFormulaCell(col, row, true);
@@ -1085,10 +1284,10 @@ void SpreadSheet::evalFormulaCell(int col, int row, bool notify)
         [this](int c1, int r1, int c2, int r2) { return rangeSum(c1, r1, c2, r2); });
     Column& k = column(col);
     const size_t i = size_t(row - 1);
-    if (k.kind[i] == kNumber && k.num[i] == v) return;
+    if (k.kind[i] == kResult && k.num[i] == v) return;
     k.num[i] = v;
-    k.kind[i] = kNumber;
-    k.text[i].clear();
+    k.kind[i] = kResult;
+    k.clearText(i);
     if (notify) {
         touch(col, row, col, row);
         emit formulaResultChanged(col, row);
@@ -1131,7 +1330,7 @@ void SpreadSheet::recalcFrom(int col, int row)
     std::vector<quint64> owners;
     auto push = [&](int c, int r) {
         if (c < 1 || c > nCols_ || r < 1 || r > nRows_) return;
-        const quint32 s = column(c).stamp[size_t(r - 1)];
+        const quint32 s = column(c).stampAt(size_t(r - 1));
         if (s >= d.pass * 4 + 1) return;
         markDirty(c, r);
         owners.push_back(key(c, r));
@@ -1192,7 +1391,7 @@ QVariant SpreadSheet::data(const QModelIndex& idx, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (mergedWithAbove(col, row)) return QString();
-        return text(col, row);
+        return displayText(col, row);
     case Qt::EditRole: {
         if (cellType(col, row) == CellType::Number && !isEmpty(col, row))
             return QString::number(value(col, row), 'g', 15);

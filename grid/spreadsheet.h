@@ -126,8 +126,11 @@ public:
     const std::vector<Span>& headerSpans() const { return headerSpans_; }
 
     // ---- cell values ----
-    // The text as shown (number cells formatted with separators and decimals).
+    // The text of the cell; number cells give the plain number with their
+    // decimals and no separators ("1000"), the form code reads amounts from.
     QString text(int col, int row) const;
+    // The text as shown and printed: number cells with their separators ("1,000").
+    QString displayText(int col, int row) const;
     // Sets a cell from text; number cells parse it (separators allowed).
     // col or row -1 fill a whole column / row / the sheet.
     void setText(int col, int row, const QString& text);
@@ -140,6 +143,7 @@ public:
     // Text read as a number the way number cells read typed text.
     static bool parseNumber(const QString& text, double* out);
     QString formatNumber(double v, const CellStyle& st) const;
+    static QString formatNumber(double v, int decimals, bool separators);
 
     // ---- properties ----
     // Applies the present fields to the sheet (-1,-1), a column (c,-1), a row
@@ -260,6 +264,8 @@ private:
     const CellExt* extIf(int col, int row) const;
     CellExt& extMake(int col, int row);
     void setCellRaw(int col, int row, const QString& text);
+    QString cellText(int col, int row, bool display) const;
+    const CellStyle& styleWith(int col, int row, quint32 field) const;
     void convertCells(int col, int row, int col2, int row2);
     void touch(int col, int row, int col2, int row2);
     void remapRows(const std::vector<int>& oldToNew, int newCount);   // -1 = row removed

@@ -24,7 +24,9 @@ sqlite3* openBare(const QString& path)
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_key(db, kKey, int(strlen(kKey)));
+    // the same settings as the layer's connection, page cache included
     sqlite3_exec(db, "PRAGMA cipher_page_size = 4096; PRAGMA kdf_iter = 256000; SELECT count(*) FROM sqlite_master;"
+                     "PRAGMA cache_size = -65536;"
                      "PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;",
                  nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, 15000);
@@ -143,10 +145,14 @@ void benchNextCode(const QString& dir)
         [&] {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db,
-                               "SELECT MAX(code) FROM sale WHERE substr(code, 1, 8) = ? AND substr(code, -4)"
-                               " BETWEEN '0000' AND '9999'",
+                               "SELECT MAX(code) FROM sale WHERE code >= ? AND code < ? AND substr(code, 1, 8) = ?"
+                               " AND substr(code, -4) BETWEEN '0000' AND '9999'",
                                -1, &st, nullptr);
+            // the prefix's index range, then the exact tests
+            const QByteArray upper = p8 + QByteArray("\xF4\x8F\xBF\xBF");
             sqlite3_bind_text(st, 1, p8.constData(), int(p8.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, p8.constData(), int(p8.size()), SQLITE_TRANSIENT);
             std::string next;
             if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
                 const std::string max(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));

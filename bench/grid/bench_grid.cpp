@@ -1,118 +1,243 @@
-// Grid figures: filling 12 columns, inserting 1,000 groups of subtotals, a
-// header-click sort and the recalculation after one edit under a column SUM,
-// each against a baseline measured in the same run, for N and 2N rows.
+// Grid figures for N and 2N rows x 12 columns (a text key and 11 number
+// columns): filling, a header-click sort, InsertSubTotal over 1,000 groups and
+// the recalculation after one edit under a column SUM. Each baseline does the
+// same work by the plainest means: per-column vectors of the same texts and
+// parsed numbers. Medians of alternating runs after a warm-up.
+#include "benchutil.h"
 #include "spreadservices.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QStandardItemModel>
+#include <charconv>
 #include <cstdio>
-#include <random>
+#include <memory>
+#include <numeric>
 #include <vector>
 
 using namespace grid;
 
 namespace {
 constexpr int kCols = 12;
+constexpr int kGroups = 1000;
+constexpr int kRuns = 5;
 
-struct Figures {
-    double fill = 0, fillBase = 0, subtotal = 0, sort = 0, sortBase = 0, recalc = 0, recalcBase = 0;
+struct Plain {
+    std::vector<QString> key;                  // column 1
+    std::vector<std::vector<double>> nums;     // columns 2..12
 };
 
-QString cellText(int r, int c, int groups, int rows)
+QString cellText(int r, int c, int rows)
 {
-    if (c == 1) return QStringLiteral("G%1").arg((r - 1) / std::max(1, rows / groups), 5, 10, QLatin1Char('0'));
+    if (c == 1) return QStringLiteral("G%1").arg((r - 1) / std::max(1, rows / kGroups), 5, 10, QLatin1Char('0'));
     return QString::number((r * 7919 + c * 104729) % 100000);
 }
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-Figures run(int rows)
+// The cheapest parse of the plain digits the benchmark holds (no separators).
+double toDouble(const QString& t)
 {
-    Figures f;
-    const int groups = 1000;
-    std::vector<QString> texts;
-    texts.reserve(size_t(rows) * kCols);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= kCols; ++c) texts.push_back(cellText(r, c, groups, rows));
+    char buf[32];
+    const qsizetype n = std::min<qsizetype>(t.size(), 31);
+    for (qsizetype i = 0; i < n; ++i) buf[i] = char(t[i].unicode());
+    double v = 0;
+    std::from_chars(buf, buf + n, v);
+    return v;
+}
 
-    {   // baseline: a plain item model (left undeleted: its destructor is quadratic after a sort)
-        QStandardItemModel& m = *new QStandardItemModel(rows, kCols);
-        QElapsedTimer t;
-        t.start();
-        size_t i = 0;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kCols; ++c) m.setItem(r, c, new QStandardItem(texts[i++]));
-        f.fillBase = ms(t);
-        t.start();
-        m.sort(1);
-        f.sortBase = ms(t);
+// The baseline fill: the same texts into per-column vectors, numbers parsed.
+void plainFill(Plain& p, const std::vector<QString>& texts, int rows)
+{
+    p.key.assign(size_t(rows), QString());
+    p.nums.assign(kCols - 1, std::vector<double>(size_t(rows), 0.0));
+    size_t i = 0;
+    for (int r = 0; r < rows; ++r) {
+        p.key[size_t(r)] = texts[i++];
+        for (int c = 0; c < kCols - 1; ++c) p.nums[size_t(c)][size_t(r)] = toDouble(texts[i++]);
     }
+}
 
-    SpreadGrid g;
-    g.setMaxCols(kCols);
-    CommonSpreadDesign(&g, true, true, true, true, true);
-    for (int c = 2; c <= kCols; ++c) SetSpreadNumberCell(&g, c, 0, false, -1, true);
+std::unique_ptr<SpreadGrid> makeGrid()
+{
+    auto g = std::make_unique<SpreadGrid>();
+    g->setMaxCols(kCols);
+    CommonSpreadDesign(g.get(), true, true, true, true, true);
+    for (int c = 2; c <= kCols; ++c) SetSpreadNumberCell(g.get(), c, 0, false, -1, true);
+    return g;
+}
+
+void gridFill(SpreadGrid& g, const std::vector<QString>& texts, int rows)
+{
     SpreadSheet* s = g.sheet();
-    QElapsedTimer t;
-    t.start();
     s->setRedraw(false);
     g.setMaxRows(rows);
     size_t i = 0;
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= kCols; ++c) s->setText(c, r, texts[i++]);
     s->setRedraw(true);
-    f.fill = ms(t);
-
-    AddSpreadTotalRow(&g, 1, true, QStringLiteral("[합 계]"));
-    for (int c = 2; c <= kCols; ++c) SetSpreadSumFormula(&g, c);
-    t.start();
-    QVector<int> sumCols;
-    for (int c = 2; c <= kCols; ++c) sumCols << c;
-    InsertSubTotal(&g, 1, sumCols, int(sumCols.size()) - 1, 1, 0, 1, true, 0, false, 0, false, 0, true, false, 0,
-                   QStringLiteral("[소 계]"), 0, false, 0);
-    f.subtotal = ms(t);
-
-    // Sort a copy without subtotals, as a list would be sorted by a header click.
-    SpreadGrid h;
-    h.setMaxCols(kCols);
-    for (int c = 2; c <= kCols; ++c) SetSpreadNumberCell(&h, c, 0, false, -1, true);
-    h.sheet()->setRedraw(false);
-    h.setMaxRows(rows);
-    i = 0;
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= kCols; ++c) h.sheet()->setText(c, r, texts[i++]);
-    h.sheet()->setRedraw(true);
-    h.setUserColSort(true);
-    t.start();
-    h.userSort(2, true);
-    f.sort = ms(t);
-
-    // Recalculation: a total row summing column 3 over every row; one edit.
-    h.sheet()->appendRows(1);
-    SetSpreadSumFormula(&h, 3);
-    const int reps = 50;
-    t.start();
-    for (int k = 0; k < reps; ++k) h.sheet()->setValue(3, 1 + (k * 997) % rows, k);
-    f.recalc = ms(t) / reps;
-    std::vector<double> plain(static_cast<size_t>(rows), 0.0);
-    for (int r = 0; r < rows; ++r) plain[size_t(r)] = h.sheet()->value(3, r + 1);
-    volatile double sink = 0;
-    t.start();
-    for (int k = 0; k < reps; ++k) {
-        plain[size_t((k * 997) % rows)] = k;
-        double sum = 0;
-        for (double v : plain) sum += v;
-        sink = sink + sum;
-    }
-    f.recalcBase = ms(t) / reps;
-    return f;
 }
 
-void line(const char* what, double a, double base, double a2)
+struct Figures {
+    bench::Pair fill, sort, modelSort, subtotal, recalc;
+    double memMb = 0;
+};
+
+Figures run(int rows)
 {
-    std::printf("%-28s %10.2f ms  baseline %9.2f ms  ratio %5.2f   2x rows: %10.2f ms  growth %5.2f\n", what, a,
-                base, base > 0 ? a / base : 0, a2, a > 0 ? a2 / a : 0);
+    Figures f;
+    std::vector<QString> texts;
+    texts.reserve(size_t(rows) * kCols);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= kCols; ++c) texts.push_back(cellText(r, c, rows));
+
+    std::unique_ptr<SpreadGrid> g;
+    Plain plain;
+
+    // Fill.
+    f.fill = bench::compare(
+        kRuns, [&] { gridFill(*g, texts, rows); }, [&] { plainFill(plain, texts, rows); },
+        [&] {
+            g.reset();
+            plain = Plain();
+            g = makeGrid();
+        });
+    {
+        g.reset();
+        plain = Plain();
+        const double before = bench::rssMb();
+        g = makeGrid();
+        gridFill(*g, texts, rows);
+        f.memMb = bench::rssMb() - before;
+    }
+
+    // Header-click sort on column 2; the baseline sorts row indices by the same
+    // numbers (stable, like ours) and permutes every column vector.
+    f.sort = bench::compare(
+        kRuns, [&] { g->userSort(2, true); },
+        [&] {
+            std::vector<int> idx(static_cast<size_t>(rows));
+            std::iota(idx.begin(), idx.end(), 0);
+            const std::vector<double>& k = plain.nums[0];
+            std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return k[size_t(a)] < k[size_t(b)]; });
+            std::vector<QString> key(static_cast<size_t>(rows));
+            for (size_t j = 0; j < idx.size(); ++j) key[j] = std::move(plain.key[size_t(idx[j])]);
+            plain.key.swap(key);
+            for (auto& col : plain.nums) {
+                std::vector<double> out(static_cast<size_t>(rows));
+                for (size_t j = 0; j < idx.size(); ++j) out[j] = col[size_t(idx[j])];
+                col.swap(out);
+            }
+        },
+        [&] {
+            g.reset();
+            g = makeGrid();
+            g->setUserColSort(true);
+            gridFill(*g, texts, rows);
+            plainFill(plain, texts, rows);
+        });
+
+    // The same sort on the sheet model alone (no view attached): what the
+    // model costs apart from the widget's relayout after it.
+    {
+        std::unique_ptr<SpreadSheet> m;
+        auto plainSort = [&] {
+            std::vector<int> idx(static_cast<size_t>(rows));
+            std::iota(idx.begin(), idx.end(), 0);
+            const std::vector<double>& k = plain.nums[0];
+            std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return k[size_t(a)] < k[size_t(b)]; });
+            std::vector<QString> key(static_cast<size_t>(rows));
+            for (size_t j = 0; j < idx.size(); ++j) key[j] = std::move(plain.key[size_t(idx[j])]);
+            plain.key.swap(key);
+            for (auto& col : plain.nums) {
+                std::vector<double> out(static_cast<size_t>(rows));
+                for (size_t j = 0; j < idx.size(); ++j) out[j] = col[size_t(idx[j])];
+                col.swap(out);
+            }
+        };
+        f.modelSort = bench::compare(
+            kRuns, [&] { m->sortRows(1, rows, {{2, true}}); }, plainSort,
+            [&] {
+                m = std::make_unique<SpreadSheet>();
+                m->setMaxCols(kCols);
+                CellStyle num = StyleType(CellType::Number);
+                for (int c = 2; c <= kCols; ++c) m->applyStyle(c, -1, num);
+                m->setRedraw(false);
+                m->setMaxRows(rows);
+                size_t i = 0;
+                for (int r = 1; r <= rows; ++r)
+                    for (int c = 1; c <= kCols; ++c) m->setText(c, r, texts[i++]);
+                m->setRedraw(true);
+                plainFill(plain, texts, rows);
+            });
+    }
+
+    // InsertSubTotal under a total row; the baseline sums each group and builds
+    // the rows with their subtotal rows in new column vectors.
+    QVector<int> sumCols;
+    for (int c = 2; c <= kCols; ++c) sumCols << c;
+    f.subtotal = bench::compare(
+        kRuns,
+        [&] {
+            InsertSubTotal(g.get(), 1, sumCols, int(sumCols.size()) - 1, 1, 0, 1, true, 0, false, 0, false, 0, true,
+                           false, 0, QStringLiteral("[소 계]"), 0, false, 0);
+        },
+        [&] {
+            Plain out;
+            out.nums.assign(kCols - 1, {});
+            out.key.reserve(size_t(rows + kGroups + 1));
+            for (auto& c : out.nums) c.reserve(size_t(rows + kGroups + 1));
+            std::vector<double> sums(kCols - 1, 0.0);
+            auto close = [&] {
+                out.key.push_back(QStringLiteral("[소 계]"));
+                for (int c = 0; c < kCols - 1; ++c) {
+                    out.nums[size_t(c)].push_back(sums[size_t(c)]);
+                    sums[size_t(c)] = 0;
+                }
+            };
+            for (int r = 0; r < rows; ++r) {
+                if (r > 0 && plain.key[size_t(r)] != plain.key[size_t(r - 1)]) close();
+                out.key.push_back(plain.key[size_t(r)]);
+                for (int c = 0; c < kCols - 1; ++c) {
+                    const double v = plain.nums[size_t(c)][size_t(r)];
+                    out.nums[size_t(c)].push_back(v);
+                    sums[size_t(c)] += v;
+                }
+            }
+            close();
+            std::swap(plain, out);
+        },
+        [&] {
+            g.reset();
+            g = makeGrid();
+            gridFill(*g, texts, rows);
+            AddSpreadTotalRow(g.get(), 1, true, QStringLiteral("[합 계]"));
+            for (int c = 2; c <= kCols; ++c) SetSpreadSumFormula(g.get(), c);
+            plainFill(plain, texts, rows);
+        });
+
+    // Recalculation: the total row sums column 3 over every row; 50 edits.
+    g.reset();
+    g = makeGrid();
+    gridFill(*g, texts, rows);
+    g->sheet()->appendRows(1);
+    SetSpreadSumFormula(g.get(), 3);
+    plainFill(plain, texts, rows);
+    const int reps = 50;
+    volatile double sink = 0;
+    f.recalc = bench::compare(
+        kRuns,
+        [&] {
+            for (int k = 0; k < reps; ++k) g->sheet()->setValue(3, 1 + (k * 997) % rows, k);
+        },
+        [&] {
+            std::vector<double>& col = plain.nums[1];
+            for (int k = 0; k < reps; ++k) {
+                col[size_t((k * 997) % rows)] = k;
+                double sum = 0;
+                for (double v : col) sum += v;
+                sink = sink + sum;
+            }
+        });
+    f.recalc.ours /= reps;
+    f.recalc.base /= reps;
+    return f;
 }
 }  // namespace
 
@@ -123,13 +248,18 @@ int main(int argc, char** argv)
     int rows = 100000;
     if (argc > 1) rows = std::max(1000, QString::fromLocal8Bit(argv[1]).toInt());
     InitGridStyle();
-    std::printf("grid benchmark: %d and %d rows x %d columns\n", rows, rows * 2, kCols);
+    std::printf("grid benchmark: %d and %d rows x %d columns, median of %d alternating runs after a warm-up\n", rows,
+                rows * 2, kCols, kRuns);
+    std::printf("(\"!\" marks a ratio above its aim or a growth above 2.2)\n");
     const Figures a = run(rows);
     const Figures b = run(rows * 2);
-    line("fill", a.fill, a.fillBase, b.fill);
-    line("InsertSubTotal (1000 groups)", a.subtotal, a.fillBase, b.subtotal);
-    line("header-click sort", a.sort, a.sortBase, b.sort);
-    line("recalc after one edit", a.recalc, a.recalcBase, b.recalc);
-    std::printf("baselines: fill and sort = QStandardItemModel, InsertSubTotal = the same fill, recalc = plain loop\n");
+    bench::line("fill (aim 1.5)", a.fill, b.fill, 1.5);
+    bench::line("header-click sort (aim 2)", a.sort, b.sort, 2.0);
+    bench::line("  the same sort, sheet model only", a.modelSort, b.modelSort, 2.0);
+    bench::line("InsertSubTotal, 1000 groups (aim 2)", a.subtotal, b.subtotal, 2.0);
+    bench::line("recalc after one edit", a.recalc, b.recalc, 1e9);
+    std::printf("sheet memory: %d rows %.1f MB, %d rows %.1f MB\n", rows, a.memMb, rows * 2, b.memMb);
+    std::printf("baselines: per-column vectors of the same texts and parsed numbers; sort = stable index sort + "
+                "permuting every column; InsertSubTotal = group sums + the rows rebuilt; recalc = plain sum loop\n");
     return 0;
 }

@@ -1,4 +1,6 @@
-// Prints timings and ratios; never run as a test.
+// Prints timings and ratios; never run as a test. Each figure is the median of
+// alternating runs of ours and the baseline after a warm-up, with peak memory.
+#include "benchutil.h"
 #include "excelexport.h"
 #include "memorysource.h"
 #include "paginator.h"
@@ -59,7 +61,7 @@ PdfRun printRun(const MemoryGrid& g, const QString& path)
     return out;
 }
 
-// The same texts drawn at fixed places, the same number of pages, no layout.
+// The same texts and grid lines drawn at fixed places, the same number of pages, no layout.
 double barePainter(const MemoryGrid& g, int pages, const QString& path)
 {
     QElapsedTimer t;
@@ -79,8 +81,11 @@ double barePainter(const MemoryGrid& g, int pages, const QString& path)
         const int onPage = (r - 1) % perPage;
         if (onPage == 0 && r > 1) printer.newPage();
         const double y = 60 + onPage * 15;
-        for (int c = 1; c <= cols; ++c)
+        for (int c = 1; c <= cols; ++c) {
             p.drawText(QRectF(20 + c * 50, y, 50, 15), Qt::AlignLeft | Qt::AlignVCenter, g.cell(c, r).text);
+            p.drawLine(QLineF(20 + c * 50, y, 20 + c * 50, y + 15));
+        }
+        p.drawLine(QLineF(70, y + 15, 70 + cols * 50, y + 15));
     }
     p.end();
     return t.nsecsElapsed() / 1e6;
@@ -94,8 +99,12 @@ double bareXlsx(const MemoryGrid& g, const QString& path)
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
     lxw_format* num = workbook_add_format(wb);
     format_set_num_format(num, "#,##0");
+    lxw_format* head = workbook_add_format(wb);
+    format_set_bold(head);
+    format_set_align(head, LXW_ALIGN_CENTER);
+    format_set_align(head, LXW_ALIGN_VERTICAL_CENTER);
     for (int c = 1; c <= g.maxCols(); ++c)
-        worksheet_write_string(ws, 0, lxw_col_t(c - 1), g.headerCell(c, 0).text.toUtf8().constData(), nullptr);
+        worksheet_write_string(ws, 0, lxw_col_t(c - 1), g.headerCell(c, 0).text.toUtf8().constData(), head);
     for (int r = 1; r <= g.maxRows(); ++r)
         for (int c = 1; c <= g.maxCols(); ++c) {
             const CellValue v = g.value(c, r);
@@ -132,30 +141,32 @@ int main(int argc, char** argv)
         printRun(w, d + QStringLiteral("/warm.pdf"));
         barePainter(w, 10, d + QStringLiteral("/warm2.pdf"));
     }
-    std::printf("== paginate and render to PDF (10 columns) ==\n");
-    double perRow[2] = {};
-    int k = 0;
+    constexpr int kRuns = 5;
+    std::printf("== paginate and render to PDF (10 columns; aim 1.5), median of %d alternating runs ==\n", kRuns);
+    double prev = 0;
     for (int rows : {10000, 20000}) {
         const MemoryGrid g = makeGrid(10, rows);
-        const PdfRun run = printRun(g, d + QStringLiteral("/grid.pdf"));
-        const double bare = barePainter(g, run.pages, d + QStringLiteral("/bare.pdf"));
-        const double total = run.paginateMs + run.renderMs;
-        std::printf("%6d rows: %4d pages  paginate %8.1f ms  render %8.1f ms  bare painter %8.1f ms  ratio %.2f\n",
-                    rows, run.pages, run.paginateMs, run.renderMs, bare, total / bare);
-        perRow[k++] = total / rows;
+        int pages = printRun(g, d + QStringLiteral("/grid.pdf")).pages;
+        const bench::Pair t = bench::compare(
+            kRuns, [&] { printRun(g, d + QStringLiteral("/grid.pdf")); },
+            [&] { barePainter(g, pages, d + QStringLiteral("/bare.pdf")); });
+        std::printf("%6d rows: %4d pages  ours %8.1f ms  bare painter %8.1f ms  ratio %.2f%s  growth %s%.2f  peak RSS %.0f MB\n",
+                    rows, pages, t.ours, t.base, t.ratio(), t.ratio() > 1.5 ? "!" : "", prev > 0 ? "" : "-",
+                    prev > 0 ? t.ours / prev : 0.0, bench::peakRssMb());
+        prev = t.ours;
     }
-    std::printf("per-row cost 20000 vs 10000 rows: %.2f (1.0 = linear)\n\n", perRow[1] / perRow[0]);
 
-    std::printf("== export to xlsx (12 columns) ==\n");
-    k = 0;
+    std::printf("\n== export to xlsx (12 columns; aim 1.2), median of %d alternating runs ==\n", kRuns);
+    prev = 0;
     for (int rows : {50000, 100000}) {
         const MemoryGrid g = makeGrid(12, rows);
-        const double bare = bareXlsx(g, d + QStringLiteral("/bare.xlsx"));
-        const double ours = gridXlsx(g, d + QStringLiteral("/grid.xlsx"));
-        std::printf("%6d rows: export %8.1f ms  bare libxlsxwriter %8.1f ms  ratio %.2f\n", rows, ours, bare,
-                    ours / bare);
-        perRow[k++] = ours / rows;
+        const bench::Pair t = bench::compare(
+            kRuns, [&] { gridXlsx(g, d + QStringLiteral("/grid.xlsx")); },
+            [&] { bareXlsx(g, d + QStringLiteral("/bare.xlsx")); });
+        std::printf("%6d rows: export %8.1f ms  bare libxlsxwriter %8.1f ms  ratio %.2f%s  growth %s%.2f  peak RSS %.0f MB\n",
+                    rows, t.ours, t.base, t.ratio(), t.ratio() > 1.2 ? "!" : "", prev > 0 ? "" : "-",
+                    prev > 0 ? t.ours / prev : 0.0, bench::peakRssMb());
+        prev = t.ours;
     }
-    std::printf("per-row cost 100000 vs 50000 rows: %.2f (1.0 = linear)\n", perRow[1] / perRow[0]);
     return 0;
 }

@@ -78,7 +78,7 @@ PrintCell SpreadGridPrintSource::cell(int col, int row) const
         return c;
     }
     // A cell merged with the one above shows no text of its own.
-    if (!sh_->mergedWithAbove(col, row)) c.text = sh_->text(col, row);
+    if (!sh_->mergedWithAbove(col, row)) c.text = sh_->displayText(col, row);
     c.align = sh_->alignment(col, row);
     c.fore = sh_->foreColor(col, row);
     c.back = sh_->backColor(col, row);

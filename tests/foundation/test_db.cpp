@@ -11,6 +11,8 @@ class TestDb : public QObject {
 private slots:
     void encryptedFileAndWrongPassword();
     void openRecordsetErrors();
+    void fieldLookup();
+    void pageCacheAfterKey();
     void nextCodes_data();
     void nextCodes();
     void sqlStr();
@@ -74,6 +76,40 @@ void TestDb::openRecordsetErrors()
     DBTerminate();
 }
 
+void TestDb::fieldLookup()
+{
+    TestEnv env;
+    QVERIFY(DBConnect(makeDb(env.home(), QStringLiteral("pw-0123456789abcdef")), QStringLiteral("pw-0123456789abcdef")));
+    Recordset rs;
+    QCOMPARE(OpenRecordset(rs, QStringLiteral("SELECT 1 AS Code, 'a' AS name, 2.5 AS amt, NULL AS memo, 'b' AS NAME")), 1);
+    QCOMPARE(rs.fieldIndex(QStringLiteral("code")), 0);
+    QCOMPARE(rs.fieldIndex(QStringLiteral("CODE")), 0);
+    QCOMPARE(rs.fieldIndex(QStringLiteral("NAME")), 1);   // the first of names equal but for case
+    QCOMPARE(rs.fieldIndex(QStringLiteral("nosuch")), -1);
+    QCOMPARE(rs.text(QStringLiteral("Name")), QStringLiteral("a"));
+    QCOMPARE(rs.text(2), QStringLiteral("2.5"));
+    QCOMPARE(rs.toInt(0), 1);
+    QCOMPARE(rs.toDouble(2), 2.5);
+    QCOMPARE(rs.text(3), QString());
+    QCOMPARE(rs.text(4), QStringLiteral("b"));
+    bool thrown = false;
+    try {
+        rs.text(QStringLiteral("nosuch"));
+    } catch (const DbError& e) {
+        thrown = e.number == 3265;
+    }
+    QVERIFY(thrown);
+    DBTerminate();
+}
+
+void TestDb::pageCacheAfterKey()
+{
+    TestEnv env;
+    QVERIFY(DBConnect(makeDb(env.home(), QStringLiteral("pw-0123456789abcdef")), QStringLiteral("pw-0123456789abcdef")));
+    QCOMPARE(GetDBValue(QStringLiteral("PRAGMA cache_size")).toLongLong(), -qint64(SqliteDb::kCacheKiB));
+    DBTerminate();
+}
+
 void TestDb::nextCodes_data()
 {
     QTest::addColumn<QStringList>("stored");
@@ -93,6 +129,12 @@ void TestDb::nextCodes_data()
                                      << QStringLiteral("prefix") << QStringLiteral("12") << 4 << QString();
     QTest::newRow("prefix as long as code") << QStringList{} << QStringLiteral("prefix") << QStringLiteral("1234") << 4
                                             << QStringLiteral("1234");
+    QTest::newRow("prefix skips other texts")
+        << QStringList{QStringLiteral("1205"), QStringLiteral("12ab"), QStringLiteral("13"), QStringLiteral("11999")}
+        << QStringLiteral("prefix") << QStringLiteral("12") << 4 << QStringLiteral("1206");
+    QTest::newRow("like beside a later prefix")
+        << QStringList{QStringLiteral("202612140003"), QStringLiteral("202612150009"), QStringLiteral("2026121")}
+        << QStringLiteral("like") << QStringLiteral("20261214") << 12 << QStringLiteral("202612140004");
     QTest::newRow("like first") << QStringList{} << QStringLiteral("like") << QStringLiteral("20261214") << 12
                                 << QStringLiteral("202612140001");
 }

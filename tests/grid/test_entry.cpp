@@ -91,7 +91,7 @@ void TestEntry::typingReplacesAndEnterMovesOn()
     QTest::qWait(1);
     type(g, QStringLiteral("12"));
     QCOMPARE(g.text(1, 1), QStringLiteral("12"));   // replaced, not appended
-    QCOMPARE(g.text(3, 1), QStringLiteral("12,000"));
+    QCOMPARE(g.sheet()->displayText(3, 1), QStringLiteral("12,000"));
     QCOMPARE(changes.count(), 1);
     QCOMPARE(g.activeCol(), nextCol);
     QCOMPARE(g.activeRow(), nextRow);

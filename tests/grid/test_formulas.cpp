@@ -120,13 +120,13 @@ void TestFormulas::sumIgnoresTextAndReadsNumbers()
     s.applyStyle(1, -1, num);
     s.setText(1, 1, QStringLiteral("1,000"));
     s.setText(1, 2, QStringLiteral("2500"));
-    QCOMPARE(s.text(1, 1), QStringLiteral("1,000"));
-    QCOMPARE(s.text(1, 2), QStringLiteral("2,500"));
+    QCOMPARE(s.displayText(1, 1), QStringLiteral("1,000"));
+    QCOMPARE(s.displayText(1, 2), QStringLiteral("2,500"));
     s.applyStyle(1, 3, StyleType(CellType::Text));
     s.setText(1, 3, QStringLiteral("memo"));
     QVERIFY(s.setFormula(1, 4, QStringLiteral("SUM(R1C1:R3C1)")));
     QCOMPARE(s.value(1, 4), 3500.0);
-    QCOMPARE(s.text(1, 4), QStringLiteral("3,500"));
+    QCOMPARE(s.displayText(1, 4), QStringLiteral("3,500"));
 }
 
 void TestFormulas::columnFormulaCoversAppendedRows()

@@ -140,16 +140,17 @@ void TestSampleForm::threeGrids()
     typeAt(3, 1, QStringLiteral("1234.5"));
     typeAt(2, 2, QStringLiteral("2"));
     typeAt(3, 2, QStringLiteral("1000"));
-    QCOMPARE(f.spEntry->text(4, 1), QStringLiteral("3,704"));   // 3703.5 rounded half away from zero
-    QCOMPARE(f.spTotal->text(4, 1), QStringLiteral("5,704"));
+    QCOMPARE(f.spEntry->sheet()->displayText(4, 1), QStringLiteral("3,704"));   // 3703.5 rounded half away from zero
+    QCOMPARE(f.spTotal->sheet()->displayText(4, 1), QStringLiteral("5,704"));
     QCOMPARE(f.spTotal->text(1, 1), QStringLiteral("[합 계]"));
 
     // Report: subtotals, and the menu shows only them.
     f.fillReport();
     QStringList lines;
     for (int row = 1; row <= f.spReport->maxRows(); ++row)
-        lines << f.spReport->text(1, row) + QLatin1Char('|') + f.spReport->text(2, row) + QLatin1Char('|') +
-                     f.spReport->text(3, row);
+        lines << f.spReport->sheet()->displayText(1, row) + QLatin1Char('|') +
+                     f.spReport->sheet()->displayText(2, row) + QLatin1Char('|') +
+                     f.spReport->sheet()->displayText(3, row);
     QCOMPARE(lines, (QStringList{QStringLiteral("1 본사|김철수|1,000"), QStringLiteral("1 본사|이영희|2,000"),
                                  QStringLiteral("1 본사|[소 계]|3,000"), QStringLiteral("2 지점|박민수|500"),
                                  QStringLiteral("2 지점|[소 계]|500"), QStringLiteral("|[합 계]|3,500")}));

@@ -55,8 +55,9 @@ QString dump(SpreadGrid& g)
 {
     QStringList out;
     for (int r = 1; r <= g.maxRows(); ++r) {
-        QString line = g.text(1, r) + QLatin1Char('|') + g.text(2, r) + QLatin1Char('|') + g.text(3, r) +
-                       QLatin1Char('|') + g.text(4, r);
+        const SpreadSheet* s = g.sheet();   // the grid as shown
+        QString line = s->displayText(1, r) + QLatin1Char('|') + s->displayText(2, r) + QLatin1Char('|') +
+                       s->displayText(3, r) + QLatin1Char('|') + s->displayText(4, r);
         if (IsSubTotalRow(&g, r)) line += QStringLiteral("|S");
         if (g.sheet()->rowPageBreak(r)) line += QStringLiteral("|P");
         out << line;
@@ -239,13 +240,13 @@ void TestSubtotals::totalRowAndSumFormula()
     AddSpreadTotalRow(&g, 1, true, QStringLiteral("[합 계]"));
     SetSpreadSumFormula(&g, 6);
     QCOMPARE(g.sheet()->formula(6, 10), QStringLiteral("SUM(R1C6:R9C6)"));
-    QCOMPARE(g.text(6, 10), QStringLiteral("4,500"));
+    QCOMPARE(g.sheet()->displayText(6, 10), QStringLiteral("4,500"));
     QCOMPARE(g.text(1, 10), QStringLiteral("[합 계]"));
     QCOMPARE(g.sheet()->rowHeight(10), 18.0);
     QCOMPARE(g.sheet()->backColor(3, 10), kTotalRowColor);
     QVERIFY(g.sheet()->isLocked(3, 10));
     g.setText(6, 1, QStringLiteral("-100"));
-    QCOMPARE(g.text(6, 10), QStringLiteral("4,300"));
+    QCOMPARE(g.sheet()->displayText(6, 10), QStringLiteral("4,300"));
     QCOMPARE(g.sheet()->foreColor(6, 1), QColor(Qt::red));
 }
 
@@ -385,7 +386,7 @@ void TestSubtotals::numberCellRange()
     g.setText(1, 1, QStringLiteral("999999999999"));
     g.setText(1, 2, QStringLiteral("1000000000000"));
     g.setText(1, 3, QStringLiteral("-999999999999.5"));
-    QCOMPARE(g.text(1, 1), QStringLiteral("999,999,999,999.00"));
+    QCOMPARE(g.sheet()->displayText(1, 1), QStringLiteral("999,999,999,999.00"));
     QVERIFY(g.text(1, 2).isEmpty());
     QVERIFY(g.text(1, 3).isEmpty());
 }

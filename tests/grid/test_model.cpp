@@ -1,0 +1,200 @@
+#include "spreadsheet.h"
+
+#include <QtTest>
+
+using namespace grid;
+
+class TestModel : public QObject {
+    Q_OBJECT
+private slots:
+    void lastDataRowIgnoresFormulaResults();
+    void keptFormulaResultCountsAsData();
+    void numberText_data();
+    void numberText();
+    void parseNumber_data();
+    void parseNumber();
+    void rowsMoveWithTheirExtras_data();
+    void rowsMoveWithTheirExtras();
+    void sortKeepsRowsTogether();
+};
+
+namespace {
+CellStyle numberStyle(int decimals, bool sep)
+{
+    CellStyle st = StyleType(CellType::Number);
+    st.set |= CellStyle::FDecimals | CellStyle::FSep;
+    st.decimals = decimals;
+    st.showSep = sep;
+    return st;
+}
+}  // namespace
+
+void TestModel::lastDataRowIgnoresFormulaResults()
+{
+    SpreadSheet s;
+    s.setMaxCols(2);
+    s.setMaxRows(10);
+    QVERIFY(s.setFormula(2, -1, QStringLiteral("RC1*2")));
+    for (int r = 1; r <= 3; ++r) s.setValue(1, r, r);
+    QCOMPARE(s.value(2, 3), 6.0);
+    QCOMPARE(s.dataRowCount(), 3);
+    QCOMPARE(s.dataColCount(), 1);
+    s.setText(1, 6, QStringLiteral("1,000"));
+    QCOMPARE(s.dataRowCount(), 6);
+    s.setText(1, 6, QString());
+    QCOMPARE(s.dataRowCount(), 3);
+}
+
+void TestModel::keptFormulaResultCountsAsData()
+{
+    SpreadSheet s;
+    s.setMaxCols(2);
+    s.setMaxRows(4);
+    s.setValue(1, 1, 5);
+    QVERIFY(s.setFormula(2, 4, QStringLiteral("SUM(R1C1:R3C1)")));
+    QCOMPARE(s.dataRowCount(), 1);
+    s.removeFormulaKeepValue(2, 4);
+    QCOMPARE(s.value(2, 4), 5.0);
+    QCOMPARE(s.dataRowCount(), 4);
+}
+
+void TestModel::numberText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("sep");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("thousands") << QStringLiteral("1,000") << 0 << true << QStringLiteral("1000") << QStringLiteral("1,000");
+    QTest::newRow("decimals") << QStringLiteral("1234.5") << 2 << true << QStringLiteral("1234.50") << QStringLiteral("1,234.50");
+    QTest::newRow("negative") << QStringLiteral("-1234567") << 0 << true << QStringLiteral("-1234567")
+                              << QStringLiteral("-1,234,567");
+    QTest::newRow("no separators") << QStringLiteral("25000") << 0 << false << QStringLiteral("25000") << QStringLiteral("25000");
+    QTest::newRow("empty") << QString() << 0 << true << QString() << QString();
+}
+
+void TestModel::numberText()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, decimals);
+    QFETCH(bool, sep);
+    QFETCH(QString, plain);
+    QFETCH(QString, shown);
+    SpreadSheet s;
+    s.setMaxCols(2);
+    s.setMaxRows(2);
+    s.applyStyle(1, -1, numberStyle(decimals, sep));
+    s.setText(1, 1, typed);
+    QCOMPARE(s.text(1, 1), plain);
+    QCOMPARE(s.displayText(1, 1), shown);
+    QCOMPARE(s.data(s.index(0, 0), Qt::DisplayRole).toString(), shown);
+    // A formula result in the same column reads the same way.
+    QVERIFY(s.setFormula(1, 2, QStringLiteral("R1C1*2")));
+    if (!typed.isEmpty()) {
+        QVERIFY(!s.text(1, 2).contains(QLatin1Char(',')));
+        QCOMPARE(s.value(1, 2), 2 * s.value(1, 1));
+    }
+}
+
+void TestModel::parseNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("separators") << QStringLiteral("1,000,000") << true << 1e6;
+    QTest::newRow("spaces") << QStringLiteral("  12 ") << true << 12.0;
+    QTest::newRow("plus") << QStringLiteral("+5") << true << 5.0;
+    QTest::newRow("half") << QStringLiteral("-.5") << true << -0.5;
+    QTest::newRow("exponent") << QStringLiteral("1e3") << true << 1000.0;
+    QTest::newRow("leading zeros") << QStringLiteral("0012") << true << 12.0;
+    QTest::newRow("date") << QStringLiteral("2026-01-01") << false << 0.0;
+    QTest::newRow("name") << QStringLiteral("홍길동") << false << 0.0;
+    QTest::newRow("code") << QStringLiteral("G00001") << false << 0.0;
+    QTest::newRow("unit") << QStringLiteral("12kg") << false << 0.0;
+    QTest::newRow("korean unit") << QStringLiteral("12원") << false << 0.0;
+    QTest::newRow("double sign") << QStringLiteral("+-5") << false << 0.0;
+    QTest::newRow("infinity") << QStringLiteral("inf") << false << 0.0;
+    QTest::newRow("overflow") << QStringLiteral("1e999") << false << 0.0;
+    QTest::newRow("comma only") << QStringLiteral(",") << false << 0.0;
+    QTest::newRow("blank") << QStringLiteral("   ") << false << 0.0;
+}
+
+void TestModel::parseNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    double v = 0;
+    QCOMPARE(SpreadSheet::parseNumber(text, &v), ok);
+    if (ok) QCOMPARE(v, value);
+}
+
+void TestModel::rowsMoveWithTheirExtras_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("expected");   // column 1 after the change, one letter a row, "." = empty
+    QTest::newRow("insert in the middle") << QStringLiteral("insert") << QStringLiteral("a..bcd");
+    QTest::newRow("delete in the middle") << QStringLiteral("delete") << QStringLiteral("ad");
+    QTest::newRow("append") << QStringLiteral("append") << QStringLiteral("abcd.");
+    QTest::newRow("blocks") << QStringLiteral("blocks") << QStringLiteral(".ab.cd.");
+}
+
+void TestModel::rowsMoveWithTheirExtras()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, expected);
+    SpreadSheet s;
+    s.setMaxCols(2);
+    s.setMaxRows(4);
+    const QStringList start{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    for (int r = 1; r <= 4; ++r) {
+        s.setText(1, r, start[r - 1]);
+        s.setValue(2, r, r);
+    }
+    s.setCellTag(1, 4, QStringLiteral("tag-d"));
+    s.applyStyle(-1, 4, StyleBold(true));
+    if (op == QLatin1String("insert")) s.insertRows(2, 2);
+    else if (op == QLatin1String("delete")) s.deleteRows(2, 2);
+    else if (op == QLatin1String("append")) s.appendRows(1);
+    else s.insertRowBlocks({{1, 1}, {3, 1}, {5, 1}});
+    QCOMPARE(s.maxRows(), int(expected.size()));
+    for (int r = 1; r <= s.maxRows(); ++r) {
+        const QString want = expected[r - 1] == QLatin1Char('.') ? QString() : QString(expected[r - 1]);
+        QCOMPARE(s.text(1, r), want);
+        if (want.isEmpty()) {
+            QVERIFY(s.isEmpty(2, r));
+            QVERIFY(s.cellTag(1, r).isEmpty());
+            QVERIFY(!s.style(1, r).bold);
+        } else {
+            QCOMPARE(s.value(2, r), double(start.indexOf(want) + 1));
+            QCOMPARE(s.cellTag(1, r), want == QLatin1String("d") ? QStringLiteral("tag-d") : QString());
+            QCOMPARE(s.style(1, r).bold, want == QLatin1String("d"));
+        }
+    }
+}
+
+void TestModel::sortKeepsRowsTogether()
+{
+    SpreadSheet s;
+    s.setMaxCols(3);
+    s.setMaxRows(5);
+    s.applyStyle(2, -1, numberStyle(0, true));
+    const double amounts[5] = {300, 100, 500, 200, 400};
+    for (int r = 1; r <= 5; ++r) {
+        s.setText(1, r, QStringLiteral("사원%1").arg(r));
+        s.setValue(2, r, amounts[r - 1]);
+        s.setCellTag(3, r, QString::number(r));
+    }
+    s.setRowHeight(3, 20);
+    s.sortRows(1, 5, {{2, true}});
+    const int order[5] = {2, 4, 1, 5, 3};
+    for (int r = 1; r <= 5; ++r) {
+        QCOMPARE(s.text(1, r), QStringLiteral("사원%1").arg(order[r - 1]));
+        QCOMPARE(s.value(2, r), amounts[order[r - 1] - 1]);
+        QCOMPARE(s.cellTag(3, r), QString::number(order[r - 1]));
+    }
+    QCOMPARE(s.rowHeight(5), 20.0);   // old row 3 is last now
+}
+
+QTEST_MAIN(TestModel)
+#include "test_model.moc"
