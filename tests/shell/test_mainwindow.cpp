@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPointer>
 
 namespace {
 
@@ -64,6 +65,7 @@ private slots:
     void refusedMenuShowsMessage();
     void secondRequestBringsOpenWindowForward();
     void attendanceViewUsesItsOwnKey();
+    void closedFormTakesItsFrame();
     void toolbarRunsMenuItems();
     void modalFormRunsThroughSeam();
     void backupRefusedOnClient();
@@ -174,6 +176,27 @@ void MainWindowTest::secondRequestBringsOpenWindowForward()
     QVERIFY(!first->isMinimized());
     QCOMPARE(w->mdiArea()->activeSubWindow(), first);
     QCOMPARE(first->widget()->objectName(), QStringLiteral("FBSaGo_admin"));
+}
+
+void MainWindowTest::closedFormTakesItsFrame()
+{
+    registerProbe(QStringLiteral("FBSaGo_admin"));
+    registerProbe(QStringLiteral("FR41015"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    w->RunMenuItem(QStringLiteral("FR41015"));
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 2);
+    QPointer<QMdiSubWindow> frame = w->mdiArea()->subWindowList().first();
+    // The form's own close (its 닫기 button) ends its frame as well.
+    QVERIFY(frame->widget()->close());
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(frame.isNull());
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(w->mdiArea()->subWindowList().first()->widget()->objectName(), QStringLiteral("FR41015"));
+    // Opened again, it gets one new frame.
+    w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(g_made, 3);
 }
 
 void MainWindowTest::attendanceViewUsesItsOwnKey()
