@@ -22,6 +22,7 @@ private slots:
     void busyDatabase_data();
     void busyDatabase();
     void diskFull();
+    void boxesWithoutTitleOfTheirOwn();
 };
 
 namespace {
@@ -301,6 +302,28 @@ void TestDb::diskFull()
     QVERIFY(DBConnect(path, pw));
     QCOMPARE(GetDBValue(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(GetRecordCount(QStringLiteral("tvcode")), 1);
+    DBTerminate();
+}
+
+void TestDb::boxesWithoutTitleOfTheirOwn()
+{
+    // Boxes that name no title carry the application's title, as the fault
+    // box does; the message-box procedures keep the settings name.
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    QVERIFY(DBConnect(makeDb(env.home(), pw), pw));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO nosuch VALUES (1)")), 0);
+    QCOMPARE(env.messages.shown.last().title, AppTitle());
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("Error 1: ")));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('99', 'x')")), 1);
+    QCOMPARE(GetNextCode(QStringLiteral("tvcode"), QStringLiteral("code"), 2), QString());
+    QCOMPARE(env.messages.shown.last().title, AppTitle());
+    ShowFaultBox(DbError(3021, QStringLiteral("No current record.")), QStringLiteral("P"), QStringLiteral("Form"),
+                 QStringLiteral("F"));
+    QCOMPARE(env.messages.shown.last().title, AppTitle());
+    QCOMPARE(env.messages.last(), QStringLiteral("Error 3021 (No current record.) in procedure P of Form F"));
+    ShowInfoMsg(QStringLiteral("x"));
+    QCOMPARE(env.messages.shown.last().title, g_sAppName);
     DBTerminate();
 }
 

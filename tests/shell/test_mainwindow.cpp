@@ -15,8 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -73,6 +73,7 @@ private slots:
     void exitClosesChildrenAndConnection();
     void realWindowLoginWithKeystrokes();
     void noticeGoesThroughSeam();
+    void koreanLanguage();
 
 private:
     FrmMain* openMain(const QString& userCode);
@@ -331,6 +332,24 @@ void MainWindowTest::noticeGoesThroughSeam()
     QCOMPARE(notice.text(), QStringLiteral("검색된 결과가 없습니다."));
     QVERIFY(!notice.isActiveWindow());
     QTRY_VERIFY_WITH_TIMEOUT(!notice.isVisible(), 2000);
+}
+
+void MainWindowTest::koreanLanguage()
+{
+    // Whatever the desktop's locale: Korean calendars and Qt's own dialogs.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(seam::useKoreanLanguage());
+    QCOMPARE(QLocale().language(), QLocale::Korean);
+    QCOMPARE(QLocale().monthName(12), QStringLiteral("12월"));
+    QCOMPARE(QLocale().dayName(7, QLocale::ShortFormat), QStringLiteral("일"));
+    QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"));
+    // Our own boxes name their buttons themselves.
+    QCOMPARE(seam::buttonText(seam::kResYes), QStringLiteral("예"));
+    QCOMPARE(seam::buttonText(seam::kResNo), QStringLiteral("아니오"));
+    QCOMPARE(seam::buttonText(seam::kResOk), QStringLiteral("확인"));
+    QCOMPARE(seam::buttonText(seam::kResCancel), QStringLiteral("취소"));
+    QLocale::setDefault(saved);
 }
 
 QTEST_MAIN(MainWindowTest)
