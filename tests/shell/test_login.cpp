@@ -59,6 +59,7 @@ void LoginTest::init()
     env->secrets.values.clear();
     env->secrets.isAvailable = true;
     env->modal.scripts.clear();
+    env->modal.opened.clear();
     // Every test starts with ADMIN still without a password and no failures kept.
     Conn().execOrThrow(QStringLiteral("UPDATE local_user SET loginpwd = '' WHERE loginid = 'ADMIN'"));
     LoginFailCount(QStringLiteral("ADMIN"));  // makes the table when it is not there yet
@@ -217,6 +218,7 @@ void LoginTest::recentIdOnlyWhenChanged()
     }
     resetProgramState();
     QVERIFY(InitApp());
+    Conn().execOrThrow(QStringLiteral("UPDATE local_user SET loginpwd = '' WHERE loginid = 'ADMIN'"));
     // The hint goes when the id changes; leaving the id box stores the new id.
     FrmLogin* w = openLogin();
     QApplication::setActiveWindow(w);
