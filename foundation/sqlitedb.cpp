@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <atomic>
 
 namespace {
@@ -150,6 +151,14 @@ int SqliteDb::busyHandler(void* self, int count)
 {
     auto* db = static_cast<SqliteDb*>(self);
     if (count == 0) db->busyWaitedMs_ = 0;
+    // A connection of a worker thread asks nobody: it waits the plain time.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        if (db->busyWaitedMs_ >= kBusyTimeoutMs) return 0;
+        QThread::msleep(kBusyStepMs);
+        db->busyWaitedMs_ += kBusyStepMs;
+        return 1;
+    }
     if (db->busyWaitedMs_ >= kBusyAskMs) {
         db->endBusyWait();  // the question gets the normal pointer
         const DbBusyHooks& h = dbBusyHooks();
@@ -168,7 +177,7 @@ int SqliteDb::busyHandler(void* self, int count)
     seam::clock().sleep(kBusyStepMs);
     db->busyWaitedMs_ += kBusyStepMs;
     // Windows keep painting while the statement waits; typing and clicks wait.
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return 1;
 }
 

@@ -94,7 +94,8 @@ public:
     // SetDbBusyHooks). Cancel fails the statement with SQLITE_BUSY.
     static constexpr int kBusyStepMs = 50;
     static constexpr int kBusyAskMs = 3000;
-    // The longest wait of work that runs without the question (the backup's copy).
+    // The longest wait of work that runs without the question (the backup's
+    // copy, connections of worker threads).
     static constexpr int kBusyTimeoutMs = 15000;
 
 private:
