@@ -3,6 +3,7 @@
 #include "popnotice.h"
 #include "programfolder.h"
 #include "seams.h"
+#include "sqlitedb.h"
 #include "startup.h"
 #include "toolcommands.h"
 
@@ -23,9 +24,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("tovan_insa"));
 
     seam::bindProduction();
+    seam::useKoreanLanguage();
     BindProductionNotice();
     BindProductionNetwork();
     ProgramFolder::setPath(ProgramFolder::resolve(QApplication::arguments()));
+
+    // A save waiting on another PC shows the wait cursor.
+    dbBusyHooks().waitCursor = [](bool on) {
+        if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
 
     StartupHooks& hooks = startupHooks();
     InstallCopyProgressWindow();

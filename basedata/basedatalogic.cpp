@@ -1,5 +1,6 @@
 #include "basedatalogic.h"
 
+#include "appglobals.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "search.h"
@@ -62,7 +63,7 @@ QString NextSubCode(const QString& sGroup, int nSubLen)
     // group's digits ("019" + 1 = "020").
     const bool firstOfGroup = full == QString(nSubLen + 1, QLatin1Char('0')) + QLatin1Char('1');
     if (!firstOfGroup && !full.startsWith(sGroup)) {
-        ShowInfoMsg(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(tvcode.code)"));
+        ShowInfoMsg(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(tvcode.code)"), AppTitle());
         return {};
     }
     return full.mid(2);

@@ -39,7 +39,12 @@ void info(const QString& text)
 
 QString FrmZipcode::DatabasePath()
 {
-    return ProgramFolder::file(QStringLiteral("dbs/dbPost.mdb"));
+    // Beside the main database in DBS (one folder on Windows, where "dbs" and
+    // "DBS" are the same); a file left in the lower-case folder is still read.
+    const QString path = ProgramFolder::file(QStringLiteral("DBS/dbPost.mdb"));
+    if (QFile::exists(path)) return path;
+    const QString old = ProgramFolder::file(QStringLiteral("dbs/dbPost.mdb"));
+    return QFile::exists(old) ? old : path;
 }
 
 FrmZipcode::FrmZipcode(QWidget* parent) : QDialog(parent)
@@ -110,6 +115,8 @@ bool FrmZipcode::hasConnection() const
 {
     return conn_ && conn_->isOpen();
 }
+
+bool FrmZipcode::Connect() { return ensureConnection(); }
 
 bool FrmZipcode::ensureConnection()
 {
@@ -321,7 +328,11 @@ void ReleaseZipcodeForm()
 bool FindZipcode(const QString& sWord, QString& sZip, QString& sAddr)
 {
     QWidget* owner = QApplication::activeWindow();
+    const bool made = !zipForm();
     FrmZipcode* f = ZipcodeForm();
+    // Without the zip-code file the missing-file message is all: no empty
+    // window and no second "not found" box. A new window has already told.
+    if (!f->hasConnection() && (made || !f->Connect())) return false;
     f->Load();
     const eZipResult r = f->InitForm(sWord);
     bool result = false;

@@ -32,6 +32,9 @@ public:
     // Closing after a lookup: the search result is released; the connection stays.
     void Unload();
     bool hasConnection() const;
+    // Opens the zip-code database unless it is open; false after the
+    // missing-file or connection message.
+    bool Connect();
 
     // Handlers as the window's controls call them.
     void SearchZip();
@@ -45,6 +48,8 @@ public:
     QPushButton* btnClose() const { return btnClose_; }
     QPushButton* btnDBUpdate() const { return btnDBUpdate_; }
 
+    // DBS/dbPost.mdb in the program folder (the old dbs/dbPost.mdb when only
+    // that one exists).
     static QString DatabasePath();
 
 protected:

@@ -139,8 +139,44 @@ bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed)
     case 4:
     case 5: return digit;
     case 2: return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-    default: return u != 0;
+    default: return !IsControlChar(c);
     }
+}
+
+QString CleanNumberText(const QString& s)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty() || IsNumeric(t)) return t;
+    QString out;
+    bool point = false;
+    for (QChar c : t) {
+        const ushort u = c.unicode();
+        if (u >= '0' && u <= '9') out += c;
+        else if (u == '-' && out.isEmpty()) out += c;
+        else if (u == '.' && !point) {
+            point = true;
+            out += c;
+        }
+    }
+    if (!IsNumeric(out) || NumericValue(out) == 0.0) return QStringLiteral("0");
+    return out;
+}
+
+bool IsControlChar(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 32 || u == 127;
+}
+
+QString StripControlChars(const QString& s, bool multiLine)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        if (IsControlChar(c) && !(multiLine && (c == QLatin1Char('\n') || c == QLatin1Char('\t')))) continue;
+        out += c;
+    }
+    return out;
 }
 
 QChar ConvertCaseChar(int nAcceptType, int nConvertCase, QChar c)
@@ -159,7 +195,7 @@ QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, 
     QString out;
     bool dropped = false;
     for (QChar c : inserted) {
-        if (c.unicode() == 8 || c.unicode() == 13 || c.unicode() == 10) {  // no control keys from a paste
+        if (IsControlChar(c)) {  // no control characters from a paste
             dropped = true;
             continue;
         }

@@ -34,6 +34,15 @@ bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed);
 // dropped) into current, replacing [selStart, selStart + selLen).
 QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, int selStart,
                      int selLen, const QString& inserted, bool* droppedSome = nullptr);
+// The text a number box holds for a text given to it: a number stays as it
+// is, "" stays empty; anything else keeps its digits, a leading minus and
+// the first point, as typing would ("1x2" gives "12", "abc" gives "0").
+QString CleanNumberText(const QString& s);
+// C0 control characters and DEL: never part of a stored text.
+bool IsControlChar(QChar c);
+// The text without control characters; a multi-line (memo) text keeps its
+// line breaks and tabs ("\r\n" stays as the editor gives it: "\n").
+QString StripControlChars(const QString& s, bool multiLine);
 QChar ConvertCaseChar(int nAcceptType, int nConvertCase, QChar c);
 
 // Korean telephone numbers with dashes; a number that would get an empty or

@@ -5,7 +5,9 @@
 #include "seams.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +39,24 @@ void ZnDateBox::keyReleaseEvent(QKeyEvent* e)
 {
     QLineEdit::keyReleaseEvent(e);
     if (onKeyRelease) onKeyRelease(e);
+}
+
+void ZnDateBox::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    // Entering the box starts the date over at its first digit, wherever the
+    // caret last was; a click sets it in mousePressEvent, after the press
+    // would have put the caret under the mouse.
+    enteringByMouse_ = e->reason() == Qt::MouseFocusReason;
+    selectAll();
+}
+
+void ZnDateBox::mousePressEvent(QMouseEvent* e)
+{
+    const bool entering = enteringByMouse_;
+    enteringByMouse_ = false;
+    QLineEdit::mousePressEvent(e);
+    if (entering) selectAll();
 }
 
 ZnUpDown::ZnUpDown(QWidget* parent)

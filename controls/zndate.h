@@ -27,6 +27,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    bool enteringByMouse_ = false;
 };
 
 // The one-day up-down spinner (udMvDay); not a tab stop.

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <algorithm>
 
 using namespace textrules;
 
@@ -138,7 +139,9 @@ QString ZnText::Text() const
 
 void ZnText::SetText(const QString& v)
 {
-    box_->setText(v);
+    // A number box holds a number whoever fills it: a loaded "1x2" is cleaned
+    // by the typing rule now, not cut to its leading number when left later.
+    box_->setText(acceptType_ == atNumber ? textrules::CleanNumberText(v) : v);
     if (acceptType_ == atNumber && showSeparate_) {
         const QString t = box_->text();
         if (IsNumeric(t)) {
@@ -429,6 +432,16 @@ void ZnText::insertFiltered(const QString& s)
 
 void ZnText::onTextChanged()
 {
+    // Control characters never stay, however they came in (keys, paste, drop,
+    // input method, code); the caret keeps its place among the rest.
+    const QString raw = box_->text();
+    if (std::any_of(raw.begin(), raw.end(), [](QChar c) { return IsControlChar(c); })) {
+        const int caret = box_->cursorPosition();
+        const int before = int(StripControlChars(raw.left(caret), false).size());
+        box_->setText(StripControlChars(raw, false));
+        box_->setCursorPosition(before);
+        return;
+    }
     if (acceptType_ == atNumber && showSeparate_) {
         const LiveResult r = LiveFormat(box_->text(), box_->cursorPosition(), decPlace_);
         if (r.changed) {

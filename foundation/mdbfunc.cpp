@@ -41,6 +41,11 @@ void writeSqlLog(const QString& sql)
 
 void showOpenError(const DbError& e, const QString& sql)
 {
+    const QString known = DbFaultText(e);
+    if (!known.isEmpty()) {
+        seam::messages().show(known, AppTitle(), seam::kOkOnly | seam::kExclamation);
+        return;
+    }
     QString first = e.description;
     QString title = QStringLiteral("ERROR");
     if (e.number == 91) {
@@ -53,6 +58,12 @@ void showOpenError(const DbError& e, const QString& sql)
         title = QStringLiteral("MDB 오류");
     }
     ShowInfoMsg(first + QLatin1Char('\r') + sql, title);
+}
+
+// A box without a title of its own: the application's title.
+void showOverflow(const QString& text)
+{
+    seam::messages().show(text, AppTitle(), seam::kOkOnly | seam::kInformation);
 }
 
 QString zeroPad(qint64 n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); }
@@ -215,10 +226,16 @@ ExecResult ExecuteSQLEx(const QString& sSQL, const SqlParams& params, bool bNoMs
         SetLastError(e);
         if (!bNoMsg) {
             const bool ro = (e.number & 0xff) == SQLITE_READONLY && g_bDBReadOnly;
-            const QString text = ro ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
-                                    : QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(": ")
-                                          + e.description;
-            seam::messages().show(text, g_sAppName, seam::kOkOnly);
+            const QString known = DbFaultText(e);
+            if (ro)
+                seam::messages().show(QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다."),
+                                      AppTitle(), seam::kOkOnly);
+            else if (!known.isEmpty())
+                seam::messages().show(known, AppTitle(), seam::kOkOnly | seam::kExclamation);
+            else
+                seam::messages().show(QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(": ")
+                                          + e.description,
+                                      AppTitle(), seam::kOkOnly);
         }
         r.affected = 0;
     }
@@ -266,9 +283,8 @@ QString GetNextCode(const QString& sTable, const QString& sField, int nLen, cons
     const QVariant max = GetDBValue(sql, p);
     const QString result = (max.toString().isEmpty()) ? zeroPad(1, nLen) : zeroPad(max.toLongLong() + 1, nLen);
     if (result.size() > nLen) {
-        ShowInfoMsg(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(") + sTable
-                        + QLatin1Char('.') + sField + QLatin1Char(')'),
-                    QString());
+        showOverflow(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(") + sTable
+                     + QLatin1Char('.') + sField + QLatin1Char(')'));
         return QString();
     }
     return result;
@@ -285,7 +301,7 @@ QString nextSerial(const QString& sTable, const QString& sField, int nLen, const
     Q_UNUSED(sTable);
     Q_UNUSED(sField);
     if (result.size() > nLen) {
-        ShowInfoMsg(overflowMsg, QString());
+        showOverflow(overflowMsg);
         return QString();
     }
     return result;

@@ -3,6 +3,8 @@
 #include "appglobals.h"
 #include "seams.h"
 
+#include <sqlcipher/sqlite3.h>
+
 QString g_sAppName = QStringLiteral("로벤장부II");
 
 QString AppTitle() { return QStringLiteral("인사관리"); }
@@ -62,8 +64,36 @@ void ShowFaultBox(int number, const QString& description, const QString& procedu
     seam::messages().show(text, AppTitle(), seam::kOkOnly);
 }
 
+QString DbFaultText(const DbError& e)
+{
+    if (!e.engine) return {};
+    const QString nl = QStringLiteral("\r\n");
+    switch (e.number & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("다른 PC에서 자료를 저장하고 있어 작업을 마치지 못했습니다.") + nl
+               + QStringLiteral("입력한 내용은 그대로 있으니 잠시 후 다시 시도하세요.");
+    case SQLITE_FULL:
+        return QStringLiteral("디스크 공간이 부족하여 자료를 저장하지 못했습니다.") + nl
+               + QStringLiteral("저장하던 내용은 취소되었고 기존 자료는 그대로 있습니다.") + nl
+               + QStringLiteral("디스크의 빈 공간을 확보한 후 다시 시도하세요.");
+    case SQLITE_IOERR:
+        return QStringLiteral("데이터베이스 파일을 읽거나 쓰는 중 오류가 발생하여 작업을 마치지 못했습니다.") + nl
+               + QStringLiteral("저장하던 내용은 취소되었습니다. 디스크나 네트워크 연결을 확인하세요.");
+    case SQLITE_READONLY:
+        return QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.") + nl
+               + QStringLiteral("파일과 폴더의 쓰기 권한을 확인하세요.");
+    default: return {};
+    }
+}
+
 void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kind,
                   const QString& object)
 {
+    const QString text = DbFaultText(e);
+    if (!text.isEmpty()) {
+        seam::messages().show(text, AppTitle(), seam::kOkOnly | seam::kExclamation);
+        return;
+    }
     ShowFaultBox(e.number, e.description, procedure, kind, object);
 }

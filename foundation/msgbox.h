@@ -29,5 +29,10 @@ void ShowErrMsg(const QString& sMsg);
 // "Module", "Form" or "User Control".
 void ShowFaultBox(int number, const QString& description, const QString& procedure,
                   const QString& kind, const QString& object);
+// A database fault from the engine that has a cause the user can act on
+// (another PC saving, disk full, a write refused) shows a Korean message
+// naming it instead of the engine's English text.
 void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kind,
                   const QString& object);
+// That Korean message; empty for faults without one.
+QString DbFaultText(const DbError& e);

@@ -42,7 +42,9 @@ QString EscapeLikeWord(const QString& sWord)
 
 QString MakeMatchExpr(const QString& sMode, const QString& sWord, SqlParams& params)
 {
-    if (sMode == mmEquals) {
+    // A mode none of the combo's items gives (a stale or edited setting) is
+    // taken as "=": it finds the fewest rows, never more than was asked for.
+    if (sMode != mmContains && sMode != mmStartsWith && sMode != mmEndsWith) {
         params << cutAtNul(sWord);
         return QStringLiteral(" = ?");
     }

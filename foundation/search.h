@@ -28,7 +28,7 @@ QString EscapeLikeWord(const QString& sWord);
 
 // The comparison that follows a column name, beginning with a blank, with
 // one "?" whose value is appended to params: " LIKE ? ESCAPE '\'" for the
-// three LIKE modes, " = ?" for "=". Any other mode searches as "contains".
+// three LIKE modes, " = ?" for "=". Any other mode searches as "=".
 QString MakeMatchExpr(const QString& sMode, const QString& sWord, SqlParams& params);
 
 // The condition for a field list ("name" or "telno1,hpno"), the word and the

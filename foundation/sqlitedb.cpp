@@ -2,7 +2,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "appglobals.h"
+#include "seams.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <atomic>
 
 namespace {
@@ -140,8 +145,63 @@ bool SqliteDb::fail(DbError* err) const
     if (err) {
         err->number = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
         err->description = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no connection");
+        err->engine = db_ != nullptr;
     }
     return false;
+}
+
+DbBusyHooks& dbBusyHooks()
+{
+    static DbBusyHooks h;
+    return h;
+}
+
+QString DbBusyQuestion()
+{
+    return QStringLiteral("다른 PC에서 자료를 저장하고 있어 잠시 기다리는 중입니다.\r\n\r\n"
+                          "계속 기다리시겠습니까?\r\n"
+                          "(취소하면 저장하지 않으며, 입력한 내용은 그대로 남습니다.)");
+}
+
+int SqliteDb::busyHandler(void* self, int count)
+{
+    auto* db = static_cast<SqliteDb*>(self);
+    if (count == 0) db->busyWaitedMs_ = 0;
+    // A connection of a worker thread asks nobody: it waits the plain time.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        if (db->busyWaitedMs_ >= kBusyTimeoutMs) return 0;
+        QThread::msleep(kBusyStepMs);
+        db->busyWaitedMs_ += kBusyStepMs;
+        return 1;
+    }
+    if (db->busyWaitedMs_ >= kBusyAskMs) {
+        db->endBusyWait();  // the question gets the normal pointer
+        const DbBusyHooks& h = dbBusyHooks();
+        const bool again = h.askRetry ? h.askRetry()
+                                      : seam::messages().show(DbBusyQuestion(), AppTitle(),
+                                                              seam::kRetryCancel | seam::kExclamation
+                                                                  | seam::kDefaultButton2)
+                                            == seam::kResRetry;
+        if (!again) return 0;
+        db->busyWaitedMs_ = 0;
+    }
+    if (!db->busyShown_) {
+        db->busyShown_ = true;
+        if (dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(true);
+    }
+    seam::clock().sleep(kBusyStepMs);
+    db->busyWaitedMs_ += kBusyStepMs;
+    // Windows keep painting while the statement waits; typing and clicks wait.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return 1;
+}
+
+void SqliteDb::endBusyWait()
+{
+    if (!busyShown_) return;
+    busyShown_ = false;
+    if (dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(false);
 }
 
 bool SqliteDb::open(const QString& path, const QString& password, bool readOnly, bool create,
@@ -150,6 +210,12 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
     close();
     if (!create && !QFileInfo(path).isFile()) {
         if (err) *err = DbError(SQLITE_CANTOPEN, QStringLiteral("파일을 찾을 수 없습니다: ") + path);
+        return false;
+    }
+    // The engine takes an empty file for an empty database; an existing data
+    // file of 0 bytes is a damaged one, never a database to work on.
+    if (!create && QFileInfo(path).size() == 0) {
+        if (err) *err = DbError(SQLITE_NOTADB, QStringLiteral("file is not a database"));
         return false;
     }
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
@@ -169,7 +235,7 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
     db_ = db;
     readOnly_ = readOnly;
     path_ = path;
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_handler(db_, &SqliteDb::busyHandler, this);
     if (!password.isEmpty()) {
         const QByteArray k = password.toUtf8();
         if (sqlite3_key(db_, k.constData(), int(k.size())) != SQLITE_OK) {
@@ -235,6 +301,10 @@ bool SqliteDb::query(const QString& sql, const SqlParams& params, Recordset* out
     for (int c = 0; c < cols; ++c) out->names_ << QString::fromUtf8(sqlite3_column_name(st.st, c));
     out->indexNames();
     int rc;
+    struct EndWait {
+        SqliteDb* db;
+        ~EndWait() { db->endBusyWait(); }
+    } endWait{this};
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(cols);
@@ -267,7 +337,13 @@ bool SqliteDb::exec(const QString& sql, const SqlParams& params, qint64* changes
     }
     bindAll(st.st, params);
     int rc;
-    while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+    {
+        struct EndWait {
+            SqliteDb* db;
+            ~EndWait() { db->endBusyWait(); }
+        } endWait{this};
+        while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+        }
     }
     if (rc != SQLITE_DONE) return fail(err);
     if (changes) *changes = sqlite3_changes(db_);
@@ -282,8 +358,10 @@ bool SqliteDb::execScript(const QString& sql, DbError* err)
     }
     char* msg = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    endBusyWait();
     if (rc != SQLITE_OK) {
         if (err) {
+            err->engine = true;
             err->number = sqlite3_extended_errcode(db_);
             err->description = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errmsg(db_));
         }

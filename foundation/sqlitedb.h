@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 #include <exception>
+#include <functional>
 
 struct sqlite3;
 
@@ -19,6 +20,7 @@ using SqlParams = QVariantList;
 struct DbError : std::exception {
     int number = 0;         // the engine's extended result code (or our own number)
     QString description;
+    bool engine = false;    // number is the engine's code (busy, disk full, ...)
     DbError() = default;
     DbError(int n, QString d) : number(n), description(std::move(d)) {}
     const char* what() const noexcept override { return "database error"; }
@@ -96,17 +98,39 @@ public:
     Recordset queryOrThrow(const QString& sql, const SqlParams& params = {});
     qint64 execOrThrow(const QString& sql, const SqlParams& params = {});
 
-    // Milliseconds a statement waits for another PC's lock before failing.
+    // Another PC's lock: a statement waits in short steps, keeping the screen
+    // painted, and after kBusyAskMs asks whether to go on waiting (see
+    // SetDbBusyHooks). Cancel fails the statement with SQLITE_BUSY.
+    static constexpr int kBusyStepMs = 50;
+    static constexpr int kBusyAskMs = 3000;
+    // The longest wait of work that runs without the question (the backup's
+    // copy, connections of worker threads).
     static constexpr int kBusyTimeoutMs = 15000;
     // Page cache of a connection in KiB (set after the key, so pages are kept decrypted).
     static constexpr int kCacheKiB = 64 * 1024;
 
 private:
+    static int busyHandler(void* self, int count);
+    void endBusyWait();
     bool fail(DbError* err) const;
+    qint64 busyWaitedMs_ = 0;
+    bool busyShown_ = false;
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     QString path_;
 };
+
+// What a wait on another PC's lock does beyond sleeping: show a wait cursor
+// (on while waiting, off after the statement), and ask whether to go on
+// waiting (true: wait again). Unset, there is no cursor and the question goes
+// to the message seam with Cancel as its default.
+struct DbBusyHooks {
+    std::function<void(bool on)> waitCursor;
+    std::function<bool()> askRetry;
+};
+DbBusyHooks& dbBusyHooks();
+// The question asked when another PC holds the database.
+QString DbBusyQuestion();
 
 // BEGIN IMMEDIATE on construction (a SAVEPOINT when a transaction is already
 // open), ROLLBACK in the destructor unless commit() succeeded.

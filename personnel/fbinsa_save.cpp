@@ -12,6 +12,7 @@
 #include "seams.h"
 #include "textutil.h"
 #include "zndate.h"
+#include "znmemo.h"
 #include "zntext.h"
 
 #include <QCheckBox>
@@ -69,10 +70,10 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
-    txtSub0_ = new QPlainTextEdit(this);
+    txtSub0_ = new ZnMemo(this);
     txtSub0_->setObjectName(QStringLiteral("txtSub_0"));
     txtSub0_->setProperty("tag", QStringLiteral("퇴직구분"));
-    txtSub1_ = new QPlainTextEdit(this);
+    txtSub1_ = new ZnMemo(this);
     txtSub1_->setObjectName(QStringLiteral("txtSub_1"));
     txtSub1_->setProperty("tag", QStringLiteral("특이사항"));
     for (QPlainTextEdit* t : {txtSub0_, txtSub1_}) {

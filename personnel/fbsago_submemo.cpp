@@ -1,6 +1,7 @@
 #include "fbsago_submemo.h"
 
 #include "formsetup.h"
+#include "znmemo.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -13,7 +14,7 @@ FBSaGo_subMemo::FBSaGo_subMemo(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("메모"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     StyleForm(this, true, false);
-    txtMemo = new QPlainTextEdit(this);
+    txtMemo = new ZnMemo(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,9 +2,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <cstdio>
 
 namespace seam {
+
+void IClock::sleep(int milliseconds)
+{
+    if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
 namespace {
 
 // Headless defaults: used before the application binds the real ones and by
@@ -86,6 +93,20 @@ public:
 };
 
 }  // namespace
+
+QString buttonText(int result)
+{
+    switch (result) {
+    case kResOk: return QStringLiteral("확인");
+    case kResCancel: return QStringLiteral("취소");
+    case kResAbort: return QStringLiteral("중단");
+    case kResRetry: return QStringLiteral("다시 시도");
+    case kResIgnore: return QStringLiteral("무시");
+    case kResYes: return QStringLiteral("예");
+    case kResNo: return QStringLiteral("아니오");
+    default: return {};
+    }
+}
 
 Bindings& bindings()
 {

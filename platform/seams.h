@@ -61,6 +61,8 @@ public:
     virtual ~IClock() = default;
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }
+    // Waits (blocking) for the given time; fakes let the time pass at once.
+    virtual void sleep(int milliseconds);
 };
 
 class ISecretStore {
@@ -146,6 +148,13 @@ IModalRunner& modal();
 
 // Binds the real Qt/OS implementations (called once by the application).
 void bindProduction();
+// The program speaks Korean whatever the desktop's locale: Qt's own Korean
+// translations (standard dialogs) and the Korean locale (calendars, day and
+// month names). Called once after the application object exists; false when
+// the translation file could not be loaded (the locale is set anyway).
+bool useKoreanLanguage();
+// The caption of a message-box button by its result code (예, 아니오, 확인, ...).
+QString buttonText(int result);
 
 // Replaces some bindings for the lifetime of the object and restores the old ones.
 class ScopedBindings {

@@ -1,7 +1,11 @@
 // Production bindings of the seams: Qt widgets, the desktop and the secret store.
 #include "seams.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
@@ -47,6 +51,9 @@ public:
         QMessageBox::StandardButtons set;
         for (const Btn& b : buttons) set |= b.b;
         box.setStandardButtons(set);
+        // Our own wording, whatever translation Qt has for its buttons.
+        for (const Btn& b : buttons)
+            if (QAbstractButton* button = box.button(b.b)) button->setText(buttonText(b.result));
         const int def = (style & kDefaultButton3) ? 2 : (style & kDefaultButton2) ? 1 : 0;
         if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
         // Escape or the close button: Cancel where there is one, else the only/last answer.
@@ -133,10 +140,34 @@ public:
 
 class ExecModal final : public IModalRunner {
 public:
-    int exec(QDialog* dialog) override { return dialog->exec(); }
+    int exec(QDialog* dialog) override
+    {
+        // The window behind is painted before the dialog takes over: a form
+        // that opens a dialog as it appears (an empty list asking for its
+        // first record) would otherwise stay blank behind it.
+        if (QWidget* owner = dialog->parentWidget()) {
+            QWidget* win = owner->window();
+            if (win->isVisible()) win->repaint();
+        }
+        return dialog->exec();
+    }
 };
 
 }  // namespace
+
+bool useKoreanLanguage()
+{
+    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    QLocale::setDefault(korean);
+    static QTranslator qtbase;
+    if (!QCoreApplication::instance()) return false;
+    if (!qtbase.isEmpty()) return true;
+    const bool loaded =
+        qtbase.load(korean, QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (loaded) QCoreApplication::installTranslator(&qtbase);
+    return loaded;
+}
 
 void bindProduction()
 {

@@ -111,6 +111,9 @@ int OpenMenuForm(const QString& sName)
     if (QMdiArea* a = area().data()) {
         QMdiSubWindow* sub = a->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A form that closes itself (its 닫기 button) takes its frame along;
+        // otherwise an empty frame stays behind and in the window menu.
+        QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
     }
     FormFocus(w);
     return 1;

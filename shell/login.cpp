@@ -73,6 +73,96 @@ bool HasEmptyPassword(const QString& sID)
     }
 }
 
+bool SetLoginPassword(const QString& sID, const QString& sPwd)
+{
+    const QString hash = HashPassword(sPwd);
+    if (sPwd.isEmpty() || hash.isEmpty()) return false;
+    const ExecResult r = ExecuteSQLEx(QStringLiteral("UPDATE local_user SET loginpwd = ? WHERE upper(loginid) = ?"),
+                                      {hash, sID.toUpper()});
+    return r.ok && r.affected > 0;
+}
+
+namespace {
+
+// Made on first use, so databases of every version get it without a schema step.
+bool ensureFailTable()
+{
+    DbError e;
+    return g_oConn && g_oConn->isOpen()
+           && g_oConn->execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tvlogin_fail ("
+                                                 "loginid TEXT PRIMARY KEY NOT NULL, "
+                                                 "failcount INTEGER NOT NULL DEFAULT 0, "
+                                                 "lastfail TEXT NOT NULL DEFAULT '')"),
+                                  &e);
+}
+
+}  // namespace
+
+int LoginFailCount(const QString& sID)
+{
+    if (!ensureFailTable()) return 0;
+    Recordset rs;
+    DbError e;
+    if (!g_oConn->query(QStringLiteral("SELECT failcount FROM tvlogin_fail WHERE loginid = ?"), {sID.toUpper()}, &rs,
+                        &e)
+        || rs.eof())
+        return 0;
+    return int(rs.toInt(QStringLiteral("failcount")));
+}
+
+int LoginDelaySeconds(int nFailures)
+{
+    if (nFailures <= 3) return 0;
+    if (nFailures >= 9) return 60;
+    return qMin(60, 2 << (nFailures - 4));
+}
+
+int LoginWaitLeft(const QString& sID)
+{
+    if (!ensureFailTable()) return 0;
+    Recordset rs;
+    DbError e;
+    if (!g_oConn->query(QStringLiteral("SELECT failcount, lastfail FROM tvlogin_fail WHERE loginid = ?"),
+                        {sID.toUpper()}, &rs, &e)
+        || rs.eof())
+        return 0;
+    const int delay = LoginDelaySeconds(int(rs.toInt(QStringLiteral("failcount"))));
+    if (delay == 0) return 0;
+    const QDateTime last = QDateTime::fromString(rs.text(QStringLiteral("lastfail")), Qt::ISODate);
+    if (!last.isValid()) return delay;
+    const qint64 passed = last.secsTo(seam::clock().now());
+    // A clock set back counts as no time passed.
+    if (passed < 0) return delay;
+    return passed >= delay ? 0 : int(delay - passed);
+}
+
+void RecordLoginFailure(const QString& sID)
+{
+    if (!ensureFailTable()) return;
+    const QString id = sID.toUpper();
+    const QString now = seam::clock().now().toString(Qt::ISODate);
+    DbError e;
+    Transaction tx(*g_oConn);
+    if (!tx.ok()) return;
+    qint64 changed = 0;
+    if (!g_oConn->exec(QStringLiteral("UPDATE tvlogin_fail SET failcount = failcount + 1, lastfail = ? "
+                                      "WHERE loginid = ?"),
+                       {now, id}, &changed, &e))
+        return;
+    if (changed == 0
+        && !g_oConn->exec(QStringLiteral("INSERT INTO tvlogin_fail (loginid, failcount, lastfail) VALUES (?, 1, ?)"),
+                          {id, now}, nullptr, &e))
+        return;
+    tx.commit();
+}
+
+void ClearLoginFailures(const QString& sID)
+{
+    if (!ensureFailTable()) return;
+    DbError e;
+    g_oConn->exec(QStringLiteral("DELETE FROM tvlogin_fail WHERE loginid = ?"), {sID.toUpper()}, nullptr, &e);
+}
+
 QString FormatMsg(const QString& sMsg, const QStringList& vArgs)
 {
     QString out;
@@ -136,6 +226,53 @@ bool StoreRememberedPassword(const QString& sPwd)
     SettingsStore::SaveSetting(g_sAppName, kConfig, kPasswd, QString());
     ShowInfoMsg(QStringLiteral("암호를 안전하게 보관할 저장소를 사용할 수 없어 암호를 저장하지 않았습니다."));
     return false;
+}
+
+FrmSetPassword::FrmSetPassword(const QString& sID, QWidget* parent)
+    : QDialog(parent), id_(sID), txtNew_(new QLineEdit(this)), txtConfirm_(new QLineEdit(this)),
+      btnOK_(new QPushButton(QStringLiteral("확인"), this))
+{
+    setObjectName(QStringLiteral("FrmSetPassword"));
+    setWindowTitle(QStringLiteral("새 암호 설정"));
+    txtNew_->setObjectName(QStringLiteral("txtNew"));
+    txtConfirm_->setObjectName(QStringLiteral("txtConfirm"));
+    for (QLineEdit* e : {txtNew_, txtConfirm_}) e->setEchoMode(QLineEdit::Password);
+    auto* cancel = new QPushButton(QStringLiteral("취소"), this);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("『") + sID + QStringLiteral("』의 암호가 아직 없습니다.\n"
+                                                                      "사용할 새 암호를 두 번 입력하세요."),
+                               this),
+                    0, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("새 암호"), this), 1, 0);
+    grid->addWidget(txtNew_, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("암호 확인"), this), 2, 0);
+    grid->addWidget(txtConfirm_, 2, 1, 1, 2);
+    grid->addWidget(btnOK_, 3, 1);
+    grid->addWidget(cancel, 3, 2);
+    btnOK_->setDefault(true);
+    connect(btnOK_, &QPushButton::clicked, this, &FrmSetPassword::accept);
+    connect(cancel, &QPushButton::clicked, this, &FrmSetPassword::reject);
+}
+
+void FrmSetPassword::accept()
+{
+    const QString pwd = txtNew_->text();
+    if (pwd.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("새 암호를 입력하세요."));
+        txtNew_->setFocus();
+        return;
+    }
+    if (pwd != txtConfirm_->text()) {
+        ShowInfoMsg(QStringLiteral("두 번 입력한 암호가 서로 다릅니다. 다시 입력하세요."));
+        txtConfirm_->clear();
+        txtConfirm_->setFocus();
+        return;
+    }
+    if (!SetLoginPassword(id_, pwd)) {
+        ShowInfoMsg(QStringLiteral("암호를 저장하지 못했습니다."));
+        return;
+    }
+    QDialog::accept();
 }
 
 QString FrmLogin::hintText() { return QStringLiteral("엔터를 치세요"); }
@@ -241,12 +378,34 @@ void FrmLogin::DoLogin()
         txtUser_->setFocus();
         return;
     }
+    // Repeated failures for this id, also from earlier starts: the attempt
+    // is not even checked until the wait is over.
+    const int wait = LoginWaitLeft(txtUser_->text());
+    if (wait > 0) {
+        seam::messages().show(QStringLiteral("로그인 실패가 여러 번 반복되었습니다.\r\n")
+                                  + QString::number(wait) + QStringLiteral("초 후에 다시 시도하세요."),
+                              AppTitle(), seam::kOkOnly | seam::kInformation);
+        txtPass_->setFocus();
+        return;
+    }
     ++m_nTryCount;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString pwd = txtPass_->text();
     if (pwd == hintText()) pwd.clear();
     m_bLoginOK = CheckLogin(txtUser_->text(), pwd);
     QApplication::restoreOverrideCursor();
+    if (m_bLoginOK) ClearLoginFailures(txtUser_->text());
+    else RecordLoginFailure(txtUser_->text());
+
+    // No password yet: the account opens nothing before it has one.
+    if (m_bLoginOK && pwd.isEmpty()) {
+        FrmSetPassword dlg(txtUser_->text(), this);
+        if (seam::modal().exec(&dlg) != QDialog::Accepted) {
+            m_bLoginOK = false;
+            close();
+            return;
+        }
+    }
 
     if (m_bLoginOK) {
         if (m_bIDChanged)

@@ -14,6 +14,20 @@ class QPushButton;
 bool CheckLogin(const QString& sID, const QString& sPwd);
 // True when the id's stored password is empty, or there is no such id.
 bool HasEmptyPassword(const QString& sID);
+// Stores the new password of the id as its slow hash. False after a box.
+bool SetLoginPassword(const QString& sID, const QString& sPwd);
+
+// Failed logins are counted per id in the database, across starts: after the
+// third, each further attempt waits longer (2 s doubling up to 60 s) before
+// it is checked at all. A successful login clears the count.
+int LoginFailCount(const QString& sID);
+// The wait after nFailures failures, in seconds (0 for the first three).
+int LoginDelaySeconds(int nFailures);
+// Seconds still to wait (by the clock seam) before the id may try again.
+int LoginWaitLeft(const QString& sID);
+void RecordLoginFailure(const QString& sID);
+void ClearLoginFailures(const QString& sID);
+
 // Replaces every "%<n>" by element n of vArgs; "%10" is element 10, never
 // element 1 followed by "0". Placeholders without an element stay as they are.
 QString FormatMsg(const QString& sMsg, const QStringList& vArgs);
@@ -24,6 +38,27 @@ QString ReadRememberedPassword();
 // Stores (or, for "", forgets) the remembered password. False when no secret
 // store could take it (the user has been told).
 bool StoreRememberedPassword(const QString& sPwd);
+
+// The dialog an account without a password gets after logging in: the new
+// password twice. Accepting checks both and stores the hash; it stays open
+// on a mismatch. Run through seam::modal(), so tests script it.
+class FrmSetPassword final : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmSetPassword(const QString& sID, QWidget* parent = nullptr);
+    QLineEdit* txtNew() const { return txtNew_; }
+    QLineEdit* txtConfirm() const { return txtConfirm_; }
+    QPushButton* btnOK() const { return btnOK_; }
+
+public slots:
+    void accept() override;
+
+private:
+    QString id_;
+    QLineEdit* txtNew_;
+    QLineEdit* txtConfirm_;
+    QPushButton* btnOK_;
+};
 
 class FrmLogin final : public QDialog {
     Q_OBJECT

@@ -163,7 +163,7 @@ void cFpPreview::SpreadPreview(IPrintGrid* obj, const QString& sRegKey, const QS
     st.m_nPrintScaling = iPrintScalingMethod;
     if (obj) obj->printSettings().scalingMethod = iPrintScalingMethod;
     if (st.m_sPrintAppName.isEmpty())
-        seam::messages().show(QStringLiteral("사용 프로그램이 설정되지 않았습니다."), g_sAppName, seam::kOkOnly);
+        seam::messages().show(QStringLiteral("사용 프로그램이 설정되지 않았습니다."), AppTitle(), seam::kOkOnly);
     st.m_sPrintRegKey = sRegKey;
     ApplyPrintSetting(obj, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft, fRight, fTop, fBottom, bPrintFoot,
                       sPrintFootText);

@@ -51,12 +51,32 @@ void GoURL(const QString& sURL, const QString& sPrompt, bool bNoAsk)
     OpenURL(sURL);
 }
 
+namespace {
+
+// Asking first and then doing nothing would leave the user waiting for a
+// browser that never opens: say what is missing instead.
+bool addressSet(const QString& sURL, const QString& sWhat, const QString& sKey)
+{
+    if (!sURL.isEmpty()) return true;
+    seam::messages().show(sWhat + QStringLiteral(" 주소가 설정되어 있지 않습니다.\r\n")
+                              + QStringLiteral("프로그램 폴더의 install.ini에 ") + sKey
+                              + QStringLiteral(" 항목을 설정하세요."),
+                          AppTitle(), seam::kOkOnly | seam::kInformation);
+    return false;
+}
+
+}  // namespace
+
 void GoHomePage()
 {
-    GoURL(HomePageURL(), QStringLiteral("고객지원센터 홈페이지로 이동하시겠습니까?"), false);
+    const QString url = HomePageURL();
+    if (!addressSet(url, QStringLiteral("고객지원센터 홈페이지"), QStringLiteral("HomePage"))) return;
+    GoURL(url, QStringLiteral("고객지원센터 홈페이지로 이동하시겠습니까?"), false);
 }
 
 void GoRemoteSupport()
 {
-    GoURL(RemoteSupportURL(), QStringLiteral("원격지원서비스를 실행하시겠습니까?"), false);
+    const QString url = RemoteSupportURL();
+    if (!addressSet(url, QStringLiteral("원격지원서비스"), QStringLiteral("RemoteSupportBase"))) return;
+    GoURL(url, QStringLiteral("원격지원서비스를 실행하시겠습니까?"), false);
 }

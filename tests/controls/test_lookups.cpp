@@ -84,12 +84,12 @@ QString rec(const char* code, const QString& name)
     return QString::fromLatin1(code) + kNul + name;
 }
 
-void makeZipDb(const QString& home)
+void makeZipDb(const QString& home, const QString& folder = QStringLiteral("DBS"))
 {
-    QDir().mkpath(home + QStringLiteral("/dbs"));
+    QDir().mkpath(home + QLatin1Char('/') + folder);
     SqliteDb db;
     DbError e;
-    QVERIFY(db.open(home + QStringLiteral("/dbs/dbPost.mdb"), QString(), false, true, &e));
+    QVERIFY(db.open(home + QLatin1Char('/') + folder + QStringLiteral("/dbPost.mdb"), QString(), false, true, &e));
     QFile sql(QStringLiteral(TOVAN_TEST_DATA "/dbPost.sql"));
     QVERIFY(sql.open(QIODevice::ReadOnly));
     QVERIFY(db.execScript(QString::fromUtf8(sql.readAll()), &e));
@@ -483,9 +483,22 @@ void TestLookups::zipMissingFileThenReopen()
     TestEnv env;
     QString zip, addr;
     QVERIFY(!FindZipcode(QStringLiteral("135080"), zip, addr));
-    QVERIFY(env.messages.saw(QStringLiteral("우편번호 DB를 찾을 수 없습니다.\r\n")));
-    QCOMPARE(env.messages.last(), QStringLiteral("해당 주소를 찾을 수 없습니다."));
+    // The missing file is told once, naming the place it belongs; no "not
+    // found" box after it, and no empty search window for an empty word.
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(), QStringLiteral("우편번호 DB를 찾을 수 없습니다.\r\n")
+                                      + QDir(env.home()).filePath(QStringLiteral("DBS/dbPost.mdb")));
+    QVERIFY(!FindZipcode(QString(), zip, addr));
+    QCOMPARE(env.messages.shown.size(), 2);
+    QVERIFY(env.modal.opened.isEmpty());
     makeZipDb(env.home());
+    QVERIFY(FindZipcode(QStringLiteral("135080"), zip, addr));
+    QCOMPARE(zip, QStringLiteral("135-080"));
+    // A file in the old lower-case folder is still found.
+    ReleaseZipcodeForm();
+    QVERIFY(QFile::remove(env.home() + QStringLiteral("/DBS/dbPost.mdb")));
+    makeZipDb(env.home(), QStringLiteral("dbs"));
+    zip.clear();
     QVERIFY(FindZipcode(QStringLiteral("135080"), zip, addr));
     QCOMPARE(zip, QStringLiteral("135-080"));
 }

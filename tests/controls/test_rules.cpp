@@ -23,6 +23,7 @@ private slots:
     void tenDigits();
     void pasteFilter_data();
     void pasteFilter();
+    void cleanNumberAndControls();
     void presets_data();
     void presets();
     void arrows_data();
@@ -183,6 +184,22 @@ void TestRules::pasteFilter_data()
     QTest::newRow("letters") << 2 << QString() << 0 << QStringLiteral("a1가B") << QStringLiteral("aB");
     QTest::newRow("time digits") << 4 << QString() << 0 << QStringLiteral("14:25") << QStringLiteral("1425");
     QTest::newRow("any text") << 0 << QString() << 0 << QStringLiteral("가 b") << QStringLiteral("가 b");
+    QTest::newRow("control characters dropped") << 0 << QString() << 0
+                                                << (QStringLiteral("a\tb") + QChar(1) + QChar(127) + QStringLiteral("c\r\n"))
+                                                << QStringLiteral("abc");
+}
+
+void TestRules::cleanNumberAndControls()
+{
+    QCOMPARE(textrules::CleanNumberText(QStringLiteral("1x2")), QStringLiteral("12"));
+    QCOMPARE(textrules::CleanNumberText(QStringLiteral("1,234")), QStringLiteral("1,234"));
+    QCOMPARE(textrules::CleanNumberText(QStringLiteral("-3.5원")), QStringLiteral("-3.5"));
+    QCOMPARE(textrules::CleanNumberText(QStringLiteral("1.2.3")), QStringLiteral("1.23"));
+    QCOMPARE(textrules::CleanNumberText(QStringLiteral("x-")), QStringLiteral("0"));
+    QCOMPARE(textrules::CleanNumberText(QString()), QString());
+    const QString memo = QStringLiteral("a\tb\r\nc") + QChar(27) + QChar(127);
+    QCOMPARE(textrules::StripControlChars(memo, true), QStringLiteral("a\tb\nc"));
+    QCOMPARE(textrules::StripControlChars(memo, false), QStringLiteral("abc"));
 }
 
 void TestRules::pasteFilter()

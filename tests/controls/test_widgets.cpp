@@ -7,6 +7,7 @@
 #include "zndate.h"
 #include "znterm.h"
 #include "zntext.h"
+#include "znmemo.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -89,6 +90,12 @@ private slots:
     void pickersStayOnScreen_data();
     void pickersStayOnScreen();
     void storedSettingsRoundTrip();
+    void dateClickStartsAtFirstDigit_data();
+    void dateClickStartsAtFirstDigit();
+    void numberTextFromCode_data();
+    void numberTextFromCode();
+    void controlCharsDropped_data();
+    void controlCharsDropped();
 };
 
 void TestWidgets::numberBoxTyping()
@@ -799,6 +806,121 @@ void TestWidgets::pickersStayOnScreen()
     QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                    .arg(placed.x()).arg(placed.y())
                                                    .arg(placed.width()).arg(placed.height())));
+}
+
+void TestWidgets::dateClickStartsAtFirstDigit_data()
+{
+    QTest::addColumn<int>("kind");   // 0 date, 1 date with spinner, 2 period (end box)
+    QTest::addColumn<bool>("empty");  // the box empty (allowed) or holding a date
+    QTest::addColumn<double>("at");   // click position across the box
+    QTest::newRow("date, middle") << 0 << false << 0.6;
+    QTest::newRow("date, end") << 0 << false << 0.95;
+    QTest::newRow("date, empty box") << 0 << true << 0.5;
+    QTest::newRow("spinner date") << 1 << false << 0.7;
+    QTest::newRow("period end box") << 2 << false << 0.6;
+}
+
+void TestWidgets::dateClickStartsAtFirstDigit()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, empty);
+    QFETCH(double, at);
+    TestEnv env;
+    ZnDateBase* d = kind == 0 ? static_cast<ZnDateBase*>(new ZnDate)
+                    : kind == 1 ? static_cast<ZnDateBase*>(new ZnDateAdv)
+                                : static_cast<ZnDateBase*>(new ZnTerm);
+    d->SetAllowEmpty(empty);
+    Form f(d);
+    const int half = kind == 2 ? 1 : 0;
+    ZnDateBox* box = d->meDate(half);
+    box->setBoxText(empty ? QString() : QStringLiteral("2019-07-15"));
+    f.before->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(int(box->width() * at), box->height() / 2));
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("20200301"));
+    QCOMPARE(box->boxText(), QStringLiteral("2020-03-01"));
+    // Once inside, a click places the caret where it falls (editing one digit).
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    QVERIFY(!box->hasSelectedText());
+    QVERIFY(box->cursorPosition() > 0);
+    // Entering from the keyboard starts at the first digit too.
+    f.before->setFocus();
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QVERIFY(d->meDate(0)->hasFocus());
+    QCOMPARE(d->meDate(0)->selectionStart(), 0);
+}
+
+void TestWidgets::numberTextFromCode_data()
+{
+    QTest::addColumn<bool>("separators");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters between digits") << false << QStringLiteral("1x2") << QStringLiteral("12");
+    QTest::newRow("with separators") << true << QStringLiteral("1x234") << QStringLiteral("1234");
+    QTest::newRow("minus in front") << false << QStringLiteral("-5kg") << QStringLiteral("-5");
+    QTest::newRow("no digits") << false << QStringLiteral("abc") << QStringLiteral("0");
+    QTest::newRow("a number stays") << true << QStringLiteral("1234567") << QStringLiteral("1234567");
+    QTest::newRow("decimals stay") << false << QStringLiteral("12.5") << QStringLiteral("12.5");
+    QTest::newRow("empty stays empty") << false << QString() << QString();
+}
+
+void TestWidgets::numberTextFromCode()
+{
+    QFETCH(bool, separators);
+    QFETCH(QString, given);
+    QFETCH(QString, text);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(separators);
+    Form f(t);
+    t->SetText(given);
+    QCOMPARE(t->Text(), text);
+    // Visiting the box changes nothing more (an empty one becomes 0 as before).
+    t->txtBox()->setFocus();
+    QTest::keyClick(t->txtBox(), Qt::Key_Tab);
+    QCOMPARE(t->Text(), text.isEmpty() ? QStringLiteral("0") : text);
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestWidgets::controlCharsDropped_data()
+{
+    QTest::addColumn<int>("how");  // 0 typed, 1 pasted, 2 set from code
+    QTest::addColumn<bool>("memo");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("stored");
+    const QString ctl = QStringLiteral("a") + QChar(1) + QStringLiteral("b\tc") + QChar(127) + QStringLiteral("d");
+    QTest::newRow("typed into a line") << 0 << false << ctl << QStringLiteral("abcd");
+    QTest::newRow("pasted into a line") << 1 << false << (ctl + QStringLiteral("\r\ne")) << QStringLiteral("abcde");
+    QTest::newRow("set into a line") << 2 << false << ctl << QStringLiteral("abcd");
+    QTest::newRow("Hangul kept") << 1 << false << (QStringLiteral("김") + QChar(31) + QStringLiteral("철수"))
+                                 << QStringLiteral("김철수");
+    QTest::newRow("typed into a memo") << 0 << true << ctl << QStringLiteral("ab\tcd");
+    QTest::newRow("pasted into a memo") << 1 << true << (ctl + QStringLiteral("\r\ne"))
+                                        << QStringLiteral("ab\tcd\ne");
+}
+
+void TestWidgets::controlCharsDropped()
+{
+    QFETCH(int, how);
+    QFETCH(bool, memo);
+    QFETCH(QString, input);
+    QFETCH(QString, stored);
+    TestEnv env;
+    QWidget* ctl = memo ? static_cast<QWidget*>(new ZnMemo) : static_cast<QWidget*>(new ZnText);
+    Form f(ctl);
+    auto* text = qobject_cast<ZnText*>(ctl);
+    auto* edit = memo ? ctl : static_cast<QWidget*>(text->txtBox());
+    edit->setFocus();
+    if (how == 0) {
+        typeText(edit, input);
+    } else if (how == 1) {
+        QApplication::clipboard()->setText(input);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        text->SetText(input);
+    }
+    QCOMPARE(memo ? static_cast<ZnMemo*>(ctl)->toPlainText() : text->Text(), stored);
 }
 
 QTEST_MAIN(TestWidgets)

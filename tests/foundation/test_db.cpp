@@ -1,9 +1,11 @@
 #include "fakeseams.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "appglobals.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 class TestDb : public QObject {
@@ -18,6 +20,11 @@ private slots:
     void sqlStr();
     void sqlLogKeepsNoValues();
     void terminateAfterFailedOpen();
+    void emptyFileIsNoDatabase();
+    void busyDatabase_data();
+    void busyDatabase();
+    void diskFull();
+    void boxesWithoutTitleOfTheirOwn();
 };
 
 namespace {
@@ -220,6 +227,146 @@ void TestDb::terminateAfterFailedOpen()
     DBTerminate();
     QVERIFY(g_oConn == nullptr);
     QCOMPARE(env.messages.shown.size(), boxes);
+}
+
+void TestDb::emptyFileIsNoDatabase()
+{
+    TestEnv env;
+    QDir().mkpath(env.home() + QStringLiteral("/DBS"));
+    const QString path = env.home() + QStringLiteral("/DBS/dbMain.mdb");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(!DBConnect(path, QStringLiteral("pw"), false, false));
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n26 : file is not a database"));
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("오류"));
+    QCOMPARE(QFileInfo(path).size(), 0);  // left as it was, not turned into a new database
+    DBTerminate();
+}
+
+void TestDb::busyDatabase_data()
+{
+    QTest::addColumn<QList<int>>("answers");  // to the wait question, in turn
+    QTest::addColumn<int>("releaseAt");       // the other PC commits at this question (0 never)
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("waits, the other PC finishes") << QList<int>{seam::kResRetry, seam::kResRetry} << 2 << true;
+    QTest::newRow("user gives up") << QList<int>{seam::kResRetry, seam::kResCancel} << 0 << false;
+    QTest::newRow("Enter gives up (Cancel is the default)") << QList<int>{} << 0 << false;
+}
+
+void TestDb::busyDatabase()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(int, releaseAt);
+    QFETCH(bool, saved);
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    QVERIFY(DBConnect(path, pw));
+    // Another PC holds the database while saving.
+    SqliteDb other;
+    DbError e;
+    QVERIFY(other.open(path, pw, false, false, &e));
+    QVERIFY(other.execScript(QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO tvcode VALUES ('X1', 'other')"), &e));
+    int asked = 0;
+    env.messages.onShow = [&](const fake::ShownMessage& m) {
+        if (m.text != DbBusyQuestion()) return;
+        ++asked;
+        DbError ignored;
+        if (asked == releaseAt) other.execScript(QStringLiteral("COMMIT"), &ignored);
+    };
+    for (int a : answers) env.messages.answer(a);
+    // A save of two statements, as a record dialog runs it.
+    bool ok = false;
+    try {
+        RunWithKeyRetry([] {
+            Conn().execOrThrow(QStringLiteral("INSERT INTO tvcode VALUES ('A1', 'first')"));
+            Conn().execOrThrow(QStringLiteral("INSERT INTO tvcode VALUES ('A2', 'second')"));
+        });
+        ok = true;
+    } catch (const DbError& fault) {
+        ShowFaultBox(fault, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), QStringLiteral("FBCode_save"));
+    }
+    QCOMPARE(ok, saved);
+    QCOMPARE(asked, qMax(1, int(answers.size())));
+    const fake::ShownMessage question = env.messages.shown.first();
+    QCOMPARE(question.title, AppTitle());
+    QCOMPARE(question.style, seam::kRetryCancel | seam::kExclamation | seam::kDefaultButton2);
+    // A short wait before each question, not one long freeze; no real time passed.
+    QVERIFY(env.clock.slept >= qint64(asked) * SqliteDb::kBusyAskMs);
+    QVERIFY(env.clock.slept <= qint64(asked) * SqliteDb::kBusyAskMs + SqliteDb::kBusyStepMs);
+    if (!saved) {
+        DbError busy(5, {});
+        busy.engine = true;
+        QCOMPARE(env.messages.last(), DbFaultText(busy));
+        QVERIFY(env.messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+        QCOMPARE(env.messages.shown.last().title, AppTitle());
+        QVERIFY(!env.messages.saw(QStringLiteral("Error 5")));
+        QVERIFY(other.execScript(QStringLiteral("COMMIT"), &e));
+    }
+    QVERIFY(!Conn().inTransaction());
+    QCOMPARE(GetRecordCount(QStringLiteral("tvcode"), QStringLiteral("code IN ('A1', 'A2')")), saved ? 2 : 0);
+    QCOMPARE(GetRecordCount(QStringLiteral("tvcode"), QStringLiteral("code = 'X1'")), 1);
+    other.close();
+    DBTerminate();
+}
+
+void TestDb::diskFull()
+{
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    QVERIFY(DBConnect(path, pw));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'kept')")), 1);
+    // The disk fills up: the file may not grow by another page.
+    const qint64 pages = GetDBValue(QStringLiteral("PRAGMA page_count")).toLongLong();
+    DbError e;
+    QVERIFY(Conn().execScript(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages), &e));
+    {
+        Transaction tx(Conn());
+        QVERIFY(tx.ok());
+        QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('02', ?)"), {QString(200000, QLatin1Char('x'))}),
+                 0);
+    }  // not committed: rolled back
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("디스크 공간이 부족하여 자료를 저장하지 못했습니다.")));
+    QCOMPARE(env.messages.shown.last().title, AppTitle());
+    QVERIFY(!env.messages.saw(QStringLiteral("disk is full")));
+    QCOMPARE(LastError().number & 0xff, 13);
+    // The same fault reaching a form's trap reads the same.
+    DbError full(LastError().number, LastError().description);
+    full.engine = true;
+    ShowFaultBox(full, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), QStringLiteral("FBCode_save"));
+    QCOMPARE(env.messages.last(), env.messages.shown.first().text);
+    DBTerminate();
+    // The file is whole: it opens, passes the check and holds what it held.
+    QVERIFY(DBConnect(path, pw));
+    QCOMPARE(GetDBValue(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(GetRecordCount(QStringLiteral("tvcode")), 1);
+    DBTerminate();
+}
+
+void TestDb::boxesWithoutTitleOfTheirOwn()
+{
+    // Boxes that name no title carry the application's title, as the fault
+    // box does; the message-box procedures keep the settings name.
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    QVERIFY(DBConnect(makeDb(env.home(), pw), pw));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO nosuch VALUES (1)")), 0);
+    QCOMPARE(env.messages.shown.last().title, AppTitle());
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("Error 1: ")));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('99', 'x')")), 1);
+    QCOMPARE(GetNextCode(QStringLiteral("tvcode"), QStringLiteral("code"), 2), QString());
+    QCOMPARE(env.messages.shown.last().title, AppTitle());
+    ShowFaultBox(DbError(3021, QStringLiteral("No current record.")), QStringLiteral("P"), QStringLiteral("Form"),
+                 QStringLiteral("F"));
+    QCOMPARE(env.messages.shown.last().title, AppTitle());
+    QCOMPARE(env.messages.last(), QStringLiteral("Error 3021 (No current record.) in procedure P of Form F"));
+    ShowInfoMsg(QStringLiteral("x"));
+    QCOMPARE(env.messages.shown.last().title, g_sAppName);
+    DBTerminate();
 }
 
 QTEST_MAIN(TestDb)

@@ -182,10 +182,16 @@ void TestSearch::matchModeItems()
     QCOMPARE(MatchModeOf(items.at(1)), mmStartsWith);
     QCOMPARE(MatchModeOf(items.at(2)), mmEndsWith);
     QCOMPARE(MatchModeOf(items.at(3)), mmEquals);
-    // A mode the combo cannot produce searches as "contains".
+    // A mode the combo cannot produce (a stale setting, no item chosen)
+    // searches as "=", the narrowest of the four.
+    for (const QString& mode : {QStringLiteral("??"), QString(), QStringLiteral("*S*")}) {
+        SqlParams p;
+        QCOMPARE(MakeMatchExpr(mode, QStringLiteral("w%"), p), QStringLiteral(" = ?"));
+        QCOMPARE(p.first().toString(), QStringLiteral("w%"));
+    }
     SqlParams p;
-    QCOMPARE(MakeMatchExpr(QStringLiteral("??"), QStringLiteral("w"), p), QStringLiteral(" LIKE ? ESCAPE '\\'"));
-    QCOMPARE(p.first().toString(), QStringLiteral("%w%"));
+    QCOMPARE(MakeSearchCond(QStringLiteral("a,b"), QStringLiteral("w"), QString(), p),
+             QStringLiteral("(a = ? OR b = ?)"));
 }
 
 void TestSearch::inUseSingle()

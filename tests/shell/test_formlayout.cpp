@@ -256,8 +256,8 @@ void TestFormLayout::matchModeCombo_data()
     QTest::addColumn<int>("selected");
     QTest::newRow("first") << 0 << 0;
     QTest::newRow("last") << 3 << 3;
-    QTest::newRow("past the end") << 4 << -1;
-    QTest::newRow("negative") << -1 << -1;
+    QTest::newRow("past the end: exact match") << 4 << 3;
+    QTest::newRow("negative: exact match") << -1 << 3;
 }
 
 void TestFormLayout::matchModeCombo()

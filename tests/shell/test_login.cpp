@@ -29,6 +29,11 @@ private slots:
     void oldBase64ValueMovedOnce();
     void escapeAsksAndNoKeepsWindow();
     void closeBoxEndsWithoutQuestion();
+    void emptyPasswordMustBeSet();
+    void setPasswordCancelledEndsLogin();
+    void loginDelays_data();
+    void loginDelays();
+    void failuresCountAcrossStarts();
 
 private:
     FrmLogin* openLogin();
@@ -53,7 +58,29 @@ void LoginTest::init()
         SettingsStore::DeleteSetting(g_sAppName, QStringLiteral("Config"), k);
     env->secrets.values.clear();
     env->secrets.isAvailable = true;
+    env->modal.scripts.clear();
+    env->modal.opened.clear();
+    // Every test starts with ADMIN still without a password and no failures kept.
+    Conn().execOrThrow(QStringLiteral("UPDATE local_user SET loginpwd = '' WHERE loginid = 'ADMIN'"));
+    LoginFailCount(QStringLiteral("ADMIN"));  // makes the table when it is not there yet
+    Conn().execOrThrow(QStringLiteral("DELETE FROM tvlogin_fail"));
+    env->clock.current = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0));
 }
+
+namespace {
+// Answers the set-password dialog with the new password twice.
+fake::Modal::Script setPassword(const QString& pwd)
+{
+    return [pwd](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSetPassword*>(d);
+        if (!dlg) return int(QDialog::Rejected);
+        dlg->txtNew()->setText(pwd);
+        dlg->txtConfirm()->setText(pwd);
+        dlg->btnOK()->click();
+        return dlg->result();
+    };
+}
+}  // namespace
 
 void LoginTest::cleanupTestCase() { env.reset(); }
 
@@ -167,6 +194,7 @@ void LoginTest::hintIsEmptyPassword()
     FrmLogin* w = openLogin();
     QCOMPARE(w->txtUser()->text(), QStringLiteral("ADMIN"));
     QCOMPARE(w->txtPass()->text(), FrmLogin::hintText());
+    env->modal.push(setPassword(QStringLiteral("new-pw")));
     QTest::keyClick(w->txtPass(), Qt::Key_Return);
     QVERIFY(env->messages.shown.isEmpty());
     QCOMPARE(g_sUserCode, QStringLiteral("00"));
@@ -181,6 +209,7 @@ void LoginTest::recentIdOnlyWhenChanged()
         w->activateWindow();
         w->txtUser()->setFocus();
         w->txtPass()->setFocus();
+        env->modal.push(setPassword(QStringLiteral("new-pw")));
         w->DoLogin();
         QVERIFY(w->loginOK());
         QCOMPARE(SettingsStore::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID"),
@@ -189,6 +218,7 @@ void LoginTest::recentIdOnlyWhenChanged()
     }
     resetProgramState();
     QVERIFY(InitApp());
+    Conn().execOrThrow(QStringLiteral("UPDATE local_user SET loginpwd = '' WHERE loginid = 'ADMIN'"));
     // The hint goes when the id changes; leaving the id box stores the new id.
     FrmLogin* w = openLogin();
     QApplication::setActiveWindow(w);
@@ -285,6 +315,124 @@ void LoginTest::closeBoxEndsWithoutQuestion()
     QVERIFY(ProgramEndRequested());
     QCOMPARE(g_oConn, nullptr);
     QCOMPARE(MainWindow(), nullptr);
+}
+
+void LoginTest::emptyPasswordMustBeSet()
+{
+    FrmLogin* w = openLogin();
+    QCOMPARE(w->txtUser()->text(), QStringLiteral("ADMIN"));
+    int rounds = 0;
+    bool mainBefore = true;
+    env->modal.push([&](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSetPassword*>(d);
+        if (!dlg) return int(QDialog::Rejected);
+        mainBefore = MainWindow() != nullptr;
+        // Two different entries: told so, the dialog stays.
+        dlg->txtNew()->setText(QStringLiteral("abc123"));
+        dlg->txtConfirm()->setText(QStringLiteral("abc124"));
+        dlg->btnOK()->click();
+        ++rounds;
+        if (dlg->result() == QDialog::Accepted) return int(QDialog::Accepted);
+        // Empty: refused as well.
+        dlg->txtNew()->clear();
+        dlg->btnOK()->click();
+        ++rounds;
+        dlg->txtNew()->setText(QStringLiteral("abc123"));
+        dlg->txtConfirm()->setText(QStringLiteral("abc123"));
+        dlg->btnOK()->click();
+        return dlg->result();
+    });
+    w->DoLogin();
+    QVERIFY2(!mainBefore, "nothing opens before the password is set");
+    QCOMPARE(rounds, 2);
+    QCOMPARE(env->modal.opened, QStringList{QStringLiteral("FrmSetPassword")});
+    QCOMPARE(env->messages.shown.size(), 2);
+    QCOMPARE(env->messages.shown[0].text, QStringLiteral("두 번 입력한 암호가 서로 다릅니다. 다시 입력하세요."));
+    QCOMPARE(env->messages.shown[1].text, QStringLiteral("새 암호를 입력하세요."));
+    QVERIFY(w->loginOK());
+    QVERIFY(MainWindow());
+    // Stored as its hash; the empty password no longer opens the account.
+    const QString stored =
+        GetDBValue(QStringLiteral("SELECT loginpwd FROM local_user WHERE loginid = 'ADMIN'")).toString();
+    QVERIFY(!stored.isEmpty());
+    QVERIFY(!stored.contains(QStringLiteral("abc123")));
+    QVERIFY(CheckLogin(QStringLiteral("ADMIN"), QStringLiteral("abc123")));
+    QVERIFY(!CheckLogin(QStringLiteral("ADMIN"), QString()));
+    QVERIFY(!HasEmptyPassword(QStringLiteral("ADMIN")));
+}
+
+void LoginTest::setPasswordCancelledEndsLogin()
+{
+    FrmLogin* w = openLogin();
+    QPointer<FrmLogin> guard(w);
+    w->DoLogin();  // no script: the dialog is cancelled
+    QCOMPARE(env->modal.opened.size(), 1);
+    QVERIFY(!w->loginOK());
+    QCOMPARE(MainWindow(), nullptr);
+    QVERIFY(ProgramEndRequested());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+    QVERIFY(InitApp());
+    QVERIFY(HasEmptyPassword(QStringLiteral("ADMIN")));
+}
+
+void LoginTest::loginDelays_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("third") << 3 << 0;
+    QTest::newRow("fourth") << 4 << 2;
+    QTest::newRow("fifth") << 5 << 4;
+    QTest::newRow("eighth") << 8 << 32;
+    QTest::newRow("ninth") << 9 << 60;
+    QTest::newRow("many") << 500 << 60;
+}
+
+void LoginTest::loginDelays()
+{
+    QFETCH(int, failures);
+    QFETCH(int, seconds);
+    QCOMPARE(LoginDelaySeconds(failures), seconds);
+}
+
+void LoginTest::failuresCountAcrossStarts()
+{
+    // First start: three wrong passwords end the program.
+    {
+        FrmLogin* w = openLogin();
+        w->txtUser()->setText(QStringLiteral("KIM"));
+        for (int i = 0; i < 3; ++i) {
+            w->txtPass()->setText(QStringLiteral("wrong"));
+            w->DoLogin();
+        }
+        QVERIFY(ProgramEndRequested());
+    }
+    resetProgramState();
+    QVERIFY(InitApp());
+    QCOMPARE(LoginFailCount(QStringLiteral("kim")), 3);
+    env->messages.shown.clear();
+    // Second start: the fourth failure is checked at once, then a wait.
+    FrmLogin* w = openLogin();
+    w->txtUser()->setText(QStringLiteral("KIM"));
+    w->txtPass()->setText(QStringLiteral("wrong"));
+    w->DoLogin();
+    QCOMPARE(w->tryCount(), 1);
+    QCOMPARE(LoginFailCount(QStringLiteral("KIM")), 4);
+    w->txtPass()->setText(QStringLiteral("s3cret"));
+    w->DoLogin();  // too early: not checked, not counted
+    QCOMPARE(w->tryCount(), 1);
+    QVERIFY(!w->loginOK());
+    QCOMPARE(env->messages.last(), QStringLiteral("로그인 실패가 여러 번 반복되었습니다.\r\n2초 후에 다시 시도하세요."));
+    QCOMPARE(env->messages.shown.last().title, AppTitle());
+    env->clock.current = env->clock.current.addSecs(1);
+    QCOMPARE(LoginWaitLeft(QStringLiteral("KIM")), 1);
+    env->clock.current = env->clock.current.addSecs(1);
+    QCOMPARE(LoginWaitLeft(QStringLiteral("KIM")), 0);
+    w->DoLogin();
+    QVERIFY(w->loginOK());
+    QCOMPARE(LoginFailCount(QStringLiteral("KIM")), 0);
+    QVERIFY(MainWindow());
 }
 
 QTEST_MAIN(LoginTest)

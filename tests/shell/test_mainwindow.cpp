@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -64,6 +65,7 @@ private slots:
     void refusedMenuShowsMessage();
     void secondRequestBringsOpenWindowForward();
     void attendanceViewUsesItsOwnKey();
+    void closedFormTakesItsFrame();
     void toolbarRunsMenuItems();
     void modalFormRunsThroughSeam();
     void backupRefusedOnClient();
@@ -71,6 +73,7 @@ private slots:
     void exitClosesChildrenAndConnection();
     void realWindowLoginWithKeystrokes();
     void noticeGoesThroughSeam();
+    void koreanLanguage();
 
 private:
     FrmMain* openMain(const QString& userCode);
@@ -174,6 +177,27 @@ void MainWindowTest::secondRequestBringsOpenWindowForward()
     QVERIFY(!first->isMinimized());
     QCOMPARE(w->mdiArea()->activeSubWindow(), first);
     QCOMPARE(first->widget()->objectName(), QStringLiteral("FBSaGo_admin"));
+}
+
+void MainWindowTest::closedFormTakesItsFrame()
+{
+    registerProbe(QStringLiteral("FBSaGo_admin"));
+    registerProbe(QStringLiteral("FR41015"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    w->RunMenuItem(QStringLiteral("FR41015"));
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 2);
+    QPointer<QMdiSubWindow> frame = w->mdiArea()->subWindowList().first();
+    // The form's own close (its 닫기 button) ends its frame as well.
+    QVERIFY(frame->widget()->close());
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(frame.isNull());
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(w->mdiArea()->subWindowList().first()->widget()->objectName(), QStringLiteral("FR41015"));
+    // Opened again, it gets one new frame.
+    w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(g_made, 3);
 }
 
 void MainWindowTest::attendanceViewUsesItsOwnKey()
@@ -308,6 +332,24 @@ void MainWindowTest::noticeGoesThroughSeam()
     QCOMPARE(notice.text(), QStringLiteral("검색된 결과가 없습니다."));
     QVERIFY(!notice.isActiveWindow());
     QTRY_VERIFY_WITH_TIMEOUT(!notice.isVisible(), 2000);
+}
+
+void MainWindowTest::koreanLanguage()
+{
+    // Whatever the desktop's locale: Korean calendars and Qt's own dialogs.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(seam::useKoreanLanguage());
+    QCOMPARE(QLocale().language(), QLocale::Korean);
+    QCOMPARE(QLocale().monthName(12), QStringLiteral("12월"));
+    QCOMPARE(QLocale().dayName(7, QLocale::ShortFormat), QStringLiteral("일"));
+    QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"));
+    // Our own boxes name their buttons themselves.
+    QCOMPARE(seam::buttonText(seam::kResYes), QStringLiteral("예"));
+    QCOMPARE(seam::buttonText(seam::kResNo), QStringLiteral("아니오"));
+    QCOMPARE(seam::buttonText(seam::kResOk), QStringLiteral("확인"));
+    QCOMPARE(seam::buttonText(seam::kResCancel), QStringLiteral("취소"));
+    QLocale::setDefault(saved);
 }
 
 QTEST_MAIN(MainWindowTest)

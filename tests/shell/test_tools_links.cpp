@@ -44,7 +44,9 @@ void ToolsLinksTest::links_data()
                                     << QStringLiteral("https://rs.tovan.example/orvel");
     QTest::newRow("remote support declined") << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResNo)
                                              << QString();
+    // No address: nothing is asked, the box says the address is missing.
     QTest::newRow("remote support not set") << true << QString() << int(seam::kResYes) << QString();
+    QTest::newRow("home page not set") << false << QStringLiteral("  ") << int(seam::kResYes) << QString();
 }
 
 void ToolsLinksTest::links()
@@ -58,9 +60,19 @@ void ToolsLinksTest::links()
     env.messages.answer(answer);
     remote ? GoRemoteSupport() : GoHomePage();
     QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("인사관리"));
+    if (setting.trimmed().isEmpty()) {
+        QCOMPARE(env.messages.last(),
+                 remote ? QStringLiteral("원격지원서비스 주소가 설정되어 있지 않습니다.\r\n"
+                                         "프로그램 폴더의 install.ini에 RemoteSupportBase 항목을 설정하세요.")
+                        : QStringLiteral("고객지원센터 홈페이지 주소가 설정되어 있지 않습니다.\r\n"
+                                         "프로그램 폴더의 install.ini에 HomePage 항목을 설정하세요."));
+        QCOMPARE(env.messages.shown.last().style, seam::kOkOnly | seam::kInformation);
+        QVERIFY(env.shell.opened.isEmpty());
+        return;
+    }
     QCOMPARE(env.messages.last(), remote ? QStringLiteral("원격지원서비스를 실행하시겠습니까?")
                                          : QStringLiteral("고객지원센터 홈페이지로 이동하시겠습니까?"));
-    QCOMPARE(env.messages.shown.last().title, QStringLiteral("인사관리"));
     QCOMPARE(env.messages.shown.last().style, seam::kYesNo | seam::kQuestion);
     QCOMPARE(env.shell.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
 }

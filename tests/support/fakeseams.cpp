@@ -10,6 +10,7 @@ namespace fake {
 int Messages::show(const QString& text, const QString& title, int style)
 {
     shown << ShownMessage{text, title, style};
+    if (onShow) onShow(shown.last());
     if (!answers.empty()) {
         const int a = answers.front();
         answers.pop_front();

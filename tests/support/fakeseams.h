@@ -26,6 +26,8 @@ public:
     void answer(int result) { answers.push_back(result); }
     bool saw(const QString& fragment) const;
     QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    // Called with each box before it is answered (a test may act meanwhile).
+    std::function<void(const ShownMessage&)> onShow;
     QList<ShownMessage> shown;
     std::deque<int> answers;
 };
@@ -39,6 +41,13 @@ public:
 class Clock : public seam::IClock {
 public:
     QDateTime now() const override { return current; }
+    // No real wait: the time passes at once.
+    void sleep(int milliseconds) override
+    {
+        current = current.addMSecs(milliseconds);
+        slept += milliseconds;
+    }
+    qint64 slept = 0;
     QDateTime current = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0));
 };
 
