@@ -87,8 +87,9 @@ void bareLine(int n)
 
 bool procedureLine(int n)
 {
-    // Lines of 2026-06-30 by user 01: the serial runs on past the year's lines.
-    static const fuel::LineHeader header{QStringLiteral("2026-06-30"), QStringLiteral("000001"), 1, QStringLiteral("01")};
+    // 500 lines a day by user 01 (a day and user hold at most 9,999).
+    const fuel::LineHeader header{QDate(2026, 1, 1).addDays(n / 1000).toString(QStringLiteral("yyyy-MM-dd")),
+                                  QStringLiteral("000001"), 1, QStringLiteral("01")};
     return fuel::InsertLine(header, {vehicle(n), 40, 1500, 60000, {}}).ok();
 }
 
