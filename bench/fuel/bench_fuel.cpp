@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kVehicles = 500;
 constexpr int kYearLines = 180000;
-constexpr int kPosted = 10000;
+constexpr int kPosted = 10000;  // the first argument may ask for fewer
 constexpr int kRounds = 5;
 constexpr int kWarmUp = 200;
 
@@ -98,6 +98,8 @@ bool procedureLine(int n)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int posted = argc > 1 ? std::max(kRounds, QString::fromLocal8Bit(argv[1]).toInt()) : kPosted;
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/dbMain.mdb");
     QString err;
@@ -115,7 +117,7 @@ int main(int argc, char** argv)
         if (!procedureLine(n++)) return 2;
         bareLine(n++);
     }
-    const int perRound = kPosted / kRounds;
+    const int perRound = posted / kRounds;
     std::vector<double> proc, bare;
     for (int r = 0; r < kRounds; ++r) {
         t.restart();
