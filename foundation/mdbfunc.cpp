@@ -336,18 +336,36 @@ QString GetNextPrefixCode(const QString& sTable, const QString& sField, int nLen
                           + QLatin1Char('.') + sField + QLatin1Char(')'));
 }
 
+QString NextLikeCode(const QString& sTable, const QString& sField, int nLen, const QString& sPrefix,
+                     bool* pbOverflow, const QString& sWhere, const SqlParams& params)
+{
+    // GLOB with a fixed prefix walks the key's index instead of every row.
+    QString pattern;
+    for (const QChar c : sPrefix) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            pattern += c;
+    }
+    const QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable
+                        + QStringLiteral(" WHERE ") + sField + QStringLiteral(" GLOB ?") + andWhere(sWhere);
+    SqlParams p;
+    p << pattern + QLatin1Char('*');
+    p += params;
+    const int n = nLen - int(sPrefix.size());
+    const QString max = GetDBValue(sql, p).toString();
+    const QString result = max.isEmpty() ? sPrefix + zeroPad(1, n) : sPrefix + zeroPad(max.right(n).toLongLong() + 1, n);
+    if (pbOverflow) *pbOverflow = result.size() > nLen;
+    return result.size() > nLen ? QString() : result;
+}
+
 QString GetNextLikeCode(const QString& sTable, const QString& sField, int nLen, const QString& sPrefix,
                         const QString& sWhere, const SqlParams& params)
 {
-    const QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable
-                        + QStringLiteral(" WHERE ") + prefixRange(sField) + QStringLiteral(" AND substr(") + sField
-                        + QStringLiteral(", 1, ") + QString::number(sPrefix.size()) + QStringLiteral(") = ?")
-                        + andWhere(sWhere);
-    SqlParams p;
-    p << sPrefix << prefixBound(sPrefix) << sPrefix;
-    p += params;
-    return nextSerial(sTable, sField, nLen, sPrefix, sql, p,
-                      QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."));
+    bool overflow = false;
+    const QString result = NextLikeCode(sTable, sField, nLen, sPrefix, &overflow, sWhere, params);
+    if (overflow) showOverflow(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."));
+    return result;
 }
 
 bool CheckDupValue(const QString& sTable, const QString& sField, const QString& sValue, const QString& sWhere,

@@ -49,6 +49,10 @@ QString GetNextCode(const QString& sTable, const QString& sField, int nLen,
 QString GetNextPrefixCode(const QString& sTable, const QString& sField, int nLen,
                           const QString& sPrefix, const QString& sWhere = {},
                           const SqlParams& params = {});
+// GetNextLikeCode without its box: "" and *pbOverflow set when the serials of
+// the prefix are used up (for callers that must not show a box inside a write lock).
+QString NextLikeCode(const QString& sTable, const QString& sField, int nLen, const QString& sPrefix,
+                     bool* pbOverflow, const QString& sWhere = {}, const SqlParams& params = {});
 QString GetNextLikeCode(const QString& sTable, const QString& sField, int nLen,
                         const QString& sPrefix, const QString& sWhere = {},
                         const SqlParams& params = {});
