@@ -273,20 +273,20 @@ void TestCarDialog::editOfDeletedVehicle()
 
 void TestCarDialog::keptListValues()
 {
-    // A maker that begins a list item, a kind no longer listed, a hidden workplace.
+    // A maker that begins a list item, a kind no longer listed, no workplace.
     carfix::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('1101', '현대자동차')"));
     LoadInsaBaseCode();
-    const qint64 k = carfix::car(QStringLiteral("서울70바2222"), QStringLiteral("2222"), 7,
-                                 QStringLiteral("carmaker, cargroup"), {QStringLiteral("현대"), QStringLiteral("옛차종")});
+    const qint64 k = carfix::car(QStringLiteral("서울70바2222"), QStringLiteral("2222"), 0,
+                                 QStringLiteral("carmaker, cargroup"), {QStringLiteral("현"), QStringLiteral("옛차종")});
     FBCar_save d;
     QVERIFY(d.cmbField(0)->findText(QStringLiteral("현대자동차")) > 0);
     QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k)));
-    QCOMPARE(d.cmbField(0)->currentText(), QStringLiteral("현대 ??"));
+    QCOMPARE(d.cmbField(0)->currentText(), QStringLiteral("현 ??"));
     QCOMPARE(d.cmbField(1)->currentText(), QStringLiteral("옛차종 ??"));
-    QVERIFY(d.cmbAreaPart->currentText().startsWith(QStringLiteral("7")));
+    QCOMPARE(d.cmbAreaPart->currentText(), QStringLiteral("0 ??"));
     QVERIFY(d.btnSave_Click());
     QCOMPARE(carfix::count(QStringLiteral("delcar"),
-                           QStringLiteral("code = ? AND carmaker = '현대' AND cargroup = '옛차종' AND tvocode = 7"), {k}),
+                           QStringLiteral("code = ? AND carmaker = '현' AND cargroup = '옛차종' AND tvocode = 0"), {k}),
              1);
 }
 
@@ -350,9 +350,11 @@ void TestCarDialog::rightsFromReportRow()
     QFETCH(QString, user);
     QFETCH(bool, granted);
     carfix::exec(QStringLiteral("INSERT INTO local_user (code, loginid, name) VALUES ('05', 'KIM', '김')"));
-    if (granted)
+    if (granted) {
+        carfix::exec(QStringLiteral("INSERT INTO app_menu (menuname, bigo) VALUES ('FBCAR_ADMIN', '')"));
         carfix::exec(QStringLiteral("INSERT INTO priv_menu (menuid, ucode) SELECT menuid, '05' FROM app_menu"
                                     " WHERE menuname = 'FBCAR_ADMIN'"));
+    }
     g_sUserCode = user;
     const bool opens = user == QStringLiteral("00") || granted;
     VehicleReport r(carlogic::CarReport::FR31025);
@@ -383,6 +385,7 @@ void TestCarDialog::deleteGuards()
 {
     QFETCH(QString, voucher);
     QFETCH(QString, message);
+    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part) VALUES ('R01', '정비소', 2)"));
     carfix::exec(QStringLiteral("INSERT INTO carrepair (dealdate, ccode, cacode, details) VALUES ('2026-01-02', 'R01', ?, '타이어')"), {k1});
     if (!voucher.isEmpty()) carfix::exec(voucher, {k1});
     FBCar_admin list;

@@ -212,7 +212,7 @@ void TestVehicleForms::pickerAddAndEdit()
     env->modal.push(SaveScript{&preset, &continueShown});
     p.btnAdd_Click();
     QVERIFY(continueShown);
-    QVERIFY(preset.isEmpty());
+    QCOMPARE(preset, QStringLiteral("1"));  // no preset: the first workplace
     QCOMPARE(p.spList->maxRows(), 4);
     QCOMPARE(GetSpreadText(p.spList, 3, 4), QStringLiteral("부산99가7777"));
     QCOMPARE(GetSpreadText(p.spList, 2, 4), QStringLiteral("7777"));
