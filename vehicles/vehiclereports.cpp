@@ -149,7 +149,7 @@ void VehicleReport::OpenRow(int row)
     key.remove(QLatin1Char(','));
     if (key.isEmpty() || key == QStringLiteral("0")) return;
     // Without a caller the dialog checks the vehicle register's menu right.
-    vehicles::OpenCarDialog(fmEdit, nullptr, key, spList);
+    vehicles::OpenCarDialog(fmEdit, nullptr, key, cmbAreaPart);
 }
 
 void RegisterVehicleReports()
