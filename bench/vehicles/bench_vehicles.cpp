@@ -79,7 +79,7 @@ void addVehicles(int from, int to)
             QStringLiteral("INSERT INTO delcar (ocode, carcode, carno, carmodel, carserial, wondform, carmakeyear, enddate,"
                            " tvocode, dg1date2, dg1money, dg1pct, dmdate2, dmmoney, dmpct, bigo)"
                            " VALUES (1, ?, ?, '유니버스', ?, 'D6CB', '2015-03-02', '2030-01-01', ?, ?, ?, 80, '2025-02-01', 500000, 100, '메모')"),
-            {QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("서울70바%1").arg(i, 5, 10, QLatin1Char('0')),
+            {QString::number(i, 36).rightJustified(4, QLatin1Char('0')), QStringLiteral("서울70바%1").arg(i, 5, 10, QLatin1Char('0')),
              QStringLiteral("KMJ%1").arg(i), 1 + i % 3,
              QStringLiteral("2026-%1-01").arg(1 + i % 12, 2, 10, QLatin1Char('0')), 1000000 + i});
     t.commit();
