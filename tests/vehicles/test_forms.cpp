@@ -1,7 +1,7 @@
 // Headless flows of the vehicle picker behind the vehicle lookup and of the
-// vehicle list, with a stand-in vehicle dialog registered the way the real
-// one will be (FBCar_save in the lookups' record-dialog registry).
+// vehicle list, with the vehicle dialog FBCar_save scripted through the modal seam.
 #include "cardialog.h"
+#include "fbcar_save.h"
 #include "fbcar_admin.h"
 #include "fbcar_sel.h"
 #include "fixture.h"
@@ -22,58 +22,33 @@
 
 namespace {
 
-// What the stand-in dialog saves next.
+// What the next scripted save types into the vehicle dialog.
 carlogic::CarRecord g_next;
 
-// The record-dialog protocol over the data logic, without the fields.
-class FakeCarDialog : public RecordDialog, public ICarRecordView {
-public:
-    FakeCarDialog()
-        : RecordDialog({QStringLiteral("FBCar_save"), QStringLiteral("차량"), QStringLiteral("SyncUpdateDCar"),
-                        QStringLiteral("FBCar_admin"), QStringLiteral("[토반]차량정보등록")})
-    {
-        setObjectName(QStringLiteral("FBCar_save"));
-    }
-    carlogic::CarRecord SavedCar() const override { return rec; }
-    carlogic::CarRecord rec;
-    QString preset;
-
-protected:
-    void ApplyPreset(const QString& p) override
-    {
-        preset = p;
-        rec = g_next;
-    }
-    void DispRec(const QString& key) override
-    {
-        carlogic::LoadCar(key.toLongLong(), rec);
-        if (!g_next.carno().isEmpty()) rec.set(QStringLiteral("carno"), g_next.carno());
-    }
-    bool PrepareSave() override { return true; }
-    bool ProcSave() override { return carlogic::SaveCar(m_nMode, rec).outcome == carlogic::SaveOutcome::Saved; }
-    QString AddedRecText() const override { return carlogic::CarPickResult(rec.code, rec.carno()); }
-    void ClearFields() override {}
-};
-
-void registerFakeDialog()
-{
-    RegisterRecordDialog(QStringLiteral("FBCar_save"),
-                         [] { return std::unique_ptr<IRecordDialog>(new FakeCarDialog); });
-}
-
-// A modal script that saves the stand-in dialog; it records the preset and
-// whether continued entry was offered.
+// A modal script that types g_next's number (and, adding, its code) into
+// the vehicle dialog and saves; it records the workplace preset and whether
+// continued entry was offered.
 struct SaveScript {
     QString* preset;
     bool* continueShown;
     int operator()(QDialog* d) const
     {
-        auto* f = static_cast<FakeCarDialog*>(d);
-        if (preset) *preset = f->preset;
+        auto* f = qobject_cast<FBCar_save*>(d);
+        if (!f) return 0;
+        if (preset) *preset = QString::number(f->cmbAreaPart->currentData().toLongLong());
         if (continueShown) *continueShown = !f->chkContinueAdd->isHidden();
+        f->htField(1)->SetText(g_next.carno());
+        if (f->Mode() == fmNew) f->htField(19)->SetText(g_next.carcode());
         return f->btnSave_Click() ? 1 : 0;
     }
 };
+
+// Leaves the lookups without the vehicle dialog.
+void withoutCarDialog()
+{
+    ClearLookupRegistry();
+    RegisterPicker(QStringLiteral("FBCar_sel"), [] { return std::unique_ptr<IPicker>(new FBCar_sel); });
+}
 
 void setPickerSetting(const QString& key, const QString& value)
 {
@@ -139,7 +114,9 @@ void TestVehicleForms::registration()
     QVERIFY(IsFormRegistered(QStringLiteral("FBCar_admin")));
     QCOMPARE(RegisteredFormKind(QStringLiteral("FBCar_admin")), FormKind::MdiChild);
     QVERIFY(IsPickerRegistered(QStringLiteral("FBCar_sel")));
-    QVERIFY(!CreateRecordDialog(QStringLiteral("FBCar_save")));
+    QVERIFY(CreateRecordDialog(QStringLiteral("FBCar_save")));
+    for (const char* r : {"FR31015", "FR31020", "FR31023", "FR31025", "FR31030", "FR31032", "FR31035"})
+        QCOMPARE(RegisteredFormKind(QString::fromLatin1(r)), FormKind::MdiChild);
 }
 
 void TestVehicleForms::lookupOneHit()
@@ -180,6 +157,7 @@ void TestVehicleForms::lookupManyHits()
 void TestVehicleForms::lookupNothing()
 {
     QString code;
+    withoutCarDialog();
     QCOMPARE(SelectCar(QStringLiteral("서울"), code, nullptr, 2, false), QString());
     QCOMPARE(env->messages.last(), QStringLiteral("검색한 차량이(가) 등록되어 있지 않습니다."));
     // The offer to register asks; with no vehicle dialog available yet the
@@ -227,7 +205,6 @@ void TestVehicleForms::pickerOperators()
 
 void TestVehicleForms::pickerAddAndEdit()
 {
-    registerFakeDialog();
     FBCar_sel p;
     QCOMPARE(p.FindRecords(QString(), QString()), 3);
     bool continueShown = false;
@@ -235,7 +212,7 @@ void TestVehicleForms::pickerAddAndEdit()
     env->modal.push(SaveScript{&preset, &continueShown});
     p.btnAdd_Click();
     QVERIFY(continueShown);
-    QVERIFY(preset.isEmpty());
+    QCOMPARE(preset, QStringLiteral("1"));  // no preset: the first workplace
     QCOMPARE(p.spList->maxRows(), 4);
     QCOMPARE(GetSpreadText(p.spList, 3, 4), QStringLiteral("부산99가7777"));
     QCOMPARE(GetSpreadText(p.spList, 2, 4), QStringLiteral("7777"));
@@ -257,6 +234,7 @@ void TestVehicleForms::pickerAddAndEdit()
 
 void TestVehicleForms::withoutDialogNothingHappens()
 {
+    withoutCarDialog();
     FBCar_sel p;
     QCOMPARE(p.FindRecords(QString(), QString()), 3);
     p.btnAdd_Click();
@@ -336,7 +314,6 @@ void TestVehicleForms::listDelete()
 
 void TestVehicleForms::listAddAndEdit()
 {
-    registerFakeDialog();
     FBCar_admin list;
     list.cmbAreaPart->setCurrentIndex(2);
     list.Refresh_Sheet();
@@ -349,7 +326,7 @@ void TestVehicleForms::listAddAndEdit()
     // Appended even though the filter would not list it.
     QCOMPARE(list.spList->maxRows(), 2);
     QCOMPARE(GetSpreadText(list.spList, 2, 2), QStringLiteral("부산99가7777"));
-    QCOMPARE(GetSpreadText(list.spList, 1, 2), GetOfficeName(1));
+    QCOMPARE(GetSpreadText(list.spList, 1, 2), GetOfficeName(2));
     QCOMPARE(list.lblRecCount->text(), QStringLiteral("5"));
     QVERIFY(env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
 
@@ -364,7 +341,6 @@ void TestVehicleForms::listAddAndEdit()
 
 void TestVehicleForms::failedSaveAddsNoRow()
 {
-    registerFakeDialog();
     carfix::exec(QStringLiteral("CREATE TRIGGER fail_cust BEFORE INSERT ON customer BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     FBCar_admin list;
     env->modal.push(SaveScript{nullptr, nullptr});
@@ -379,6 +355,7 @@ void TestVehicleForms::failedSaveAddsNoRow()
 void TestVehicleForms::emptyListOpensAddSilently()
 {
     carfix::exec(QStringLiteral("DELETE FROM delcar"));
+    withoutCarDialog();
     FBCar_admin list;
     list.show();
     QCoreApplication::processEvents();
@@ -387,7 +364,7 @@ void TestVehicleForms::emptyListOpensAddSilently()
     QVERIFY(env->modal.opened.isEmpty());
     list.close();
 
-    registerFakeDialog();
+    RegisterVehicleForms();
     env->modal.push(SaveScript{nullptr, nullptr});
     FBCar_admin again;
     again.show();

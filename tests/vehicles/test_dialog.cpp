@@ -1,0 +1,411 @@
+// The vehicle dialog FBCar_save, headless: adding with the automatic code,
+// the duplicate checks, the customer row rules, the one-transaction save,
+// editing, kept list values, the rights check of openers without a caller,
+// and the guarded delete from the list.
+#include "cardialog.h"
+#include "fbcar_admin.h"
+#include "fbcar_save.h"
+#include "fixture.h"
+#include "formregistry.h"
+#include "globals.h"
+#include "lookup.h"
+#include "spreadgrid.h"
+#include "spreadservices.h"
+#include "vehicleforms.h"
+#include "vehiclereports.h"
+#include "zndate.h"
+#include "zntext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <functional>
+
+namespace {
+
+bool leave(ZnText* box)
+{
+    bool cancel = false;
+    emit box->Validate(cancel);
+    return !cancel;
+}
+
+// A modal script: work on the dialog, then save; records whether the save wrote.
+std::function<int(QDialog*)> saving(std::function<void(FBCar_save*)> fill, bool* saved = nullptr)
+{
+    return [fill, saved](QDialog* d) {
+        auto* dlg = qobject_cast<FBCar_save*>(d);
+        if (!dlg) return 0;
+        if (fill) fill(dlg);
+        const bool ok = dlg->btnSave_Click();
+        if (saved) *saved = ok;
+        return ok ? 1 : 0;
+    };
+}
+
+// Types a number and leaves the box, as the user does.
+void typeNumber(FBCar_save* d, const QString& carno)
+{
+    d->htField(1)->SetText(carno);
+    leave(d->htField(1));
+}
+
+}  // namespace
+
+class TestCarDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void addWithAutomaticCode();
+    void codeFromNumber_data();
+    void codeFromNumber();
+    void duplicateNumberQuestion();
+    void existingCodeRefused();
+    void customerOfAnotherKindRefused();
+    void orphanedCustomerReused();
+    void failedCustomerKeepsNothing();
+    void editLoadsAndSaves();
+    void editOfDeletedVehicle();
+    void keptListValues();
+    void limitsAreColumnLengths();
+    void continuedEntryKeepsDatesAndWorkplace();
+    void lookupOffersNewVehicle();
+    void rightsFromReportRow_data();
+    void rightsFromReportRow();
+    void deleteGuards_data();
+    void deleteGuards();
+
+private:
+    TestEnv* env = nullptr;
+    qint64 k1 = 0;
+};
+
+void TestCarDialog::init()
+{
+    env = new TestEnv;
+    carfix::open(*env);
+    g_sUserCode = QStringLiteral("00");
+    LoadOfficeNames();
+    ClearLookupRegistry();
+    ClearFormRegistry();
+    RegisterVehicleForms();
+    k1 = carfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1, QStringLiteral("carmodel, wondform"),
+                     {QStringLiteral("유니버스"), QStringLiteral("D6CB")});
+    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES ('1234', '서울70바1234', '서울70바1234', 1)"));
+}
+
+void TestCarDialog::cleanup()
+{
+    ClearLookupRegistry();
+    ClearFormRegistry();
+    carfix::close();
+    delete env;
+    env = nullptr;
+}
+
+void TestCarDialog::addWithAutomaticCode()
+{
+    bool saved = false;
+    env->modal.push(saving(
+        [](FBCar_save* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("차량 - 『신규입력』"));
+            QCOMPARE(d->cmbAreaPart->currentData().toLongLong(), 2);
+            typeNumber(d, QStringLiteral("부산99가7777"));
+            QCOMPARE(d->htField(19)->Text(), QStringLiteral("7777"));
+            d->htField(7)->SetText(QStringLiteral("그랜버드"));
+            d->htField(2)->SetText(QStringLiteral("D6AC"));
+            d->htField(6)->SetText(QStringLiteral("1,500,000"));
+            d->hdField(9)->SetText(QStringLiteral("2027-03-31"));
+        },
+        &saved));
+    QVERIFY(vehicles::OpenCarDialog(fmNew, nullptr, QStringLiteral("2"), nullptr));
+    QVERIFY(saved);
+    const QString where = QStringLiteral("carcode = '7777' AND carno = '부산99가7777' AND tvocode = 2 AND ocode = 1"
+                                         " AND dg1money = 1500000 AND i1date2 = '2027-03-31' AND carmodel = '그랜버드'");
+    QCOMPARE(carfix::count(QStringLiteral("delcar"), where), 1);
+    QCOMPARE(carfix::count(QStringLiteral("customer"),
+                           QStringLiteral("code = '7777' AND compname = '부산99가7777' AND part = 1 AND telno1 = '그랜버드'"
+                                          " AND hpno = 'D6AC'")),
+             1);
+    QCOMPARE(carfix::count(QStringLiteral("cust_base"), QStringLiteral("ccode = '7777' AND yyyymm = '000000'")), 1);
+    QVERIFY(env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
+}
+
+void TestCarDialog::codeFromNumber_data()
+{
+    QTest::addColumn<QString>("carno");
+    QTest::addColumn<QString>("typedCode");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("last four") << QStringLiteral("서울70바4321") << QString() << QStringLiteral("4321");
+    QTest::newRow("shorter than four") << QStringLiteral("가12") << QString() << QStringLiteral("가12");
+    QTest::newRow("typed code stays") << QStringLiteral("서울70바4321") << QStringLiteral("A001") << QStringLiteral("A001");
+}
+
+void TestCarDialog::codeFromNumber()
+{
+    QFETCH(QString, carno);
+    QFETCH(QString, typedCode);
+    QFETCH(QString, code);
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
+    d.htField(19)->SetText(typedCode);
+    typeNumber(&d, carno);
+    QCOMPARE(d.htField(19)->Text(), code);
+}
+
+void TestCarDialog::duplicateNumberQuestion()
+{
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
+    d.htField(1)->SetText(QStringLiteral("서울70바1234"));
+    d.htField(19)->SetText(QStringLiteral("9999"));
+    env->messages.answer(seam::kResNo);
+    QVERIFY(!d.btnSave_Click());
+    QVERIFY(env->messages.saw(QStringLiteral("그래도, 등록하시겠습니까?")));
+    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '9999'")), 0);
+    QVERIFY(env->notice.shown.isEmpty());
+    env->messages.answer(seam::kResYes);
+    QVERIFY(d.btnSave_Click());
+    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("carno = '서울70바1234'")), 2);
+    QCOMPARE(d.AddedRec(), QString::number(d.m_nCode) + QChar(0) + QStringLiteral("서울70바1234"));
+}
+
+void TestCarDialog::existingCodeRefused()
+{
+    // Also a code held only by a vehicle of another ocode.
+    carfix::car(QStringLiteral("인천1"), QStringLiteral("5151"), 1, {}, {}, 2);
+    for (const QString& code : {QStringLiteral("1234"), QStringLiteral("5151")}) {
+        FBCar_save d;
+        QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
+        d.htField(1)->SetText(QStringLiteral("경기77자") + code);
+        d.htField(19)->SetText(code);
+        QVERIFY(!d.btnSave_Click());
+        QCOMPARE(env->messages.last(), QStringLiteral("『") + code + QStringLiteral("』는 이미 존재하는 코드입니다."));
+    }
+    QCOMPARE(carfix::count(QStringLiteral("delcar")), 2);
+    QVERIFY(env->notice.shown.isEmpty());
+}
+
+void TestCarDialog::customerOfAnotherKindRefused()
+{
+    // A supplier's account is never taken over by a new vehicle.
+    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part) VALUES ('4444', '정비공장', 2)"));
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
+    d.htField(1)->SetText(QStringLiteral("서울70바4444"));
+    d.htField(19)->SetText(QStringLiteral("4444"));
+    QVERIFY(!d.btnSave_Click());
+    QVERIFY(env->messages.last().contains(QStringLiteral("이미 거래처 코드로 사용되고 있습니다.")));
+    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("carcode = '4444'")), 0);
+    QCOMPARE(carfix::value(QStringLiteral("SELECT compname FROM customer WHERE code = '4444'")), QStringLiteral("정비공장"));
+}
+
+void TestCarDialog::orphanedCustomerReused()
+{
+    // The customer row of a vehicle deleted earlier.
+    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES ('6666', '옛차', '옛차', 1)"));
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
+    d.htField(1)->SetText(QStringLiteral("서울70바6666"));
+    d.htField(19)->SetText(QStringLiteral("6666"));
+    env->messages.answer(seam::kResNo);
+    QVERIFY(!d.btnSave_Click());
+    QVERIFY(env->messages.last().contains(QStringLiteral("옛차")));
+    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("carcode = '6666'")), 0);
+    env->messages.answer(seam::kResYes);
+    QVERIFY(d.btnSave_Click());
+    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("carcode = '6666'")), 1);
+    QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '6666'")), 1);
+    QCOMPARE(carfix::value(QStringLiteral("SELECT compname FROM customer WHERE code = '6666'")), QStringLiteral("서울70바6666"));
+}
+
+void TestCarDialog::failedCustomerKeepsNothing()
+{
+    carfix::exec(QStringLiteral("CREATE TRIGGER fail_base BEFORE INSERT ON cust_base BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
+    d.htField(1)->SetText(QStringLiteral("서울70바8888"));
+    d.htField(19)->SetText(QStringLiteral("8888"));
+    QVERIFY(!d.btnSave_Click());
+    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '8888'")), 0);
+    QVERIFY(env->messages.saw(QStringLiteral("차량관련 거래처 자동생성중 오류가 발생했습니다.")));
+    QVERIFY(!env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
+    QCOMPARE(d.m_nCode, 0);
+    QVERIFY(d.AddedRec().isEmpty());
+}
+
+void TestCarDialog::editLoadsAndSaves()
+{
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k1)));
+    QCOMPARE(d.windowTitle(), QStringLiteral("차량 - 『수정』"));
+    QCOMPARE(d.m_nCode, k1);
+    QCOMPARE(d.htField(1)->Text(), QStringLiteral("서울70바1234"));
+    QCOMPARE(d.htField(7)->Text(), QStringLiteral("유니버스"));
+    QVERIFY(d.htField(19)->Locked());
+    d.htField(7)->SetText(QStringLiteral("유니버스 노블"));
+    d.htField(1)->SetText(QStringLiteral("서울70바1235"));
+    QVERIFY(d.btnSave_Click());
+    // Its own number asks nothing.
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(carfix::value(QStringLiteral("SELECT carmodel FROM delcar WHERE code = ?"), {k1}), QStringLiteral("유니버스 노블"));
+    QCOMPARE(carfix::value(QStringLiteral("SELECT carno FROM delcar WHERE code = ?"), {k1}), QStringLiteral("서울70바1235"));
+    QCOMPARE(carfix::value(QStringLiteral("SELECT telno1 FROM customer WHERE code = '1234'")), QStringLiteral("유니버스 노블"));
+    QCOMPARE(d.SavedCar().carno(), QStringLiteral("서울70바1235"));
+    QCOMPARE(carfix::count(QStringLiteral("customer")), 1);
+}
+
+void TestCarDialog::editOfDeletedVehicle()
+{
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmEdit, nullptr, QStringLiteral("999")));
+    QCOMPARE(d.m_nCode, 0);
+    d.htField(1)->SetText(QStringLiteral("서울1"));
+    d.htField(19)->SetText(QStringLiteral("1"));
+    QVERIFY(!d.btnSave_Click());
+    QVERIFY(env->messages.saw(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.")));
+    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
+}
+
+void TestCarDialog::keptListValues()
+{
+    // A maker that begins a list item, a kind no longer listed, no workplace.
+    carfix::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('1101', '현대자동차')"));
+    LoadInsaBaseCode();
+    const qint64 k = carfix::car(QStringLiteral("서울70바2222"), QStringLiteral("2222"), 0,
+                                 QStringLiteral("carmaker, cargroup"), {QStringLiteral("현"), QStringLiteral("옛차종")});
+    FBCar_save d;
+    QVERIFY(d.cmbField(0)->findText(QStringLiteral("현대자동차")) > 0);
+    QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k)));
+    QCOMPARE(d.cmbField(0)->currentText(), QStringLiteral("현 ??"));
+    QCOMPARE(d.cmbField(1)->currentText(), QStringLiteral("옛차종 ??"));
+    QCOMPARE(d.cmbAreaPart->currentText(), QStringLiteral("0 ??"));
+    QVERIFY(d.btnSave_Click());
+    QCOMPARE(carfix::count(QStringLiteral("delcar"),
+                           QStringLiteral("code = ? AND carmaker = '현' AND cargroup = '옛차종' AND tvocode = 0"), {k}),
+             1);
+}
+
+void TestCarDialog::limitsAreColumnLengths()
+{
+    FBCar_save d;
+    // The use column stores 10 characters although the design allowed 20 bytes.
+    QCOMPARE(d.htField(16)->MaxLength(), 10);
+    QCOMPARE(d.htField(19)->MaxLength(), 4);
+    QCOMPARE(d.htField(1)->MaxLength(), 20);
+    // A value longer than its column, from anywhere, names the field.
+    carlogic::CarRecord rec = carfix::record(QStringLiteral("서울70바3333"), QStringLiteral("3333"));
+    rec.set(QStringLiteral("caruse"), QStringLiteral("12345678901"));
+    QCOMPARE(carlogic::SaveCar(1, rec).outcome, carlogic::SaveOutcome::Refused);
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("[용도]")));
+}
+
+void TestCarDialog::continuedEntryKeepsDatesAndWorkplace()
+{
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmNew, nullptr, QStringLiteral("3")));
+    d.chkContinueAdd->setVisible(true);
+    d.chkContinueAdd->setChecked(true);
+    d.htField(1)->SetText(QStringLiteral("서울70바5555"));
+    d.htField(19)->SetText(QStringLiteral("5555"));
+    d.htField(17)->SetText(QStringLiteral("11,000"));
+    d.hdField(1)->SetText(QStringLiteral("2030-01-31"));
+    d.txtBigo->setPlainText(QStringLiteral("메모"));
+    QVERIFY(d.btnSave_Click());
+    QCOMPARE(d.htField(1)->Text(), QString());
+    QCOMPARE(d.htField(19)->Text(), QString());
+    QCOMPARE(d.htField(17)->Text(), QStringLiteral("0"));
+    QCOMPARE(d.txtBigo->toPlainText(), QString());
+    QCOMPARE(d.hdField(1)->Text(), QStringLiteral("2030-01-31"));
+    QCOMPARE(d.cmbAreaPart->currentData().toLongLong(), 3);
+    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("cc = 11000 AND bigo2 = '메모'")), 1);
+}
+
+void TestCarDialog::lookupOffersNewVehicle()
+{
+    // No vehicle found: the lookup offers the dialog and takes the added vehicle.
+    env->messages.answer(seam::kResYes);
+    env->modal.push(saving([](FBCar_save* d) { typeNumber(d, QStringLiteral("대구88사9090")); }));
+    QString code;
+    QCOMPARE(SelectCar(QStringLiteral("대구88사9090"), code, nullptr, 2, true), QStringLiteral("대구88사9090"));
+    QCOMPARE(code, carfix::value(QStringLiteral("SELECT code FROM delcar WHERE carcode = '9090'")));
+    QCOMPARE(env->modal.opened, QStringList{QStringLiteral("FBCar_save")});
+}
+
+void TestCarDialog::rightsFromReportRow_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("administrator") << QStringLiteral("00") << false;
+    QTest::newRow("with the register's right") << QStringLiteral("05") << true;
+    QTest::newRow("without it") << QStringLiteral("05") << false;
+}
+
+void TestCarDialog::rightsFromReportRow()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, granted);
+    carfix::exec(QStringLiteral("INSERT INTO local_user (code, loginid, name) VALUES ('05', 'KIM', '김')"));
+    if (granted) {
+        carfix::exec(QStringLiteral("INSERT INTO app_menu (menuname, bigo) VALUES ('FBCAR_ADMIN', '')"));
+        carfix::exec(QStringLiteral("INSERT INTO priv_menu (menuid, ucode) SELECT menuid, '05' FROM app_menu"
+                                    " WHERE menuname = 'FBCAR_ADMIN'"));
+    }
+    g_sUserCode = user;
+    const bool opens = user == QStringLiteral("00") || granted;
+    VehicleReport r(carlogic::CarReport::FR31025);
+    QCOMPARE(r.Refresh_Sheet(), 1);
+    env->modal.push([](QDialog* d) { return qobject_cast<FBCar_save*>(d) ? 0 : -1; });
+    r.OpenRow(1);
+    QCOMPARE(env->modal.opened.size(), opens ? 1 : 0);
+    QCOMPARE(env->messages.saw(QStringLiteral("해당메뉴[[토반]차량정보등록] 사용권한이 없습니다.")), !opens);
+    // From the picker and the lookup alike: the picker is no owner of the register.
+    if (!opens) {
+        FBCar_save d;
+        QVERIFY(!d.SetFormMode(fmEdit, nullptr, QString::number(k1)));
+    }
+}
+
+void TestCarDialog::deleteGuards_data()
+{
+    QTest::addColumn<QString>("voucher");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sales") << QStringLiteral("INSERT INTO sale (code, delcarcode) VALUES ('S1', ?)")
+                           << QStringLiteral("「매출전표」에서 사용중이기 때문에 삭제할 수 없습니다.");
+    QTest::newRow("purchases") << QStringLiteral("INSERT INTO buy (code, delcarcode) VALUES ('B1', ?)")
+                               << QStringLiteral("「매입전표」에서 사용중이기 때문에 삭제할 수 없습니다.");
+    QTest::newRow("free, repairs go with it") << QString() << QString();
+}
+
+void TestCarDialog::deleteGuards()
+{
+    QFETCH(QString, voucher);
+    QFETCH(QString, message);
+    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part) VALUES ('R01', '정비소', 2)"));
+    carfix::exec(QStringLiteral("INSERT INTO carrepair (dealdate, ccode, cacode, details) VALUES ('2026-01-02', 'R01', ?, '타이어')"), {k1});
+    if (!voucher.isEmpty()) carfix::exec(voucher, {k1});
+    FBCar_admin list;
+    QCOMPARE(list.spList->maxRows(), 1);
+    list.spList->setActiveCell(2, 1);
+    env->messages.answer(seam::kResYes);
+    list.btnDel_Click();
+    if (!message.isEmpty()) {
+        QVERIFY2(env->messages.saw(message), qPrintable(env->messages.last()));
+        QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
+        QCOMPARE(carfix::count(QStringLiteral("carrepair")), 1);
+        QCOMPARE(list.spList->maxRows(), 1);
+    } else {
+        QCOMPARE(carfix::count(QStringLiteral("delcar")), 0);
+        QCOMPARE(carfix::count(QStringLiteral("carrepair")), 0);
+        QCOMPARE(list.spList->maxRows(), 0);
+        // The customer row outlives the vehicle.
+        QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '1234'")), 1);
+    }
+}
+
+QTEST_MAIN(TestCarDialog)
+#include "test_dialog.moc"
