@@ -13,6 +13,7 @@
 #include "printhooks.h"
 #include "spreadmenu.h"
 #include "spreadservices.h"
+#include "statisticsforms.h"
 
 #include <QApplication>
 
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     hooks.registerForms = [] {
         RegisterBaseDataForms();
         RegisterPersonnelForms();
+        RegisterStatisticsForms();
     };
 
     return RunMain(QApplication::arguments());
