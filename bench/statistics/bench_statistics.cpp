@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     };
     struct Screen {
         const char* name;
-        std::function<QWidget*()> make;
+        std::function<ReportForm*()> make;
         QStringList sql;
         SqlParams params;
     };
@@ -175,18 +175,22 @@ int main(int argc, char** argv)
     };
 
     const int kRuns = 7;
-    std::printf("%-36s %12s %12s %7s\n", "screen (one year, opened)", "screen ms", "bare ms", "ratio");
+    std::printf("%-36s %10s %10s %10s %7s %7s\n", "screen (one year)", "open ms", "query ms", "bare ms", "open/b", "query/b");
     for (const Screen& s : screens) {
         // Warm-up of both, then alternating runs.
         delete s.make();
         bareRun(s);
-        std::vector<double> a, b;
+        ReportForm* open = s.make();
+        std::vector<double> a, q, b;
         for (int r = 0; r < kRuns; ++r) {
             a.push_back(ms([&] { delete s.make(); }));
+            q.push_back(ms([&] { open->Refresh_Sheet(); }));
             b.push_back(ms([&] { bareRun(s); }));
         }
-        const double ma = median(a), mb = median(b);
-        std::printf("%-36s %12.1f %12.1f %7.2f\n", s.name, ma, mb, mb > 0 ? ma / mb : 0.0);
+        delete open;
+        const double ma = median(a), mq = median(q), mb = median(b);
+        std::printf("%-36s %10.1f %10.1f %10.1f %7.2f %7.2f\n", s.name, ma, mq, mb, mb > 0 ? ma / mb : 0.0,
+                    mb > 0 ? mq / mb : 0.0);
         env.messages.shown.clear();
     }
     rusage ru{};
