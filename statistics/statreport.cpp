@@ -32,7 +32,7 @@ void Design(SpreadGrid* g, const QString& corner, const QStringList& rowHeaders)
     g->sheet()->setRowHeight(-1, ReportForm::kReportRowHeight);
     g->sheet()->setRowHeight(0, ReportForm::kReportHeaderHeight);
     // A header row, the data rows and room for a scroll bar.
-    g->setFixedHeight(44 + 18 * int(rowHeaders.size()));
+    g->setFixedHeight(40 + 18 * int(rowHeaders.size()));
 }
 
 namespace {
@@ -134,6 +134,8 @@ void StatReport::OneBar(bool printAndExcel)
     top->insertWidget(at, btnQuery);
     btnPrint->setVisible(printAndExcel);
     btnExcel->setVisible(printAndExcel);
+    // The filters and four buttons share one bar of a narrow window.
+    for (QPushButton* b : {btnQuery, btnPrint, btnExcel, btnClose}) b->setMaximumWidth(80);
 }
 
 QGridLayout* StatReport::GridPanel()
@@ -183,6 +185,8 @@ YearlyReport::YearlyReport(const Design& d, bool labels, bool yearClick, QWidget
     const int year = seam::clock().today().year();
     for (int i = 0; i < 5; ++i) cmbYear->addItem(QString::number(year - i));
     cmbYear->setCurrentText(QString::number(year));
+    cmbYear->setMinimumContentsLength(4);
+    cmbYear->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const QStringList items[2] = {{QStringLiteral("[신고구분]"), QStringLiteral("1 신고"), QStringLiteral("2 미신고")},
                                   {QStringLiteral("[가해/피해]"), QStringLiteral("1 가해"), QStringLiteral("2 피해")}};
     for (int i = 0; i < 2; ++i) {
@@ -190,6 +194,7 @@ YearlyReport::YearlyReport(const Design& d, bool labels, bool yearClick, QWidget
         cmbType[i]->setObjectName(QStringLiteral("cmbType_") + QString::number(i));
         cmbType[i]->addItems(items[i]);
         cmbType[i]->setCurrentIndex(0);
+        cmbType[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         cmbType[i]->installEventFilter(this);
         connect(cmbType[i], &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible()) Refresh_Sheet();
@@ -212,6 +217,8 @@ YearlyReport::YearlyReport(const Design& d, bool labels, bool yearClick, QWidget
         area->hide();
     }
     OneBar(d.keys & KeyF7);
+    cmbAreaPart->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    top->setStretch(top->indexOf(cmbAreaPart), 0);
 }
 
 stats::YearFilter YearlyReport::Filter() const
@@ -264,6 +271,7 @@ ReportForm::Design YearlyDesign(const char* name, const char* caption)
     d.employeeRange = false;
     d.listAtLoad = true;
     d.activateFirstRow = true;
+    d.rowOpen = false;
     return d;
 }
 }  // namespace
@@ -276,6 +284,7 @@ FR72010::FR72010(QWidget* parent)
               d.heightTwips = 8340;
               d.fixedSize = true;
               d.sort = Sort::Off;
+              d.rowOpen = true;   // the empty row-open hook
               return d;
           }(),
           false, true, parent)

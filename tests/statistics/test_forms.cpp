@@ -91,6 +91,8 @@ private slots:
     void bandBoxRebuildsItsGrid();
     void printedSummary_data();
     void printedSummary();
+    void fixedWindows_data();
+    void fixedWindows();
 
 private:
     TestEnv* env = nullptr;
@@ -406,6 +408,30 @@ void TestForms::printedSummary()
     QVERIFY2(text.contains(squeeze(QStringLiteral("( 년도: 2026, 근무지: 전지역, 가/피해 전체, 신고구분: 전체 )"))),
              qPrintable(text.left(600)));
     QVERIFY2(text.contains(squeeze(piece)), qPrintable(text.left(600)));
+}
+
+void TestForms::fixedWindows_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("FR72010") << QStringLiteral("FR72010") << true;
+    QTest::newRow("FR72015") << QStringLiteral("FR72015") << false;
+    QTest::newRow("FR72030") << QStringLiteral("FR72030") << true;
+    QTest::newRow("FR72035") << QStringLiteral("FR72035") << true;
+}
+
+// Fixed-size screens keep their size and write no placement; sizable ones
+// write it when moved.
+void TestForms::fixedWindows()
+{
+    QFETCH(QString, form);
+    QFETCH(bool, fixed);
+    const auto f = makeYearly(form);
+    QCOMPARE(f->minimumSize() == f->maximumSize(), fixed);
+    f->show();
+    f->move(f->pos() + QPoint(40, 30));
+    f->close();
+    QCOMPARE(QFile::exists(env->home() + QStringLiteral("/FormIni/") + form + QStringLiteral(".ini")), !fixed);
 }
 
 QTEST_MAIN(TestForms)
