@@ -15,6 +15,7 @@
 #include "spreadmenu.h"
 #include "spreadservices.h"
 #include "vehicleforms.h"
+#include "statisticsforms.h"
 
 #include <QApplication>
 
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
         RegisterBaseDataForms();
         RegisterPersonnelForms();
         RegisterVehicleForms();
+        RegisterStatisticsForms();
     };
 
     return RunMain(QApplication::arguments());

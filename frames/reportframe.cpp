@@ -88,7 +88,10 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     // Twips to pixels at 96 dpi; QWidget geometry is 32-bit, so wide screens fit.
     const int w = design.widthTwips > 0 ? design.widthTwips : (design.wide ? 14000 : 10000);
     resize(w / 15, design.heightTwips / 15);
-    setMinimumSize(4635 / 15, 5000 / 15);
+    if (design.fixedSize)
+        setFixedSize(size());
+    else
+        setMinimumSize(4635 / 15, 5000 / 15);
     StyleForm(this, true, true);
     FillOfficeCombo(cmbAreaPart, 0, true);
     if (hmDate) hmDate->ThisYear();
@@ -100,7 +103,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     connect(cmbAreaPart, &QComboBox::currentIndexChanged, this, [this] {
         if (isVisible()) Refresh_Sheet();
     });
-    listform::AddGridMenu(this, spList);
+    if (!design.fixedSize) listform::AddGridMenu(this, spList);
     if (design.rowOpen) {
         connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) { OpenRow(row); });
         connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
@@ -118,7 +121,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
         sortCol_ = col;
         SortDataRows(col, sortAsc_);
     });
-    listform::KeepColWidths(this, spList);
+    if (!design.fixedSize) listform::KeepColWidths(this, spList);
 }
 
 ReportForm::~ReportForm() = default;
@@ -131,7 +134,7 @@ void ReportForm::FinishLoad()
     spList->sheet()->setRowHeight(0, kReportHeaderHeight);
     InitSheet();
     spList->applyLayout();
-    LoadFormIni(this);
+    if (!design_.fixedSize) LoadFormIni(this);
     mark_ = RecordFormGeometry(this);
     if (design_.listAtLoad) Refresh_Sheet();
 }
@@ -347,6 +350,6 @@ void ReportForm::keyPressEvent(QKeyEvent* e)
 
 void ReportForm::closeEvent(QCloseEvent* e)
 {
-    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
+    if (!design_.fixedSize && FormGeometryChanged(this, mark_)) SaveFormIni(this);
     QWidget::closeEvent(e);
 }

@@ -55,6 +55,9 @@ public:
         bool activateFirstRow = false;  // after a query: row 1 instead of the last row
         int totalLabelCol = 1;          // where "[합 계]" and "[소 계]" stand
         double printMarginLeftRight = 0.3;  // inches, when no margins are saved
+        // A fixed-size window: keeps its design size, reads and writes no
+        // layout file, no grid menu and no column-width saving.
+        bool fixedSize = false;
     };
     ReportForm(const Design& design, QWidget* parent = nullptr);
     ~ReportForm() override;
