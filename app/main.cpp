@@ -13,6 +13,7 @@
 #include "printhooks.h"
 #include "spreadmenu.h"
 #include "spreadservices.h"
+#include "sagoforms.h"
 #include "vehicleforms.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
         RegisterBaseDataForms();
         RegisterPersonnelForms();
         RegisterVehicleForms();
+        RegisterAccidentForms();
     };
 
     return RunMain(QApplication::arguments());
