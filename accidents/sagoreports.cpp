@@ -17,7 +17,7 @@
 
 namespace {
 
-ReportForm::Design design(const char* form, const char* caption, bool wide)
+ReportForm::Design sagoDesign(const char* form, const char* caption, bool wide)
 {
     ReportForm::Design d{QString::fromLatin1(form), QString::fromUtf8(caption)};
     d.wide = wide;
@@ -200,24 +200,24 @@ void AccidentListReport::FillRow(int row, const Recordset& rs)
 void AccidentListReport::OpenRow(int row) { OpenSaGoRecord(this, row, NumberCol()); }
 
 FR41015::FR41015(QWidget* parent)
-    : AccidentListReport(design("FR41015", "사고정보현황(일자별)", true), sagologic::AccidentOrder::ByDate, parent)
+    : AccidentListReport(sagoDesign("FR41015", "사고정보현황(일자별)", true), sagologic::AccidentOrder::ByDate, parent)
 {
 }
 
 FR41020::FR41020(QWidget* parent)
-    : AccidentListReport(design("FR41020", "사고정보현황(사원별)", true), sagologic::AccidentOrder::ByEmployee, parent)
+    : AccidentListReport(sagoDesign("FR41020", "사고정보현황(사원별)", true), sagologic::AccidentOrder::ByEmployee, parent)
 {
 }
 
 FR41025::FR41025(QWidget* parent)
-    : AccidentListReport(design("FR41025", "사고정보현황(근무지별)", true), sagologic::AccidentOrder::ByWorkplace, parent)
+    : AccidentListReport(sagoDesign("FR41025", "사고정보현황(근무지별)", true), sagologic::AccidentOrder::ByWorkplace, parent)
 {
 }
 
 // ---- FR41033 ----------------------------------------------------------------------
 
 FR41033::FR41033(QWidget* parent)
-    : SagoReport(design("FR41033", "지출내역현황", true), true, QStringLiteral("[신고구분]"), parent)
+    : SagoReport(sagoDesign("FR41033", "지출내역현황", true), true, QStringLiteral("[신고구분]"), parent)
 {
     chkTerm->setText(QStringLiteral("종결기간:"));
     SetColumns({QStringLiteral("근무지"), QStringLiteral("종결일자"), QStringLiteral("사고구분"), QStringLiteral("총지급액"),
@@ -257,7 +257,7 @@ void FR41033::OpenRow(int row) { OpenSaGoRecord(this, row, 11); }
 // ---- FR41035 ----------------------------------------------------------------------
 
 FR41035::FR41035(QWidget* parent)
-    : SagoReport(design("FR41035", "가(피)해자 정보현황", false), true, QStringLiteral("[신고구분]"), parent)
+    : SagoReport(sagoDesign("FR41035", "가(피)해자 정보현황", false), true, QStringLiteral("[신고구분]"), parent)
 {
     SetColumns({QStringLiteral("근무지"), QStringLiteral("사고일자"), QStringLiteral("사원명"), QStringLiteral("구분"),
                 QStringLiteral("가(피)해자"), QStringLiteral("성별"), QStringLiteral("전화번호"), QStringLiteral("피해자코드")},

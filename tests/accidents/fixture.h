@@ -43,6 +43,11 @@ inline qint64 accident(const QString& ucode, const QString& date, const QString&
 }
 
 struct Block {
+    Block() = default;
+    Block(QString e, double t, double d, double i, QString det = {}, QString b = {})
+        : end(std::move(e)), tot(t), dir(d), indir(i), detail(std::move(det)), bigo(std::move(b))
+    {
+    }
     QString end;
     double tot = 0, dir = 0, indir = 0;
     QString detail, bigo;
