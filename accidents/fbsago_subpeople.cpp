@@ -70,6 +70,7 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
     btnZipcode->setFocusPolicy(Qt::TabFocus);
     // Columns the dialog never shows; an edit writes them back as stored.
     for (int i : {4, 17, 18, 20, 25, 26}) ht_[i]->setVisible(false);
+    ht_[25]->SetDecPlace(2);
 
     using F = RecordField;
     const int keep = F::ffKeepOnClear | F::ffAsText;

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <memory>
 
 namespace {
@@ -135,19 +136,21 @@ void TestForms::firstPersonStoresAccidentOnce()
     QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("0")));
     dlg.ufDriv->FindName(QStringLiteral("0001"));
     dlg.cmbField(0)->setCurrentIndex(1);  // 미신고
-    QComboBox* presetSide = nullptr;
-    env->modal.push([&presetSide](QDialog* d) {
+    int report = -1, side = -1;
+    bool continuing = false;
+    env->modal.push([&](QDialog* d) {
         auto* p = qobject_cast<FBSaGo_subPeople*>(d);
         if (!p) return 0;
-        // 신고구분 copied, the opposite side preset, continue-adding ticked.
-        QCOMPARE(p->cmbField(0)->currentIndex(), 1);
-        presetSide = p->cmbField(1);
-        QCOMPARE(p->cmbField(1)->currentIndex(), 1);
-        QVERIFY(p->chkContinueAdd->isChecked());
+        report = p->cmbField(0)->currentIndex();
+        side = p->cmbField(1)->currentIndex();
+        continuing = p->chkContinueAdd->isChecked();
         return addPeople({QStringLiteral("갑"), QStringLiteral("을")})(d);
     });
     dlg.btnDtlAdd_Click();
-    QVERIFY(presetSide);
+    // 신고구분 copied, the opposite side preset, continue-adding ticked.
+    QCOMPARE(report, 1);
+    QCOMPARE(side, 1);
+    QVERIFY(continuing);
     QVERIFY(dlg.Stored());
     QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 1);
     const qint64 mno = dlg.AccidentNo();
@@ -312,7 +315,7 @@ void TestForms::residentNumber_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("question");
     QTest::newRow("empty") << QString() << 0 << true << QString() << QString();
-    QTest::newRow("13 digits valid") << QStringLiteral("8001011234568") << 0 << true << QStringLiteral("800101-1234568")
+    QTest::newRow("13 digits valid") << QStringLiteral("8001011234560") << 0 << true << QStringLiteral("800101-1234560")
                                      << QString();
     QTest::newRow("12 digits, no") << QStringLiteral("800101123456") << int(seam::kResNo) << false << QString()
                                    << QStringLiteral("자리수가 맞지 않습니다");
@@ -384,7 +387,7 @@ void TestForms::untouchedNewPerson()
     QVERIFY(p.btnSave_Click());
     QCOMPARE(afix::value(QStringLiteral("SELECT type1 || type2 || sex || injury || '|' || dmtype || dmupjong || dmcharge"
                                         " || dicharge || '|' || dichojin || '|' || dichekim || '|' || age FROM tvsago_people")),
-             QStringLiteral("1210||0|0|0"));
+             QStringLiteral("1210||0|0.0|0"));
     QVERIFY(p.m_nSeq > 0);
     // The six hidden columns survive an edit unchanged.
     afix::exec(QStringLiteral("UPDATE tvsago_people SET dmtype = 'T', dmupjong = 'U', dmcharge = 'C', dicharge = 'D',"
@@ -439,17 +442,21 @@ void TestForms::listAddPresetsSide()
     FBSaGo_admin list;
     QCOMPARE(list.spList->maxRows(), 0);
     list.cmbType->setCurrentIndex(2);
-    env->modal.push([](QDialog* d) {
+    int side = -1;
+    bool continueShown = false;
+    env->modal.push([&](QDialog* d) {
         auto* s = qobject_cast<FBSaGo_save*>(d);
         if (!s) return 0;
-        QCOMPARE(s->cmbField(1)->currentIndex(), 1);
-        QVERIFY(!s->chkContinueAdd->isHidden());
+        side = s->cmbField(1)->currentIndex();
+        continueShown = !s->chkContinueAdd->isHidden();
         s->ufDriv->FindName(QStringLiteral("0001"));
         s->htField(1)->SetText(QStringLiteral("버스"));
         s->btnSave_Click();
         return 1;
     });
     list.btnAdd_Click();
+    QCOMPARE(side, 1);
+    QVERIFY(continueShown);
     QCOMPARE(list.spList->maxRows(), 1);
     QCOMPARE(list.spList->text(2, 1), QStringLiteral("피해"));
     QCOMPARE(list.spList->text(5, 1), QStringLiteral("김운전"));
