@@ -133,7 +133,8 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     btnDtlEdit = new QPushButton(QStringLiteral("수정 &E"), this);
     btnDtlDel = new QPushButton(QStringLiteral("삭제 F4"), this);
     btnDtlDel->setStyleSheet(QStringLiteral("color: red"));
-    auto* btnClose1 = new QPushButton(QStringLiteral("닫기 &C"), this);
+    // One mnemonic for both close buttons would only move the focus between them.
+    auto* btnClose1 = new QPushButton(QStringLiteral("닫기"), this);
     for (QPushButton* b : {btnbigo, btnDetailType2, btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
