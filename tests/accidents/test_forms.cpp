@@ -235,6 +235,17 @@ void TestForms::keptListValuesAndLimits()
                                         " WHERE mno = ?"),
                          {mno}),
              QStringLiteral("황사터널졸음기타사고옛제작사중형"));
+    // A workplace no longer offered by the list is shown and saved back as stored.
+    afix::exec(QStringLiteral("INSERT INTO tvoffice (code, name) VALUES (9, '폐업지')"));
+    afix::exec(QStringLiteral("UPDATE tvsago_mast SET tvocode = 9 WHERE mno = ?"), {mno});
+    {
+        FBSaGo_save kept;
+        QVERIFY(kept.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+        QVERIFY(!kept.LoadFailed());
+        QCOMPARE(kept.cmbAreaPart->currentText(), QStringLiteral("9 ??"));
+        QVERIFY(kept.btnSave_Click());
+        QCOMPARE(afix::value(QStringLiteral("SELECT tvocode FROM tvsago_mast WHERE mno = ?"), {mno}), QStringLiteral("9"));
+    }
     // Typed texts never outgrow their columns.
     FBSaGo_save fresh;
     QCOMPARE(fresh.cmbField(7)->lineEdit()->maxLength(), 30);
