@@ -65,7 +65,8 @@ FBSaGo_subPay2::FBSaGo_subPay2(QWidget* parent) : QDialog(parent)
     for (int c = 2; c <= 4; ++c) SetSpreadNumberCell(spList, c, 0, true, -1, true);
     spList->sheet()->setColMerge(1, grid::MergeMode::Always);
     spList->applyLayout();
-    LoadFormIni(this);
+    // Only the position is restored; the size stays as designed.
+    LoadFormIni(this, true);
     listform::AddGridMenu(this, spList);
     listform::KeepColWidths(this, spList);
 
