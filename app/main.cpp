@@ -14,6 +14,7 @@
 #include "printhooks.h"
 #include "spreadmenu.h"
 #include "spreadservices.h"
+#include "sagoforms.h"
 #include "vehicleforms.h"
 #include "statisticsforms.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
         RegisterPersonnelForms();
         RegisterVehicleForms();
         RegisterStatisticsForms();
+        RegisterAccidentForms();
     };
 
     return RunMain(QApplication::arguments());

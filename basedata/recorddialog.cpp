@@ -11,6 +11,7 @@
 #include "seams.h"
 #include "textrules.h"
 #include "textutil.h"
+#include "ucfindbox.h"
 #include "zndate.h"
 #include "zntext.h"
 
@@ -155,6 +156,10 @@ RecordField& RecordDialog::AddField(const QString& column, QWidget* control, Rec
     f.kind = kind;
     f.maxLen = maxLen;
     if (auto* zt = qobject_cast<ZnText*>(control); zt && maxLen > 0) zt->SetMaxLength(maxLen);
+    // A typed text never outgrows its column.
+    if (auto* cmb = qobject_cast<QComboBox*>(control); cmb && cmb->isEditable() && maxLen > 0)
+        cmb->lineEdit()->setMaxLength(maxLen);
+    if (auto* fb = qobject_cast<ucFindBox*>(control); fb && maxLen > 0) fb->txtName()->setMaxLength(maxLen);
     if (auto* memo = qobject_cast<QPlainTextEdit*>(control); memo && maxLen > 0) {
         connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLen] {
             const QString t = memo->toPlainText();
@@ -232,6 +237,7 @@ QVariant RecordDialog::FieldValue(const RecordField& f) const
     case RecordField::fkFirstWord:
     case RecordField::fkCodeName: {
         auto* cmb = qobject_cast<QComboBox*>(f.control);
+        if (cmb->isEditable()) return cmb->currentText();
         const QVariant kept = cmb->currentData(kKeptRole);
         if (kept.isValid()) return kept.toString();
         return f.kind == RecordField::fkFirstWord ? GetFirstWord(cmb->currentText()) : cmb->currentText();
@@ -239,6 +245,8 @@ QVariant RecordDialog::FieldValue(const RecordField& f) const
     case RecordField::fkWorkplace: return qint64(qobject_cast<QComboBox*>(f.control)->currentData().toLongLong());
     case RecordField::fkMemo: return qobject_cast<QPlainTextEdit*>(f.control)->toPlainText();
     case RecordField::fkFlag: return qint64(qobject_cast<QCheckBox*>(f.control)->isChecked() ? 1 : 0);
+    case RecordField::fkFindCode: return qobject_cast<ucFindBox*>(f.control)->code();
+    case RecordField::fkFindText: return qobject_cast<ucFindBox*>(f.control)->Text();
     }
     return {};
 }
@@ -265,7 +273,11 @@ void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
         auto* cmb = qobject_cast<QComboBox*>(f.control);
         const QString name = stored.toString();
         const int i = cmb->findText(name, Qt::MatchExactly);
-        if (i >= 0 || name.isEmpty())
+        if (cmb->isEditable()) {
+            // A name no longer in the list stands as the combo's text and is saved as it is.
+            cmb->setCurrentIndex(i);
+            cmb->setEditText(name);
+        } else if (i >= 0 || name.isEmpty())
             cmb->setCurrentIndex(i);
         else
             showKept(cmb, name);
@@ -281,6 +293,8 @@ void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
     }
     case RecordField::fkMemo: qobject_cast<QPlainTextEdit*>(f.control)->setPlainText(stored.toString()); return;
     case RecordField::fkFlag: qobject_cast<QCheckBox*>(f.control)->setChecked(stored.toLongLong() != 0); return;
+    case RecordField::fkFindCode: qobject_cast<ucFindBox*>(f.control)->FindName(stored.toString()); return;
+    case RecordField::fkFindText: qobject_cast<ucFindBox*>(f.control)->SetText(stored.toString()); return;
     }
 }
 
@@ -299,12 +313,24 @@ void RecordDialog::clearFieldValue(const RecordField& f)
     case RecordField::fkFirstWord:
     case RecordField::fkCodeName: {
         auto* cmb = qobject_cast<QComboBox*>(f.control);
+        if (cmb->isEditable()) {
+            cmb->setCurrentIndex(cmb->findText(QString()));
+            cmb->setEditText(QString());
+            return;
+        }
         cmb->setCurrentIndex(cmb->count() > 0 ? 0 : -1);
         return;
     }
     case RecordField::fkWorkplace: return;  // the workplace stays for the next record
     case RecordField::fkMemo: qobject_cast<QPlainTextEdit*>(f.control)->clear(); return;
     case RecordField::fkFlag: qobject_cast<QCheckBox*>(f.control)->setChecked(false); return;
+    case RecordField::fkFindCode:
+    case RecordField::fkFindText: {
+        auto* fb = qobject_cast<ucFindBox*>(f.control);
+        fb->SetText(QString());
+        fb->Setcode(QString());
+        return;
+    }
     }
 }
 
@@ -501,6 +527,13 @@ bool RecordDialog::CheckRequiredFields(bool key)
             }
             break;
         case RecordField::fkFlag: break;
+        case RecordField::fkFindCode:
+        case RecordField::fkFindText:
+            if (FieldValue(f).toString().isEmpty()) {
+                showRequired(f.control, f.required);
+                return false;
+            }
+            break;
         default:
             // A list: an item must be chosen (and not the empty one).
             if (FieldValue(f).toString().isEmpty() || qobject_cast<QComboBox*>(f.control)->currentIndex() < 0) {

@@ -40,9 +40,12 @@ struct RecordField {
         fkListPos,    // fixed list storing its position from 0 (-1: nothing chosen)
         fkFirstWord,  // items "code name": stores the code before the first blank
         fkCodeName,   // items the names of base codes: stores the name chosen
+                      // (an editable combo: the text as it stands, shown as stored)
         fkWorkplace,  // workplace list, item data the workplace code: stores the code
         fkMemo,       // QPlainTextEdit: the whole text
         fkFlag,       // QCheckBox: 1 ticked, 0 not
+        fkFindCode,   // ucFindBox: the code of the record found (loaded by FindName)
+        fkFindText,   // ucFindBox: the text shown, found or only typed
     };
     enum Flag {
         ffKey = 0x1,          // the record's key: written by the INSERT, the UPDATE's WHERE, never SET

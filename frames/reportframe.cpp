@@ -267,9 +267,11 @@ QString ReportForm::FilterSummary() const
 void ReportForm::btnPrint_Click()
 {
     if (!(design_.keys & KeyF7)) return;
-    SpreadPreview(spList, design_.formName, CutBeforeMark(windowTitle(), design_.formName), PrintHeadLeft(), QString(),
+    SpreadPreview(spList, design_.formName, PrintTitle(), PrintHeadLeft(), QString(),
                   1, design_.printMarginLeftRight, design_.printMarginLeftRight, 0.5, 0.5, true, 1, QString());
 }
+
+QString ReportForm::PrintTitle() const { return CutBeforeMark(windowTitle(), design_.formName); }
 
 QString ReportForm::PrintHeadLeft() const
 {

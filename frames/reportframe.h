@@ -108,6 +108,8 @@ protected:
     // The print's left header: the escaped filter summary, or a block of
     // header codes of the report's own (ApprovalBoxHeader).
     virtual QString PrintHeadLeft() const;
+    // The print's title: the caption without the form name.
+    virtual QString PrintTitle() const;
     // Pieces of the summary before " )".
     virtual QString OwnSummary() const { return {}; }
     // Called after the row count is known (count labels).

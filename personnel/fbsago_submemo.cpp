@@ -32,6 +32,13 @@ FBSaGo_subMemo::FBSaGo_subMemo(QWidget* parent) : QDialog(parent)
     // Cancel and the close box leave m_bOK unset; the window only hides, so
     // the caller can still read it.
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (maxLength_ <= 0) return;
+        const QString t = txtMemo->toPlainText();
+        if (t.size() <= maxLength_) return;
+        txtMemo->setPlainText(t.left(maxLength_));
+        txtMemo->moveCursor(QTextCursor::End);
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -43,4 +50,11 @@ FBSaGo_subMemo::FBSaGo_subMemo(QWidget* parent) : QDialog(parent)
     // 4635 x 5000 twips at least; designed 7815 wide.
     setMinimumSize(309, 333);
     resize(521, 333);
+}
+
+void FBSaGo_subMemo::SetMaxLength(int n)
+{
+    maxLength_ = n;
+    // A text brought in longer than the column is cut at once.
+    if (n > 0 && txtMemo->toPlainText().size() > n) txtMemo->setPlainText(txtMemo->toPlainText().left(n));
 }

@@ -16,4 +16,9 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     bool m_bOK = false;
+    // The caller's column length in characters (0: none); longer text is cut as typed.
+    void SetMaxLength(int n);
+
+private:
+    int maxLength_ = 0;
 };

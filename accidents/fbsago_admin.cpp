@@ -1,0 +1,321 @@
+#include "fbsago_admin.h"
+
+#include "fbsago_save.h"
+#include "formhelpers.h"
+#include "formsetup.h"
+#include "globals.h"
+#include "listform.h"
+#include "matchmodecombo.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "sagologic.h"
+#include "seams.h"
+#include "spreadgrid.h"
+#include "spreadservices.h"
+#include "ucfindbox.h"
+#include "zncombo.h"
+#include "zndate.h"
+#include "zntext.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kCols = 12;
+}
+
+FBSaGo_admin::FBSaGo_admin(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FBSaGo_admin"));
+    setWindowTitle(QStringLiteral("교통사고 관리"));
+    lblRecCount = new QLabel(QStringLiteral("0"), this);
+    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
+    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
+    cmbAreaPart = new QComboBox(this);
+    cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
+    cmbType = new QComboBox(this);
+    cmbType->setObjectName(QStringLiteral("cmbType"));
+    cmbType->addItems({QStringLiteral("[가/피해 구분]"), QStringLiteral("1 가해"), QStringLiteral("2 피해")});
+    for (QComboBox* c : {cmbAreaPart, cmbType})
+        c->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
+    cmbFindKey = new ZnCombo(this);
+    cmbFindKey->setToolTip(QStringLiteral("검색구분(Shift+F3)"));
+    cmbFindOP = new ZnCombo(this);
+    cmbFindOP->setToolTip(QStringLiteral("검색연산(Ctrl+F3)"));
+    htName = new ZnText(this);
+    htName->setObjectName(QStringLiteral("htName"));
+    htName->setToolTip(QStringLiteral("검색어(F3)"));
+    htName->SetIMEMode(10);
+    htName->SetAutoTab(false);
+    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
+    btnAdd = new QPushButton(QStringLiteral("추가 F2  "), this);
+    btnEdit = new QPushButton(QStringLiteral("수정 &E   "), this);
+    btnDel = new QPushButton(QStringLiteral("삭제 F4  "), this);
+    btnDel->setStyleSheet(QStringLiteral("color: red"));
+    spList = new grid::SpreadGrid(this);
+    spList->setObjectName(QStringLiteral("spList"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("자료수:"), this));
+    top->addWidget(lblRecCount);
+    top->addStretch(1);
+    top->addWidget(btnPrint);
+    top->addWidget(btnExcel);
+    top->addWidget(btnClose);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(cmbAreaPart);
+    bar->addWidget(cmbType);
+    bar->addWidget(new QLabel(QStringLiteral("검색(F3):"), this));
+    bar->addWidget(cmbFindKey);
+    bar->addWidget(cmbFindOP);
+    bar->addWidget(htName, 1);
+    bar->addWidget(btnQuery);
+    bar->addWidget(btnAdd);
+    bar->addWidget(btnEdit);
+    bar->addWidget(btnDel);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(bar);
+    main->addWidget(spList, 1);
+    setMinimumSize(309, 333);
+    resize(933, 605);  // 14000 x 9075 twips
+
+    StyleForm(this, true, false);
+    FillOfficeCombo(cmbAreaPart, 0, true);
+    cmbType->setCurrentIndex(0);
+    CommonSpreadDesign(spList, true, true, true, true, true);
+    spList->setMaxCols(kCols);
+    const QStringList heads = {QStringLiteral("사고번호"), QStringLiteral("가해구분"), QStringLiteral("근무지"),
+                               QStringLiteral("사원번호"), QStringLiteral("사원명"),   QStringLiteral("사고일자"),
+                               QStringLiteral("시간"),     QStringLiteral("차량명"),   QStringLiteral("차량번호"),
+                               QStringLiteral("사고장소"), QStringLiteral("피해정도"), QStringLiteral("법규위반")};
+    const double widths[kCols] = {4.75, 4, 5.62, 7.5, 7, 10, 5, 9.83, 11, 18.12, 15.5, 8.83};
+    for (int c = 1; c <= kCols; ++c) {
+        spList->sheet()->setHeaderText(0, c, heads[c - 1]);
+        spList->sheet()->setColWidth(c, widths[c - 1]);
+    }
+    spList->sheet()->setColWidth(0, 3);
+    SetSpreadNumberCol(spList, 1, true);
+    spList->applyLayout();
+    LoadFormIni(this);
+    mark_ = RecordFormGeometry(this);
+    cmbFindKey->Clear();
+    for (const sagologic::FindKey& k : sagologic::AccidentFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
+    cmbFindKey->SetListIndex(0);
+    cmbFindKey->SetListSize(1900, 5000);
+    FillMatchModeCombo(cmbFindOP, 0);
+    ShowRecCount();
+
+    connect(btnQuery, &QPushButton::clicked, this, &FBSaGo_admin::btnQuery_Click);
+    connect(btnAdd, &QPushButton::clicked, this, &FBSaGo_admin::btnAdd_Click);
+    connect(btnEdit, &QPushButton::clicked, this, &FBSaGo_admin::btnEdit_Click);
+    connect(btnDel, &QPushButton::clicked, this, &FBSaGo_admin::btnDel_Click);
+    connect(btnPrint, &QPushButton::clicked, this, &FBSaGo_admin::btnPrint_Click);
+    connect(btnExcel, &QPushButton::clicked, this, &FBSaGo_admin::btnExcel_Click);
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    for (QComboBox* c : {cmbAreaPart, cmbType})
+        connect(c, &QComboBox::activated, this, [this] {
+            if (isVisible()) btnQuery_Click();
+        });
+    connect(htName, &ZnText::KeyDown, this, [this](int& key, int&) {
+        if (key == 13) {
+            key = 0;
+            btnQuery_Click();
+        }
+    });
+    listform::AddGridMenu(this, spList);
+    listform::KeepColWidths(this, spList);
+    connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
+        if (row > 0) btnEdit_Click();
+    });
+    connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
+        if (*key == 13) {
+            *key = 0;
+            btnEdit_Click();
+        }
+    });
+    Refresh_Sheet();
+}
+
+FBSaGo_admin::~FBSaGo_admin() = default;
+
+void FBSaGo_admin::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (loaded_) return;
+    loaded_ = true;
+    listform::AddWhenEmpty(this, spList, [this] { btnAdd_Click(); });
+}
+
+void FBSaGo_admin::closeEvent(QCloseEvent* e)
+{
+    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
+    QWidget::closeEvent(e);
+}
+
+void FBSaGo_admin::Refresh_Sheet()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->setRedraw(false);
+    const int prevRow = spList->activeRow();
+    spList->setMaxRows(0);
+    sagologic::ListFilter f;
+    f.side = cmbType->currentIndex();
+    f.office = cmbAreaPart->currentIndex() > 0 ? cmbAreaPart->currentData().toLongLong() : 0;
+    f.findColumn = cmbFindKey->Text2();
+    f.word = htName->Text();
+    f.modeItem = cmbFindOP->currentText();
+    SqlParams params;
+    const QString sql = sagologic::AccidentListQuery(f, params);
+    Recordset rs;
+    const int n = OpenRecordset(rs, sql, params);
+    if (n > 0) {
+        spList->setMaxRows(n);
+        for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
+            const int side = rs.text(QStringLiteral("type2")).toInt();
+            spList->setText(1, row, rs.text(QStringLiteral("mno")));
+            spList->setText(2, row, side >= 1 && side <= 2 ? cmbType->itemText(side).mid(2) : QString());
+            spList->setText(3, row, GetOfficeName(rs.toInt(QStringLiteral("tvocode"))));
+            int c = 4;
+            for (const char* col : {"ucode", "name", "dealdate", "dealtime", "carname", "carno", "place", "damage", "law"})
+                spList->setText(c++, row, rs.text(QString::fromLatin1(col)));
+        }
+    } else if (isVisible()) {
+        listform::ShowNoRowsNotice();
+    }
+    CloseAdoObject(rs);
+    spList->setRedraw(true);
+    if (spList->maxRows() > 0)
+        spList->setActiveCell(1, prevRow >= 1 && prevRow <= spList->maxRows() ? prevRow : 1);
+    QApplication::restoreOverrideCursor();
+}
+
+void FBSaGo_admin::btnQuery_Click()
+{
+    Refresh_Sheet();
+    if (spList->maxRows() > 0 && isVisible()) spList->setFocus();
+}
+
+void FBSaGo_admin::ShowRecCount()
+{
+    try {
+        lblRecCount->setText(QString::number(GetRecordCount(QStringLiteral("tvsago_mast"))));
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("ShowRecCount"), QStringLiteral("Form"), objectName());
+    }
+}
+
+qint64 FBSaGo_admin::GetSelCode() const
+{
+    if (spList->maxRows() < 1 || spList->activeRow() < 1) return 0;
+    return GetSpreadText(spList, 1, -2).remove(QLatin1Char(',')).toLongLong();
+}
+
+void FBSaGo_admin::btnAdd_Click()
+{
+    FBSaGo_save dlg(this);
+    if (dlg.SetFormMode(fmNew, this, QString::number(cmbType->currentIndex()))) {
+        dlg.chkContinueAdd->setVisible(true);
+        dlg.ShowModal();
+    }
+    if (spList->isVisible()) spList->setFocus();
+}
+
+void FBSaGo_admin::btnEdit_Click()
+{
+    const qint64 mno = GetSelCode();
+    if (mno == 0) {
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
+    } else {
+        FBSaGo_save dlg(this);
+        if (dlg.SetFormMode(fmEdit, this, QString::number(mno))) dlg.ShowModal();
+    }
+    if (spList->isVisible()) spList->setFocus();
+}
+
+void FBSaGo_admin::btnDel_Click()
+{
+    const qint64 mno = GetSelCode();
+    if (mno == 0) {
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
+    } else if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), {}, true) == seam::kResYes) {
+        QString error;
+        const QString msg = QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
+        switch (sagologic::DeleteAccident(mno, &error)) {
+        case sagologic::DeleteOutcome::Deleted: {
+            int row = -2;
+            DeleteSpreadRow(spList, row, true, true);
+            ShowRecCount();
+            break;
+        }
+        case sagologic::DeleteOutcome::Gone: ShowWarnMsg(msg); break;
+        case sagologic::DeleteOutcome::Failed:
+            ShowErrMsg(msg + QStringLiteral("\r\n\r\n오류내용 : ") + error);
+            break;
+        }
+    }
+    if (spList->isVisible()) spList->setFocus();
+}
+
+void FBSaGo_admin::btnPrint_Click() { listform::PrintList(spList, objectName(), QStringLiteral("교통사고 리스트")); }
+
+QString FBSaGo_admin::btnExcel_Click() { return listform::ExportList(spList); }
+
+void FBSaGo_admin::SyncUpdateSaGo(RecordDialog* frm, int eUpdateMode)
+{
+    auto* d = qobject_cast<FBSaGo_save*>(frm);
+    if (!d) return;
+    const int row = listform::SavedRow(spList, eUpdateMode);
+    if (eUpdateMode == fmNew) ShowRecCount();
+    if (row < 1) return;
+    const int side = d->cmbField(1)->currentIndex() + 1;
+    spList->setText(1, row, d->lblNo->text());
+    spList->setText(2, row, cmbType->itemText(side).mid(2));
+    spList->setText(3, row, d->cmbAreaPart->currentText().mid(2));
+    spList->setText(4, row, d->ufDriv->code());
+    spList->setText(5, row, d->ufDriv->Text());
+    spList->setText(6, row, d->hdField(0)->Text());
+    spList->setText(7, row, d->htField(8)->Text());
+    spList->setText(8, row, d->htField(1)->Text());
+    spList->setText(9, row, d->ufCar->Text());
+    spList->setText(10, row, d->htField(3)->Text());
+    spList->setText(11, row, d->htField(6)->Text());
+    spList->setText(12, row, d->cmbField(5)->currentText());
+    listform::ShowSavedRow(spList, row);
+}
+
+void FBSaGo_admin::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_F2: btnAdd_Click(); return;
+    case Qt::Key_F4: btnDel_Click(); return;
+    case Qt::Key_F5: Refresh_Sheet(); return;
+    case Qt::Key_F7: btnPrint_Click(); return;
+    case Qt::Key_F8: btnExcel_Click(); return;
+    case Qt::Key_F3:
+        if (m == Qt::ShiftModifier)
+            cmbFindKey->setFocus();
+        else if (m == Qt::ControlModifier)
+            cmbFindOP->setFocus();
+        else
+            htName->setFocus();
+        return;
+    case Qt::Key_E:
+        if (m == Qt::AltModifier) {
+            btnEdit_Click();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}

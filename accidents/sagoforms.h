@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the accident register's menu forms.
+void RegisterAccidentForms();

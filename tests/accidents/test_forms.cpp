@@ -1,0 +1,620 @@
+// The accident register's flows, headless: the accident dialog with its
+// people grid, the person dialog, the expense view, the list, the reports
+// and the rights check of a report row.
+#include "fbsago_admin.h"
+#include "fbsago_save.h"
+#include "fbsago_submemo.h"
+#include "fbsago_subpay2.h"
+#include "fbsago_subpeople.h"
+#include "fixture.h"
+#include "fppreview.h"
+#include "frmspprint_preview.h"
+#include "frmspprint_printdlg.h"
+#include "sagoreports.h"
+#include "spreadgrid.h"
+#include "spreadsheet.h"
+#include "ucfindbox.h"
+#include "zndate.h"
+#include "zntext.h"
+#include "znterm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+QString column(grid::SpreadGrid* g, int col)
+{
+    QStringList out;
+    for (int r = 1; r <= g->maxRows(); ++r) out << g->text(col, r);
+    return out.join(QLatin1Char(','));
+}
+
+// A person dialog script: fills the name and saves; the dialog stays open
+// while "계속 등록하기" is ticked, so the script closes it.
+fake::Modal::Script addPeople(const QStringList& names)
+{
+    return [names](QDialog* d) {
+        auto* p = qobject_cast<FBSaGo_subPeople*>(d);
+        if (!p) return 0;
+        for (const QString& n : names) {
+            p->htField(7)->SetText(n);
+            if (!p->btnSave_Click()) break;
+        }
+        return 0;
+    };
+}
+
+}  // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void driverOnly();
+    void withoutDriver();
+    void firstPersonStoresAccidentOnce();
+    void failedPersonLeavesNoAccident();
+    void continueAddingEmptiesPeople();
+    void keptListValuesAndLimits();
+    void editLoadsAndSyncs();
+    void remarkLimit();
+    void expenseButtonBeforeStore();
+    void residentNumber_data();
+    void residentNumber();
+    void sameNamePerAccident();
+    void untouchedNewPerson();
+    void expenseView();
+    void listDeleteWithPersons();
+    void listAddPresetsSide();
+    void reportTotalsAndSort();
+    void reportFiltersClear();
+    void printedSummary_data();
+    void printedSummary();
+    void peopleReportOpensClickedRow();
+    void reportRowNeedsRight();
+
+private:
+    TestEnv* env = nullptr;
+};
+
+void TestForms::init()
+{
+    env = new TestEnv;
+    afix::open(*env);
+}
+
+void TestForms::cleanup()
+{
+    afix::close();
+    delete env;
+}
+
+void TestForms::driverOnly()
+{
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("2")));
+    QCOMPARE(dlg.cmbField(1)->currentIndex(), 1);  // the list's "2 피해" preset
+    dlg.ufDriv->FindName(QStringLiteral("0002"));
+    dlg.DispUserDetails();
+    QCOMPARE(dlg.cmbAreaPart->currentData().toLongLong(), 2);  // the driver's workplace
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 1);
+    const QString row = afix::value(QStringLiteral(
+        "SELECT ucode || '|' || tvocode || '|' || type1 || '|' || type2 || '|' || type3 || '|' || roadtype || '|' ||"
+        " writer || '|' || regdate || '|' || weather || '|' || jong || '|' || carno FROM tvsago_mast"));
+    QCOMPARE(row, QStringLiteral("0002|2|1|2|1|1|00|2026-12-14|||"));
+    QVERIFY(dlg.AddedRec().startsWith(dlg.lblNo->text() + QChar(0)));
+    QVERIFY(env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
+}
+
+void TestForms::withoutDriver()
+{
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("0")));
+    QCOMPARE(dlg.cmbField(1)->currentIndex(), 0);
+    dlg.ufDriv->SetText(QStringLiteral("김운전"));  // typed, not looked up
+    QVERIFY(!dlg.btnSave_Click());
+    QVERIFY(env->messages.saw(QStringLiteral("사원번호를 입력하지 않았습니다.(사원입력후 엔터를 치세요.)")));
+    QCOMPARE(env->messages.shown.last().title, QStringLiteral("필수입력"));
+    QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 0);
+    // Adding a person asks for the driver first and opens nothing.
+    dlg.btnDtlAdd_Click();
+    QVERIFY(env->modal.opened.isEmpty());
+}
+
+void TestForms::firstPersonStoresAccidentOnce()
+{
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("0")));
+    dlg.ufDriv->FindName(QStringLiteral("0001"));
+    dlg.cmbField(0)->setCurrentIndex(1);  // 미신고
+    int report = -1, side = -1;
+    bool continuing = false;
+    env->modal.push([&](QDialog* d) {
+        auto* p = qobject_cast<FBSaGo_subPeople*>(d);
+        if (!p) return 0;
+        report = p->cmbField(0)->currentIndex();
+        side = p->cmbField(1)->currentIndex();
+        continuing = p->chkContinueAdd->isChecked();
+        return addPeople({QStringLiteral("갑"), QStringLiteral("을")})(d);
+    });
+    dlg.btnDtlAdd_Click();
+    // 신고구분 copied, the opposite side preset, continue-adding ticked.
+    QCOMPARE(report, 1);
+    QCOMPARE(side, 1);
+    QVERIFY(continuing);
+    QVERIFY(dlg.Stored());
+    QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 1);
+    const qint64 mno = dlg.AccidentNo();
+    QCOMPARE(dlg.lblNo->text(), QString::number(mno));
+    QCOMPARE(afix::count(QStringLiteral("tvsago_people"), QStringLiteral("mno = ?"), {mno}), 2);
+    QCOMPARE(column(dlg.spList, 1), QStringLiteral("갑,을"));
+    // A second add updates the stored accident instead of inserting another.
+    dlg.htField(3)->SetText(QStringLiteral("사거리"));
+    env->modal.push(addPeople({QStringLiteral("병")}));
+    dlg.btnDtlAdd_Click();
+    QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 1);
+    QCOMPARE(afix::value(QStringLiteral("SELECT place FROM tvsago_mast")), QStringLiteral("사거리"));
+    QCOMPARE(column(dlg.spList, 1), QStringLiteral("갑,을,병"));
+    // Saving now updates too.
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 1);
+}
+
+void TestForms::failedPersonLeavesNoAccident()
+{
+    afix::exec(QStringLiteral(
+        "CREATE TRIGGER no_people BEFORE INSERT ON tvsago_people BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("0")));
+    dlg.ufDriv->FindName(QStringLiteral("0001"));
+    env->modal.push(addPeople({QStringLiteral("갑")}));
+    dlg.btnDtlAdd_Click();
+    QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 0);
+    QCOMPARE(afix::count(QStringLiteral("tvsago_people")), 0);
+    QVERIFY(!dlg.Stored());
+    QCOMPARE(dlg.lblNo->text(), QStringLiteral("0"));
+    // Closing the person dialog without a save stores no accident either.
+    env->modal.push([](QDialog*) { return 0; });
+    dlg.btnDtlAdd_Click();
+    QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 0);
+    // The accident is then saved normally, once.
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 1);
+}
+
+void TestForms::continueAddingEmptiesPeople()
+{
+    const qint64 other = afix::accident(QStringLiteral("0002"), QStringLiteral("2026-01-01"));
+    const qint64 otherSeq = afix::person(other, QStringLiteral("남의사람"));
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("0")));
+    dlg.chkContinueAdd->setVisible(true);
+    dlg.chkContinueAdd->setChecked(true);
+    dlg.ufDriv->FindName(QStringLiteral("0001"));
+    env->modal.push(addPeople({QStringLiteral("갑")}));
+    dlg.btnDtlAdd_Click();
+    dlg.txtSub(0)->setPlainText(QStringLiteral("개요"));
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(dlg.Mode(), int(fmNew));
+    QCOMPARE(dlg.lblNo->text(), QStringLiteral("0"));
+    QCOMPARE(dlg.spList->maxRows(), 0);
+    QVERIFY(dlg.txtSub(0)->toPlainText().isEmpty());
+    QCOMPARE(dlg.ufDriv->code(), QStringLiteral("0001"));  // the driver stays
+    // Nothing of another accident can be edited or deleted from the new one.
+    dlg.btnDtlDel_Click();
+    QVERIFY(env->messages.saw(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요.")));
+    QCOMPARE(afix::count(QStringLiteral("tvsago_people"), QStringLiteral("seq = ?"), {otherSeq}), 1);
+    // The next save inserts a new accident.
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(afix::count(QStringLiteral("tvsago_mast")), 3);
+}
+
+void TestForms::keptListValuesAndLimits()
+{
+    const qint64 mno = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    afix::exec(QStringLiteral("UPDATE tvsago_mast SET weather = '황사', roaddesc = '터널', law = '졸음', jong = '기타사고',"
+                              " carmaker = '옛제작사', cargroup = '중형' WHERE mno = ?"),
+               {mno});
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+    QVERIFY(!dlg.LoadFailed());
+    QCOMPARE(dlg.cmbField(7)->currentText(), QStringLiteral("황사"));
+    QCOMPARE(dlg.cmbField(4)->currentText(), QStringLiteral("터널"));
+    QCOMPARE(dlg.cmbField(5)->currentText(), QStringLiteral("졸음"));
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(afix::value(QStringLiteral("SELECT weather || roaddesc || law || jong || carmaker || cargroup FROM tvsago_mast"
+                                        " WHERE mno = ?"),
+                         {mno}),
+             QStringLiteral("황사터널졸음기타사고옛제작사중형"));
+    // A workplace no longer offered by the list is shown and saved back as stored.
+    afix::exec(QStringLiteral("INSERT INTO tvoffice (code, name) VALUES (9, '폐업지')"));
+    afix::exec(QStringLiteral("UPDATE tvsago_mast SET tvocode = 9 WHERE mno = ?"), {mno});
+    {
+        FBSaGo_save kept;
+        QVERIFY(kept.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+        QVERIFY(!kept.LoadFailed());
+        QCOMPARE(kept.cmbAreaPart->currentText(), QStringLiteral("9 ??"));
+        QVERIFY(kept.btnSave_Click());
+        QCOMPARE(afix::value(QStringLiteral("SELECT tvocode FROM tvsago_mast WHERE mno = ?"), {mno}), QStringLiteral("9"));
+    }
+    // Typed texts never outgrow their columns.
+    FBSaGo_save fresh;
+    QCOMPARE(fresh.cmbField(7)->lineEdit()->maxLength(), 30);
+    QCOMPARE(fresh.cmbField(4)->lineEdit()->maxLength(), 30);
+    QCOMPARE(fresh.cmbField(5)->lineEdit()->maxLength(), 20);
+    QCOMPARE(fresh.cmbField(3)->lineEdit()->maxLength(), 20);
+    QCOMPARE(fresh.ufCar->txtName()->maxLength(), 20);
+    // A stored value the list cannot show: the dialog is left unable to save.
+    afix::exec(QStringLiteral("UPDATE tvsago_mast SET type3 = '9' WHERE mno = ?"), {mno});
+    FBSaGo_save broken;
+    QVERIFY(broken.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+    QVERIFY(broken.LoadFailed());
+    QVERIFY(!broken.btnSave_Click());
+}
+
+void TestForms::editLoadsAndSyncs()
+{
+    const qint64 mno = afix::accident(QStringLiteral("0002"), QStringLiteral("2026-01-02"), QStringLiteral("2"),
+                                      QStringLiteral("2"), QStringLiteral("3"), 1);
+    afix::person(mno, QStringLiteral("갑"));
+    afix::person(mno, QStringLiteral("을"));
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("교통사고 - 『수정』"));
+    QCOMPARE(dlg.ufDriv->Text(), QStringLiteral("이기사"));
+    // The accident's own workplace wins over the driver's present one.
+    QCOMPARE(dlg.cmbAreaPart->currentData().toLongLong(), 1);
+    QCOMPARE(dlg.cmbField(2)->currentIndex(), 2);
+    QCOMPARE(column(dlg.spList, 1), QStringLiteral("갑,을"));
+    // Editing a person rewrites its row; deleting removes it.
+    dlg.spList->setActiveCell(1, 2);
+    env->modal.push([](QDialog* d) {
+        auto* p = qobject_cast<FBSaGo_subPeople*>(d);
+        if (!p) return 0;
+        p->htField(7)->SetText(QStringLiteral("을수정"));
+        p->btnSave_Click();
+        return 1;
+    });
+    dlg.btnDtlEdit_Click();
+    QCOMPARE(column(dlg.spList, 1), QStringLiteral("갑,을수정"));
+    dlg.spList->setActiveCell(1, 1);
+    dlg.btnDtlDel_Click();
+    QCOMPARE(column(dlg.spList, 1), QStringLiteral("을수정"));
+    QCOMPARE(afix::count(QStringLiteral("tvsago_people"), QStringLiteral("mno = ?"), {mno}), 1);
+    dlg.btnDetailType2_Click();
+    QVERIFY(env->modal.opened.contains(QStringLiteral("FBSaGo_subPay2")));
+}
+
+void TestForms::remarkLimit()
+{
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("0")));
+    env->modal.push([](QDialog* d) {
+        auto* m = qobject_cast<FBSaGo_subMemo*>(d);
+        if (!m) return 0;
+        m->txtMemo->setPlainText(QString(300, QLatin1Char('x')));
+        m->btnOK->click();
+        return 1;
+    });
+    dlg.btnbigo_Click();
+    QCOMPARE(dlg.txtBigo->toPlainText().size(), 250);
+}
+
+void TestForms::expenseButtonBeforeStore()
+{
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("0")));
+    dlg.btnDetailType2_Click();
+    QVERIFY(env->messages.saw(QStringLiteral("입력된 지출내용 자료가 없습니다.")));
+    QVERIFY(env->modal.opened.isEmpty());
+}
+
+void TestForms::residentNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");     // the answer to a question (0: none expected)
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("empty") << QString() << 0 << true << QString() << QString();
+    QTest::newRow("13 digits valid") << QStringLiteral("8001011234560") << 0 << true << QStringLiteral("800101-1234560")
+                                     << QString();
+    QTest::newRow("12 digits, no") << QStringLiteral("800101123456") << int(seam::kResNo) << false << QString()
+                                   << QStringLiteral("자리수가 맞지 않습니다");
+    QTest::newRow("12 digits, yes") << QStringLiteral("800101123456") << int(seam::kResYes) << true
+                                    << QStringLiteral("800101123456") << QStringLiteral("자리수가 맞지 않습니다");
+    QTest::newRow("bad check digit") << QStringLiteral("800101-1234567") << int(seam::kResNo) << false << QString()
+                                     << QStringLiteral("규칙에 맞지 않습니다");
+}
+
+void TestForms::residentNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(QString, stored);
+    QFETCH(QString, question);
+    const qint64 mno = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    FBSaGo_subPeople p;
+    QVERIFY(p.SetFormMode(fmNew, nullptr, QString::number(mno)));
+    p.htField(7)->SetText(QStringLiteral("갑"));
+    p.htField(2)->SetText(typed);
+    bool cancel = false;
+    emit p.htField(2)->Validate(cancel);  // leaving the box
+    if (answer) env->messages.answer(answer);
+    QCOMPARE(p.btnSave_Click(), saved);
+    if (!question.isEmpty()) QVERIFY(env->messages.saw(question));
+    else QVERIFY(env->messages.shown.isEmpty());
+    if (saved) QCOMPARE(afix::value(QStringLiteral("SELECT serial FROM tvsago_people WHERE mno = ?"), {mno}), stored);
+    else QCOMPARE(afix::count(QStringLiteral("tvsago_people")), 0);
+}
+
+void TestForms::sameNamePerAccident()
+{
+    const qint64 a = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    const qint64 b = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-03"));
+    const qint64 seq = afix::person(a, QStringLiteral("홍길동"));
+    // Another accident: no question.
+    {
+        FBSaGo_subPeople p;
+        QVERIFY(p.SetFormMode(fmNew, nullptr, QString::number(b)));
+        p.htField(7)->SetText(QStringLiteral("홍길동"));
+        QVERIFY(p.btnSave_Click());
+        QVERIFY(env->messages.shown.isEmpty());
+    }
+    // The same accident: asked, No stores nothing.
+    {
+        FBSaGo_subPeople p;
+        QVERIFY(p.SetFormMode(fmNew, nullptr, QString::number(a)));
+        p.htField(7)->SetText(QStringLiteral("홍길동"));
+        QVERIFY(!p.btnSave_Click());
+        QVERIFY(env->messages.saw(QStringLiteral("『홍길동』는 이미 등록된 가(피)해자명입니다.")));
+        QCOMPARE(afix::count(QStringLiteral("tvsago_people"), QStringLiteral("mno = ?"), {a}), 1);
+    }
+    // Editing the person without changing the name: no question.
+    env->messages.shown.clear();
+    FBSaGo_subPeople e;
+    QVERIFY(e.SetFormMode(fmEdit, nullptr, QString::number(seq)));
+    QVERIFY(e.btnSave_Click());
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestForms::untouchedNewPerson()
+{
+    const qint64 mno = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    FBSaGo_subPeople p;
+    QVERIFY(p.SetFormMode(fmNew, nullptr, QString::number(mno)));
+    p.cmbField(1)->setCurrentIndex(1);  // as the accident dialog presets it
+    p.htField(7)->SetText(QStringLiteral("갑"));
+    QVERIFY(p.btnSave_Click());
+    QCOMPARE(afix::value(QStringLiteral("SELECT type1 || type2 || sex || injury || '|' || dmtype || dmupjong || dmcharge"
+                                        " || dicharge || '|' || dichojin || '|' || dichekim || '|' || age FROM tvsago_people")),
+             QStringLiteral("1210||0|0.0|0"));
+    QVERIFY(p.m_nSeq > 0);
+    // The six hidden columns survive an edit unchanged.
+    afix::exec(QStringLiteral("UPDATE tvsago_people SET dmtype = 'T', dmupjong = 'U', dmcharge = 'C', dicharge = 'D',"
+                              " dichojin = 7, dichekim = 12.5"));
+    FBSaGo_subPeople e;
+    QVERIFY(e.SetFormMode(fmEdit, nullptr, QString::number(p.m_nSeq)));
+    QVERIFY(e.btnSave_Click());
+    QCOMPARE(afix::value(QStringLiteral("SELECT dmtype || dmupjong || dmcharge || dicharge || '|' || dichojin || '|' ||"
+                                        " dichekim FROM tvsago_people")),
+             QStringLiteral("TUCD|7|12.5"));
+}
+
+void TestForms::expenseView()
+{
+    const qint64 mno = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    afix::person(mno, QStringLiteral("갑"), {QStringLiteral("2026-03-10"), 300000, 200000, 100000, QStringLiteral("수리")},
+                 {QStringLiteral("2026-02-01"), 1200000, 1000000, 200000, QStringLiteral("치료")});
+    afix::person(mno, QStringLiteral("을"), {QStringLiteral("2026-02-01"), 0, 9, 9}, {QString(), -50000, 0, -50000});
+    FBSaGo_subPay2 v;
+    v.lblMno->setText(QString::number(mno));
+    QCOMPARE(v.Refresh_Sheet(), 3);
+    QCOMPARE(v.spList->maxRows(), 4);
+    QCOMPARE(column(v.spList, 1), QStringLiteral(",2026-02-01,2026-03-10,[합 계]"));
+    QCOMPARE(v.spList->sheet()->value(2, 4), 1450000.0);
+    QCOMPARE(v.spList->sheet()->value(3, 4), 1200000.0);
+    QCOMPARE(v.spList->sheet()->value(4, 4), 250000.0);
+    v.lblMno->setText(QStringLiteral("999"));
+    QCOMPARE(v.Refresh_Sheet(), 0);
+    QCOMPARE(v.spList->maxRows(), 0);
+}
+
+void TestForms::listDeleteWithPersons()
+{
+    const qint64 a = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    afix::person(a, QStringLiteral("갑"));
+    afix::person(a, QStringLiteral("을"));
+    afix::accident(QStringLiteral("0002"), QStringLiteral("2026-01-03"));
+    FBSaGo_admin list;
+    QCOMPARE(list.spList->maxRows(), 2);
+    QCOMPARE(list.lblRecCount->text(), QStringLiteral("2"));
+    list.spList->setActiveCell(1, 1);
+    env->messages.answer(seam::kResYes);
+    list.btnDel_Click();
+    QCOMPARE(list.spList->maxRows(), 1);
+    QCOMPARE(list.lblRecCount->text(), QStringLiteral("1"));
+    QCOMPARE(afix::count(QStringLiteral("tvsago_people")), 0);
+    QVERIFY(env->notice.shown.contains(QStringLiteral("자료를 삭제하였습니다.")));
+}
+
+void TestForms::listAddPresetsSide()
+{
+    FBSaGo_admin list;
+    QCOMPARE(list.spList->maxRows(), 0);
+    list.cmbType->setCurrentIndex(2);
+    int side = -1;
+    bool continueShown = false;
+    env->modal.push([&](QDialog* d) {
+        auto* s = qobject_cast<FBSaGo_save*>(d);
+        if (!s) return 0;
+        side = s->cmbField(1)->currentIndex();
+        continueShown = !s->chkContinueAdd->isHidden();
+        s->ufDriv->FindName(QStringLiteral("0001"));
+        s->htField(1)->SetText(QStringLiteral("버스"));
+        s->btnSave_Click();
+        return 1;
+    });
+    list.btnAdd_Click();
+    QCOMPARE(side, 1);
+    QVERIFY(continueShown);
+    QCOMPARE(list.spList->maxRows(), 1);
+    QCOMPARE(list.spList->text(2, 1), QStringLiteral("피해"));
+    QCOMPARE(list.spList->text(5, 1), QStringLiteral("김운전"));
+    QCOMPARE(list.spList->text(8, 1), QStringLiteral("버스"));
+    QCOMPARE(list.lblRecCount->text(), QStringLiteral("1"));
+}
+
+void TestForms::reportTotalsAndSort()
+{
+    const qint64 a = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    afix::person(a, QStringLiteral("갑"), {QStringLiteral("2026-03-10"), 300000, 200000, 100000},
+                 {QStringLiteral("2026-02-01"), 1200000, 1000000, 200000});
+    afix::person(a, QStringLiteral("을"), {QStringLiteral("2026-04-01"), 50000, 50000, 0});
+    FR41033 f;
+    QCOMPARE(f.Refresh_Sheet(), 3);
+    QCOMPARE(f.spList->maxRows(), 4);
+    QCOMPARE(column(f.spList, 2), QStringLiteral("2026-02-01,2026-03-10,2026-04-01,"));
+    QCOMPARE(f.spList->text(1, 4), QStringLiteral("[합 계]"));
+    QCOMPARE(f.spList->sheet()->value(4, 4), 1550000.0);
+    f.SortDataRows(4, false);
+    QCOMPARE(f.spList->text(1, 4), QStringLiteral("[합 계]"));
+    QCOMPARE(f.spList->text(2, 1), QStringLiteral("2026-02-01"));
+    QCOMPARE(f.spList->text(2, 3), QStringLiteral("2026-04-01"));
+    QCOMPARE(f.spList->sheet()->value(4, 4), 1550000.0);
+    // The total row opens nothing.
+    f.OpenRow(4);
+    QVERIFY(env->modal.opened.isEmpty());
+}
+
+void TestForms::reportFiltersClear()
+{
+    afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    FR41015 f;
+    QCOMPARE(f.spList->maxRows(), 0);  // nothing until F5
+    QVERIFY(f.chkTerm->isChecked());
+    QCOMPARE(f.hmDate->Text1(), QStringLiteral("2026-01-01"));
+    f.show();
+    QCOMPARE(f.Refresh_Sheet(), 1);
+    f.cmbType[0]->setCurrentIndex(2);
+    QCOMPARE(f.spList->maxRows(), 0);
+    QCOMPARE(f.Refresh_Sheet(), 0);
+    f.close();
+}
+
+void TestForms::printedSummary_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("FR41015") << QStringLiteral("FR41015") << QStringLiteral("피해 사고정보현황(일자별)")
+                             << QStringLiteral("( 전지역, 2026-01-01 ~ 2026-12-14, 사원: 전체, 신고구분: 신고건 )");
+    QTest::newRow("FR41033") << QStringLiteral("FR41033") << QStringLiteral("피해 지출내역현황")
+                             << QStringLiteral("( 전지역, 2026-01-01 ~ 2026-12-14, 사원: 전체, 신고구분: 신고건, 사고구분: 전체 )");
+    QTest::newRow("FR41035") << QStringLiteral("FR41035") << QStringLiteral("피해 가(피)해자 정보현황")
+                             << QStringLiteral("( 전지역, 2026-01-01 ~ 2026-12-14, 사원: 전체, 신고구분: 신고건, 사고구분: 전체 )");
+}
+
+void TestForms::printedSummary()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, title);
+    QFETCH(QString, summary);
+    const qint64 a = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"), QStringLiteral("1"),
+                                    QStringLiteral("2"));
+    afix::person(a, QStringLiteral("갑"), {QStringLiteral("2026-03-10"), 300000, 200000, 100000}, {}, QStringLiteral("1"),
+                 QStringLiteral("2"));
+    std::unique_ptr<SagoReport> f;
+    if (form == QLatin1String("FR41015")) f = std::make_unique<FR41015>();
+    else if (form == QLatin1String("FR41033")) f = std::make_unique<FR41033>();
+    else f = std::make_unique<FR41035>();
+    f->cmbType[1]->setCurrentIndex(2);
+    f->cmbType[0]->setCurrentIndex(1);
+    QVERIFY(f->Refresh_Sheet() > 0);
+    QCOMPARE(f->FilterSummary(), summary);
+    CreateGlobalPreview();
+    const QString pdf = env->home() + QStringLiteral("/") + form + QStringLiteral(".pdf");
+    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    g_oPreview->printer()->setOutputFileName(pdf);
+    env->modal.push([](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        if (!w) return 0;
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        if (!dlg) return 0;
+        dlg->printButton()->click();
+        return dlg->result();
+    });
+    f->btnPrint_Click();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(20000));
+    const auto squeeze = [](const QString& s) {
+        QString out;
+        for (QChar c : s)
+            if (c.isLetterOrNumber() || (c.isPunct() && c.unicode() < 0x2000) || c == QLatin1Char('~')) out += c;
+        return out;
+    };
+    const QString text = squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    QVERIFY2(text.contains(squeeze(title)), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(squeeze(summary)), qPrintable(text.left(600)));
+}
+
+void TestForms::peopleReportOpensClickedRow()
+{
+    const qint64 a = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    afix::person(a, QStringLiteral("갑"));
+    afix::person(a, QStringLiteral("을"));
+    FR41035 f;
+    QCOMPARE(f.Refresh_Sheet(), 2);  // the last row is active
+    QString opened;
+    env->modal.push([&opened](QDialog* d) {
+        auto* p = qobject_cast<FBSaGo_subPeople*>(d);
+        if (!p) return 0;
+        opened = p->htField(7)->Text();
+        p->htField(7)->SetText(opened + QStringLiteral("2"));
+        p->btnSave_Click();
+        return 1;
+    });
+    f.OpenRow(1);
+    QCOMPARE(opened, QStringLiteral("갑"));
+    QCOMPARE(column(f.spList, 5), QStringLiteral("갑2,을"));  // re-queried
+    f.OpenRow(0);  // the header
+    QCOMPARE(env->modal.opened.size(), 1);
+}
+
+void TestForms::reportRowNeedsRight()
+{
+    const qint64 a = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    afix::person(a, QStringLiteral("갑"));
+    g_sUserCode = QStringLiteral("05");
+    FR41015 f;
+    QCOMPARE(f.Refresh_Sheet(), 1);
+    f.OpenRow(1);
+    FR41035 g;
+    QCOMPARE(g.Refresh_Sheet(), 1);
+    g.OpenRow(1);
+    QVERIFY(env->modal.opened.isEmpty());
+    QCOMPARE(env->messages.shown.size(), 2);
+    QVERIFY(env->messages.saw(QStringLiteral("해당메뉴[[토반]사고정보등록] 사용권한이 없습니다.")));
+    // The administrator passes.
+    g_sUserCode = QStringLiteral("00");
+    f.OpenRow(1);
+    QCOMPARE(env->modal.opened.size(), 1);
+}
+
+QTEST_MAIN(TestForms)
+#include "test_forms.moc"
