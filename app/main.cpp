@@ -6,6 +6,7 @@
 #include "startup.h"
 #include "toolcommands.h"
 
+#include "attendanceforms.h"
 #include "basedataforms.h"
 #include "copyprogress.h"
 #include "fppreview.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     hooks.registerForms = [] {
         RegisterBaseDataForms();
         RegisterPersonnelForms();
+        RegisterAttendanceForms();
     };
 
     return RunMain(QApplication::arguments());
