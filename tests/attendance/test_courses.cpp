@@ -119,9 +119,12 @@ void TestCourses::usedVersionProtected()
     QVERIFY(!f.spList->sheet()->rowHidden(1));
     QCOMPARE(afix::count(QStringLiteral("tvcourse")), qint64(1));
     // Renumbering is refused, other stations are saved.
-    QVERIFY(!f.Refresh_Sheet());  // Yes, the default, tries the save, which is refused again
-    env->messages.answer(7);
-    f.Refresh_Sheet();
+    env->messages.answer(2);  // Cancel keeps the changes
+    QVERIFY(!f.Refresh_Sheet());
+    QVERIFY(f.spList->sheet()->rowHidden(1) == false && f.modified());
+    env->messages.answer(7);  // No drops them
+    QVERIFY(f.Refresh_Sheet());
+    QVERIFY(!f.modified());
     f.EditCell(3, 1, QStringLiteral("9"));
     QVERIFY(!f.ProcSave(true));
     QVERIFY(env->messages.saw(QStringLiteral("9 코스는 이미 출근등록에 사용되어 코스번호를 수정할 수 없습니다.")));
