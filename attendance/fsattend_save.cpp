@@ -83,6 +83,14 @@ FSAttend_save::FSAttend_save(QWidget* parent) : EntryRowForm(attendDesign(), par
     for (int i = 0; i < kBaseCodeEntries && !g_sBaseCode[8][i].isEmpty(); ++i)
         reason.items << GetAfterFirstSpace(g_sBaseCode[8][i]);
     spList->sheet()->applyStyle(cReason, -1, reason);
+    // Column defaults are a full day's look, so filling a long period styles
+    // only the rows that differ.
+    CellStyle locked = grid::StyleLock(true);
+    locked.merge(grid::StyleBack(kFormLock));
+    spList->sheet()->applyStyle(cDrv2, -1, locked);
+    spList->sheet()->applyStyle(cReason, -1, locked);
+    spList->sheet()->applyStyle(cForm, -1, grid::StyleFore(kBlue));
+    spList->sheet()->applyStyle(cOffice, -1, grid::StyleFore(kBlue));
 
     connect(btnChangeOffice, &QPushButton::clicked, this, &FSAttend_save::btnChangeOffice_Click);
     connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
@@ -153,8 +161,9 @@ void FSAttend_save::FillRow(int row, const Recordset& rs)
     spList->setText(cOffice, row, GetOfficeName(office));
     spList->setText(cOfficeCode, row, QString::number(office));
     spList->setText(cCode, row, rs.text(QStringLiteral("code")));
-    PaintWorkForm(row);
-    PaintOffice(row);
+    // Rows of a query are new rows; a line read again keeps earlier styles.
+    PaintWorkForm(row, querying_);
+    PaintOffice(row, querying_);
     if (querying_) total_ += WorkFormAmount(days, dv2);
 }
 
@@ -169,12 +178,13 @@ void FSAttend_save::PresetEntryRow(int row)
     PaintWorkForm(row);
 }
 
-void FSAttend_save::PaintWorkForm(int row)
+void FSAttend_save::PaintWorkForm(int row, bool fresh)
 {
     if (row <= 0 || row > spList->maxRows()) return;
     grid::SpreadSheet* sh = spList->sheet();
     const QColor normal = (row % 2) ? SpreadOddRowColor() : SpreadEvenRowColor();
     const auto cell = [&](int col, bool locked) {
+        if (fresh && locked) return;
         CellStyle st = grid::StyleLock(locked);
         st.merge(grid::StyleBack(locked ? kFormLock : normal));
         sh->applyStyle(col, row, st);
@@ -186,13 +196,14 @@ void FSAttend_save::PaintWorkForm(int row)
     case WorkForm::Full: cell(cDrv2, true); cell(cReason, true); fore = kBlue; break;
     case WorkForm::Other: cell(cDrv2, false); cell(cReason, false); break;
     }
-    sh->applyStyle(cForm, row, grid::StyleFore(fore));
+    if (!(fresh && fore == kBlue)) sh->applyStyle(cForm, row, grid::StyleFore(fore));
 }
 
-void FSAttend_save::PaintOffice(int row)
+void FSAttend_save::PaintOffice(int row, bool fresh)
 {
     if (row <= 0 || row > spList->maxRows()) return;
-    spList->sheet()->applyStyle(cOffice, row, grid::StyleFore(Cell(cOfficeCode, row) != QLatin1String("1") ? kBlue : kBlack));
+    const bool blue = Cell(cOfficeCode, row) != QLatin1String("1");
+    if (!(fresh && blue)) spList->sheet()->applyStyle(cOffice, row, grid::StyleFore(blue ? kBlue : kBlack));
 }
 
 void FSAttend_save::EditCell(int col, int row, const QString& text)

@@ -24,8 +24,10 @@ public:
     void EditCell(int col, int row, const QString& text);
     // "근무지 변경...": the dialog (its own right), then a new query.
     void btnChangeOffice_Click();
-    void PaintWorkForm(int row);
-    void PaintOffice(int row);
+    // fresh: a row just filled, whose cells still show the column defaults
+    // (work-form cells locked, full day blue, workplace blue).
+    void PaintWorkForm(int row, bool fresh = false);
+    void PaintOffice(int row, bool fresh = false);
     QString lastDate() const { return lastDate_; }
 
 protected:
