@@ -7,6 +7,7 @@
 #include "startup.h"
 #include "toolcommands.h"
 
+#include "attendanceforms.h"
 #include "basedataforms.h"
 #include "copyprogress.h"
 #include "fppreview.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
         RegisterVehicleForms();
         RegisterStatisticsForms();
         RegisterAccidentForms();
+        RegisterAttendanceForms();
     };
 
     return RunMain(QApplication::arguments());

@@ -145,6 +145,30 @@ bool step3()
     return true;
 }
 
+// One course number at most once per revision date, so the version in force
+// on a date is one row. A file that already holds such pairs keeps them (the
+// dispatch rows point at them) and gets triggers refusing new ones instead.
+bool step4()
+{
+    const qint64 dups = GetDBValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tvcourse"
+                                                  " GROUP BY startdate, cos HAVING COUNT(*) > 1)"))
+                            .toLongLong();
+    if (dups == 0)
+        return stepExec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS tvcourse_date_cos ON tvcourse(startdate, cos)"));
+    const char* const stmts[] = {
+        "CREATE INDEX IF NOT EXISTS tvcourse_date_cos_nu ON tvcourse(startdate, cos)",
+        "CREATE TRIGGER IF NOT EXISTS tvcourse_unique_ins BEFORE INSERT ON tvcourse FOR EACH ROW"
+        " WHEN EXISTS (SELECT 1 FROM tvcourse WHERE startdate = NEW.startdate AND cos = NEW.cos)"
+        " BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: tvcourse.startdate, tvcourse.cos'); END",
+        "CREATE TRIGGER IF NOT EXISTS tvcourse_unique_upd BEFORE UPDATE OF startdate, cos ON tvcourse FOR EACH ROW"
+        " WHEN EXISTS (SELECT 1 FROM tvcourse WHERE startdate = NEW.startdate AND cos = NEW.cos AND seq <> NEW.seq)"
+        " BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: tvcourse.startdate, tvcourse.cos'); END",
+    };
+    for (const char* s : stmts)
+        if (!stepExec(QString::fromLatin1(s))) return false;
+    return true;
+}
+
 bool relationDeclared(const QString& parent, const QString& child, const QString& parentCol, const QString& childCol)
 {
     const Recordset rs = Conn().queryOrThrow(QStringLiteral("PRAGMA foreign_key_list(") + q(child) + QLatin1Char(')'));
@@ -259,6 +283,7 @@ bool DBpatch_MDB(int nVersion)
     if (nVersion < 1 && !runStep(1, step1)) return false;
     if (nVersion < 2 && !runStep(2, step2)) return false;
     if (nVersion < 3 && !runStep(3, step3)) return false;
+    if (nVersion < 4 && !runStep(4, step4)) return false;
     return true;
 }
 

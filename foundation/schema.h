@@ -10,7 +10,7 @@
 #include <QVariant>
 
 // The schema version this build expects ('cust' row of dbversion).
-constexpr int kDBSchemaVersion = 3;
+constexpr int kDBSchemaVersion = 4;
 
 // Probe modes of DBChkExistence.
 enum eExistCheck : int { ceTable = 1, ceColumn = 2 };

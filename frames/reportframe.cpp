@@ -190,6 +190,7 @@ int ReportForm::Fill()
 
 int ReportForm::Refresh_Sheet()
 {
+    if (!CanQuery()) return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     spList->setMaxRows(0);
     spList->setRedraw(false);

@@ -103,6 +103,9 @@ protected:
     // Reads and fills the rows; the number of records. Reports that do not
     // fill from one statement override it (the grid is empty on entry).
     virtual int Fill();
+    // Checked before the grid is emptied: false leaves the listing as it is
+    // (a filter the report refuses, with its own message).
+    virtual bool CanQuery() { return true; }
     // Total and subtotal rows after a fill with rows (AddGrandTotal, InsertSubTotal).
     virtual void AddTotals() {}
     // The print's left header: the escaped filter summary, or a block of

@@ -117,7 +117,7 @@ void TestSchema::newDatabase()
     f.close();
 
     QVERIFY(connectDb(path));
-    QCOMPARE(ReadDBVersion(), 3);
+    QCOMPARE(ReadDBVersion(), kDBSchemaVersion);
     QCOMPARE(GetRecordCount(QStringLiteral("dbversion"), QStringLiteral("dbid = 'cust'")), 1);
     QCOMPARE(GetDBValue(QStringLiteral("SELECT loginid || '/' || loginpwd FROM local_user WHERE code = '00'")).toString(),
              QStringLiteral("ADMIN/"));
@@ -234,7 +234,7 @@ void TestSchema::upgrade()
     QVERIFY(ChkDBpatch());
     for (const auto& m : env.messages.shown) qWarning() << m.text;
     QVERIFY(env.messages.shown.isEmpty());  // no question, no error
-    QCOMPARE(ReadDBVersion(), 3);
+    QCOMPARE(ReadDBVersion(), kDBSchemaVersion);
     QCOMPARE(GetRecordCount(QStringLiteral("dbversion"), QStringLiteral("dbid = 'cust'")), 1);
     QCOMPARE(GetDBValue(QStringLiteral("SELECT ver FROM dbversion WHERE dbid = 'acct'")).toLongLong(), 7);
     QCOMPARE(GetDBValue(QStringLiteral("SELECT group_concat(code || carno || carmodel, ',') FROM delcar")), vehiclesBefore);
@@ -280,13 +280,13 @@ void TestSchema::currentAndNewerVersion()
     inst.supportPhone = QStringLiteral("02-123-4567");
     QVERIFY(inst.save(ProgramFolder::path()));
     QVERIFY(connectDb(path));
-    QVERIFY(ExecuteSQLEx(QStringLiteral("UPDATE dbversion SET ver = 4 WHERE dbid = 'cust'")).ok);
+    QVERIFY(ExecuteSQLEx(QStringLiteral("UPDATE dbversion SET ver = ? WHERE dbid = 'cust'"), {kDBSchemaVersion + 1}).ok);
     QVERIFY(!ChkDBpatch());
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.last(), QStringLiteral("데이터베이스 구조가 업그레이드 되었습니다.\r\n\r\n프로그램을 재설치하시기 바랍니다.\r\n\r\n"
                                                  "문의전화: 02-123-4567\r\n\r\n오르벨Soft"));
     QCOMPARE(env.messages.shown.last().style, seam::kOkOnly | seam::kExclamation);
-    QCOMPARE(ReadDBVersion(), 4);
+    QCOMPARE(ReadDBVersion(), kDBSchemaVersion + 1);
     QVERIFY(!QDir(OldDBFolder()).exists());
     DBTerminate();
 }
@@ -313,7 +313,7 @@ void TestSchema::versionReadAsZeroRerunsStepOne()
     QCOMPARE(ReadDBVersion(), 0);
     QVERIFY(ChkDBpatch());
     QVERIFY(env.messages.shown.isEmpty());  // what exists counts as done
-    QCOMPARE(ReadDBVersion(), 3);
+    QCOMPARE(ReadDBVersion(), kDBSchemaVersion);
     QCOMPARE(GetRecordCount(QStringLiteral("dbversion"), QStringLiteral("dbid = 'cust'")), 1);
     QCOMPARE(GetRecordCount(QStringLiteral("tvcode")), 60);
     QCOMPARE(GetRecordCount(QStringLiteral("tvcourse")), 2);
@@ -339,7 +339,7 @@ void TestSchema::failedStepRollsBackAndKeepsVersion()
     env.messages.shown.clear();
     QVERIFY(ChkDBpatch());
     QVERIFY(env.messages.shown.isEmpty());
-    QCOMPARE(ReadDBVersion(), 3);
+    QCOMPARE(ReadDBVersion(), kDBSchemaVersion);
     QCOMPARE(GetRecordCount(QStringLiteral("tvattend"), QStringLiteral("tvocode = 0")), 0);
     DBTerminate();
 }
@@ -400,7 +400,7 @@ void TestSchema::orphanQuestion()
     if (repair) {
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(GetDBValue(QStringLiteral("SELECT group_concat(tvocode) FROM delcar")).toString(), QStringLiteral("0,1"));
-        QCOMPARE(ReadDBVersion(), 3);
+        QCOMPARE(ReadDBVersion(), kDBSchemaVersion);
         QVERIFY(!ExecuteSQLEx(QStringLiteral("INSERT INTO delcar (tvocode) VALUES (7)"), {}, true).ok);
     } else {
         QCOMPARE(env.messages.last(), QStringLiteral("데이터백업 후 다시 시작해 주세요."));

@@ -73,7 +73,7 @@ void TestAdmin::initMakesAnInstallation()
     QCOMPARE(digest(db), before);
 
     QVERIFY(DBConnect(db, inst.dbPassword));
-    QCOMPARE(ReadDBVersion(), 3);
+    QCOMPARE(ReadDBVersion(), kDBSchemaVersion);
     QCOMPARE(GetRecordCount(QStringLiteral("tvcode")), 60);
     QCOMPARE(GetRecordCount(QStringLiteral("tvoffice")), 3);
     QCOMPARE(GetRecordCount(QStringLiteral("tvcourse")), 2);

@@ -1,0 +1,261 @@
+#include "attenddata.h"
+
+#include "dateutil.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+
+#include <QRegularExpression>
+
+namespace attend {
+
+WorkForm WorkFormOf(const QString& text)
+{
+    if (text == QLatin1String("1")) return WorkForm::Full;
+    if (text == QLatin1String("0.5")) return WorkForm::Half;
+    if (text == QLatin1String("0")) return WorkForm::Absent;
+    return WorkForm::Other;
+}
+
+WorkFormChange WorkFormRule(const QString& newForm, const QString& driver2Code, const QString& reason)
+{
+    WorkFormChange c;
+    QString name, items;
+    switch (WorkFormOf(newForm)) {
+    case WorkForm::Absent:
+        if (driver2Code.isEmpty()) return c;
+        name = QStringLiteral("결근");
+        items = QStringLiteral("기사2");
+        c.clearDriver2 = true;
+        break;
+    case WorkForm::Half:
+        if (reason.isEmpty()) return c;
+        name = QStringLiteral("출결");
+        items = QStringLiteral("결근사유");
+        c.clearReason = true;
+        break;
+    case WorkForm::Full:
+        if (driver2Code.isEmpty() && reason.isEmpty()) return c;
+        name = QStringLiteral("출근");
+        items = QStringLiteral("기사2, 결근사유");
+        c.clearDriver2 = true;
+        c.clearReason = true;
+        break;
+    case WorkForm::Other: return c;
+    }
+    c.question = QStringLiteral("근무형태가 ") + newForm + QStringLiteral("(") + name + QStringLiteral(")일때는 ") + items
+                 + QStringLiteral("를 입력할 수 없기 때문에\n입력된 ") + items
+                 + QStringLiteral("를 지웁니다.\n\n그래도, 근무형태를 변경하시겠습니까?");
+    return c;
+}
+
+QString SameDriverMessage()
+{
+    return QStringLiteral("기사1과 기사2가 같습니다.\n같은사람을 입력할때는 근무형태를 1로 변경하세요.");
+}
+
+QString UnknownCourseMessage()
+{
+    return QStringLiteral("등록되지 않은 코스번호 입니다.\n우선 [코스등록]메뉴에서 코스를 등록하세요.");
+}
+
+QString RowInvariantProblem(const QString& form, const QString& driver1, const QString& driver2, const QString& reason)
+{
+    const WorkForm wf = WorkFormOf(form);
+    if (!driver2.isEmpty() && wf != WorkForm::Half)
+        return QStringLiteral("근무형태가 0.5(출결)일때만 기사2를 입력할 수 있습니다.");
+    if (!reason.isEmpty() && wf != WorkForm::Absent)
+        return QStringLiteral("근무형태가 0(결근)일때만 결근사유를 입력할 수 있습니다.");
+    if (!driver2.isEmpty() && driver2 == driver1) return SameDriverMessage();
+    return {};
+}
+
+double CellNumber(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch m = re.match(QString(text).remove(QLatin1Char(',')));
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
+}
+
+qint64 CourseVersionInForce(qint64 cos, const QString& date)
+{
+    // Dates compare as text; one course number stands once per revision date,
+    // and older files with twins take the first entered.
+    return GetDBValue(QStringLiteral("SELECT seq FROM tvcourse WHERE cos = ? AND startdate <= ?"
+                                     " ORDER BY startdate DESC, seq ASC LIMIT 1"),
+                      {cos, date})
+        .toLongLong();
+}
+
+qint64 InsertAttend(const AttendRow& r)
+{
+    const ExecResult res = ExecuteSQLEx(
+        QStringLiteral("INSERT INTO tvattend (dealdate, cosseq, cosno, carno, days, dvcode1, dvcode2, bigo, tvocode)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {r.dealdate, r.cosseq, r.cosno, r.carno, r.days, r.dvcode1, r.dvcode2, r.bigo, r.tvocode});
+    if (!res.ok || res.affected == 0) return 0;
+    return GetIdentity();
+}
+
+qint64 UpdateAttend(qint64 code, const QMap<QString, QVariant>& sets)
+{
+    if (sets.isEmpty()) return 0;
+    QStringList assigns;
+    SqlParams params;
+    for (auto it = sets.cbegin(); it != sets.cend(); ++it) {
+        assigns << it.key() + QStringLiteral(" = ?");
+        params << it.value();
+    }
+    params << code;
+    const ExecResult res =
+        ExecuteSQLEx(QStringLiteral("UPDATE tvattend SET ") + assigns.join(QStringLiteral(", ")) + QStringLiteral(" WHERE code = ?"),
+                     params);
+    return res.ok ? res.affected : -1;
+}
+
+qint64 DeleteAttend(qint64 code)
+{
+    const ExecResult res = ExecuteSQLEx(QStringLiteral("DELETE FROM tvattend WHERE code = ?"), {code});
+    return res.ok ? res.affected : -1;
+}
+
+double WorkFormAmount(double days, const QString& driver2)
+{
+    return (days == 0.5 && !driver2.isEmpty()) ? 1.0 : days;
+}
+
+QString PlainNumber(double v)
+{
+    return QString::number(v, 'f', 10).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+qint64 ChangeDriverWorkplace(const QString& driverCode, const QString& from, const QString& to, qint64 tvocode)
+{
+    const ExecResult res = ExecuteSQLEx(
+        QStringLiteral("UPDATE tvattend SET tvocode = ? WHERE dealdate BETWEEN ? AND ? AND dvcode1 = ?"),
+        {tvocode, from, to, driverCode});
+    return res.ok ? res.affected : -1;
+}
+
+// ---- course register ---------------------------------------------------------------
+
+bool JoinStations(const QStringList& names, const QStringList& times, QString* joinedNames, QString* joinedTimes,
+                  int* gapCol)
+{
+    int last = int(names.size()) - 1;
+    while (last >= 0 && names[last].isEmpty()) --last;
+    QString n, t;
+    for (int i = 0; i <= last; ++i) {
+        if (names[i].isEmpty()) {
+            if (gapCol) *gapCol = 4 + i;
+            return false;
+        }
+        n += names[i] + QLatin1Char(';');
+        t += times.value(i) + QLatin1Char(';');
+    }
+    if (joinedNames) *joinedNames = n;
+    if (joinedTimes) *joinedTimes = t;
+    return true;
+}
+
+namespace {
+qint64 courseNumber(const QString& text) { return qint64(CellNumber(text)); }
+}  // namespace
+
+CourseProblem CheckCourses(const QList<CoursePair>& pairs)
+{
+    QMap<qint64, int> seen;  // course number -> row, over the pairs that stay
+    for (const CoursePair& p : pairs)
+        if (!p.hidden && courseNumber(p.cosText) != 0 && !seen.contains(courseNumber(p.cosText)))
+            seen.insert(courseNumber(p.cosText), p.row);
+    for (const CoursePair& p : pairs) {
+        if (!p.marked) continue;
+        const qint64 n = courseNumber(p.cosText);
+        const QString rowText = QString::number(p.row);
+        if (!p.hidden && n == 0)
+            return {p.row, 3, false, rowText + QStringLiteral("행에 코스번호가 입력되지 않았습니다.")};
+        if (p.seq > 0 && GetRecordCount(QStringLiteral("tvattend"), QStringLiteral("cosseq = ?"), {p.seq}) > 0) {
+            if (p.hidden)
+                return {p.row, 3, true,
+                        QString::number(n) + QStringLiteral(" 코스는 이미 출근등록에 사용되어 삭제할 수 없습니다.")};
+            const qint64 stored = GetDBValue(QStringLiteral("SELECT cos FROM tvcourse WHERE seq = ?"), {p.seq}).toLongLong();
+            if (stored != n)
+                return {p.row, 3, false,
+                        QString::number(n) + QStringLiteral(" 코스는 이미 출근등록에 사용되어 코스번호를 수정할 수 없습니다.")};
+        }
+        if (p.hidden) continue;
+        if (seen.value(n) != p.row)
+            return {p.row, 3, false,
+                    rowText + QStringLiteral("행의 ") + QString::number(n) + QStringLiteral(" 코스는 ")
+                        + QString::number(seen.value(n)) + QStringLiteral("행에 이미 입력되어 있습니다.")};
+        QString names, times;
+        int gap = 0;
+        if (!JoinStations(p.names, p.times, &names, &times, &gap))
+            return {p.row, gap, false,
+                    rowText + QStringLiteral("행의 ") + QString::number(gap - 3)
+                        + QStringLiteral("번째 정류장 이름이 비어 있습니다.\n정류장을 빈칸 없이 입력하세요.")};
+        if (names.size() > kStationListMax || times.size() > kStationListMax)
+            return {p.row, 4, false,
+                    rowText + QStringLiteral("행의 정류장 이름이나 시간이 너무 깁니다.\n(각각 합쳐서 ")
+                        + QString::number(kStationListMax) + QStringLiteral("자까지 저장할 수 있습니다.)")};
+    }
+    return {};
+}
+
+int SaveCourses(const QList<CoursePair>& pairs, const QString& startdate, QString* error)
+{
+    SqliteDb& db = Conn();
+    Transaction tx(db);
+    if (!tx.ok()) {
+        if (error) *error = tx.error().description;
+        return pairs.isEmpty() ? 1 : pairs.first().row;
+    }
+    // Deletions first, so a number freed by a deleted pair can be taken again.
+    QList<const CoursePair*> order;
+    for (const CoursePair& p : pairs)
+        if (p.marked && p.hidden) order << &p;
+    for (const CoursePair& p : pairs)
+        if (p.marked && !p.hidden) order << &p;
+    for (const CoursePair* p : order) {
+        try {
+            qint64 affected = 1;
+            if (p->hidden) {
+                if (p->seq > 0) affected = db.execOrThrow(QStringLiteral("DELETE FROM tvcourse WHERE seq = ?"), {p->seq});
+            } else {
+                QString names, times;
+                JoinStations(p->names, p->times, &names, &times, nullptr);
+                const qint64 n = courseNumber(p->cosText);
+                if (p->seq != 0)
+                    affected = db.execOrThrow(
+                        QStringLiteral("UPDATE tvcourse SET stnames = ?, sttimes = ?, cos = ? WHERE seq = ?"),
+                        {names, times, n, p->seq});
+                else
+                    affected = db.execOrThrow(
+                        QStringLiteral("INSERT INTO tvcourse (startdate, cos, stnames, sttimes) VALUES (?, ?, ?, ?)"),
+                        {startdate, n, names, times});
+            }
+            if (affected == 0) {
+                if (error) *error = QStringLiteral("다른 곳에서 삭제된 코스입니다.");
+                return p->row;
+            }
+        } catch (const DbError& e) {
+            if (error) *error = e.description;
+            return p->row;
+        }
+    }
+    if (!tx.commit()) {
+        if (error) *error = tx.error().description;
+        return order.isEmpty() ? 1 : order.first()->row;
+    }
+    return 0;
+}
+
+bool IsMonthText(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+    const QRegularExpressionMatch m = re.match(s);
+    if (!m.hasMatch()) return false;
+    const int month = m.captured(2).toInt();
+    return m.captured(1).toInt() >= 1 && month >= 1 && month <= 12;
+}
+
+}  // namespace attend

@@ -1,0 +1,107 @@
+// Data logic of courses, dispatch and attendance, without widgets: the course
+// version in force, the rules tying the work form to driver 2 and the absence
+// reason, the dispatch row writes, the course register's checks and save, the
+// bulk workplace change and the report queries' helpers.
+#pragma once
+
+#include "sqlitedb.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace attend {
+
+// Lengths the columns hold.
+inline constexpr int kStationListMax = 250;  // tvcourse.stnames / sttimes
+inline constexpr int kCarNoMax = 4;           // tvattend.carno
+inline constexpr int kBigoMax = 10;           // tvattend.bigo
+inline constexpr int kMaxStations = 38;       // station columns of the course grid
+
+// ---- work form ----------------------------------------------------------------
+enum class WorkForm { Full, Half, Absent, Other };
+WorkForm WorkFormOf(const QString& text);
+
+// What changing the work form to a new text asks and clears, given what the
+// row holds (driver-2 code, reason).
+struct WorkFormChange {
+    QString question;         // empty: nothing to clear, no question
+    bool clearDriver2 = false;
+    bool clearReason = false;
+};
+WorkFormChange WorkFormRule(const QString& newForm, const QString& driver2Code, const QString& reason);
+
+// Whether a row's cells break the work-form invariants; the message, or empty.
+QString RowInvariantProblem(const QString& form, const QString& driver1, const QString& driver2,
+                            const QString& reason);
+// The refusal when driver 2 is driver 1.
+QString SameDriverMessage();
+
+// The leading number of a cell text ("12abc" 12, "abc" 0).
+double CellNumber(const QString& text);
+
+// "등록되지 않은 코스번호 입니다." with its hint.
+QString UnknownCourseMessage();
+
+// ---- course versions ------------------------------------------------------------
+// seq of course number cos in force on date (the greatest startdate not later
+// than the date, then the lowest seq); 0 when none. Throws DbError.
+qint64 CourseVersionInForce(qint64 cos, const QString& date);
+
+// ---- dispatch rows ----------------------------------------------------------------
+struct AttendRow {
+    QString dealdate;
+    qint64 cosseq = 0;
+    qint64 cosno = 0;
+    QString carno;
+    double days = 1;
+    QString dvcode1, dvcode2, bigo;
+    qint64 tvocode = 0;
+};
+// Inserts one row; the new code, or 0 after a failure (its box shown).
+qint64 InsertAttend(const AttendRow& r);
+// Sets the named columns of one row: affected rows, -1 on failure (box shown).
+qint64 UpdateAttend(qint64 code, const QMap<QString, QVariant>& sets);
+qint64 DeleteAttend(qint64 code);
+
+// The work-form total of the listed rows (a half day with a driver 2 counts 1).
+double WorkFormAmount(double days, const QString& driver2);
+// A total as a plain number, with a fraction only when it has one.
+QString PlainNumber(double v);
+
+// Moves driver 1's rows of a period to a workplace: rows changed, -1 on failure.
+qint64 ChangeDriverWorkplace(const QString& driverCode, const QString& from, const QString& to, qint64 tvocode);
+
+// ---- course register --------------------------------------------------------------
+struct CoursePair {
+    int row = 0;            // grid row of the names line
+    bool hidden = false;    // marked for deletion
+    bool marked = false;    // changed since the load
+    qint64 seq = 0;
+    QString cosText;        // column 3 as typed
+    QStringList names;      // station names, column 4 on
+    QStringList times;      // the times under them
+};
+struct CourseProblem {
+    int row = 0;       // 0: none
+    int col = 0;       // the cell to make active
+    bool showAgain = false;  // a refused deletion shows the pair again
+    QString message;
+};
+// Joins the stations as stored ("a;b;"), or gives the first gap: the column
+// (counted from 4) of an empty name followed by a later name.
+bool JoinStations(const QStringList& names, const QStringList& times, QString* joinedNames, QString* joinedTimes,
+                  int* gapCol);
+// The checks before a save, first problem first. Throws DbError.
+CourseProblem CheckCourses(const QList<CoursePair>& pairs);
+// Writes every marked pair under the revision date in one transaction; on a
+// failure nothing is kept and the failing pair's row is returned (> 0);
+// 0 on success.
+int SaveCourses(const QList<CoursePair>& pairs, const QString& startdate, QString* error);
+
+// ---- reports ----------------------------------------------------------------------
+// "YYYY-MM" with a real month.
+bool IsMonthText(const QString& s);
+
+}  // namespace attend

@@ -1,0 +1,615 @@
+#include "attendreports.h"
+
+#include "attenddata.h"
+#include "dateutil.h"
+#include "headercode.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "seams.h"
+#include "spreadgrid.h"
+#include "spreadservices.h"
+#include "ucfindbox.h"
+#include "znterm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace attend;
+
+namespace {
+
+ReportForm::Design periodDesign(const QString& name, const QString& caption, int width)
+{
+    ReportForm::Design d{name, caption};
+    d.period = true;
+    d.periodTicked = true;
+    d.employeeRange = false;
+    d.widthTwips = width;
+    d.activateFirstRow = true;
+    return d;
+}
+
+// "a ~ b", or "전체" when both are empty.
+QString RangeText(const QString& a, const QString& b)
+{
+    return (a.isEmpty() && b.isEmpty()) ? QStringLiteral("전체") : a + QStringLiteral(" ~ ") + b;
+}
+
+// The same conditions for both slots of a UNION ALL.
+QString Twice(const QString& select1, const QString& select2, const QString& conds, const SqlParams& condParams,
+              const QString& tail1, const QString& tail2, SqlParams& params, const SqlParams& head)
+{
+    params += head;
+    params += condParams;
+    params += head;
+    params += condParams;
+    return select1 + conds + tail1 + QStringLiteral(" UNION ALL ") + select2 + conds + tail2;
+}
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kGreen(0, 255, 0);
+
+}  // namespace
+
+// ---- period reports -------------------------------------------------------------------
+
+AttendPeriodReport::AttendPeriodReport(const Design& design, QWidget* parent) : ReportForm(design, parent)
+{
+    // The period always applies here: a label instead of the tick box.
+    if (auto* top = qobject_cast<QBoxLayout*>(layout()->itemAt(0)->layout())) {
+        const int at = top->indexOf(chkTerm);
+        if (at >= 0) top->insertWidget(at, new QLabel(QStringLiteral("기간:"), this));
+    }
+    chkTerm->setChecked(true);
+    chkTerm->hide();
+    hmDate->ThisMonth();
+}
+
+QString AttendPeriodReport::OfficeCond(SqlParams& params) const
+{
+    if (cmbAreaPart->currentIndex() <= 0) return {};
+    params << cmbAreaPart->currentData().toLongLong();
+    return QStringLiteral(" AND s.tvocode = ?");
+}
+
+QString AttendPeriodReport::PeriodText() const { return hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2(); }
+
+QLineEdit* AttendPeriodReport::AddRangeBox(int width)
+{
+    auto* box = new QLineEdit(this);
+    box->setFixedWidth(width);
+    connect(box, &QLineEdit::textChanged, this, [this] { ClearList(); });
+    return box;
+}
+
+// ---- FR51032 근태조회(차량별) ---------------------------------------------------------------
+
+FR51032::FR51032(QWidget* parent)
+    : AttendPeriodReport(periodDesign(QStringLiteral("FR51032"), QStringLiteral("근태조회(차량별)"), 10000), parent)
+{
+    bottomFilters->addWidget(new QLabel(QStringLiteral("차량번호:"), this));
+    txtFind[0] = AddRangeBox(58);
+    bottomFilters->addWidget(txtFind[0]);
+    bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
+    txtFind[1] = AddRangeBox(58);
+    bottomFilters->addWidget(txtFind[1]);
+    SetColumns({QStringLiteral("차량번호"), QStringLiteral("운행일수"), QStringLiteral("비고"), QStringLiteral("근무1"),
+                QStringLiteral("근무2")},
+               {8.58, 10.58, 58.25, -1, -1});
+    FinishLoad();
+}
+
+void FR51032::InitSheet()
+{
+    for (int c : {2, 4, 5}) SetSpreadNumberCell(spList, c, 1, false, -1, true);
+    spList->sheet()->setFormula(2, -1, QStringLiteral("RC4+RC5"));
+}
+
+QString FR51032::FilterSummary() const
+{
+    return QStringLiteral("( ") + cmbAreaPart->currentText().mid(2) + QStringLiteral(", ") + PeriodText()
+           + QStringLiteral(", 차량: ") + RangeText(txtFind[0]->text(), txtFind[1]->text()) + QStringLiteral(" )");
+}
+
+QString FR51032::BuildQuery(SqlParams& params)
+{
+    SqlParams cp;
+    QString conds = OfficeCond(cp);
+    if (!txtFind[0]->text().isEmpty()) {
+        conds += QStringLiteral(" AND s.carno >= ?");
+        cp << txtFind[0]->text();
+    }
+    if (!txtFind[1]->text().isEmpty()) {
+        conds += QStringLiteral(" AND s.carno <= ?");
+        cp << txtFind[1]->text();
+    }
+    const auto select = [](int slot) {
+        return QStringLiteral("SELECT %1 AS slot, s.carno, SUM(s.days) AS totdays FROM tvattend AS s, tvinsa_mast AS u"
+                              " WHERE u.code = s.dvcode%2 AND s.dealdate BETWEEN ? AND ?")
+            .arg(slot)
+            .arg(slot + 1);
+    };
+    return Twice(select(0), select(1), conds, cp, QStringLiteral(" GROUP BY s.carno"),
+                 QStringLiteral(" GROUP BY s.carno ORDER BY 2"), params, {hmDate->Text1(), hmDate->Text2()});
+}
+
+int FR51032::Fill()
+{
+    SqlParams params;
+    const QString sql = BuildQuery(params);
+    Recordset rs;
+    const int n = qMax(0, OpenRecordset(rs, sql, params));
+    spList->setMaxRows(n);
+    int row = 0;
+    QString last;
+    // Every vehicle number starts its own row, the empty one too: never row 0.
+    for (; n > 0 && !rs.eof(); rs.MoveNext()) {
+        const QString car = rs.text(QStringLiteral("carno"));
+        if (row == 0 || car != last) {
+            last = car;
+            ++row;
+            spList->setText(1, row, car);
+        }
+        const int col = 4 + int(rs.toInt(QStringLiteral("slot")));
+        if (row >= 1 && row <= spList->maxRows() && (col == 4 || col == 5))
+            spList->sheet()->setValue(col, row, rs.toDouble(QStringLiteral("totdays")));
+    }
+    CloseAdoObject(rs);
+    spList->setMaxRows(row);
+    return n;
+}
+
+// ---- FR51027 근태조회(기사별) ---------------------------------------------------------------
+
+FR51027::FR51027(QWidget* parent)
+    : AttendPeriodReport(periodDesign(QStringLiteral("FR51027"), QStringLiteral("근태조회(기사별)"), 10000), parent)
+{
+    bottomFilters->addWidget(new QLabel(QStringLiteral("사원번호:"), this));
+    for (int i = 0; i < 2; ++i) {
+        ufDriv[i] = new ucFindBox(this);
+        ufDriv[i]->setObjectName(QStringLiteral("ufDriv_") + QString::number(i));
+        ufDriv[i]->SetFindType(ucFindBox::ftEmployee);
+        ufDriv[i]->SetbAddNew(true);
+        ufDriv[i]->SetCodeShow(false);
+        ufDriv[i]->SetIMEMode(10);
+        if (i == 1) bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
+        bottomFilters->addWidget(ufDriv[i]);
+    }
+    SetColumns({QStringLiteral("기사코드"), QStringLiteral("기사명"), QStringLiteral("근무일수"), QStringLiteral("근무일"),
+                QStringLiteral("근무일(0.5)"), QStringLiteral("비고"), QStringLiteral("근무1"), QStringLiteral("근무2")},
+               {8.58, 10.33, 10.58, 12, 14, 17.5, -1, -1});
+    FinishLoad();
+}
+
+void FR51027::InitSheet()
+{
+    for (int c : {3, 7, 8}) SetSpreadNumberCell(spList, c, 1, false, -1, true);
+    spList->sheet()->applyStyle(3, -1, grid::StyleHAlign(grid::HAlign::Center));
+    spList->sheet()->setFormula(3, -1, QStringLiteral("RC7+RC8"));
+}
+
+QString FR51027::FilterSummary() const
+{
+    return QStringLiteral("( ") + cmbAreaPart->currentText().mid(2) + QStringLiteral(", ") + PeriodText()
+           + QStringLiteral(", 기사: ") + RangeText(ufDriv[0]->Text(), ufDriv[1]->Text()) + QStringLiteral(" )");
+}
+
+bool FR51027::CanQuery()
+{
+    const QDate d1 = DateFromText(hmDate->Text1()), d2 = DateFromText(hmDate->Text2());
+    if (d1.isValid() && d2.isValid() && (hmDate->Text1() > hmDate->Text2() || d1.daysTo(d2) > 31)) {
+        if (AskYesNo(QStringLiteral("조회기간이 한달이 넘을경우 검색속도가 지연될수 있으며,\n근무일은 일자로만 표기 됩니다.\n\n"
+                                    "기간을 한달로 수정하시겠습니까?\n"),
+                     QString(), true)
+            == 6)
+            hmDate->SetText1(hmDate->Text2().left(7) + QStringLiteral("-01"));
+    }
+    return true;
+}
+
+QString FR51027::DriverConds(SqlParams& params, const QString& col) const
+{
+    QString conds = OfficeCond(params);
+    if (!ufDriv[0]->code().isEmpty()) {
+        conds += QStringLiteral(" AND ") + col + QStringLiteral(" >= ?");
+        params << ufDriv[0]->code();
+    }
+    if (!ufDriv[1]->code().isEmpty()) {
+        conds += QStringLiteral(" AND ") + col + QStringLiteral(" <= ?");
+        params << ufDriv[1]->code();
+    }
+    return conds;
+}
+
+void FR51027::LoadWorkDays()
+{
+    workDays_.clear();
+    SqlParams params;
+    QStringList selects;
+    for (int slot = 0; slot < 2; ++slot) {
+        const QString col = slot == 0 ? QStringLiteral("s.dvcode1") : QStringLiteral("s.dvcode2");
+        params << hmDate->Text1() << hmDate->Text2();
+        selects << QStringLiteral("SELECT %1 AS slot, s.dealdate, %2 AS dcode, u.name, s.days AS totdays"
+                                  " FROM tvattend AS s, tvinsa_mast AS u WHERE u.code = %2 AND s.days > 0"
+                                  " AND s.dealdate BETWEEN ? AND ?")
+                           .arg(slot)
+                           .arg(col)
+                       + DriverConds(params, col);
+    }
+    Recordset rs;
+    if (OpenRecordset(rs, selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY dcode, dealdate"),
+                      params)
+        <= 0)
+        return;
+    for (; !rs.eof(); rs.MoveNext()) {
+        QPair<QString, QString>& lists = workDays_[rs.text(QStringLiteral("dcode"))];
+        QString& list = rs.toDouble(QStringLiteral("totdays")) == 1 ? lists.first : lists.second;
+        if (!list.isEmpty()) list += QStringLiteral(", ");
+        list += rs.text(QStringLiteral("dealdate")).right(2);
+    }
+    CloseAdoObject(rs);
+}
+
+QString FR51027::FindWorkDays(const QString& code, QString* half) const
+{
+    const QPair<QString, QString> lists = workDays_.value(code);
+    if (half) *half = lists.second;
+    return lists.first;
+}
+
+QString FR51027::BuildQuery(SqlParams& params)
+{
+    QStringList selects;
+    for (int slot = 0; slot < 2; ++slot) {
+        const QString col = slot == 0 ? QStringLiteral("s.dvcode1") : QStringLiteral("s.dvcode2");
+        params << hmDate->Text1() << hmDate->Text2();
+        selects << QStringLiteral("SELECT %1 AS slot, %2 AS basedv, u.name, SUM(s.days) AS totdays"
+                                  " FROM tvattend AS s, tvinsa_mast AS u WHERE u.code = %2"
+                                  " AND s.dealdate BETWEEN ? AND ?")
+                           .arg(slot)
+                           .arg(col)
+                       + DriverConds(params, col) + QStringLiteral(" GROUP BY u.name, ") + col;
+    }
+    return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2");
+}
+
+int FR51027::Fill()
+{
+    LoadWorkDays();
+    SqlParams params;
+    const QString sql = BuildQuery(params);
+    Recordset rs;
+    const int n = qMax(0, OpenRecordset(rs, sql, params));
+    spList->setMaxRows(n);
+    int row = 0;
+    QString last;
+    for (; n > 0 && !rs.eof(); rs.MoveNext()) {
+        const QString code = rs.text(QStringLiteral("basedv"));
+        if (row == 0 || code != last) {
+            last = code;
+            ++row;
+            spList->setText(1, row, code);
+            spList->setText(2, row, rs.text(QStringLiteral("name")));
+            QString half;
+            spList->setText(4, row, FindWorkDays(code, &half));
+            spList->setText(5, row, half);
+        }
+        const int col = 7 + int(rs.toInt(QStringLiteral("slot")));
+        if (row >= 1 && row <= spList->maxRows() && (col == 7 || col == 8))
+            spList->sheet()->setValue(col, row, rs.toDouble(QStringLiteral("totdays")));
+    }
+    CloseAdoObject(rs);
+    spList->setMaxRows(row);
+    return n;
+}
+
+void FR51027::OpenRow(int row)
+{
+    if (row <= 0 || row > spList->maxRows()) return;
+    QInputDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("InputBox"));
+    dlg.setWindowTitle(QStringLiteral("비고입력"));
+    dlg.setLabelText(QStringLiteral("비고를 입력하세요.\n\n※ 입력된 비고는 저장되지 않으며, 인쇄용도로 사용가능합니다."));
+    dlg.setTextValue(spList->text(6, row));
+    if (seam::modal().exec(&dlg) != QDialog::Accepted) return;
+    if (dlg.textValue() != spList->text(6, row)) spList->setText(6, row, dlg.textValue());
+}
+
+// ---- FR51020 근태조회(코스별) ---------------------------------------------------------------
+
+namespace {
+constexpr int kCourseCols = 45;
+}
+
+FR51020::FR51020(QWidget* parent)
+    : AttendPeriodReport(
+          [] {
+              Design d = periodDesign(QStringLiteral("FR51020"), QStringLiteral("근태조회(코스별)"), 14000);
+              d.sort = Sort::Off;
+              d.printMarginLeftRight = 0.1;
+              return d;
+          }(),
+          parent)
+{
+    bottomFilters->addWidget(new QLabel(QStringLiteral("차량번호:"), this));
+    txtFind[0] = AddRangeBox(58);
+    bottomFilters->addWidget(txtFind[0]);
+    bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
+    txtFind[1] = AddRangeBox(58);
+    bottomFilters->addWidget(txtFind[1]);
+    bottomFilters->addWidget(new QLabel(QStringLiteral("코스:"), this));
+    txtFind[2] = AddRangeBox(46);
+    txtFind[2]->setAlignment(Qt::AlignRight);
+    bottomFilters->addWidget(txtFind[2]);
+    bottomFilters->addWidget(new QLabel(QStringLiteral("사원번호:"), this));
+    for (int i = 0; i < 2; ++i) {
+        ufDriv[i] = new ucFindBox(this);
+        ufDriv[i]->setObjectName(QStringLiteral("ufDriv_") + QString::number(i));
+        ufDriv[i]->SetFindType(ucFindBox::ftEmployee);
+        ufDriv[i]->SetbAddNew(true);
+        ufDriv[i]->SetCodeShow(false);
+        ufDriv[i]->SetIMEMode(10);
+        if (i == 1) bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
+        bottomFilters->addWidget(ufDriv[i]);
+    }
+    SetColumns({QStringLiteral("code"), QStringLiteral("일자"), QStringLiteral("차량번호"), QStringLiteral("기사명"),
+                QStringLiteral("코스"), QStringLiteral("1")},
+               {-1, 6, 8, 8, 5, 0});
+    FinishLoad();
+}
+
+void FR51020::InitSheet()
+{
+    SetSpreadNumberCell(spList, 1, 0, false, -1, true);
+    SetSpreadNumberCell(spList, 5, 0, true, -1, true);
+    grid::SpreadSheet* sh = spList->sheet();
+    sh->setColMerge(1, grid::MergeMode::Always);
+    for (int c = 2; c <= 5; ++c) sh->setColMerge(c, grid::MergeMode::Restricted);
+    spList->setFrozenCols(5);
+}
+
+QString FR51020::BuildQuery(SqlParams& params)
+{
+    QString sql = QStringLiteral(
+        "SELECT s.dealdate, s.cosno, c.stnames, c.sttimes, s.carno, s.dvcode1, u.name, s.dvcode2, u2.name AS name2, s.code"
+        " FROM tvattend AS s JOIN tvinsa_mast AS u ON s.dvcode1 = u.code JOIN tvcourse AS c ON s.cosseq = c.seq"
+        " LEFT JOIN tvinsa_mast AS u2 ON u2.code = s.dvcode2"
+        " WHERE s.dealdate BETWEEN ? AND ?");
+    params << hmDate->Text1() << hmDate->Text2();
+    sql += OfficeCond(params);
+    if (!txtFind[2]->text().isEmpty()) {
+        sql += QStringLiteral(" AND s.cosno = ?");
+        params << qint64(CellNumber(txtFind[2]->text()));
+    }
+    if (!txtFind[0]->text().isEmpty()) {
+        sql += QStringLiteral(" AND s.carno >= ?");
+        params << txtFind[0]->text();
+    }
+    if (!txtFind[1]->text().isEmpty()) {
+        sql += QStringLiteral(" AND s.carno <= ?");
+        params << txtFind[1]->text();
+    }
+    if (!ufDriv[0]->code().isEmpty()) {
+        sql += QStringLiteral(" AND (s.dvcode1 >= ? OR s.dvcode2 >= ?)");
+        params << ufDriv[0]->code() << ufDriv[0]->code();
+    }
+    if (!ufDriv[1]->code().isEmpty()) {
+        sql += QStringLiteral(" AND (s.dvcode1 <= ? OR (s.dvcode2 <> '' AND s.dvcode2 <= ?))");
+        params << ufDriv[1]->code() << ufDriv[1]->code();
+    }
+    return sql + QStringLiteral(" ORDER BY s.dealdate, s.cosno, s.code");
+}
+
+int FR51020::Fill()
+{
+    grid::SpreadSheet* sh = spList->sheet();
+    const int before = spList->maxCols();
+    spList->setMaxCols(kCourseCols);
+    for (int k = before + 1; k <= kCourseCols; ++k) {
+        sh->applyStyle(k, -1, grid::StyleHAlign(grid::HAlign::Center));
+        sh->setHeaderText(0, k, QString::number(k - 5));
+    }
+    SqlParams params;
+    const QString sql = BuildQuery(params);
+    Recordset rs;
+    const int n = qMax(0, OpenRecordset(rs, sql, params));
+    spList->setMaxRows(2 * n);
+    int row = 1;
+    for (; n > 0 && !rs.eof() && row < spList->maxRows(); rs.MoveNext(), row += 2) {
+        const QString date = rs.text(QStringLiteral("dealdate")).mid(5);
+        const QString dv2 = rs.text(QStringLiteral("dvcode2"));
+        const QString lower = dv2.isEmpty() ? rs.text(QStringLiteral("name")) : rs.text(QStringLiteral("name2"));
+        const auto line = [&](int r, const QString& driver, const QString& list) {
+            spList->setText(1, r, rs.text(QStringLiteral("code")));
+            spList->setText(2, r, date);
+            spList->setText(3, r, rs.text(QStringLiteral("carno")));
+            spList->setText(4, r, driver);
+            spList->setText(5, r, rs.text(QStringLiteral("cosno")));
+            QStringList items = list.split(QLatin1Char(';'));
+            if (list.endsWith(QLatin1Char(';'))) items.removeLast();
+            for (int i = 0; i < items.size() && 6 + i <= kCourseCols; ++i) spList->setText(6 + i, r, items[i]);
+        };
+        line(row, rs.text(QStringLiteral("name")), rs.text(QStringLiteral("stnames")));
+        line(row + 1, lower, rs.text(QStringLiteral("sttimes")));
+    }
+    CloseAdoObject(rs);
+    if (n > 0) {
+        const int last = qMax(5, spList->dataColCnt());
+        spList->setMaxCols(last);
+        for (int c = 6; c <= last; ++c) sh->setColWidth(c, qMax(1.0, spList->maxTextColWidth(c) - 0.5));
+        spList->applyLayout();
+    }
+    return n;
+}
+
+QString FR51020::PrintHeadLeft() const
+{
+    return ApprovalBoxHeader({QString(), QString(),
+                              QStringLiteral("근 무 지: ") + cmbAreaPart->currentText().mid(2),
+                              QStringLiteral("조회기간: ") + PeriodText(),
+                              QStringLiteral("코    스: ") + (txtFind[2]->text().isEmpty() ? QStringLiteral("전체") : txtFind[2]->text()),
+                              QStringLiteral("차    량: ") + RangeText(txtFind[0]->text(), txtFind[1]->text()),
+                              QStringLiteral("기    사: ") + RangeText(ufDriv[0]->Text(), ufDriv[1]->Text())});
+}
+
+// ---- FR51040 출근부 -------------------------------------------------------------------------
+
+FR51040::FR51040(QWidget* parent)
+    : ReportForm(
+          [] {
+              Design d{QStringLiteral("FR51040"), QStringLiteral("출근부")};
+              d.employeeRange = false;
+              d.sort = Sort::Off;
+              d.widthTwips = 15300;
+              d.activateFirstRow = true;
+              return d;
+          }(),
+          parent)
+{
+    cmbMonth = new QComboBox(this);
+    cmbMonth->setObjectName(QStringLiteral("cmbMonth"));
+    cmbMonth->setEditable(true);
+    const QDate first = seam::clock().now().date().addDays(1 - seam::clock().now().date().day());
+    for (int i = 0; i < 12; ++i) cmbMonth->addItem(first.addMonths(-i).toString(QStringLiteral("yyyy-MM")));
+    cmbMonth->setCurrentIndex(0);
+    topFilters->addWidget(new QLabel(QStringLiteral("조회기간:"), this));
+    topFilters->addWidget(cmbMonth);
+    connect(cmbMonth, &QComboBox::activated, this, [this] {
+        if (isVisible()) Refresh_Sheet();
+    });
+    connect(cmbMonth->lineEdit(), &QLineEdit::returnPressed, this, [this] { Refresh_Sheet(); });
+    FinishLoad();
+}
+
+QWidget* FR51040::FirstFilter() const { return cmbMonth; }
+
+void FR51040::InitSheet()
+{
+    grid::SpreadSheet* sh = spList->sheet();
+    sh->setColHeaderRows(2);
+    sh->setHeaderText(0, 0, QStringLiteral("일자"));
+    sh->addHeaderSpan(0, 0, 1, 2);
+}
+
+bool FR51040::CanQuery()
+{
+    if (IsMonthText(cmbMonth->currentText())) return true;
+    ShowInfoMsg(QStringLiteral("기간 입력형식이 잘못되었습니다.\n[년도4자리 - 월2자리]로 입력하세요.(예: 2007-05)"));
+    return false;
+}
+
+QString FR51040::BuildQuery(SqlParams& params)
+{
+    // The month is checked as "YYYY-MM": its dates lie between it and it + "~".
+    const QString month = cmbMonth->currentText();
+    SqlParams cp{month, month + QStringLiteral("~")};
+    QString conds;
+    if (cmbAreaPart->currentIndex() > 0) {
+        conds = QStringLiteral(" AND s.tvocode = ?");
+        cp << cmbAreaPart->currentData().toLongLong();
+    }
+    const auto select = [](int slot) {
+        return QStringLiteral("SELECT s.dvcode%1 AS dvcode, u.name, substr(s.dealdate, -2) AS dealday, s.days, s.bigo"
+                              " FROM tvattend AS s, tvinsa_mast AS u WHERE u.code = s.dvcode%1"
+                              " AND s.dealdate >= ? AND s.dealdate < ?")
+            .arg(slot);
+    };
+    return Twice(select(1), select(2), conds, cp, QString(), QStringLiteral(" ORDER BY 1"), params, {});
+}
+
+int FR51040::Fill()
+{
+    grid::SpreadSheet* sh = spList->sheet();
+    const QString month = cmbMonth->currentText();
+    const int days = QDate(month.left(4).toInt(), month.mid(5, 2).toInt(), 1).daysInMonth();
+    const int total = days + 1;
+    spList->setMaxCols(0);
+    spList->setMaxRows(total);
+    sh->setText(0, total, QStringLiteral("계"));
+    qint64 employees = 0;
+    try {
+        employees = GetRecordCount(QStringLiteral("tvinsa_mast"));
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
+    }
+    const int maxCols = int(qMin<qint64>(employees, 100000));
+    spList->setMaxCols(maxCols);
+    sh->setColWidth(-1, 6);
+
+    SqlParams params;
+    const QString sql = BuildQuery(params);
+    Recordset rs;
+    const int n = qMax(0, OpenRecordset(rs, sql, params));
+    int col = 0;
+    QString lastCode;
+    for (; n > 0 && !rs.eof(); rs.MoveNext()) {
+        const QString code = rs.text(QStringLiteral("dvcode"));
+        if (col == 0 || code != lastCode) {
+            if (col >= maxCols) break;  // never past the sized columns
+            lastCode = code;
+            ++col;
+            sh->setHeaderText(0, col, code);
+            sh->setHeaderText(1, col, rs.text(QStringLiteral("name")));
+        }
+        const int d = rs.text(QStringLiteral("dealday")).toInt();
+        if (d < 1 || d > days) continue;  // a date that is no day of the month
+        const double v = rs.toDouble(QStringLiteral("days"));
+        QString text;
+        QColor fore = kRed;
+        if (v == 0) {
+            text = rs.text(QStringLiteral("bigo"));
+            if (text.isEmpty()) text = QStringLiteral("결근");
+        } else if (v == 0.5 || v == 1) {
+            text = v == 1 ? QStringLiteral("출근") : QStringLiteral("출결");
+            fore = v == 1 ? kBlue : kBlack;
+            const QString sum = spList->text(col, total);
+            sh->setText(col, total, PlainNumber((sum.isEmpty() ? 0 : CellNumber(sum)) + v));
+        } else {
+            text = QStringLiteral("근무?");
+            sh->applyStyle(col, d, grid::StyleBack(kGreen));
+        }
+        if (!spList->text(col, d).isEmpty()) {
+            sh->applyStyle(col, d, grid::StyleBack(kGreen));
+            fore = kBlack;
+            ShowInfoMsg(QStringLiteral("동일일자로 2번 입력된 중복자료가 발견되었습니다!\n사원:") + rs.text(QStringLiteral("name"))
+                        + QStringLiteral("  일자:") + QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')));
+        }
+        sh->setText(col, d, text);
+        sh->applyStyle(col, d, grid::StyleFore(fore));
+    }
+    CloseAdoObject(rs);
+    spList->setMaxCols(col);
+    if (n > 0 && col > 0) {
+        int lastDay = 0;
+        try {
+            lastDay = GetDBValue(QStringLiteral("SELECT MAX(substr(s.dealdate, -2)) FROM tvattend AS s"
+                                                " WHERE s.dealdate >= ? AND s.dealdate < ?"),
+                                 {month, month + QStringLiteral("~")})
+                          .toString()
+                          .toInt();
+        } catch (const DbError& e) {
+            ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
+        }
+        for (int d = 1; d <= qMin(lastDay, days); ++d)
+            for (int c = 1; c <= col; ++c)
+                if (spList->text(c, d).isEmpty()) {
+                    sh->setText(c, d, QStringLiteral("결근"));
+                    sh->applyStyle(c, d, grid::StyleFore(kRed));
+                }
+    }
+    spList->applyLayout();
+    return n;
+}
+
+QString FR51040::PrintHeadLeft() const
+{
+    return ApprovalBoxHeader({QString(), QString(), QString(), QString(), QString(),
+                              QStringLiteral("조회기간: ") + cmbMonth->currentText(),
+                              QStringLiteral("근 무 지: ") + cmbAreaPart->currentText().mid(2)});
+}

@@ -1,0 +1,344 @@
+#include "fbcos_save.h"
+
+#include "attenddata.h"
+#include "dateutil.h"
+#include "formsetup.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "popnotice.h"
+#include "seams.h"
+#include "spreadgrid.h"
+#include "spreadmenu.h"
+#include "spreadservices.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace attend;
+
+FBCos_save::FBCos_save(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FBCos_save"));
+    setWindowTitle(QStringLiteral("코스관리"));
+    btnNewCos = new QPushButton(QStringLiteral("코스개편"), this);
+    cmbDate = new QComboBox(this);
+    cmbDate->setObjectName(QStringLiteral("cmbDate"));
+    cmbDate->setMinimumWidth(110);
+    btnSave = new QPushButton(QStringLiteral("저장 F2  "), this);
+    btnDel = new QPushButton(QStringLiteral("삭제 F4  "), this);
+    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
+    spList = new grid::SpreadGrid(this);
+    spList->setObjectName(QStringLiteral("spList"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(btnNewCos);
+    top->addWidget(new QLabel(QStringLiteral("개편일:"), this));
+    top->addWidget(cmbDate);
+    top->addStretch(1);
+    for (QPushButton* b : {btnSave, btnDel, btnQuery, btnClose}) top->addWidget(b);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(spList, 1);
+    resize(14000 / 15, 9075 / 15);
+    setMinimumSize(4635 / 15, 5000 / 15);
+    StyleForm(this, true, false);
+
+    loading_ = true;
+    SetModified(false);
+    FillRevisionDates();
+    InitSheet();
+    Refresh_Sheet();
+    loading_ = false;
+
+    connect(btnSave, &QPushButton::clicked, this, [this] { ProcSave(true); });
+    connect(btnDel, &QPushButton::clicked, this, &FBCos_save::btnDel_Click);
+    connect(btnQuery, &QPushButton::clicked, this, [this] { Refresh_Sheet(); });
+    connect(btnNewCos, &QPushButton::clicked, this, &FBCos_save::btnNewCos_Click);
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmbDate, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_) return;
+        SetModified(false);
+        Refresh_Sheet();
+    });
+    connect(spList, &grid::SpreadGrid::change, this, &FBCos_save::spList_Change);
+}
+
+void FBCos_save::SetModified(bool b)
+{
+    m_bModified = b;
+    cmbDate->setEnabled(!b);
+}
+
+void FBCos_save::FillRevisionDates()
+{
+    const bool was = loading_;
+    loading_ = true;
+    cmbDate->clear();
+    Recordset rs;
+    if (OpenRecordset(rs, QStringLiteral("SELECT DISTINCT startdate FROM tvcourse ORDER BY startdate DESC")) > 0)
+        for (; !rs.eof(); rs.MoveNext()) cmbDate->addItem(rs.text(QStringLiteral("startdate")));
+    CloseAdoObject(rs);
+    if (cmbDate->count() == 0) cmbDate->addItem(DateToText(seam::clock().now().date()));
+    cmbDate->setCurrentIndex(0);
+    loading_ = was;
+}
+
+void FBCos_save::InitSheet()
+{
+    spList->setMaxCols(kCols);
+    spList->setMaxRows(kRows);
+    spList->setNoBeep(true);
+    spList->setTextTip(true);
+    spList->setBlockSelection(true);
+    spList->setEditModePermanent(true);
+    spList->setEditModeReplace(true);
+    grid::SheetLook& look = spList->sheet()->look();
+    look.shadowColor = QColor(185, 220, 185);
+    look.shadowText = QColor(3, 55, 6);
+    spList->sheet()->setHeaderText(0, 1, QStringLiteral("DirtyFlag"));
+    spList->sheet()->setHeaderText(0, 2, QStringLiteral("일련번호"));
+    spList->sheet()->setHeaderText(0, 3, QStringLiteral("코스번호"));
+    for (int c = 4; c <= kCols; ++c) spList->sheet()->setHeaderText(0, c, QString::number(c - 3));
+    for (int c : {1, 2}) {
+        spList->sheet()->setColHidden(c, true);
+        LockSpreadCol(spList, c, false, true);
+    }
+    for (int r = 2; r <= kRows; r += 2) spList->sheet()->applyStyle(-1, r, grid::StyleBack(QColor(243, 249, 251)));
+    SetSpreadNumberCell(spList, 3, 0, true, -1, false);
+    spList->sheet()->setColWidth(3, 8);
+    for (int c = 4; c <= kCols; ++c) spList->sheet()->setColWidth(c, 8);
+    spList->applyLayout();
+}
+
+bool FBCos_save::AskToSave()
+{
+    if (!m_bModified) return true;
+    const int a = AskYesNoCancel(QStringLiteral("수정된 자료가 저장되지 않았습니다.\n지금 저장 하시겠습니까?"));
+    if (a == 6) return ProcSave(false);
+    return a == 7;
+}
+
+bool FBCos_save::Refresh_Sheet()
+{
+    if (!AskToSave()) return false;
+    SetModified(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->setRedraw(false);
+    const int ac = spList->activeCol(), ar = spList->activeRow();
+    spList->setMaxRows(0);
+    spList->setMaxRows(kRows);
+    spList->sheet()->applyStyleBlock(1, 1, kCols, kRows, grid::StyleFore(QColor(0, 0, 0)));
+    for (int r = 2; r <= kRows; r += 2) spList->sheet()->applyStyle(-1, r, grid::StyleBack(QColor(243, 249, 251)));
+    Recordset rs;
+    const int n = OpenRecordset(rs,
+                                QStringLiteral("SELECT c.seq, c.cos, c.stnames, c.sttimes FROM tvcourse AS c"
+                                               " WHERE startdate = ? ORDER BY c.cos, c.seq"),
+                                {cmbDate->currentText()});
+    int row = 1;
+    for (; n > 0 && !rs.eof() && row < kRows; rs.MoveNext(), row += 2) {
+        const QString seq = rs.text(QStringLiteral("seq"));
+        spList->setText(2, row, seq);
+        spList->setText(2, row + 1, seq);
+        spList->setText(3, row, rs.text(QStringLiteral("cos")));
+        const auto fill = [&](int r, const QString& list) {
+            QStringList items = list.split(QLatin1Char(';'));
+            if (list.endsWith(QLatin1Char(';'))) items.removeLast();
+            for (int i = 0; i < items.size() && 4 + i <= kCols; ++i) spList->setText(4 + i, r, items[i]);
+        };
+        fill(row, rs.text(QStringLiteral("stnames")));
+        fill(row + 1, rs.text(QStringLiteral("sttimes")));
+    }
+    CloseAdoObject(rs);
+    if (n == 0 && isVisible()) ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+    if (ac > 0 && ar > 0) spList->setActiveCell(ac, ar);
+    spList->setRedraw(true);
+    spList->viewport()->update();
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void FBCos_save::spList_Change(int, int row)
+{
+    if (row <= 0) return;
+    spList->setText(1, row, QStringLiteral("1"));
+    SetModified(true);
+}
+
+void FBCos_save::EditCell(int col, int row, const QString& text)
+{
+    spList->setText(col, row, text);
+    spList_Change(col, row);
+}
+
+void FBCos_save::btnDel_Click()
+{
+    const int row = spList->activeRow();
+    if (row <= 0 || row > spList->dataRowCnt()) {
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
+        spList->setFocus();
+        return;
+    }
+    if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) != 6) {
+        spList->setFocus();
+        return;
+    }
+    const int partner = (row % 2) ? row + 1 : row - 1;
+    for (int r : {row, partner}) {
+        spList->sheet()->setRowHidden(r, true);
+        spList->setText(1, r, QStringLiteral("1"));
+    }
+    spList->applyLayout();
+    spList->viewport()->update();
+    SetModified(true);
+    spList->setFocus();
+}
+
+void FBCos_save::btnNewCos_Click()
+{
+    // Changes of the date on screen are saved or dropped before another date opens.
+    if (!AskToSave()) return;
+    QString prompt = QStringLiteral("기존의 코스를 종결(보관)하고 새로운 코스를 입력하는 기능입니다.\n"
+                                    "코스를 적용할 시작일자를 입력하세요.");
+    QString answer = DateToText(seam::clock().now().date());
+    QDate date;
+    for (;;) {
+        answer = InputBox(this, prompt, QStringLiteral("개편일 입력"), answer);
+        if (answer.isEmpty()) return;
+        date = QDate::fromString(answer.trimmed(), QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid()) date = QDate::fromString(answer.trimmed(), QStringLiteral("yyyyMMdd"));
+        if (date.isValid()) break;
+        prompt = QStringLiteral("입력한 날짜의 형식이 잘못되었습니다.\n다시 입력해 주세요.(입력예: 2000-01-01)");
+    }
+    const QString text = DateToText(date);
+    if (cmbDate->count() == 1 && cmbDate->itemText(0) == text) {
+        ShowInfoMsg(QStringLiteral("이미 입력된 개편일자와 동일합니다."));
+        return;
+    }
+    try {
+        if (GetRecordCount(QStringLiteral("tvcourse"), QStringLiteral("startdate = ?"), {text}) > 0) {
+            ShowInfoMsg(QStringLiteral("이미 존재하는 개편일자입니다."));
+            return;
+        }
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("btnNewCos_Click"), QStringLiteral("Form"), objectName());
+        return;
+    }
+    loading_ = true;
+    cmbDate->insertItem(0, text);
+    cmbDate->setCurrentIndex(0);
+    loading_ = false;
+    SetModified(false);
+    Refresh_Sheet();
+}
+
+QList<CoursePair> FBCos_save::CollectPairs() const
+{
+    QList<CoursePair> pairs;
+    const int last = spList->dataRowCnt();
+    int lastCol = 3;
+    for (int c = kCols; c > 3; --c)
+        if (spList->sheet()->dataRowCount() > 0 && [&] {
+                for (int r = 1; r <= last; ++r)
+                    if (!spList->text(c, r).isEmpty()) return true;
+                return false;
+            }()) {
+            lastCol = c;
+            break;
+        }
+    for (int i = 1; i <= last; i += 2) {
+        CoursePair p;
+        p.row = i;
+        p.marked = !spList->text(1, i).isEmpty() || !spList->text(1, i + 1).isEmpty();
+        if (!p.marked) {
+            // Unchanged pairs count for the duplicate check only.
+            p.cosText = spList->text(3, i);
+            p.hidden = spList->sheet()->rowHidden(i);
+            pairs << p;
+            continue;
+        }
+        p.hidden = spList->sheet()->rowHidden(i);
+        p.seq = qint64(CellNumber(spList->text(2, i)));
+        p.cosText = spList->text(3, i);
+        for (int c = 4; c <= lastCol; ++c) {
+            p.names << spList->text(c, i);
+            p.times << spList->text(c, i + 1);
+        }
+        pairs << p;
+    }
+    return pairs;
+}
+
+bool FBCos_save::ProcSave(bool bRefresh)
+{
+    if (!m_bModified) {
+        ShowInfoMsg(QStringLiteral("수정한 자료가 없습니다."));
+        return false;
+    }
+    const QList<CoursePair> pairs = CollectPairs();
+    CourseProblem problem;
+    try {
+        problem = CheckCourses(pairs);
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("CheckCourses"), QStringLiteral("Form"), objectName());
+        return false;
+    }
+    if (problem.row > 0) {
+        ShowInfoMsg(problem.message);
+        if (problem.showAgain) {
+            spList->sheet()->setRowHidden(problem.row, false);
+            spList->sheet()->setRowHidden(problem.row + 1, false);
+            spList->applyLayout();
+        }
+        spList->setActiveCell(problem.col, problem.row);
+        spList->setFocus();
+        return false;
+    }
+    QString error;
+    const int failed = SaveCourses(pairs, cmbDate->currentText(), &error);
+    if (failed > 0) {
+        for (int c = 1; c <= kCols; ++c) spList->sheet()->applyStyle(c, failed, grid::StyleFore(QColor(255, 0, 0)));
+        ShowWarnMsg(QStringLiteral("자료저장 중 ") + QString::number(failed)
+                    + QStringLiteral("행에서 문제가 생겨 처리하지 못했습니다.\n(") + error + QLatin1Char(')'));
+        return false;
+    }
+    SetModified(false);
+    ShowPopNotice(QStringLiteral("자료가 저장되었습니다."), 500, 1, 0xFFFF00);
+    if (bRefresh) {
+        // The new revision date now has stored courses; new pairs get their seq.
+        const QString date = cmbDate->currentText();
+        FillRevisionDates();
+        loading_ = true;
+        cmbDate->setCurrentIndex(qMax(0, cmbDate->findText(date)));
+        loading_ = false;
+        Refresh_Sheet();
+        spList->setFocus();
+    }
+    return true;
+}
+
+void FBCos_save::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2: ProcSave(true); return;
+    case Qt::Key_F4: btnDel_Click(); return;
+    case Qt::Key_F5: Refresh_Sheet(); return;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FBCos_save::closeEvent(QCloseEvent* e)
+{
+    if (!AskToSave()) {
+        e->ignore();
+        return;
+    }
+    SetModified(false);
+    QWidget::closeEvent(e);
+}

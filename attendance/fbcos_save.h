@@ -1,0 +1,47 @@
+// 코스관리: the courses of one revision date, two grid rows per course (station
+// names above their times), written when the user saves.
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QPushButton;
+namespace grid { class SpreadGrid; }
+namespace attend { struct CoursePair; }
+
+class FBCos_save : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRows = 400;
+    static constexpr int kCols = 41;
+    explicit FBCos_save(QWidget* parent = nullptr);
+
+    QPushButton *btnNewCos = nullptr, *btnSave = nullptr, *btnDel = nullptr, *btnQuery = nullptr, *btnClose = nullptr;
+    QComboBox* cmbDate = nullptr;
+    grid::SpreadGrid* spList = nullptr;
+
+    bool modified() const { return m_bModified; }
+    void FillRevisionDates();
+    // Loads the courses of the selected date; false when the user kept the changes.
+    bool Refresh_Sheet();
+    bool ProcSave(bool bRefresh);
+    void btnDel_Click();
+    void btnNewCos_Click();
+    // A cell typed by the user (tests and the grid's own edits).
+    void EditCell(int col, int row, const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void SetModified(bool b);
+    void InitSheet();
+    void spList_Change(int col, int row);
+    QList<attend::CoursePair> CollectPairs() const;
+    // The unsaved-changes question: true when the caller may go on.
+    bool AskToSave();
+
+    bool m_bModified = false;
+    bool loading_ = false;
+};

@@ -1,0 +1,207 @@
+// The course register headless: revision dates, the pair grid, the checks
+// that protect used versions, the save in one transaction and its questions.
+#include "afix.h"
+#include "fbcos_save.h"
+#include "spreadgrid.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QInputDialog>
+
+class TestCourses : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        env = new TestEnv;
+        afix::open(*env);
+    }
+    void cleanup()
+    {
+        afix::close();
+        delete env;
+    }
+    void emptyTableOffersToday();
+    void loadsPairsOfTheDate();
+    void savesNewCourseAndReloads();
+    void gapIsReportedBeforeSaving();
+    void usedVersionProtected();
+    void nothingToSave();
+    void newRevisionDate_data();
+    void newRevisionDate();
+    void newRevisionAsksAboutChangesFirst();
+    void closingAsks();
+
+private:
+    void answerInput(const QString& text)
+    {
+        env->modal.push([text](QDialog* d) {
+            auto* in = qobject_cast<QInputDialog*>(d);
+            if (!in) return 0;
+            in->setTextValue(text);
+            return int(QDialog::Accepted);
+        });
+    }
+    TestEnv* env = nullptr;
+};
+
+void TestCourses::emptyTableOffersToday()
+{
+    FBCos_save f;
+    QCOMPARE(f.cmbDate->count(), 1);
+    QCOMPARE(f.cmbDate->currentText(), QStringLiteral("2026-12-14"));
+    QCOMPARE(f.spList->dataRowCnt(), 0);
+    QCOMPARE(f.spList->maxRows(), FBCos_save::kRows);
+}
+
+void TestCourses::loadsPairsOfTheDate()
+{
+    afix::course(QStringLiteral("2026-01-01"), 3, QStringLiteral("가;나;다;"), QStringLiteral("1;;3;"));
+    const qint64 s = afix::course(QStringLiteral("2026-06-01"), 2, QStringLiteral("갑;을"), QStringLiteral("7;8"));
+    FBCos_save f;
+    QCOMPARE(f.cmbDate->itemText(0), QStringLiteral("2026-06-01"));
+    QCOMPARE(f.cmbDate->itemText(1), QStringLiteral("2026-01-01"));
+    QCOMPARE(f.spList->text(2, 1), QString::number(s));
+    QCOMPARE(f.spList->text(3, 1), QStringLiteral("2"));
+    QCOMPARE(f.spList->text(5, 1), QStringLiteral("을"));  // a list without the final ";"
+    QCOMPARE(f.spList->text(5, 2), QStringLiteral("8"));
+    f.cmbDate->setCurrentIndex(1);
+    QCOMPARE(f.spList->text(6, 1), QStringLiteral("다"));
+    QCOMPARE(f.spList->text(5, 2), QString());
+    QCOMPARE(f.spList->text(6, 2), QStringLiteral("3"));
+}
+
+void TestCourses::savesNewCourseAndReloads()
+{
+    FBCos_save f;
+    f.EditCell(3, 1, QStringLiteral("12"));
+    f.EditCell(4, 1, QStringLiteral("차고지"));
+    f.EditCell(5, 1, QStringLiteral("시청"));
+    f.EditCell(4, 2, QStringLiteral("06:00"));
+    QVERIFY(f.modified());
+    QVERIFY(!f.cmbDate->isEnabled());
+    QVERIFY(f.ProcSave(true));
+    QCOMPARE(afix::value(QStringLiteral("SELECT startdate || '|' || cos || '|' || stnames || '|' || sttimes FROM tvcourse")),
+             QStringLiteral("2026-12-14|12|차고지;시청;|06:00;;"));
+    QVERIFY(!f.modified());
+    QVERIFY(f.cmbDate->isEnabled());
+    QCOMPARE(f.spList->text(2, 1), afix::value(QStringLiteral("SELECT seq FROM tvcourse")));
+    QCOMPARE(f.spList->text(1, 1), QString());
+    QVERIFY(env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
+}
+
+void TestCourses::gapIsReportedBeforeSaving()
+{
+    FBCos_save f;
+    f.EditCell(3, 3, QStringLiteral("5"));
+    f.EditCell(4, 3, QStringLiteral("가"));
+    f.EditCell(6, 3, QStringLiteral("다"));
+    QVERIFY(!f.ProcSave(true));
+    QVERIFY(env->messages.saw(QStringLiteral("3행의 2번째 정류장 이름이 비어 있습니다.")));
+    QCOMPARE(f.spList->activeCol(), 5);
+    QCOMPARE(f.spList->activeRow(), 3);
+    QCOMPARE(afix::count(QStringLiteral("tvcourse")), qint64(0));
+    QVERIFY(f.modified());
+}
+
+void TestCourses::usedVersionProtected()
+{
+    const qint64 used = afix::course(QStringLiteral("2026-01-01"), 1);
+    afix::attend(QStringLiteral("2026-01-05"), used, 1, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    FBCos_save f;
+    f.spList->setActiveCell(4, 2);
+    env->messages.answer(6);
+    f.btnDel_Click();
+    QVERIFY(f.spList->sheet()->rowHidden(1));
+    QVERIFY(f.spList->sheet()->rowHidden(2));
+    QVERIFY(!f.ProcSave(true));
+    QVERIFY(env->messages.saw(QStringLiteral("1 코스는 이미 출근등록에 사용되어 삭제할 수 없습니다.")));
+    QVERIFY(!f.spList->sheet()->rowHidden(1));
+    QCOMPARE(afix::count(QStringLiteral("tvcourse")), qint64(1));
+    // Renumbering is refused, other stations are saved.
+    env->messages.answer(2);  // Cancel keeps the changes
+    QVERIFY(!f.Refresh_Sheet());
+    QVERIFY(f.spList->sheet()->rowHidden(1) == false && f.modified());
+    env->messages.answer(7);  // No drops them
+    QVERIFY(f.Refresh_Sheet());
+    QVERIFY(!f.modified());
+    f.EditCell(3, 1, QStringLiteral("9"));
+    QVERIFY(!f.ProcSave(true));
+    QVERIFY(env->messages.saw(QStringLiteral("9 코스는 이미 출근등록에 사용되어 코스번호를 수정할 수 없습니다.")));
+    f.EditCell(3, 1, QStringLiteral("1"));
+    f.EditCell(6, 1, QStringLiteral("종점"));
+    QVERIFY(f.ProcSave(true));
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames FROM tvcourse WHERE seq = ?"), {used}),
+             QStringLiteral("가;나;종점;"));
+}
+
+void TestCourses::nothingToSave()
+{
+    FBCos_save f;
+    QVERIFY(!f.ProcSave(true));
+    QCOMPARE(env->messages.last(), QStringLiteral("수정한 자료가 없습니다."));
+}
+
+void TestCourses::newRevisionDate_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("new date") << QStringList{QStringLiteral("2026-12-20")} << QString() << QStringLiteral("2026-12-20");
+    QTest::newRow("retyped after a bad one")
+        << QStringList{QStringLiteral("2026-02-30"), QStringLiteral("20270101")} << QString()
+        << QStringLiteral("2027-01-01");
+    QTest::newRow("existing date") << QStringList{QStringLiteral("2026-01-01")}
+                                   << QStringLiteral("이미 존재하는 개편일자입니다.") << QStringLiteral("2026-06-01");
+    QTest::newRow("cancelled") << QStringList{QString()} << QString() << QStringLiteral("2026-06-01");
+}
+
+void TestCourses::newRevisionDate()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, message);
+    QFETCH(QString, selected);
+    afix::course(QStringLiteral("2026-01-01"), 1);
+    afix::course(QStringLiteral("2026-06-01"), 1);
+    FBCos_save f;
+    for (const QString& a : answers) answerInput(a);
+    f.btnNewCos_Click();
+    if (!message.isEmpty()) QCOMPARE(env->messages.last(), message);
+    QCOMPARE(f.cmbDate->currentText(), selected);
+    if (selected == QLatin1String("2026-12-20")) QCOMPARE(f.spList->dataRowCnt(), 0);
+}
+
+void TestCourses::newRevisionAsksAboutChangesFirst()
+{
+    FBCos_save f;
+    f.EditCell(3, 1, QStringLiteral("4"));
+    f.EditCell(4, 1, QStringLiteral("가"));
+    env->messages.answer(2);  // Cancel: nothing happens
+    f.btnNewCos_Click();
+    QVERIFY(env->messages.saw(QStringLiteral("수정된 자료가 저장되지 않았습니다.")));
+    QVERIFY(env->modal.opened.isEmpty());
+    QVERIFY(f.modified());
+    env->messages.answer(6);  // Yes: saved, then the new date is asked
+    answerInput(QStringLiteral("2027-03-01"));
+    f.btnNewCos_Click();
+    QCOMPARE(afix::count(QStringLiteral("tvcourse"), QStringLiteral("cos = 4")), qint64(1));
+    QCOMPARE(f.cmbDate->currentText(), QStringLiteral("2027-03-01"));
+}
+
+void TestCourses::closingAsks()
+{
+    FBCos_save f;
+    f.EditCell(3, 1, QStringLiteral("4"));
+    QCloseEvent e;
+    env->messages.answer(2);
+    QApplication::sendEvent(&f, &e);
+    QVERIFY(!e.isAccepted());
+    QCloseEvent e2;
+    env->messages.answer(7);
+    QApplication::sendEvent(&f, &e2);
+    QVERIFY(e2.isAccepted());
+    QCOMPARE(afix::count(QStringLiteral("tvcourse")), qint64(0));
+}
+
+QTEST_MAIN(TestCourses)
+#include "test_courses.moc"

@@ -1,0 +1,315 @@
+// The dispatch register headless: the entry row, the cell rules and their
+// questions, what a failed update leaves, the total, the workplace change.
+#include "afix.h"
+#include "attendanceforms.h"
+#include "formregistry.h"
+#include "personnelforms.h"
+#include "fsattend_save.h"
+#include "fsattend_save_sub1.h"
+#include "spreadgrid.h"
+#include "ucfindbox.h"
+#include "znterm.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+using F = FSAttend_save;
+
+class TestRegister : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void listsThePeriodWithTotal();
+    void entryRowInsertedOnceReady_data();
+    void entryRowInsertedOnceReady();
+    void entryRowKeepsInvariants();
+    void workFormChange_data();
+    void workFormChange();
+    void sameDriverRefused();
+    void dateChangeMovesVersion_data();
+    void dateChangeMovesVersion();
+    void carNumberLength();
+    void deleteRow();
+    void workplaceChangeNeedsItsRight();
+    void workplaceChangeDialog();
+
+private:
+    std::unique_ptr<F> open();
+    TestEnv* env = nullptr;
+    qint64 v1 = 0, v2 = 0;
+};
+
+void TestRegister::init()
+{
+    env = new TestEnv;
+    afix::open(*env);
+    v1 = afix::course(QStringLiteral("2026-12-01"), 7);
+    v2 = afix::course(QStringLiteral("2026-12-10"), 7);
+    ClearFormRegistry();
+    RegisterPersonnelForms();  // the employee picker of the driver cells
+    RegisterAttendanceForms();
+}
+
+void TestRegister::cleanup()
+{
+    afix::close();
+    delete env;
+}
+
+std::unique_ptr<F> TestRegister::open()
+{
+    auto f = std::make_unique<F>();
+    return f;
+}
+
+void TestRegister::listsThePeriodWithTotal()
+{
+    afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    afix::attend(QStringLiteral("2026-12-03"), v1, 7, QStringLiteral("0101"), 0.5, QStringLiteral("0001"),
+                 QStringLiteral("9999"));
+    afix::attend(QStringLiteral("2026-12-04"), v1, 7, QStringLiteral("0102"), 0.5, QStringLiteral("0002"));
+    afix::attend(QStringLiteral("2026-12-05"), v1, 7, QStringLiteral("0102"), 0, QStringLiteral("0003"), {},
+                 QStringLiteral("병가"), 2);
+    afix::attend(QStringLiteral("2026-11-30"), v1, 7, QStringLiteral("0102"), 1, QStringLiteral("0003"));
+    auto f = open();
+    grid::SpreadGrid* g = f->spList;
+    QCOMPARE(g->maxRows(), 5);  // four rows of December and the entry row
+    QCOMPARE(f->lblTotal->text(), QStringLiteral("2.5"));
+    QCOMPARE(g->text(F::cDrv2, 2), QStringLiteral("9999"));  // unknown driver 2 shows its code
+    QCOMPARE(g->text(F::cOffice, 4), GetOfficeName(2));
+    QCOMPARE(g->sheet()->foreColor(F::cForm, 1), QColor(0, 0, 255));
+    QCOMPARE(g->sheet()->foreColor(F::cForm, 4), QColor(255, 0, 0));
+    QVERIFY(g->sheet()->isLocked(F::cReason, 3));
+    QVERIFY(!g->sheet()->isLocked(F::cDrv2, 3));
+    QCOMPARE(g->sheet()->foreColor(F::cOffice, 4), QColor(0, 0, 255));
+    QCOMPARE(g->text(F::cDate, 5), QStringLiteral("2026-12-14"));
+    QCOMPARE(g->text(F::cForm, 5), QStringLiteral("1"));
+    // Edits do not move the total until the next query.
+    f->EditCell(F::cForm, 1, QStringLiteral("0"));
+    QCOMPARE(f->lblTotal->text(), QStringLiteral("2.5"));
+    f->Refresh_Sheet();
+    QCOMPARE(f->lblTotal->text(), QStringLiteral("1.5"));
+}
+
+void TestRegister::entryRowInsertedOnceReady_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<int>("insertedAfter");  // index in order after which the row is stored
+    QTest::newRow("course then driver") << QList<int>{F::cCos, F::cDrv1} << 1;
+    QTest::newRow("driver then course") << QList<int>{F::cDrv1, F::cCos} << 1;
+    QTest::newRow("vehicle first") << QList<int>{F::cCar, F::cDrv1, F::cCos} << 2;
+    // Without a date no course is in force: the course waits for the date.
+    QTest::newRow("date emptied first")
+        << QList<int>{-F::cDate, F::cCos, F::cDrv1, F::cDate, F::cCos} << 4;
+}
+
+void TestRegister::entryRowInsertedOnceReady()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(int, insertedAfter);
+    auto f = open();
+    const int row = f->spList->maxRows();
+    for (int i = 0; i < order.size(); ++i) {
+        const int col = order[i];
+        if (col < 0) f->EditCell(-col, row, QString());
+        else if (col == F::cDate) f->EditCell(col, row, QStringLiteral("20261212"));
+        else if (col == F::cCos) f->EditCell(col, row, QStringLiteral("7"));
+        else if (col == F::cDrv1) f->EditCell(col, row, QStringLiteral("이나"));
+        else if (col == F::cCar) f->EditCell(col, row, QStringLiteral("0107"));
+        QVERIFY2(afix::count(QStringLiteral("tvattend")) == qint64(i >= insertedAfter ? 1 : 0), qPrintable(env->messages.last()));
+    }
+    QCOMPARE(f->spList->maxRows(), row + 1);
+    QVERIFY(!f->RowKey(row).isEmpty());
+    const QString date = f->spList->text(F::cDate, row);
+    QCOMPARE(afix::value(QStringLiteral("SELECT dealdate || '|' || cosseq || '|' || cosno || '|' || dvcode1 || '|' || tvocode"
+                                        " FROM tvattend")),
+             date + QStringLiteral("|") + QString::number(date >= QLatin1String("2026-12-10") ? v2 : v1)
+                 + QStringLiteral("|7|0002|1"));
+    // The next entry row takes the last accepted date.
+    QCOMPARE(f->spList->text(F::cDate, row + 1), f->lastDate());
+}
+
+void TestRegister::entryRowKeepsInvariants()
+{
+    auto f = open();
+    const int row = f->spList->maxRows();
+    // Driver 2 needs work form 0.5.
+    f->EditCell(F::cDrv2, row, QStringLiteral("이나"));
+    QVERIFY(f->spList->text(F::cDrv2Code, row).isEmpty());
+    f->EditCell(F::cForm, row, QStringLiteral("0.5"));
+    f->EditCell(F::cDrv1, row, QStringLiteral("김가"));
+    f->EditCell(F::cDrv2, row, QStringLiteral("김가"));  // the same person: refused
+    QVERIFY(env->messages.saw(QStringLiteral("기사1과 기사2가 같습니다.")));
+    QVERIFY(f->spList->text(F::cDrv2, row).isEmpty());
+    f->EditCell(F::cDrv2, row, QStringLiteral("이나"));
+    QCOMPARE(f->spList->text(F::cDrv2Code, row), QStringLiteral("0002"));
+    // Back to a full day: the question, and Yes clears driver 2 at once.
+    env->messages.answer(6);
+    f->EditCell(F::cForm, row, QStringLiteral("1"));
+    QVERIFY(env->messages.saw(QStringLiteral("입력된 기사2, 결근사유를 지웁니다.")));
+    QVERIFY(f->spList->text(F::cDrv2Code, row).isEmpty());
+    QVERIFY(f->spList->text(F::cDrv2, row).isEmpty());
+    f->EditCell(F::cCos, row, QStringLiteral("7"));
+    QCOMPARE(afix::value(QStringLiteral("SELECT days || '|' || dvcode2 FROM tvattend")), QStringLiteral("1.0|"));
+    // A reason only with work form 0.
+    const int next = f->spList->maxRows();
+    f->EditCell(F::cReason, next, QStringLiteral("병가"));
+    QVERIFY(f->spList->text(F::cReason, next).isEmpty());
+}
+
+void TestRegister::workFormChange_data()
+{
+    QTest::addColumn<double>("oldDays");
+    QTest::addColumn<QString>("dv2");
+    QTest::addColumn<QString>("bigo");
+    QTest::addColumn<QString>("newForm");
+    QTest::addColumn<int>("answer");     // 6 Yes, 7 No, 0 no question
+    QTest::addColumn<bool>("failing");   // the update fails in the database
+    QTest::addColumn<QString>("stored"); // days|dvcode2|bigo afterwards
+    QTest::addColumn<QString>("cells");  // form|driver-2 code|driver-2 name|reason afterwards
+    QTest::newRow("1 to 0 without driver 2") << 1.0 << "" << "" << "0" << 0 << false << "0.0||" << "0|||";
+    QTest::newRow("0.5 to 1 with driver 2, Yes") << 0.5 << "0002" << "" << "1" << 6 << false << "1.0||" << "1|||";
+    QTest::newRow("0.5 to 1 with driver 2, No") << 0.5 << "0002" << "" << "1" << 7 << false << "0.5|0002|"
+                                                << "0.5|0002|이나|";
+    QTest::newRow("0 to 0.5 with a reason, No") << 0.0 << "" << "병가" << "0.5" << 7 << false << "0.0||병가"
+                                               << "0|||병가";
+    QTest::newRow("0 to 0.5 with a reason, Yes") << 0.0 << "" << "병가" << "0.5" << 6 << false << "0.5||"
+                                                << "0.5|||";
+    QTest::newRow("0.5 to 0, Yes, update fails") << 0.5 << "0002" << "" << "0" << 6 << true << "0.5|0002|"
+                                                 << "0.5|0002|이나|";
+}
+
+void TestRegister::workFormChange()
+{
+    QFETCH(double, oldDays);
+    QFETCH(QString, dv2);
+    QFETCH(QString, bigo);
+    QFETCH(QString, newForm);
+    QFETCH(int, answer);
+    QFETCH(bool, failing);
+    QFETCH(QString, stored);
+    QFETCH(QString, cells);
+    const qint64 code = afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), oldDays,
+                                     QStringLiteral("0001"), dv2, bigo);
+    if (failing)
+        afix::exec(QStringLiteral("CREATE TRIGGER t_fail BEFORE UPDATE ON tvattend"
+                                  " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    auto f = open();
+    grid::SpreadGrid* g = f->spList;
+    if (answer) env->messages.answer(answer);
+    const int before = int(env->messages.shown.size());
+    f->EditCell(F::cForm, 1, newForm);
+    if (answer) QVERIFY(env->messages.shown.size() > before);
+    if (failing) afix::exec(QStringLiteral("DROP TRIGGER t_fail"));
+    QCOMPARE(afix::value(QStringLiteral("SELECT days || '|' || dvcode2 || '|' || bigo FROM tvattend WHERE code = ?"), {code}),
+             stored);
+    QCOMPARE(QStringList({g->text(F::cForm, 1), g->text(F::cDrv2Code, 1), g->text(F::cDrv2, 1), g->text(F::cReason, 1)})
+                 .join(QLatin1Char('|')),
+             cells);
+}
+
+void TestRegister::sameDriverRefused()
+{
+    const qint64 code = afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 0.5,
+                                     QStringLiteral("0001"), QStringLiteral("0003"));
+    auto f = open();
+    f->EditCell(F::cDrv2, 1, QStringLiteral("김가"));
+    QVERIFY(env->messages.saw(QStringLiteral("기사1과 기사2가 같습니다.")));
+    QCOMPARE(f->spList->text(F::cDrv2, 1), QStringLiteral("박다"));
+    QCOMPARE(f->spList->text(F::cDrv2Code, 1), QStringLiteral("0003"));
+    // Driver 1 cannot become driver 2's person either.
+    f->EditCell(F::cDrv1, 1, QStringLiteral("박다"));
+    QCOMPARE(afix::value(QStringLiteral("SELECT dvcode1 || dvcode2 FROM tvattend WHERE code = ?"), {code}),
+             QStringLiteral("00010003"));
+    // Another driver 1 moves the row's workplace.
+    f->EditCell(F::cDrv1, 1, QStringLiteral("이나"));
+    QCOMPARE(afix::value(QStringLiteral("SELECT dvcode1 || '|' || tvocode FROM tvattend WHERE code = ?"), {code}),
+             QStringLiteral("0002|1"));
+}
+
+void TestRegister::dateChangeMovesVersion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("date");    // stored afterwards
+    QTest::addColumn<int>("version");     // 1, 2, or 0 refused
+    QTest::newRow("into the revision") << "2026-12-11" << "2026-12-11" << 2;
+    QTest::newRow("back before it") << "2026-12-05" << "2026-12-05" << 1;
+    QTest::newRow("before any version") << "2026-11-20" << "2026-12-12" << 0;
+    QTest::newRow("invalid date") << "2026-13-40" << "2026-12-12" << 0;
+}
+
+void TestRegister::dateChangeMovesVersion()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, date);
+    QFETCH(int, version);
+    const qint64 code =
+        afix::attend(QStringLiteral("2026-12-12"), v2, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    auto f = open();
+    f->EditCell(F::cDate, 1, typed);
+    const qint64 expect = version == 1 ? v1 : v2;
+    QCOMPARE(afix::value(QStringLiteral("SELECT dealdate || '|' || cosseq FROM tvattend WHERE code = ?"), {code}),
+             date + QStringLiteral("|") + QString::number(expect));
+    QCOMPARE(f->spList->text(F::cDate, 1), date);
+    QCOMPARE(f->spList->text(F::cCosSeq, 1), QString::number(expect));
+}
+
+void TestRegister::carNumberLength()
+{
+    const qint64 code =
+        afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    auto f = open();
+    f->EditCell(F::cCar, 1, QStringLiteral("01234"));
+    QCOMPARE(f->spList->text(F::cCar, 1), QStringLiteral("0101"));
+    f->EditCell(F::cCar, 1, QStringLiteral("0202"));
+    QCOMPARE(afix::value(QStringLiteral("SELECT carno FROM tvattend WHERE code = ?"), {code}), QStringLiteral("0202"));
+}
+
+void TestRegister::deleteRow()
+{
+    afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    auto f = open();
+    QVERIFY(!f->DeleteRow(f->spList->maxRows()));
+    QVERIFY(env->messages.saw(QStringLiteral("삭제할 행을 먼저 선택하세요.")));
+    env->messages.answer(6);
+    QVERIFY(f->DeleteRow(1));
+    QCOMPARE(afix::count(QStringLiteral("tvattend")), qint64(0));
+    QCOMPARE(f->spList->maxRows(), 1);
+}
+
+void TestRegister::workplaceChangeNeedsItsRight()
+{
+    afix::exec(QStringLiteral("INSERT INTO local_user (code, name, loginid) VALUES ('01', '사용자', 'U1')"));
+    g_sUserCode = QStringLiteral("01");
+    auto f = open();
+    f->btnChangeOffice_Click();
+    QVERIFY(env->messages.saw(QStringLiteral("사용권한이 없습니다")));
+    QVERIFY(env->modal.opened.isEmpty());
+    QCOMPARE(afix::count(QStringLiteral("app_menu"), QStringLiteral("menuname = 'FSATTEND_SAVE_SUB1'")), qint64(1));
+    g_sUserCode = QStringLiteral("00");
+    f->btnChangeOffice_Click();
+    QCOMPARE(env->modal.opened, QStringList{QStringLiteral("FSAttend_save_sub1")});
+}
+
+void TestRegister::workplaceChangeDialog()
+{
+    afix::attend(QStringLiteral("2026-12-14"), v1, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    FSAttend_save_sub1 d;
+    QVERIFY(!d.btnSave_Click());
+    QVERIFY(env->messages.saw(QStringLiteral("기사명을 입력해 주세요.")));
+    d.ufDriv->FindName(QStringLiteral("0001"));
+    QVERIFY(!d.btnSave_Click());
+    QVERIFY(env->messages.saw(QStringLiteral("변경할 근무지를 선택해주세요.")));
+    d.cmbAreaPart->setCurrentIndex(1);
+    env->messages.answer(7);
+    QVERIFY(!d.btnSave_Click());
+    QCOMPARE(afix::value(QStringLiteral("SELECT tvocode FROM tvattend")), QStringLiteral("1"));
+    env->messages.answer(6);
+    QVERIFY(d.btnSave_Click());
+    QCOMPARE(env->messages.last(), QStringLiteral("1건의 자료가 변경되었습니다."));
+    QCOMPARE(afix::value(QStringLiteral("SELECT tvocode FROM tvattend")), d.cmbAreaPart->currentData().toString());
+}
+
+QTEST_MAIN(TestRegister)
+#include "test_register.moc"
