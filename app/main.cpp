@@ -11,6 +11,7 @@
 #include "fppreview.h"
 #include "personnelforms.h"
 #include "printhooks.h"
+#include "repairforms.h"
 #include "spreadmenu.h"
 #include "spreadservices.h"
 #include "vehicleforms.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
         RegisterBaseDataForms();
         RegisterPersonnelForms();
         RegisterVehicleForms();
+        RegisterRepairForms();
     };
 
     return RunMain(QApplication::arguments());

@@ -55,6 +55,7 @@ public:
         bool activateFirstRow = false;  // after a query: row 1 instead of the last row
         int totalLabelCol = 1;          // where "[합 계]" and "[소 계]" stand
         double printMarginLeftRight = 0.3;  // inches, when no margins are saved
+        QString workplaceLabel = QStringLiteral("근무지:");  // the combo's label ("등록지:", "창고:")
     };
     ReportForm(const Design& design, QWidget* parent = nullptr);
     ~ReportForm() override;
