@@ -12,6 +12,8 @@
 #include "schema.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
+#include "ucfindbox.h"
+#include "znterm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -142,12 +144,16 @@ int main(int argc, char** argv)
     reg.ufCust_AfterFind(true);
     int n = 0;
     auto [edit, editBase] = alternate(
-        [&] { reg.CommitCell(FSRepair_save::ColDetails, 1 + (n++ % 100), QStringLiteral("교체 %1").arg(n)); },
+        [&] {
+            ++n;
+            reg.CommitCell(FSRepair_save::ColDetails, 1 + n % 100, QStringLiteral("교체 %1").arg(n));
+        },
         [&] {
             // The bare statement: one UPDATE by key in its own transaction.
             Transaction t(Conn());
+            ++n;
             Conn().execOrThrow(QStringLiteral("UPDATE carrepair SET details = ? WHERE seq = ?"),
-                               {QStringLiteral("교체 %1").arg(n++), 1 + n % 100});
+                               {QStringLiteral("교체 %1").arg(n), 1 + n % 100});
             t.commit();
         },
         9);

@@ -47,6 +47,15 @@ inline qint64 line(const QString& ccode, qint64 cacode, const QString& date, dou
     return GetIdentity();
 }
 
+// Blanks may come out of a printed PDF as other characters: texts are compared without them.
+inline QString squeeze(const QString& s)
+{
+    QString out;
+    for (QChar c : s)
+        if (c.isLetterOrNumber() || (c.isPunct() && c.unicode() < 0x2000) || c == QLatin1Char('~')) out += c;
+    return out;
+}
+
 inline QVariant value(const QString& sql, const SqlParams& params = {}) { return GetDBValue(sql, params); }
 
 }  // namespace rfix

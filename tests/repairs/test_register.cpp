@@ -99,7 +99,7 @@ void TestRepairRegister::init()
     rfix::repairer(QStringLiteral("000104"), QStringLiteral("빈손정비"), 0);
     car1 = rfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1);
     car2 = rfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 2);
-    for (const QString c : {QStringLiteral("000101"), QStringLiteral("000102"), QStringLiteral("000103")}) {
+    for (const QString& c : {QStringLiteral("000101"), QStringLiteral("000102"), QStringLiteral("000103")}) {
         l1 = rfix::line(c, car1, QStringLiteral("2026-12-02"), 2, 30000, QStringLiteral("타이어"), QStringLiteral("앞"));
         l2 = rfix::line(c, car2, QStringLiteral("2026-12-05"), 1, 5000, QStringLiteral("와이퍼"));
     }
@@ -361,7 +361,7 @@ void TestRepairRegister::updates_data()
     QTest::newRow("remark cleared") << int(Col::ColBigo) << QString() << QString() << QStringLiteral("bigo")
                                     << QString() << QString();
     QTest::newRow("quantity") << int(Col::ColQnt) << QStringLiteral("4") << QStringLiteral("4")
-                              << QStringLiteral("qnt") << QStringLiteral("4.0") << QString();
+                              << QStringLiteral("qnt") << QStringLiteral("4") << QString();
     QTest::newRow("date cleared") << int(Col::ColDate) << QString() << QString() << QStringLiteral("dealdate")
                                   << QString() << QString();
     QTest::newRow("other vehicle") << int(Col::ColCarNo) << QStringLiteral("5678") << QStringLiteral("서울70바5678")
@@ -538,10 +538,10 @@ void TestRepairRegister::printedHeader()
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    QVERIFY2(text.contains(QStringLiteral("차량 정비내역")), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(header), qPrintable(text.left(400)));
-    QVERIFY2(!text.contains(QStringLiteral("2026-12-14 ")) || term, qPrintable(text.left(400)));
+    const QString text = rfix::squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    QVERIFY2(text.contains(rfix::squeeze(QStringLiteral("차량 정비내역"))), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(rfix::squeeze(header)), qPrintable(text.left(400)));
+    QVERIFY2(!text.contains(QStringLiteral("2026-12-14")) || term, qPrintable(text.left(400)));  // no entry row
 }
 
 QTEST_MAIN(TestRepairRegister)

@@ -64,7 +64,7 @@ QString printedText(TestEnv& env, ReportForm& f)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return rfix::squeeze(QString::fromUtf8(p.readAllStandardOutput()));
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ void TestRepairReports::byVehicle()
     // The merged vehicle column shows the code; "[합 계]" stands in column 1.
     QStringList shown = cars.split(QLatin1Char(','));
     QStringList col2 = column(f.spList, 2).split(QLatin1Char(','));
-    if (shown.last() == QLatin1String("[합 계]")) {
+    if (shown.last() == QStringLiteral("[합 계]")) {
         shown.removeLast();
         col2.removeLast();
         QCOMPARE(f.spList->text(1, f.spList->maxRows()), QStringLiteral("[합 계]"));
@@ -354,16 +354,17 @@ void TestRepairReports::printedHeader()
     QVERIFY(f->Refresh_Sheet() > 0);
     QCOMPARE(f->FilterSummary(), header);
     const QString text = printedText(*env, *f);
-    QVERIFY2(text.contains(title), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(header), qPrintable(text.left(600)));
-    QVERIFY2(text.contains(QStringLiteral("[합 계]")), qPrintable(text.left(600)));
+    QVERIFY2(text.contains(rfix::squeeze(title)), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(rfix::squeeze(header)), qPrintable(text.left(600)));
+    QVERIFY2(text.contains(rfix::squeeze(QStringLiteral("[합 계]"))), qPrintable(text.left(600)));
 }
 
 void TestRepairReports::purchaseFixture()
 {
     rfix::exec(QStringLiteral("INSERT INTO storehouse (code, name) VALUES (1, '본창고'), (3, '정비창고')"));
-    rfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name, norm) VALUES ('P01', 'K-1', '경유', '0.1L'),"
-                              " ('P02', 'U-2', '요소수', '')"));
+    rfix::exec(QStringLiteral("INSERT INTO pclass (code, name) VALUES ('01', '유류')"));
+    rfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name, norm, classcode) VALUES"
+                              " ('P01', 'K-1', '경유', '0.1L', '01'), ('P02', 'U-2', '요소수', '', '01')"));
     rfix::exec(QStringLiteral(
         "INSERT INTO buy (code, dealdate, scode, ccode, pcode, pname, pnorm, qnt, price, total, prnbigo, tcode) VALUES"
         " ('B1', '2026-12-01', 1, '000103', 'P01', '경유', '0.1L', 10, 1500, 15000, '월초', 1),"
