@@ -160,9 +160,10 @@ int main(int argc, char** argv)
     line("one cell edit written", edit, editBase);
 
     // ---- FR32015 ------------------------------------------------------------------
+    double reportMs[2] = {0, 0};
     for (const int limit : {kLines / 2, kLines}) {
-        // Half of the lines: the second half of the repairers' codes left out by the period.
-        const QString to = limit == kLines ? QStringLiteral("2026-12-31") : QStringLiteral("2026-06-31");
+        // Half of the lines: the second half of the year left out by the period.
+        const QString to = limit == kLines ? QStringLiteral("2026-12-31") : QStringLiteral("2026-06-30");
         repairs::RepairReportFilter rf;
         rf.term = true;
         rf.dateFrom = QStringLiteral("2026-01-01");
@@ -184,7 +185,10 @@ int main(int argc, char** argv)
         char what[64];
         std::snprintf(what, sizeof what, "FR32015, %d lines (%d grid rows)", rows, report.spList->maxRows());
         line(what, screen, base);
+        reportMs[limit == kLines ? 1 : 0] = screen;
     }
+    std::printf("FR32015 twice the lines: %.2f times the time (linear: 2)\n",
+                reportMs[0] > 0 ? reportMs[1] / reportMs[0] : 0.0);
     std::printf("peak RSS %ld kB\n", peakRssKb());
     DBTerminate();
     return 0;
