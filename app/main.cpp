@@ -13,6 +13,7 @@
 #include "fppreview.h"
 #include "personnelforms.h"
 #include "printhooks.h"
+#include "repairforms.h"
 #include "spreadmenu.h"
 #include "spreadservices.h"
 #include "sagoforms.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
         RegisterStatisticsForms();
         RegisterAccidentForms();
         RegisterAttendanceForms();
+        RegisterRepairForms();
     };
 
     return RunMain(QApplication::arguments());

@@ -16,7 +16,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,6 +141,13 @@ void EntryRowForm::FinishLoad()
     if (spTotal) {
         MakeSpreadTotalSheet(spTotal, spList, design_.totalLabelCol);
         for (int c : design_.sumCols) SetSpreadNumberCell(spTotal, c, 0, false, -1, true);
+        // One row under the list's columns: no header or scroll bars of its own
+        // (they left no room for the row), it scrolls sideways with the list.
+        spTotal->horizontalHeader()->hide();
+        spTotal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        spTotal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged, spTotal->horizontalScrollBar(),
+                &QScrollBar::setValue);
     }
     spList->applyLayout();
     LoadFormIni(this);

@@ -39,7 +39,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     spList->setObjectName(QStringLiteral("spList"));
 
     auto* top = new QHBoxLayout;
-    auto* areaLabel = new QLabel(QStringLiteral("근무지:"), this);
+    auto* areaLabel = new QLabel(design.workplaceLabel, this);
     top->addWidget(areaLabel);
     top->addWidget(cmbAreaPart);
     if (!design.workplace) {

@@ -58,6 +58,7 @@ public:
         // A fixed-size window: keeps its design size, reads and writes no
         // layout file, no grid menu and no column-width saving.
         bool fixedSize = false;
+        QString workplaceLabel = QStringLiteral("근무지:");  // the combo's label ("등록지:", "창고:")
     };
     ReportForm(const Design& design, QWidget* parent = nullptr);
     ~ReportForm() override;

@@ -665,14 +665,26 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
 
 void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    QTableView::closeEditor(editor, hint);
-    if (!editing_) return;
-    editing_ = false;
-    const int col = editCol_, row = editRow_;
-    const bool changed = sheet_->text(col, row) != editOld_;
-    if (changed) emit change(col, row);
-    emit editMode(col, row, 0, changed);
-    if (hint == QAbstractItemDelegate::SubmitModelCache) moveAfterEnter();
+    // Tab and Shift+Tab move on only after the cell has been reported left:
+    // Qt would open the next cell's editor first, and the left cell's edit-mode
+    // event (with its old text) would be lost.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    if (editing_) {
+        editing_ = false;
+        const int col = editCol_, row = editRow_;
+        const bool changed = sheet_->text(col, row) != editOld_;
+        if (changed) emit change(col, row);
+        emit editMode(col, row, 0, changed);
+        if (hint == QAbstractItemDelegate::SubmitModelCache) moveAfterEnter();
+    }
+    if (tab) {
+        const QModelIndex next = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
+                                            Qt::NoModifier);
+        if (!next.isValid()) return;
+        setCurrentIndex(next);
+        if (!editPermanent_ && (sheet_->flags(next) & Qt::ItemIsEditable)) edit(next, AllEditTriggers, nullptr);
+    }
 }
 
 void SpreadGrid::moveAfterEnter()

@@ -20,6 +20,7 @@ private slots:
     void typingReplacesAndEnterMovesOn_data();
     void typingReplacesAndEnterMovesOn();
     void editModeHandlerPutsOldTextBack();
+    void tabReportsTheCellLeft();
     void leaveCellCancel();
     void lockedCellsRefuseTyping();
     void rightClickOpensMenu();
@@ -117,6 +118,39 @@ void TestEntry::editModeHandlerPutsOldTextBack()
     QVERIFY(events.size() >= 2);
     QCOMPARE(events[0], (QList<int>{1, 1, 1, 0}));
     QCOMPARE(events[1], (QList<int>{1, 1, 0, 1}));
+}
+
+// Tab out of an editor: the cell left is reported with its old text before
+// the next one is edited, and the next cell's edit is reported in turn.
+void TestEntry::tabReportsTheCellLeft()
+{
+    TestEnv env;
+    SpreadGrid g;
+    design(g);
+    g.setEditModePermanent(true);
+    g.setText(1, 1, QStringLiteral("7"));
+    QList<QList<int>> events;
+    QStringList olds;
+    connect(&g, &SpreadGrid::editMode, this, [&](int col, int row, int mode, bool changed) {
+        events.append({col, row, mode, changed ? 1 : 0});
+        if (mode == 0) olds << g.editOldText();
+    });
+    g.setActiveCell(1, 1);
+    QLineEdit* e = editor(g);
+    QVERIFY(e);
+    QTest::keyClicks(e, QStringLiteral("8"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QTRY_COMPARE(g.activeCol(), 2);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) && QApplication::focusWidget() != e);
+    e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QTest::keyClicks(e, QStringLiteral("30"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(g.text(3, 1), QStringLiteral("240"));
+    QVERIFY(events.contains(QList<int>{1, 1, 0, 1}));
+    QVERIFY(events.contains(QList<int>{2, 1, 0, 1}));
+    QCOMPARE(olds.value(0), QStringLiteral("7"));
+    QCOMPARE(olds.value(1), QString());
 }
 
 void TestEntry::leaveCellCancel()

@@ -1,0 +1,548 @@
+// Headless flows of the repair register: the repairer's lookup and VAT mode,
+// the entry row, cell edits written when left, lines changed elsewhere,
+// delete, the total strip and the printed header.
+#include "basedataforms.h"
+#include "fbcar_sel.h"
+#include "fixture.h"
+#include "fppreview.h"
+#include "frmspprint_preview.h"
+#include "frmspprint_printdlg.h"
+#include "fsrepair_save.h"
+#include "globals.h"
+#include "lookup.h"
+#include "spreadgrid.h"
+#include "spreadservices.h"
+#include "ucfindbox.h"
+#include "vehicleforms.h"
+#include "znterm.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+
+using Col = FSRepair_save::Col;
+
+namespace {
+
+// Records the grid's operation mode while a question is open.
+class ModeWatch : public seam::IMessages {
+public:
+    explicit ModeWatch(grid::SpreadGrid* g) : grid_(g) {}
+    int show(const QString& text, const QString&, int) override
+    {
+        texts << text;
+        modes << grid_->operationMode();
+        return answer;
+    }
+    QStringList texts;
+    QList<grid::OperationMode> modes;
+    int answer = seam::kResYes;
+
+private:
+    grid::SpreadGrid* grid_;
+};
+
+QString dbText(const QString& sql, const SqlParams& p = {}) { return rfix::value(sql, p).toString(); }
+
+}  // namespace
+
+class TestRepairRegister : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void supplierLookup();
+    void queryWithoutSupplier();
+    void supplierEditedEmptiesGrid();
+    void vatModes_data();
+    void vatModes();
+    void dateForms_data();
+    void dateForms();
+    void entryRowInsertedWhenReady_data();
+    void entryRowInsertedWhenReady();
+    void enterOnEmptyVehicleOpensPicker();
+    void updates_data();
+    void updates();
+    void changedElsewhere_data();
+    void changedElsewhere();
+    void deleteLine_data();
+    void deleteLine();
+    void totalsWithoutEntryRow();
+    void excelWithoutEntryRow();
+    void printedHeader_data();
+    void printedHeader();
+
+private:
+    // A register with the repairer found (through the find box when byLookup).
+    std::unique_ptr<FSRepair_save> open(const QString& code, bool term = true);
+    TestEnv* env = nullptr;
+    qint64 car1 = 0, car2 = 0;
+    qint64 l1 = 0, l2 = 0;
+};
+
+void TestRepairRegister::init()
+{
+    env = new TestEnv;
+    rfix::open(*env);
+    g_sUserCode = QStringLiteral("00");
+    LoadOfficeNames();
+    ClearLookupRegistry();
+    RegisterBaseDataForms();
+    RegisterVehicleForms();
+    rfix::repairer(QStringLiteral("000101"), QStringLiteral("가람공업사"), 0);
+    rfix::repairer(QStringLiteral("000102"), QStringLiteral("한빛정비"), 2);
+    rfix::repairer(QStringLiteral("000103"), QStringLiteral("새롬모터스"), 1);
+    rfix::repairer(QStringLiteral("000104"), QStringLiteral("빈손정비"), 0);
+    car1 = rfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1);
+    car2 = rfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 2);
+    for (const QString& c : {QStringLiteral("000101"), QStringLiteral("000102"), QStringLiteral("000103")}) {
+        l1 = rfix::line(c, car1, QStringLiteral("2026-12-02"), 2, 30000, QStringLiteral("타이어"), QStringLiteral("앞"));
+        l2 = rfix::line(c, car2, QStringLiteral("2026-12-05"), 1, 5000, QStringLiteral("와이퍼"));
+    }
+    rfix::line(QStringLiteral("000101"), car2, QStringLiteral("2026-11-20"), 1, 700, QStringLiteral("지난달"));
+}
+
+void TestRepairRegister::cleanup()
+{
+    ReleaseGlobalPreview();
+    ClearLookupRegistry();
+    rfix::close();
+    delete env;
+    env = nullptr;
+}
+
+std::unique_ptr<FSRepair_save> TestRepairRegister::open(const QString& code, bool term)
+{
+    auto f = std::make_unique<FSRepair_save>();
+    f->chkTerm->setChecked(term);
+    f->ufCust->FindName(code, QStringLiteral("0"));
+    f->ufCust_AfterFind(true);
+    return f;
+}
+
+void TestRepairRegister::supplierLookup()
+{
+    FSRepair_save f;
+    QCOMPARE(f.windowTitle().left(7), QStringLiteral("정비내역 등록"));
+    QCOMPARE(f.lblVATInfo->text(), QStringLiteral("( 부가세: xx )"));
+    QCOMPARE(f.spList->maxRows(), 0);  // nothing to type into before a repairer is found
+    QCOMPARE(f.hmDate->Text1(), QStringLiteral("2026-12-01"));
+    QCOMPARE(f.hmDate->Text2(), QStringLiteral("2026-12-14"));
+    f.ufCust->SetText(QStringLiteral("한빛"));
+    f.ufCust->ProcFind();
+    QCOMPARE(f.ufCust->code(), QStringLiteral("000102"));
+    QCOMPARE(f.lblVATInfo->text(), QStringLiteral("( 부가세: 별도 )"));
+    QVERIFY(f.lblVATInfo->styleSheet().contains(QStringLiteral("red")));
+    QCOMPARE(f.TaxMode(), 2);
+    // Two lines of this month, then the entry row: today's date, quantity 1.
+    QCOMPARE(f.spList->maxRows(), 3);
+    QCOMPARE(f.spList->text(Col::ColDetails, 1), QStringLiteral("타이어"));
+    QCOMPARE(f.spList->text(Col::ColCarNo, 2), QStringLiteral("서울70바5678"));
+    QVERIFY(f.IsEntryRow(3));
+    QCOMPARE(f.spList->text(Col::ColDate, 3), QStringLiteral("2026-12-14"));
+    QCOMPARE(f.spList->text(Col::ColQnt, 3), QStringLiteral("1"));
+
+    // A repairer without lines: only the entry row.
+    f.ufCust->SetText(QStringLiteral("빈손"));
+    QCOMPARE(f.spList->maxRows(), 0);
+    f.show();
+    f.ufCust->ProcFind();
+    QCOMPARE(f.lblVATInfo->text(), QStringLiteral("( 부가세: 계산안함 )"));
+    QVERIFY(!f.lblVATInfo->styleSheet().contains(QStringLiteral("red")));
+    QCOMPARE(f.spList->maxRows(), 1);
+    QVERIFY(env->notice.shown.contains(QStringLiteral("검색된 결과가 없습니다.")));
+    QCOMPARE(f.spTotal->text(Col::ColQnt, 1), QStringLiteral("0"));
+    f.hide();
+}
+
+void TestRepairRegister::queryWithoutSupplier()
+{
+    FSRepair_save f;
+    QTest::keyClick(&f, Qt::Key_F5);
+    QCOMPARE(env->messages.last(), QStringLiteral("거래처를 먼저 입력하세요."));
+    QCOMPARE(f.spList->maxRows(), 0);
+}
+
+// Typing in the repairer's name drops the grid at once, unsaved entry text too.
+void TestRepairRegister::supplierEditedEmptiesGrid()
+{
+    auto f = open(QStringLiteral("000101"));
+    f->spList->setText(Col::ColDetails, f->EntryRow(), QStringLiteral("미저장"));
+    f->ufCust->SetText(QStringLiteral("가람공업"));
+    QCOMPARE(f->spList->maxRows(), 0);
+    QCOMPARE(f->lblVATInfo->text(), QString());
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("details = '미저장'")), 0);
+}
+
+void TestRepairRegister::vatModes_data()
+{
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    const struct {
+        const char* code;
+        const char* name;
+    } modes[] = {{"000101", "mode 0"}, {"000103", "mode 1"}, {"000102", "mode 2"}};
+    const char* typed[] = {"10000", "12345", "0", "-500"};
+    const double stored[][3] = {{10000, 10000, 11000}, {12345, 12345, 13580}, {0, 0, 0}, {-500, -500, -550}};
+    const char* shown[][3] = {{"10,000", "10,000", "11,000"},
+                              {"12,345", "12,345", "13,580"},
+                              {"0", "0", "0"},
+                              {"-500", "-500", "-550"}};
+    for (int m = 0; m < 3; ++m)
+        for (int i = 0; i < 4; ++i)
+            QTest::addRow("%s, %s", modes[m].name, typed[i])
+                << QString::fromLatin1(modes[m].code) << QString::fromLatin1(typed[i]) << stored[i][m]
+                << QString::fromLatin1(shown[i][m]);
+}
+
+// The amount typed into a stored line and into the entry row.
+void TestRepairRegister::vatModes()
+{
+    QFETCH(QString, supplier);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    auto f = open(supplier);
+    f->CommitCell(Col::ColTotal, 1, typed);
+    QCOMPARE(f->spList->text(Col::ColTotal, 1), shown);
+    const qint64 seq = f->RowKey(1).toLongLong();
+    const double v = rfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {seq}).toDouble();
+    QVERIFY2(v == stored, qPrintable(QString::number(v, 'g', 17)));
+    // Typed again: the new amount is taken once more, never the shown one twice.
+    f->CommitCell(Col::ColTotal, 1, typed);
+    QCOMPARE(rfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {seq}).toDouble(), stored);
+
+    const int entry = f->EntryRow();
+    f->CommitCell(Col::ColTotal, entry, typed);
+    f->CommitCell(Col::ColCarNo, entry, QStringLiteral("5678"));
+    const qint64 added = f->RowKey(entry).toLongLong();
+    QVERIFY(added > 0);
+    QCOMPARE(rfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {added}).toDouble(), stored);
+}
+
+void TestRepairRegister::dateForms_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");  // empty: refused
+    QTest::newRow("MMDD") << QStringLiteral("0101") << QStringLiteral("2026-01-01");
+    QTest::newRow("MDD") << QStringLiteral("101") << QStringLiteral("2026-01-01");
+    QTest::newRow("YYYYMMDD") << QStringLiteral("20040101") << QStringLiteral("2004-01-01");
+    QTest::newRow("YYMMDD") << QStringLiteral("040101") << QStringLiteral("2004-01-01");
+    QTest::newRow("day") << QStringLiteral("5") << QStringLiteral("2026-12-05");
+    QTest::newRow("whole") << QStringLiteral("2026-10-09") << QStringLiteral("2026-10-09");
+    QTest::newRow("impossible") << QStringLiteral("20040231") << QString();
+    QTest::newRow("not a date") << QStringLiteral("어제") << QString();
+}
+
+// Typed into the entry row: the line stored with the date, which becomes the
+// next entry row's date; refused: the old text is back and nothing changes.
+void TestRepairRegister::dateForms()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    auto f = open(QStringLiteral("000101"));
+    const int entry = f->EntryRow();
+    f->CommitCell(Col::ColDate, entry, typed);
+    if (stored.isEmpty()) {
+        QVERIFY(env->messages.last().contains(QStringLiteral("는 날짜형식이 아닙니다.")));
+        QCOMPARE(f->spList->text(Col::ColDate, entry), QStringLiteral("2026-12-14"));
+        QCOMPARE(f->LastDate(), QStringLiteral("2026-12-14"));
+        // On a stored line too.
+        f->CommitCell(Col::ColDate, 1, typed);
+        QCOMPARE(f->spList->text(Col::ColDate, 1), QStringLiteral("2026-12-02"));
+        QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("dealdate = '2026-12-02'")), 3);
+        return;
+    }
+    QCOMPARE(f->spList->text(Col::ColDate, entry), stored);
+    f->CommitCell(Col::ColCarNo, entry, QStringLiteral("1234"));
+    const qint64 seq = f->RowKey(entry).toLongLong();
+    QCOMPARE(dbText(QStringLiteral("SELECT dealdate FROM carrepair WHERE seq = ?"), {seq}), stored);
+    QCOMPARE(f->spList->text(Col::ColDate, f->EntryRow()), stored);
+    // A stored line's date is written in the same form.
+    f->CommitCell(Col::ColDate, 1, typed);
+    QCOMPARE(dbText(QStringLiteral("SELECT dealdate FROM carrepair WHERE seq = ?"), {f->RowKey(1).toLongLong()}),
+             stored);
+}
+
+void TestRepairRegister::entryRowInsertedWhenReady_data()
+{
+    QTest::addColumn<QStringList>("cells");  // "col=text" typed in order into the entry row
+    QTest::addColumn<int>("storedAfter");    // index of the edit after which the line is stored (-1 never)
+    QTest::addColumn<QString>("details");
+    QTest::newRow("vehicle first") << QStringList{QStringLiteral("3=1234"), QStringLiteral("4=엔진오일")} << 0
+                                   << QStringLiteral("엔진오일");
+    QTest::newRow("details first") << QStringList{QStringLiteral("4=냉각수"), QStringLiteral("6=3000"),
+                                                  QStringLiteral("3=5678")}
+                                   << 2 << QStringLiteral("냉각수");
+    QTest::newRow("date cleared first") << QStringList{QStringLiteral("1="), QStringLiteral("3=1234")} << -1
+                                        << QString();
+    QTest::newRow("vehicle not found") << QStringList{QStringLiteral("3=없는차")} << -1 << QString();
+}
+
+void TestRepairRegister::entryRowInsertedWhenReady()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(int, storedAfter);
+    QFETCH(QString, details);
+    auto f = open(QStringLiteral("000101"));
+    const int entry = f->EntryRow();
+    const qint64 before = rfix::count(QStringLiteral("carrepair"));
+    for (int i = 0; i < cells.size(); ++i) {
+        const int col = cells[i].section(QLatin1Char('='), 0, 0).toInt();
+        f->CommitCell(col, entry, cells[i].section(QLatin1Char('='), 1));
+        QCOMPARE(rfix::count(QStringLiteral("carrepair")), before + (storedAfter >= 0 && i >= storedAfter ? 1 : 0));
+    }
+    if (storedAfter < 0) {
+        QVERIFY(f->IsEntryRow(entry));
+        QVERIFY(f->RowKey(entry).isEmpty());
+        if (cells.last().startsWith(QStringLiteral("3=없는"))) {
+            QCOMPARE(env->messages.last(), QStringLiteral("검색한 차량이(가) 등록되어 있지 않습니다."));
+            QCOMPARE(f->spList->text(Col::ColCarNo, entry), QString());
+        }
+        return;
+    }
+    const qint64 seq = f->RowKey(entry).toLongLong();
+    QVERIFY(seq > 0);
+    QVERIFY(f->IsEntryRow(entry + 1));
+    QCOMPARE(dbText(QStringLiteral("SELECT details || '|' || qnt || '|' || ccode FROM carrepair WHERE seq = ?"), {seq}),
+             details + QStringLiteral("|1.0|000101"));
+    QCOMPARE(f->spList->text(Col::ColQnt, entry + 1), QStringLiteral("1"));
+}
+
+// Enter on an empty vehicle cell lists every vehicle; closing the picker keeps it empty.
+void TestRepairRegister::enterOnEmptyVehicleOpensPicker()
+{
+    auto f = open(QStringLiteral("000101"));
+    const int entry = f->EntryRow();
+    int listed = 0;
+    env->modal.push([&listed](QDialog* d) {
+        auto* p = static_cast<FBCar_sel*>(d);
+        listed = p->spList->maxRows();
+        return 0;
+    });
+    int enter = 13;
+    emit f->spList->keyPress(&enter);
+    f->CommitCell(Col::ColCarNo, entry, QString());
+    QCOMPARE(listed, 2);
+    QCOMPARE(f->spList->text(Col::ColCarNo, entry), QString());
+    QVERIFY(f->RowKey(entry).isEmpty());
+
+    env->modal.push([](QDialog* d) {
+        auto* p = static_cast<FBCar_sel*>(d);
+        p->spList->setActiveCell(1, 2);
+        p->btnSel_Click();
+        return 1;
+    });
+    emit f->spList->keyPress(&enter);
+    f->CommitCell(Col::ColCarNo, entry, QString());
+    QCOMPARE(f->spList->text(Col::ColCarNo, entry), QStringLiteral("서울70바5678"));
+    QVERIFY(!f->RowKey(entry).isEmpty());
+    // Left without Enter, an unchanged empty cell runs no lookup.
+    QVERIFY(env->modal.scripts.empty());
+}
+
+void TestRepairRegister::updates_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("details") << int(Col::ColDetails) << QStringLiteral("휠 정렬") << QStringLiteral("휠 정렬")
+                             << QStringLiteral("details") << QStringLiteral("휠 정렬") << QString();
+    QTest::newRow("remark cleared") << int(Col::ColBigo) << QString() << QString() << QStringLiteral("bigo")
+                                    << QString() << QString();
+    QTest::newRow("quantity") << int(Col::ColQnt) << QStringLiteral("4") << QStringLiteral("4")
+                              << QStringLiteral("qnt") << QStringLiteral("4") << QString();
+    QTest::newRow("date cleared") << int(Col::ColDate) << QString() << QString() << QStringLiteral("dealdate")
+                                  << QString() << QString();
+    QTest::newRow("other vehicle") << int(Col::ColCarNo) << QStringLiteral("5678") << QStringLiteral("서울70바5678")
+                                   << QStringLiteral("cacode") << QStringLiteral("2") << QString();
+    QTest::newRow("vehicle not found") << int(Col::ColCarNo) << QStringLiteral("9999")
+                                       << QStringLiteral("서울70바1234") << QStringLiteral("cacode")
+                                       << QStringLiteral("1") << QStringLiteral("검색한 차량이(가) 등록되어 있지 않습니다.");
+    QTest::newRow("impossible date") << int(Col::ColDate) << QStringLiteral("1399") << QStringLiteral("2026-12-02")
+                                     << QStringLiteral("dealdate") << QStringLiteral("2026-12-02")
+                                     << QStringLiteral("[1399]는 날짜형식이 아닙니다.");
+}
+
+// A stored line's cell is written when left; a refused rule puts the old text back.
+void TestRepairRegister::updates()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    auto f = open(QStringLiteral("000101"));
+    const qint64 seq = f->RowKey(1).toLongLong();
+    f->CommitCell(col, 1, typed);
+    QCOMPARE(f->spList->text(col, 1), shown);
+    QCOMPARE(dbText(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM carrepair WHERE seq = ?"), {seq}),
+             stored);
+    if (message.isEmpty())
+        QVERIFY(env->messages.shown.isEmpty());
+    else
+        QVERIFY(env->messages.last().startsWith(message));
+    if (col == Col::ColCarNo) QCOMPARE(f->spList->text(Col::ColCarKey, 1), stored);
+    // The next edit of the same line still finds it as listed.
+    f->CommitCell(Col::ColDetails, 1, QStringLiteral("다시"));
+    QCOMPARE(dbText(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {seq}), QStringLiteral("다시"));
+}
+
+void TestRepairRegister::changedElsewhere_data()
+{
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("deleted") << QStringLiteral("DELETE FROM carrepair WHERE seq = ?") << int(Col::ColDetails)
+                             << QStringLiteral("내 변경") << 2 << QStringLiteral("와이퍼");
+    QTest::newRow("same cell changed") << QStringLiteral("UPDATE carrepair SET details = '남의 변경' WHERE seq = ?")
+                                       << int(Col::ColDetails) << QStringLiteral("내 변경") << 3
+                                       << QStringLiteral("남의 변경");
+    QTest::newRow("amount changed") << QStringLiteral("UPDATE carrepair SET total = 99999 WHERE seq = ?")
+                                    << int(Col::ColTotal) << QStringLiteral("100") << 3 << QStringLiteral("99,999");
+    QTest::newRow("other cell changed") << QStringLiteral("UPDATE carrepair SET bigo = '뒤' WHERE seq = ?")
+                                        << int(Col::ColQnt) << QStringLiteral("7") << 3 << QStringLiteral("2");
+}
+
+// Reported, and the cell shows what is stored now, never the new text.
+void TestRepairRegister::changedElsewhere()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(int, rows);
+    QFETCH(QString, shown);
+    auto f = open(QStringLiteral("000101"));
+    const qint64 seq = f->RowKey(1).toLongLong();
+    rfix::exec(elsewhere, {seq});
+    f->CommitCell(col, 1, typed);
+    QCOMPARE(env->messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    QCOMPARE(f->spList->maxRows(), rows);
+    QCOMPARE(f->spList->text(col, 1), shown);
+    QVERIFY(f->IsEntryRow(rows));
+    QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("details = ? OR qnt = 7"), {typed}), 0);
+}
+
+void TestRepairRegister::deleteLine_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("yes") << 1 << int(seam::kResYes) << true << QStringLiteral("선택된 내역을 삭제하시겠습니까?");
+    QTest::newRow("no") << 1 << int(seam::kResNo) << false << QStringLiteral("선택된 내역을 삭제하시겠습니까?");
+    QTest::newRow("entry row") << 3 << int(seam::kResYes) << false << QStringLiteral("삭제할 행을 먼저 선택하세요.");
+}
+
+void TestRepairRegister::deleteLine()
+{
+    QFETCH(int, row);
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    QFETCH(QString, message);
+    auto f = open(QStringLiteral("000101"));
+    const qint64 before = rfix::count(QStringLiteral("carrepair"));
+    ModeWatch watch(f->spList);
+    watch.answer = answer;
+    seam::Bindings b = seam::bindings();
+    b.messages = &watch;
+    seam::ScopedBindings scoped(b);
+    f->spList->setActiveCell(Col::ColDetails, row);
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    QCOMPARE(watch.texts.value(0), message);
+    if (row == 1) QCOMPARE(watch.modes.value(0), grid::OperationMode::RowMode);
+    QCOMPARE(f->spList->operationMode(), grid::OperationMode::Normal);
+    QCOMPARE(rfix::count(QStringLiteral("carrepair")), before - (deleted ? 1 : 0));
+    QCOMPARE(f->spList->maxRows(), deleted ? 2 : 3);
+    QVERIFY(f->IsEntryRow(f->spList->maxRows()));
+    QCOMPARE(f->spTotal->text(Col::ColTotal, 1), deleted ? QStringLiteral("5,000") : QStringLiteral("35,000"));
+    if (deleted) QVERIFY(env->notice.shown.contains(QStringLiteral("자료를 삭제하였습니다.")));
+}
+
+// The strip sums the stored lines only: the entry row's preset quantity 1 never counts.
+void TestRepairRegister::totalsWithoutEntryRow()
+{
+    auto f = open(QStringLiteral("000101"));
+    QCOMPARE(f->spTotal->text(1, 1), QStringLiteral("[합 계]"));
+    QCOMPARE(f->spTotal->text(Col::ColQnt, 1), QStringLiteral("3"));
+    QCOMPARE(f->spTotal->text(Col::ColTotal, 1), QStringLiteral("35,000"));
+    const int entry = f->EntryRow();
+    f->CommitCell(Col::ColTotal, entry, QStringLiteral("2000"));  // typed, not yet stored
+    QCOMPARE(f->spTotal->text(Col::ColTotal, 1), QStringLiteral("35,000"));
+    f->CommitCell(Col::ColCarNo, entry, QStringLiteral("1234"));  // stored now
+    QCOMPARE(f->spTotal->text(Col::ColQnt, 1), QStringLiteral("4"));
+    QCOMPARE(f->spTotal->text(Col::ColTotal, 1), QStringLiteral("37,000"));
+    f->CommitCell(Col::ColQnt, 1, QStringLiteral("10"));
+    QCOMPARE(f->spTotal->text(Col::ColQnt, 1), QStringLiteral("12"));
+    // Every date: the line of last month counts too.
+    auto all = open(QStringLiteral("000101"), false);
+    QCOMPARE(all->spTotal->text(Col::ColTotal, 1), QStringLiteral("37,700"));
+}
+
+void TestRepairRegister::excelWithoutEntryRow()
+{
+    auto f = open(QStringLiteral("000101"));
+    env->messages.answer(seam::kResYes);
+    const QString file = f->btnExcel_Click();
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished(10000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    QCOMPARE(sheet.count(QStringLiteral("<row ")), 3);  // the header and the two lines
+}
+
+void TestRepairRegister::printedHeader_data()
+{
+    QTest::addColumn<bool>("term");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("period") << true << QStringLiteral("( 거래처: 가람공업사, 기간: 2026-12-01 ~ 2026-12-14 )");
+    QTest::newRow("every date") << false << QStringLiteral("( 거래처: 가람공업사 )");
+}
+
+void TestRepairRegister::printedHeader()
+{
+    QFETCH(bool, term);
+    QFETCH(QString, header);
+    CreateGlobalPreview();
+    const QString pdf = env->home() + QStringLiteral("/repairs.pdf");
+    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    g_oPreview->printer()->setOutputFileName(pdf);
+    auto f = open(QStringLiteral("000101"), term);
+    env->modal.push([](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        if (!w) return 0;
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        if (!dlg) return 0;
+        dlg->printButton()->click();
+        return dlg->result();
+    });
+    QTest::keyClick(f.get(), Qt::Key_F7);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(20000));
+    const QString text = rfix::squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    QVERIFY2(text.contains(rfix::squeeze(QStringLiteral("차량 정비내역"))), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(rfix::squeeze(header)), qPrintable(text.left(400)));
+    QVERIFY2(!text.contains(QStringLiteral("2026-12-14")) || term, qPrintable(text.left(400)));  // no entry row
+}
+
+QTEST_MAIN(TestRepairRegister)
+#include "test_register.moc"
