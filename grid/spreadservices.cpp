@@ -120,6 +120,15 @@ void DeleteSpreadRow(SpreadGrid* sp, int& nRow, bool bNotice, bool bShrink)
     if (nRow == -2) nRow = sp->activeRow();
     sp->sheet()->deleteRows(nRow, 1);
     if (bShrink) sp->setMaxRows(sp->dataRowCnt());
+    // The row now in its place (or the new last row) becomes current and shows selected:
+    // a further delete must never act on a row the user cannot see highlighted.
+    if (sp->maxRows() > 0) {
+        const int col = sp->activeCol() >= 1 && sp->activeCol() <= sp->maxCols() ? sp->activeCol() : 1;
+        sp->setActiveCell(col, std::min(nRow, sp->maxRows()));
+        if (sp->selectionBehavior() == QAbstractItemView::SelectRows && sp->currentIndex().isValid())
+            sp->selectionModel()->select(sp->currentIndex(),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     sp->viewport()->update();
     if (bNotice) ShowPopNotice(QStringLiteral("자료를 삭제하였습니다."), 500, 1, 0xFFFF00);
 }

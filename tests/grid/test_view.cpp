@@ -25,6 +25,8 @@ private slots:
     void cornerTextDrawn();
     void leaveCellRedirectStandsOverCancel();
     void rowModeSelectsActiveRowAtOnce();
+    void deletedRowLeavesNextRowSelected_data();
+    void deletedRowLeavesNextRowSelected();
     void mergedRunHasNoGridLine();
     void largerFontRaisesRowHeight();
     void sortShowsIndicatorAndKeepsRecord();
@@ -173,6 +175,38 @@ void TestView::rowModeSelectsActiveRowAtOnce()
     g.setOperationMode(OperationMode::RowMode);
     QVERIFY(g.selectionModel()->isRowSelected(2, QModelIndex()));
     g.setOperationMode(OperationMode::Normal);
+}
+
+void TestView::deletedRowLeavesNextRowSelected_data()
+{
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("first") << 1 << 1;
+    QTest::newRow("middle") << 2 << 2;
+    QTest::newRow("last") << 3 << 2;
+}
+
+// A list deletes its current row: the row that becomes current must show selected,
+// or the next delete asks about a record the user cannot see highlighted.
+void TestView::deletedRowLeavesNextRowSelected()
+{
+    QFETCH(int, deleted);
+    QFETCH(int, expected);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    g.setMaxRows(3);
+    for (int r = 1; r <= 3; ++r) g.setText(1, r, QString::number(r));
+    g.setOperationMode(OperationMode::SingleSelect);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setActiveCell(1, deleted);
+    int row = -2;
+    DeleteSpreadRow(&g, row, false, true);
+    QCOMPARE(g.maxRows(), 2);
+    QCOMPARE(g.activeRow(), expected);
+    QVERIFY(g.selectionModel()->isRowSelected(expected - 1, QModelIndex()));
 }
 
 void TestView::mergedRunHasNoGridLine()
