@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
+#include <type_traits>
 
 namespace grid {
 
@@ -185,6 +186,7 @@ struct SpreadSheet::Deps {
     std::vector<int> formulaCols;                       // columns with a column formula
     std::vector<int> formulaRows;                       // rows with a row formula
     std::vector<quint64> cellOwners;                    // cells with their own formula
+    bool none = true;                                   // no formula at all: an edit recomputes nothing
 };
 
 static inline quint64 key(int col, int row) { return (quint64(quint32(col)) << 32) | quint32(row); }
@@ -341,6 +343,27 @@ void remapArray(std::vector<T>& a, const std::vector<int>& newToOld, RemapShape 
     }
     }
 }
+
+// A reordering of plain values gathered into a spare array that then takes
+// the array's place; the old array becomes the spare of the next column, so
+// sorting many columns allocates once.
+template <class T>
+void reorderArray(std::vector<T>& a, const std::vector<int>& newToOld, bool permutation, std::vector<T>& spare)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (a.empty()) return;
+    const size_t n = newToOld.size();
+    spare.resize(n);
+    T* out = spare.data();
+    const T* in = a.data();
+    const int* from = newToOld.data();
+    if (permutation) {
+        for (size_t j = 0; j < n; ++j) out[j] = in[from[j]];
+    } else {
+        for (size_t j = 0; j < n; ++j) out[j] = from[j] < 0 ? T{} : in[from[j]];
+    }
+    a.swap(spare);
+}
 }  // namespace
 
 void SpreadSheet::remapRows(const std::vector<int>& oldToNew, int newCount)
@@ -362,23 +385,46 @@ void SpreadSheet::remapRows(const std::vector<int>& oldToNew, int newCount)
     const RemapShape shape = ascending && up ? RemapShape::Grow
                              : ascending && down ? RemapShape::Shrink
                                                  : RemapShape::Reorder;
-    for (auto& col : cols_) {
-        if (shape == RemapShape::Grow && newCount == oldCount) break;   // nothing moves
-        remapArray(col.text, newToOld, shape);
-        col.recountGarbage();
-        remapArray(col.num, newToOld, shape);
-        remapArray(col.kind, newToOld, shape);
-        remapArray(col.ext, newToOld, shape);
-        col.stamp.clear();   // marks of an old pass are worthless
-        if (col.kind.size() != size_t(newCount)) col.resize(size_t(newCount));
-    }
-    remapArray(rows_, newToOld, shape);
-    rows_.resize(size_t(newCount));
-    nRows_ = newCount;
-
     // Formulas with absolute rows follow their rows, unless rows were only reordered.
     const bool permutation = newCount == oldCount &&
         std::none_of(oldToNew.begin(), oldToNew.end(), [](int v) { return v < 1; });
+    bool layoutMoved = true;   // heights, hidden rows, spans or breaks moved with their rows
+    if (shape == RemapShape::Reorder) {
+        std::vector<Column::TextRef> spareText;
+        std::vector<double> spareNum;
+        std::vector<quint8> spareKind;
+        std::vector<quint32> spareExt;
+        for (auto& col : cols_) {
+            reorderArray(col.text, newToOld, permutation, spareText);
+            if (!permutation) col.recountGarbage();   // a reordering leaves every character in use
+            reorderArray(col.num, newToOld, permutation, spareNum);
+            reorderArray(col.kind, newToOld, permutation, spareKind);
+            reorderArray(col.ext, newToOld, permutation, spareExt);
+            col.stamp.clear();
+            if (col.kind.size() != size_t(newCount)) col.resize(size_t(newCount));
+        }
+        // Rows that all hold nothing of their own need not move.
+        const bool plainRows = permutation && std::all_of(rows_.begin(), rows_.end(), [](const RowInfo& ri) {
+            return ri.height < 0 && !ri.hidden && !ri.pageBreak && !ri.style && !ri.formula;
+        });
+        if (!plainRows) remapArray(rows_, newToOld, shape);
+        layoutMoved = !plainRows || !spans_.empty();
+    } else {
+        for (auto& col : cols_) {
+            if (shape == RemapShape::Grow && newCount == oldCount) break;   // nothing moves
+            remapArray(col.text, newToOld, shape);
+            col.recountGarbage();
+            remapArray(col.num, newToOld, shape);
+            remapArray(col.kind, newToOld, shape);
+            remapArray(col.ext, newToOld, shape);
+            col.stamp.clear();   // marks of an old pass are worthless
+            if (col.kind.size() != size_t(newCount)) col.resize(size_t(newCount));
+        }
+        remapArray(rows_, newToOld, shape);
+    }
+    rows_.resize(size_t(newCount));
+    nRows_ = newCount;
+
     bool order = true;
     for (int r = 0; r < oldCount && order; ++r) order = oldToNew[size_t(r)] == r + 1;
     if (!permutation || order) {
@@ -409,14 +455,14 @@ void SpreadSheet::remapRows(const std::vector<int>& oldToNew, int newCount)
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.row < b.row; });
     spans_.swap(spans);
     endResetModel();
-    structureChanged();
+    structureChanged(layoutMoved);
 }
 
-void SpreadSheet::structureChanged()
+void SpreadSheet::structureChanged(bool layout)
 {
     deps_->valid = false;
     if (autoCalc_) recalcAll();
-    emit sheetLayoutChanged();
+    if (layout) emit sheetLayoutChanged();
 }
 
 void SpreadSheet::clearRange(int col, int row, int col2, int row2)
@@ -487,20 +533,61 @@ bool parseNumberSlow(const QString& text, double* out)
 }
 }  // namespace
 
-// Most texts of a list are names, codes and dates: a look at the first
-// character or a short scan settles them without allocating. Plain ASCII
-// numbers are read from a stack copy; anything unusual takes the slow path,
-// so the result is the same as before.
-bool SpreadSheet::parseNumber(const QString& text, double* out)
+namespace {
+// Plain decimals ("1,234.50", "-7") are read straight from the text: a
+// mantissa below 2^53 divided by an exact power of ten rounds once, so the
+// result is the correctly rounded one from_chars gives too. 1 read, 0 no
+// number (a sign or a second point after digits: dates, phone numbers), -1
+// not a plain decimal (the general reading decides).
+inline int parsePlainDecimal(const QChar* p, qsizetype b, qsizetype e, double* out)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char16_t first = p[b].unicode();
+    const bool neg = first == u'-';
+    if (neg || first == u'+') ++b;
+    quint64 m = 0;
+    int digits = 0, frac = 0;
+    for (; b < e; ++b) {
+        const char16_t ch = p[b].unicode();
+        const unsigned d = unsigned(ch) - u'0';
+        if (d <= 9) {
+            m = m * 10 + d;
+            ++digits;
+        } else if (ch != u',') {
+            break;
+        }
+    }
+    if (b < e && p[b].unicode() == u'.') {
+        for (++b; b < e; ++b) {
+            const char16_t ch = p[b].unicode();
+            const unsigned d = unsigned(ch) - u'0';
+            if (d <= 9) {
+                m = m * 10 + d;
+                ++digits;
+                ++frac;
+            } else if (ch != u',') {
+                break;
+            }
+        }
+    }
+    if (b < e && digits > 0) {
+        const char16_t ch = p[b].unicode();
+        if (ch == u'-' || ch == u'+' || ch == u'.') return 0;
+    }
+    // Up to 15 digits the mantissa is below 2^53 and the power of ten exact.
+    if (b != e || digits == 0 || digits > 15) return -1;
+    const double v = double(m) / kPow10[frac];
+    *out = neg ? -v : v;
+    return 1;
+}
+
+// Everything else that starts like a number: exponents, long digit runs and
+// whatever turns out not to be one. Plain ASCII is read from a stack copy;
+// anything unusual takes the slow path, so the result is the same as before.
+Q_NEVER_INLINE bool parseGeneral(const QString& text, qsizetype b, qsizetype e, double* out)
 {
     const QChar* p = text.constData();
-    qsizetype b = 0, e = text.size();
-    while (b < e && p[b].isSpace()) ++b;
-    while (e > b && p[e - 1].isSpace()) --e;
-    if (b == e) return false;
-    const char16_t first = p[b].unicode();
-    if (!((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.' || first == u','))
-        return false;
     char buf[64];
     int n = 0;
     for (qsizetype i = b; i < e; ++i) {
@@ -531,6 +618,24 @@ bool SpreadSheet::parseNumber(const QString& text, double* out)
     if (res.ec == std::errc::result_out_of_range) return parseNumberSlow(text, out);
     return false;
 }
+}  // namespace
+
+// Most texts of a list are names, codes and dates: a look at the first
+// character settles them without allocating; plain decimals are read in one
+// pass and the rest goes the general way.
+bool SpreadSheet::parseNumber(const QString& text, double* out)
+{
+    const QChar* p = text.constData();
+    qsizetype b = 0, e = text.size();
+    while (b < e && p[b].isSpace()) ++b;
+    while (e > b && p[e - 1].isSpace()) --e;
+    if (b == e) return false;
+    const char16_t first = p[b].unicode();
+    if (!((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.' || first == u','))
+        return false;
+    if (const int plain = parsePlainDecimal(p, b, e, out); plain >= 0) return plain > 0;
+    return parseGeneral(text, b, e, out);
+}
 
 QString SpreadSheet::formatNumber(double v, const CellStyle& st) const
 {
@@ -557,12 +662,15 @@ QString SpreadSheet::formatNumber(double v, int decimals, bool sep)
 // sheet when none does), without merging whole styles.
 const CellStyle& SpreadSheet::styleWith(int col, int row, quint32 field) const
 {
-    if (const CellExt* e = extIf(col, row); e && (e->style.set & field)) return e->style;
+    const Column* k = columnIf(col);
     if (row >= 1 && row <= nRows_) {
-        const auto& ri = rows_[size_t(row - 1)];
-        if (ri.style && (ri.style->set & field)) return *ri.style;
+        const size_t i = size_t(row - 1);
+        if (k) {
+            if (const quint32 e = k->extAt(i); e && (extPool_[e - 1].style.set & field)) return extPool_[e - 1].style;
+        }
+        if (const CellStyle* rs = rows_[i].style.get(); rs && (rs->set & field)) return *rs;
     }
-    if (const Column* k = columnIf(col); k && (k->style.set & field)) return k->style;
+    if (k && (k->style.set & field)) return k->style;
     return sheetStyle_;
 }
 
@@ -612,7 +720,7 @@ double SpreadSheet::value(int col, int row) const
 
 void SpreadSheet::setCellRaw(int col, int row, const QString& t)
 {
-    Column& k = column(col);
+    Column& k = cols_[size_t(col)];
     const size_t i = size_t(row - 1);
     if (t.isEmpty()) {
         k.clearText(i);
@@ -620,15 +728,27 @@ void SpreadSheet::setCellRaw(int col, int row, const QString& t)
         k.kind[i] = kEmpty;
         return;
     }
-    if (col > 0 && cellType(col, row) == CellType::Number) {
-        double v = 0;
-        if (!parseNumber(t, &v)) return;   // a number cell refuses other text
-        const CellStyle& st = styleWith(col, row, CellStyle::FRange);
-        if (v < st.min || v > st.max) return;
-        k.clearText(i);
-        k.num[i] = v;
-        k.kind[i] = kNumber;
-        return;
+    if (col > 0) {
+        // The most specific of cell, row, column and sheet, as styleWith, looked up once.
+        const quint32 e = k.extAt(i);
+        const CellStyle* cs = e ? &extPool_[e - 1].style : nullptr;
+        const CellStyle* rs = rows_[i].style.get();
+        auto with = [&](quint32 f) -> const CellStyle& {
+            if (cs && (cs->set & f)) return *cs;
+            if (rs && (rs->set & f)) return *rs;
+            if (k.style.set & f) return k.style;
+            return sheetStyle_;
+        };
+        if (with(CellStyle::FType).type == CellType::Number) {
+            double v = 0;
+            if (!parseNumber(t, &v)) return;   // a number cell refuses other text
+            const CellStyle& st = with(CellStyle::FRange);
+            if (v < st.min || v > st.max) return;
+            k.clearText(i);
+            k.num[i] = v;
+            k.kind[i] = kNumber;
+            return;
+        }
     }
     // General cells holding a number take part in sums like the control's own.
     double v = 0;
@@ -638,6 +758,17 @@ void SpreadSheet::setCellRaw(int col, int row, const QString& t)
 }
 
 void SpreadSheet::setText(int col, int row, const QString& t)
+{
+    if (col >= 0 && col <= nCols_ && row >= 1 && row <= nRows_) {   // one cell: the filling loops
+        setCellRaw(col, row, t);
+        if (redraw_ == 0) touch(col, row, col, row);
+        valueChanged(col, row);
+        return;
+    }
+    setTextArea(col, row, t);
+}
+
+void SpreadSheet::setTextArea(int col, int row, const QString& t)
 {
     if (row == 0) {
         setHeaderText(0, col, t);
@@ -796,14 +927,7 @@ bool SpreadSheet::isLocked(int col, int row) const { return style(col, row).lock
 
 CellType SpreadSheet::cellType(int col, int row) const
 {
-    // The common case without per-cell or per-row types stays cheap.
-    if (const CellExt* e = extIf(col, row); e && e->style.has(CellStyle::FType)) return e->style.type;
-    if (row >= 1 && row <= nRows_) {
-        const auto& ri = rows_[size_t(row - 1)];
-        if (ri.style && ri.style->has(CellStyle::FType)) return ri.style->type;
-    }
-    if (const Column* k = columnIf(col); k && k->style.has(CellStyle::FType)) return k->style.type;
-    return sheetStyle_.type;
+    return styleWith(col, row, CellStyle::FType).type;
 }
 
 QFont SpreadSheet::cellFont(int col, int row) const
@@ -1058,35 +1182,111 @@ void SpreadSheet::sortRows(int row1, int row2, const QVector<SortKey>& keys,
     row2 = std::min(row2, nRows_);
     if (row1 >= row2 || keys.isEmpty()) return;
     std::vector<int> movable;
+    movable.reserve(size_t(row2 - row1 + 1));
     for (int r = row1; r <= row2; ++r)
         if (!keep || !keep(r)) movable.push_back(r);
-    std::vector<int> sorted = movable;
-    auto cmp = [&](int a, int b) {
-        for (const SortKey& k : keys) {
-            const Column* c = columnIf(k.col);
-            if (!c) continue;
-            const quint8 ka = c->kind[size_t(a - 1)], kb = c->kind[size_t(b - 1)];
-            int res = 0;
-            if (ka == kEmpty || kb == kEmpty) {
-                if (ka == kb) continue;
-                return ka != kEmpty;   // empty cells go last either way
-            }
-            if (isNum(ka) && isNum(kb)) {
-                const double x = c->num[size_t(a - 1)], y = c->num[size_t(b - 1)];
-                res = x < y ? -1 : (x > y ? 1 : 0);
-            } else if (isNum(ka) || isNum(kb)) {
-                res = isNum(ka) ? -1 : 1;   // numbers before texts
-            } else {
-                res = c->viewAt(size_t(a - 1)).compare(c->viewAt(size_t(b - 1)));
-            }
-            if (res != 0) return k.ascending ? res < 0 : res > 0;
-        }
-        return false;
+    const size_t m = movable.size();
+
+    // The keys are read once into plain arrays; the sort compares those and
+    // never goes back to the cells. A class orders numbers before texts
+    // (texts first when descending) and empty cells last either way; a
+    // descending number is stored negated, so numbers always compare with <.
+    enum : quint8 { kFirst = 0, kSecond = 1, kNone = 2 };
+    struct KeyCol {
+        const Column* col;
+        bool asc;
+        std::vector<quint8> cls;
+        std::vector<double> num;
     };
-    std::stable_sort(sorted.begin(), sorted.end(), cmp);
+    std::vector<KeyCol> kc;
+    for (const SortKey& k : keys) {
+        const Column* c = columnIf(k.col);
+        if (!c) continue;
+        KeyCol d{c, k.ascending, std::vector<quint8>(m), std::vector<double>(m)};
+        const quint8 numCls = k.ascending ? kFirst : kSecond, textCls = k.ascending ? kSecond : kFirst;
+        for (size_t i = 0; i < m; ++i) {
+            const size_t r = size_t(movable[i] - 1);
+            const quint8 kind = c->kind[r];
+            if (kind == kEmpty) {
+                d.cls[i] = kNone;
+            } else if (isNum(kind)) {
+                d.cls[i] = numCls;
+                d.num[i] = k.ascending ? c->num[r] : -c->num[r];
+            } else {
+                d.cls[i] = textCls;
+            }
+        }
+        kc.push_back(std::move(d));
+    }
+    if (kc.empty()) return;
+
+    // The first key travels with the index, so most comparisons touch one
+    // array. Items are first dealt out by the first key's class (numbers,
+    // texts, empty; a stable pass), then each class sorts on its own with
+    // the plainest comparison it allows.
+    struct Item {
+        double num;
+        quint32 pos;
+    };
+    std::vector<Item> items(m);
+    size_t bucketEnd[3] = {0, 0, 0};
+    {
+        const KeyCol& k0 = kc.front();
+        size_t count[3] = {0, 0, 0};
+        for (size_t i = 0; i < m; ++i) ++count[k0.cls[i]];
+        size_t next[3] = {0, count[0], count[0] + count[1]};
+        for (int c = 0; c < 3; ++c) bucketEnd[c] = next[c] + count[c];
+        for (size_t i = 0; i < m; ++i) items[next[k0.cls[i]]++] = {k0.num[i], quint32(i)};
+    }
+    auto textCmp = [&](const KeyCol& k, quint32 a, quint32 b) {
+        const int res = k.col->viewAt(size_t(movable[a] - 1)).compare(k.col->viewAt(size_t(movable[b] - 1)));
+        return k.asc ? res : -res;
+    };
+    // The keys after the first: -1, 0 or 1.
+    auto restCmp = [&](quint32 a, quint32 b) {
+        for (size_t j = 1; j < kc.size(); ++j) {
+            const KeyCol& k = kc[j];
+            const quint8 ca = k.cls[a], cb = k.cls[b];
+            if (ca != cb) return ca < cb ? -1 : 1;
+            if (ca == kNone) continue;
+            if (ca == (k.asc ? kFirst : kSecond)) {
+                const double x = k.num[a], y = k.num[b];
+                if (x < y) return -1;
+                if (y < x) return 1;
+            } else if (const int res = textCmp(k, a, b)) {
+                return res;
+            }
+        }
+        return 0;
+    };
+    const bool oneKey = kc.size() == 1;
+    const bool numbersFirst = kc.front().asc;
+    for (int c = 0; c < 3; ++c) {
+        const auto b = items.begin() + std::ptrdiff_t(c ? bucketEnd[c - 1] : 0);
+        const auto e = items.begin() + std::ptrdiff_t(bucketEnd[c]);
+        if (e - b < 2) continue;
+        const bool numbers = c != kNone && (c == kFirst) == numbersFirst;
+        if (numbers && oneKey) {
+            std::stable_sort(b, e, [](const Item& x, const Item& y) { return x.num < y.num; });
+        } else if (numbers) {
+            std::stable_sort(b, e, [&](const Item& x, const Item& y) {
+                if (x.num < y.num) return true;
+                if (y.num < x.num) return false;
+                return restCmp(x.pos, y.pos) < 0;
+            });
+        } else if (c != kNone) {
+            std::stable_sort(b, e, [&](const Item& x, const Item& y) {
+                if (const int res = textCmp(kc.front(), x.pos, y.pos)) return res < 0;
+                return !oneKey && restCmp(x.pos, y.pos) < 0;
+            });
+        } else if (!oneKey) {
+            std::stable_sort(b, e, [&](const Item& x, const Item& y) { return restCmp(x.pos, y.pos) < 0; });
+        }
+    }
+
     std::vector<int> oldToNew(static_cast<size_t>(nRows_), 0);
     std::iota(oldToNew.begin(), oldToNew.end(), 1);
-    for (size_t i = 0; i < movable.size(); ++i) oldToNew[size_t(sorted[i] - 1)] = movable[i];
+    for (size_t i = 0; i < m; ++i) oldToNew[size_t(movable[items[i].pos] - 1)] = movable[i];
     remapRows(oldToNew, nRows_);
 }
 
@@ -1228,6 +1428,7 @@ void SpreadSheet::rebuildDeps()
     }
     for (int r = 1; r <= nRows_; ++r)
         if (rows_[size_t(r - 1)].formula) d.formulaRows.push_back(r);
+    d.none = d.formulaCols.empty() && d.formulaRows.empty() && d.cellOwners.empty();
     d.valid = true;
 }
 
@@ -1315,7 +1516,8 @@ void SpreadSheet::recalcAll()
 
 void SpreadSheet::valueChanged(int col, int row)
 {
-    if (autoCalc_) recalcFrom(col, row);
+    if (!autoCalc_ || (deps_->valid && deps_->none)) return;
+    recalcFrom(col, row);
 }
 
 // Recomputes only what depends, directly or not, on the cell.

@@ -264,12 +264,13 @@ private:
     const CellExt* extIf(int col, int row) const;
     CellExt& extMake(int col, int row);
     void setCellRaw(int col, int row, const QString& text);
+    void setTextArea(int col, int row, const QString& text);   // headers, whole columns, rows, the sheet
     QString cellText(int col, int row, bool display) const;
     const CellStyle& styleWith(int col, int row, quint32 field) const;
     void convertCells(int col, int row, int col2, int row2);
     void touch(int col, int row, int col2, int row2);
     void remapRows(const std::vector<int>& oldToNew, int newCount);   // -1 = row removed
-    void structureChanged();
+    void structureChanged(bool layout = true);   // layout: rows or columns changed their look
     void valueChanged(int col, int row);
     // formula evaluation
     std::shared_ptr<Formula> formulaFor(int col, int row) const;

@@ -168,10 +168,13 @@ QString GetInsaBaseName(int nKind, const QString& sSubCode)
 {
     if (sSubCode.isEmpty()) return {};
     if (!validGroup(nKind)) return QStringLiteral("??");
+    // Compared in place: a list of many rows asks this for every row.
+    const qsizetype n = sSubCode.size();
     for (int i = 0; i < kBaseCodeEntries && !g_sBaseCode[nKind][i].isEmpty(); ++i) {
         const QString& e = g_sBaseCode[nKind][i];
-        const int p = e.indexOf(QLatin1Char(' '));
-        if (p >= 1 && e.left(p) == sSubCode) return e.mid(p + 1);
+        if (e.size() <= n || e.at(n) != QLatin1Char(' ') || !e.startsWith(sSubCode)) continue;
+        if (QStringView(e).left(n).contains(QLatin1Char(' '))) continue;   // the code ends at the first blank
+        return e.mid(n + 1);
     }
     return QStringLiteral("??");
 }

@@ -2,9 +2,10 @@
 // a warm-up, resident memory, and one printed line per figure.
 #pragma once
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -13,12 +14,44 @@
 
 namespace bench {
 
+// Runs are timed by the CPU time of the running thread: on a machine shared
+// with builds and other tests, the time spent waiting for a core is nobody's
+// work. BENCH_WALL=1 times by the wall clock instead.
+inline bool wallClock()
+{
+    static const bool wall = [] {
+        const char* v = std::getenv("BENCH_WALL");
+        return v && *v && *v != '0';
+    }();
+    return wall;
+}
+
+inline const char* clockName() { return wallClock() ? "wall-clock time" : "CPU time of the thread"; }
+
+// Milliseconds on the chosen clock since an arbitrary start.
+inline double nowMs()
+{
+    timespec ts{};
+    clock_gettime(wallClock() ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 inline double median(std::vector<double> v)
 {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Freed memory stays with the process, as in a program that has run a while:
+// without it each run of either side pays the kernel for fresh zeroed pages
+// (glibc hands large blocks back at once), and under load the figures
+// measure page faults, not the work. Call first in main().
+inline void steadyHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
 }
 
 // Peak resident set of the process so far, in MB.
@@ -61,10 +94,9 @@ inline Pair compare(int runs, const std::function<void()>& ours, const std::func
 {
     auto time = [&](const std::function<void()>& f) {
         if (prepare) prepare();
-        QElapsedTimer t;
-        t.start();
+        const double start = nowMs();
         f();
-        return double(t.nsecsElapsed()) / 1e6;
+        return nowMs() - start;
     };
     time(ours);
     time(base);

@@ -243,6 +243,7 @@ Figures run(int rows)
 
 int main(int argc, char** argv)
 {
+    bench::steadyHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int rows = 100000;
@@ -250,7 +251,7 @@ int main(int argc, char** argv)
     InitGridStyle();
     std::printf("grid benchmark: %d and %d rows x %d columns, median of %d alternating runs after a warm-up\n", rows,
                 rows * 2, kCols, kRuns);
-    std::printf("(\"!\" marks a ratio above its aim or a growth above 2.2)\n");
+    std::printf("(\"!\" marks a ratio above its aim or a growth above 2.2; times are %s)\n", bench::clockName());
     const Figures a = run(rows);
     const Figures b = run(rows * 2);
     bench::line("fill (aim 1.5)", a.fill, b.fill, 1.5);

@@ -175,6 +175,7 @@ struct Result {
 
 int main(int argc, char** argv)
 {
+    bench::steadyHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestEnv env;
@@ -215,7 +216,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nrefresh against the bare SELECT into plain vectors (aim: ratio <= 2 at 100,000; growth 50,000 -> "
-                "100,000 <= 2.2)\n");
+                "100,000 <= 2.2; %s)\n",
+                bench::clockName());
     std::printf("%-28s %8s | %9s %9s %6s | %9s %9s %6s | %9s %9s %6s %7s\n", "screen", "rows@100k", "5k ms", "bare",
                 "ratio", "50k ms", "bare", "ratio", "100k ms", "bare", "ratio", "growth");
     for (size_t i = 0; i < all.size(); ++i) {

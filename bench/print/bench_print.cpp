@@ -131,6 +131,7 @@ double gridXlsx(const MemoryGrid& g, const QString& path)
 
 int main(int argc, char** argv)
 {
+    bench::steadyHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

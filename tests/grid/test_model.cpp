@@ -117,6 +117,13 @@ void TestModel::parseNumber_data()
     QTest::newRow("overflow") << QStringLiteral("1e999") << false << 0.0;
     QTest::newRow("comma only") << QStringLiteral(",") << false << 0.0;
     QTest::newRow("blank") << QStringLiteral("   ") << false << 0.0;
+    QTest::newRow("tenth") << QStringLiteral("0.1") << true << 0.1;
+    QTest::newRow("amount with decimals") << QStringLiteral("1,234,567.89") << true << 1234567.89;
+    QTest::newRow("negative zero") << QStringLiteral("-0") << true << -0.0;
+    QTest::newRow("sixteen digits") << QStringLiteral("9007199254740993") << true << 9007199254740993.0;
+    QTest::newRow("phone") << QStringLiteral("010-1234-5678") << false << 0.0;
+    QTest::newRow("dotted date") << QStringLiteral("2026.01.05") << false << 0.0;
+    QTest::newRow("exponent sign") << QStringLiteral("1.5e-3") << true << 0.0015;
 }
 
 void TestModel::parseNumber()
