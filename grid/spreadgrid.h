@@ -34,6 +34,8 @@ public:
     int dataRowCnt() const { return sheet_->dataRowCount(); }
     int dataColCnt() const { return sheet_->dataColCount(); }
     QString text(int col, int row) const { return sheet_->text(col, row); }
+    // The text as shown: number cells formatted ("1,000").
+    QString displayText(int col, int row) const { return sheet_->displayText(col, row); }
     void setText(int col, int row, const QString& t) { sheet_->setText(col, row, t); }
     // False when the cell lies outside the sheet (the text is then empty).
     bool getText(int col, int row, QString* out) const;

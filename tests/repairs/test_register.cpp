@@ -211,7 +211,7 @@ void TestRepairRegister::vatModes()
     QFETCH(QString, shown);
     auto f = open(supplier);
     f->CommitCell(Col::ColTotal, 1, typed);
-    QCOMPARE(f->spList->text(Col::ColTotal, 1), shown);
+    QCOMPARE(f->spList->displayText(Col::ColTotal, 1), shown);
     const qint64 seq = f->RowKey(1).toLongLong();
     const double v = rfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {seq}).toDouble();
     QVERIFY2(v == stored, qPrintable(QString::number(v, 'g', 17)));

@@ -29,7 +29,7 @@ namespace {
 QString column(grid::SpreadGrid* g, int col)
 {
     QStringList out;
-    for (int r = 1; r <= g->maxRows(); ++r) out << g->text(col, r);
+    for (int r = 1; r <= g->maxRows(); ++r) out << g->displayText(col, r);
     return out.join(QLatin1Char(','));
 }
 
@@ -226,7 +226,7 @@ void TestRepairReports::byVehicle()
     }
     QCOMPARE(col2, shown);
     QStringList money;
-    for (int r = 1; r <= f.spList->maxRows(); ++r) money << f.spList->text(7, r);
+    for (int r = 1; r <= f.spList->maxRows(); ++r) money << f.spList->displayText(7, r);
     QCOMPARE(money.join(QLatin1Char(',')), amounts);
     if (carFrom.isEmpty()) {
         // Subtotals: bold, marked, workplace repeated; the total counts the data rows only.

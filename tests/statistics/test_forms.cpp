@@ -25,14 +25,14 @@ namespace {
 QString column(grid::SpreadGrid* g, int col)
 {
     QStringList out;
-    for (int r = 1; r <= g->maxRows(); ++r) out << g->text(col, r);
+    for (int r = 1; r <= g->maxRows(); ++r) out << g->displayText(col, r);
     return out.join(QLatin1Char(','));
 }
 
 QString line(grid::SpreadGrid* g, int row)
 {
     QStringList out;
-    for (int c = 1; c <= g->maxCols(); ++c) out << g->text(c, row);
+    for (int c = 1; c <= g->maxCols(); ++c) out << g->displayText(c, row);
     return out.join(QLatin1Char(','));
 }
 

@@ -203,7 +203,7 @@ void TestCarReports::contractTotalsAndSort()
     QCOMPARE(r.spList->text(1, 4), QStringLiteral("[합 계]"));
     QCOMPARE(r.spList->sheet()->value(6, 4), 3000000.0);
     QCOMPARE(r.spList->sheet()->value(12, 4), 800000.0);
-    QCOMPARE(r.spList->text(6, 2), QStringLiteral("1,000,000"));
+    QCOMPARE(r.spList->displayText(6, 2), QStringLiteral("1,000,000"));
     QVERIFY(r.spList->text(7, 4).isEmpty());
     QCOMPARE(r.spList->sheet()->colHeaderRows(), 2);
     QCOMPARE(r.spList->sheet()->headerText(0, 5), QStringLiteral("대인공제1"));
