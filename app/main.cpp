@@ -10,6 +10,7 @@
 #include "basedataforms.h"
 #include "copyprogress.h"
 #include "fppreview.h"
+#include "fuelforms.h"
 #include "personnelforms.h"
 #include "printhooks.h"
 #include "spreadmenu.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
         RegisterBaseDataForms();
         RegisterPersonnelForms();
         RegisterVehicleForms();
+        RegisterFuelForms();
     };
 
     return RunMain(QApplication::arguments());
