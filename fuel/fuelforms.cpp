@@ -1,9 +1,11 @@
 #include "fuelforms.h"
 
 #include "formregistry.h"
+#include "fr61015.h"
 #include "fscaroil_save.h"
 
 void RegisterFuelForms()
 {
     RegisterForm(QStringLiteral("FSCarOil_save"), [] { return new FSCarOil_save; }, FormKind::MdiChild);
+    RegisterForm(QStringLiteral("FR61015"), [] { return new FR61015; }, FormKind::MdiChild);
 }
