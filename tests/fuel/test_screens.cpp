@@ -4,6 +4,8 @@
 #include "fakeseams.h"
 #include "fppreview.h"
 #include "fr61015.h"
+#include "fr61020.h"
+#include "znterm.h"
 #include "fuelposting.h"
 #include "frmspprint_preview.h"
 #include "frmspprint_printdlg.h"
@@ -63,8 +65,12 @@ private slots:
     void monthlySortKeepsSums();
     void monthlyPriceSetting();
     void monthlyPrintedSummary();
+    void dailyGrid();
+    void dailyNothingFound();
+    void dailyPrintedSummary();
 
 private:
+    QString printed(ReportForm& f);
     TestEnv* env = nullptr;
 };
 
@@ -161,19 +167,12 @@ void TestScreens::monthlyPriceSetting()
     QCOMPARE(fuel::CellNumber(again.htPrice->Text()), 1500.0);
 }
 
-void TestScreens::monthlyPrintedSummary()
+QString TestScreens::printed(ReportForm& f)
 {
-    fixture(3);
     CreateGlobalPreview();
-    const QString pdf = env->home() + QStringLiteral("/FR61015.pdf");
+    const QString pdf = env->home() + QStringLiteral("/") + f.design().formName + QStringLiteral(".pdf");
     g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
     g_oPreview->printer()->setOutputFileName(pdf);
-    FR61015 f;
-    f.cmbMonth->setEditText(QStringLiteral("2024-05"));
-    f.txtFind[0]->setText(QStringLiteral("0001"));
-    f.txtFind[1]->setText(QStringLiteral("0002"));
-    QCOMPARE(f.Refresh_Sheet(), 2);
-    QCOMPARE(f.FilterSummary(), QStringLiteral("( 2024-05, 차량: 0001 ~ 0002, 품목: 전체 )"));
     env->modal.push([](QDialog* d) {
         auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
         if (!w) return 0;
@@ -189,10 +188,73 @@ void TestScreens::monthlyPrintedSummary()
     f.btnPrint_Click();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    p.waitForFinished(20000);
+    return squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+void TestScreens::monthlyPrintedSummary()
+{
+    fixture(3);
+    FR61015 f;
+    f.cmbMonth->setEditText(QStringLiteral("2024-05"));
+    f.txtFind[0]->setText(QStringLiteral("0001"));
+    f.txtFind[1]->setText(QStringLiteral("0002"));
+    QCOMPARE(f.Refresh_Sheet(), 2);
+    QCOMPARE(f.FilterSummary(), QStringLiteral("( 2024-05, 차량: 0001 ~ 0002, 품목: 전체 )"));
+    const QString text = printed(f);
     QVERIFY2(text.contains(squeeze(f.FilterSummary())), qPrintable(text.left(600)));
     QVERIFY2(text.contains(squeeze(QStringLiteral("[합 계]"))), qPrintable(text.left(600)));
+}
+
+void TestScreens::dailyGrid()
+{
+    fixture(3);
+    line(QStringLiteral("0002"), QStringLiteral("2024-05-03"), 2, 4);  // same day, summed
+    line(QStringLiteral("0003"), QStringLiteral("2024-06-01"), 1, 9);  // outside the period
+    FR61020 f;
+    QCOMPARE(f.hmDate->Text1(), QStringLiteral("2024-06-01"));
+    f.hmDate->SetText1(QStringLiteral("2024-05-01"));
+    f.hmDate->SetText2(QStringLiteral("2024-05-31"));
+    QCOMPARE(f.Refresh_Sheet(), 3);
+    grid::SpreadGrid* g = f.spList;
+    QCOMPARE(g->maxRows(), 32);
+    QCOMPARE(g->maxCols(), 4);
+    QCOMPARE(g->text(0, 1), QStringLiteral("05.01"));
+    QCOMPARE(g->text(0, 31), QStringLiteral("05.31"));
+    QCOMPARE(g->text(0, 32), QStringLiteral("합계"));
+    QCOMPARE(g->sheet()->headerText(0, 2), QStringLiteral("0001"));
+    QCOMPARE(g->sheet()->value(1, 3), 3.0 + 2 + 4 + 1);  // 05.03: every vehicle
+    QCOMPARE(g->sheet()->value(3, 3), 6.0);
+    QCOMPARE(g->sheet()->value(2, 20), 5.0);
+    QCOMPARE(g->text(2, 4), QString());
+    QCOMPARE(g->sheet()->value(1, 32), 3.0 + 2 + 4 + 1 + 5);
+    QCOMPARE(g->sheet()->value(2, 32), 8.0);
+}
+
+void TestScreens::dailyNothingFound()
+{
+    fixture(1);
+    FR61020 f;
+    f.show();
+    f.hmDate->SetText1(QStringLiteral("2024-01-01"));
+    f.hmDate->SetText2(QStringLiteral("2024-01-03"));
+    QCOMPARE(f.Refresh_Sheet(), 0);
+    QCOMPARE(f.spList->maxRows(), 3);  // the day rows stay, no "합계"
+    QCOMPARE(env->notice.shown.value(0), QStringLiteral("검색된 결과가 없습니다."));
+    f.hide();
+}
+
+void TestScreens::dailyPrintedSummary()
+{
+    fixture(2);
+    FR61020 f;
+    f.hmDate->SetText1(QStringLiteral("2024-05-01"));
+    f.hmDate->SetText2(QStringLiteral("2024-05-31"));
+    f.cmbSHouse->setCurrentIndex(1);
+    QCOMPARE(f.Refresh_Sheet(), 2);
+    QCOMPARE(f.FilterSummary(), QStringLiteral("( 기간: 2024-05-01 ~ 2024-05-31, 지역: 주유소, 차량: 전체, 품목: 전체 )"));
+    const QString text = printed(f);
+    QVERIFY2(text.contains(squeeze(f.FilterSummary())), qPrintable(text.left(600)));
 }
 
 QTEST_MAIN(TestScreens)
