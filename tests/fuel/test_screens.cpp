@@ -5,6 +5,7 @@
 #include "fppreview.h"
 #include "fr61015.h"
 #include "fr61020.h"
+#include "fr61030.h"
 #include "znterm.h"
 #include "fuelposting.h"
 #include "frmspprint_preview.h"
@@ -68,6 +69,10 @@ private slots:
     void dailyGrid();
     void dailyNothingFound();
     void dailyPrintedSummary();
+    void courseLines();
+    void courseSummary_data();
+    void courseSummary();
+    void coursePrintedSummary();
 
 private:
     QString printed(ReportForm& f);
@@ -253,6 +258,91 @@ void TestScreens::dailyPrintedSummary()
     f.cmbSHouse->setCurrentIndex(1);
     QCOMPARE(f.Refresh_Sheet(), 2);
     QCOMPARE(f.FilterSummary(), QStringLiteral("( 기간: 2024-05-01 ~ 2024-05-31, 지역: 주유소, 차량: 전체, 품목: 전체 )"));
+    const QString text = printed(f);
+    QVERIFY2(text.contains(squeeze(f.FilterSummary())), qPrintable(text.left(600)));
+}
+
+namespace {
+
+// Vehicle 0001 runs courses 3 then 7 on 05-03, vehicle 0002 course 5 on 05-04;
+// lines on those days and one of 0002 on a day without attendance.
+void courseFixture(bool oneCourse)
+{
+    fixture(2);  // 0001: 2 litres (05-03) and 5 from tank 2 (05-20); 0002: 1 litre (05-03)
+    dbfix::exec(QStringLiteral("INSERT INTO tvinsa_mast (code, name) VALUES ('0001', '김기사')"));
+    auto attend = [](int code, const QString& date, int course, const QString& car) {
+        dbfix::exec(QStringLiteral("INSERT INTO tvattend (code, dealdate, cosno, carno, dvcode1) VALUES (?, ?, ?, ?, '0001')"),
+                    {code, date, course, car});
+    };
+    attend(1, QStringLiteral("2024-05-03"), 3, QStringLiteral("0001"));
+    attend(2, QStringLiteral("2024-05-03"), 7, QStringLiteral("0001"));
+    attend(3, QStringLiteral("2024-05-20"), 3, QStringLiteral("0001"));
+    if (!oneCourse) attend(4, QStringLiteral("2024-05-03"), 5, QStringLiteral("0002"));
+    else attend(4, QStringLiteral("2024-05-03"), 3, QStringLiteral("0002"));
+}
+
+template <typename F> void setMay(F& f)
+{
+    f.hmDate->SetText1(QStringLiteral("2024-05-01"));
+    f.hmDate->SetText2(QStringLiteral("2024-05-31"));
+}
+
+QStringList col(grid::SpreadGrid* g, int c)
+{
+    QStringList out;
+    for (int r = 1; r <= g->maxRows(); ++r) out << g->text(c, r);
+    return out;
+}
+
+}  // namespace
+
+void TestScreens::courseLines()
+{
+    courseFixture(false);
+    line(QStringLiteral("0002"), QStringLiteral("2024-05-09"), 1, 4);  // no attendance that day
+    FR61030 f;
+    setMay(f);
+    QCOMPARE(f.Refresh_Sheet(), 4);
+    grid::SpreadGrid* g = f.spList;
+    QCOMPARE(col(g, 1), (QStringList{QStringLiteral("?"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("5"), QString()}));
+    QCOMPARE(col(g, 2).last(), QStringLiteral("[합 계]"));
+    QCOMPARE(g->text(6, 2), QStringLiteral("2024-05-030001"));
+    QCOMPARE(g->sheet()->value(4, 5), 2.0 + 5 + 1 + 4);
+}
+
+void TestScreens::courseSummary_data()
+{
+    QTest::addColumn<bool>("oneCourse");
+    QTest::addColumn<QStringList>("courses");
+    QTest::addColumn<QStringList>("qty");
+    QTest::newRow("three courses") << false << QStringList{QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("[합 계]")}
+                                   << QStringList{QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("8")};
+    // A single course still shows its own row above the total.
+    QTest::newRow("one course") << true << QStringList{QStringLiteral("3"), QStringLiteral("[합 계]")}
+                                << QStringList{QStringLiteral("8"), QStringLiteral("8")};
+}
+
+void TestScreens::courseSummary()
+{
+    QFETCH(bool, oneCourse);
+    QFETCH(QStringList, courses);
+    QFETCH(QStringList, qty);
+    courseFixture(oneCourse);
+    FR61035 f;
+    setMay(f);
+    QVERIFY(f.Refresh_Sheet() > 0);
+    QCOMPARE(col(f.spList, 1), courses);
+    QCOMPARE(col(f.spList, 4), qty);
+}
+
+void TestScreens::coursePrintedSummary()
+{
+    courseFixture(false);
+    FR61035 f;
+    setMay(f);
+    f.txtFind[2]->setText(QStringLiteral("3"));
+    QVERIFY(f.Refresh_Sheet() > 0);
+    QCOMPARE(f.FilterSummary(), QStringLiteral("( 기간: 2024-05-01 ~ 2024-05-31, 지역: 전체창고, 차량: 전체, 코스: 3 )"));
     const QString text = printed(f);
     QVERIFY2(text.contains(squeeze(f.FilterSummary())), qPrintable(text.left(600)));
 }
