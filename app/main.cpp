@@ -11,6 +11,7 @@
 #include "basedataforms.h"
 #include "copyprogress.h"
 #include "fppreview.h"
+#include "fuelforms.h"
 #include "personnelforms.h"
 #include "printhooks.h"
 #include "repairforms.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[])
         RegisterAccidentForms();
         RegisterAttendanceForms();
         RegisterRepairForms();
+        RegisterFuelForms();
     };
 
     return RunMain(QApplication::arguments());

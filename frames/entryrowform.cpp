@@ -325,7 +325,7 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         break;
     case WriteStatus::Gone:
         // Never shown as stored: the line is read again as it now stands.
-        ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+        if (!r.told) ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
         restore(before);
         ReloadLine(row);
         break;
@@ -377,7 +377,7 @@ bool EntryRowForm::DeleteRow(int row)
     const WriteResult r = InTransaction([&] { return DeleteLine(key, row); });
     spList->setFocus();
     if (r.status == WriteStatus::Gone) {
-        ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
+        if (!r.told) ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
         ReloadLine(row);
         return false;
     }

@@ -53,13 +53,14 @@ public:
         WriteStatus status = WriteStatus::Failed;
         QString key;                  // an insert's new key
         QMap<int, QString> derived;   // cells of the row set once the write is committed
+        bool told = false;            // Gone: the screen's data layer has said so already
         static WriteResult ok(const QString& key = {}, const QMap<int, QString>& derived = {})
         {
-            return {WriteStatus::Ok, key, derived};
+            return {WriteStatus::Ok, key, derived, false};
         }
-        static WriteResult refused() { return {WriteStatus::Refused, {}, {}}; }
-        static WriteResult failed() { return {WriteStatus::Failed, {}, {}}; }
-        static WriteResult gone() { return {WriteStatus::Gone, {}, {}}; }
+        static WriteResult refused() { return {WriteStatus::Refused, {}, {}, false}; }
+        static WriteResult failed() { return {WriteStatus::Failed, {}, {}, false}; }
+        static WriteResult gone(bool told = false) { return {WriteStatus::Gone, {}, {}, told}; }
     };
 
     EntryRowForm(const Design& design, QWidget* parent = nullptr);

@@ -1,0 +1,157 @@
+#include "fr61030.h"
+
+#include "fuelposting.h"
+#include "fuelreports.h"
+#include "globals.h"
+#include "spreadgrid.h"
+#include "spreadservices.h"
+#include "znterm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+ReportForm::Design courseDesign(const QString& form, const QString& caption, int totalLabelCol)
+{
+    ReportForm::Design d{form, caption};
+    d.employeeRange = false;
+    d.workplace = false;
+    d.period = true;
+    d.periodTicked = true;
+    d.rowOpen = false;
+    d.widthTwips = 14000;
+    d.activateFirstRow = true;
+    d.sort = ReportForm::Sort::Off;
+    d.totalLabelCol = totalLabelCol;
+    d.printMarginLeftRight = 0.5;
+    return d;
+}
+
+}  // namespace
+
+CourseFuelReport::CourseFuelReport(const Design& design, bool summary, QWidget* parent)
+    : ReportForm(design, parent), summary_(summary)
+{
+    chkTerm->setText(QStringLiteral("기간:"));
+    chkTerm->setEnabled(false);  // the period always applies
+    cmbSHouse = new QComboBox(this);
+    cmbSHouse->setObjectName(QStringLiteral("cmbSHouse"));
+    FillStorehouseCombo(cmbSHouse, true);
+    cmbSHouse->setCurrentIndex(0);
+    for (auto*& t : txtFind) {
+        t = new QLineEdit(this);
+        t->setMaximumWidth(60);
+    }
+    txtFind[2]->setAlignment(Qt::AlignRight);
+    topFilters->addWidget(new QLabel(QStringLiteral("지역코드:"), this));
+    topFilters->addWidget(cmbSHouse);
+    topFilters->addWidget(new QLabel(QStringLiteral("차량번호:"), this));
+    topFilters->addWidget(txtFind[0]);
+    topFilters->addWidget(new QLabel(QStringLiteral("~"), this));
+    topFilters->addWidget(txtFind[1]);
+    topFilters->addWidget(new QLabel(QStringLiteral("코스:"), this));
+    topFilters->addWidget(txtFind[2]);
+
+    if (summary)
+        SetColumns({QStringLiteral("코스"), QStringLiteral("운행일자"), QStringLiteral("차량번호"), QStringLiteral("사용량"),
+                    QStringLiteral("비고"), QStringLiteral("findkey")},
+                   {9.00, -1, -1, 13.00, 48.25, -1});
+    else
+        SetColumns({QStringLiteral("코스"), QStringLiteral("운행일자"), QStringLiteral("차량번호"), QStringLiteral("사용량"),
+                    QStringLiteral("비고"), QStringLiteral("findkey")},
+                   {6.37, 11.58, 9.08, 9.25, 44.25, -1});
+    SetSpreadNumberCell(spList, cQnt, g_nQtyDecPlaces, false, -1, true);
+
+    connect(cmbSHouse, &QComboBox::activated, this, [this] {
+        if (isVisible()) ClearList();
+    });
+    cmbSHouse->installEventFilter(this);
+    for (auto* t : txtFind) connect(t, &QLineEdit::textEdited, this, [this] { ClearList(); });
+    FinishLoad();
+    hmDate->ThisMonth();
+}
+
+bool CourseFuelReport::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == cmbSHouse && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            Refresh_Sheet();
+            return true;
+        }
+    }
+    return ReportForm::eventFilter(o, e);
+}
+
+int CourseFuelReport::Fill()
+{
+    fuel::CourseFilter f;
+    f.from = hmDate->Text1();
+    f.to = hmDate->Text2();
+    f.codeFrom = txtFind[0]->text().trimmed();
+    f.codeTo = txtFind[1]->text().trimmed();
+    f.course = txtFind[2]->text().trimmed();
+    if (cmbSHouse->currentIndex() > 0) f.storehouse = cmbSHouse->currentData().toLongLong();
+    const fuel::CourseReport rep = fuel::QueryCourseUse(f);
+    if (!rep.ok || rep.lines.isEmpty()) return 0;
+
+    const QString total = fuel::PlainNumberText(rep.total);
+    if (summary_) {
+        // One row per course, also when there is only one, then the grand total.
+        const QList<fuel::CourseSum> sums = fuel::SummarizeByCourse(rep.lines);
+        spList->setMaxRows(int(sums.size()) + 1);
+        int row = 0;
+        for (const fuel::CourseSum& s : sums) {
+            ++row;
+            spList->setText(cCourse, row, s.courseText);
+            spList->setText(cDate, row, kSubTotalLabel);
+            spList->setText(cQnt, row, fuel::PlainNumberText(s.qnt));
+        }
+        spList->setText(cCourse, row + 1, kGrandTotalLabel);
+        spList->setText(cQnt, row + 1, total);
+        spList->sheet()->applyStyle(-1, row + 1, grid::StyleBold(true));
+        spList->sheet()->applyStyle(-1, -1, grid::StyleBack(Qt::white));
+        return int(rep.lines.size());
+    }
+    const int n = int(rep.lines.size());
+    spList->setMaxRows(n + 1);
+    for (int i = 0; i < n; ++i) {
+        const fuel::CourseLine& l = rep.lines[i];
+        spList->setText(cCourse, i + 1, l.courseText);
+        spList->setText(cDate, i + 1, l.dealDate);
+        spList->setText(cVehicle, i + 1, l.vehicle);
+        spList->setText(cQnt, i + 1, fuel::PlainNumberText(l.qnt));
+        spList->setText(cFindKey, i + 1, l.findKey);
+    }
+    spList->setText(cDate, n + 1, kGrandTotalLabel);
+    spList->setText(cQnt, n + 1, total);
+    spList->sheet()->applyStyle(-1, n + 1, grid::StyleBold(true));
+    return n;
+}
+
+QString CourseFuelReport::FilterSummary() const
+{
+    QString s = QStringLiteral("( 기간: ") + hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2()
+                + QStringLiteral(", 지역: ") + cmbSHouse->currentText() + QStringLiteral(", 차량: ");
+    if (!txtFind[0]->text().trimmed().isEmpty() || !txtFind[1]->text().trimmed().isEmpty())
+        s += txtFind[0]->text().trimmed() + QStringLiteral(" ~ ") + txtFind[1]->text().trimmed();
+    else
+        s += QStringLiteral("전체");
+    if (!txtFind[2]->text().trimmed().isEmpty()) s += QStringLiteral(", 코스: ") + txtFind[2]->text().trimmed();
+    return s + QStringLiteral(" )");
+}
+
+FR61030::FR61030(QWidget* parent)
+    : CourseFuelReport(courseDesign(QStringLiteral("FR61030"), QStringLiteral("코스별 유류사용현황"), 2), false, parent)
+{
+}
+
+FR61035::FR61035(QWidget* parent)
+    : CourseFuelReport(courseDesign(QStringLiteral("FR61035"), QStringLiteral("코스별 유류사용 집계"), 1), true, parent)
+{
+}

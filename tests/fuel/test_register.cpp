@@ -1,0 +1,332 @@
+// The fuel issue register screen, headless: lines entered in place through
+// the entry-row base, with the vehicle's balance and the tank's stock checked
+// after each path.
+#include "basedataforms.h"
+#include "dbfixture.h"
+#include "fakeseams.h"
+#include "fscaroil_save.h"
+#include "globals.h"
+#include "mdbfunc.h"
+#include "spreadgrid.h"
+#include "ucfindbox.h"
+#include "zndate.h"
+#include "zntext.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+constexpr double kStock = 1000;
+
+double balance(const QString& code)
+{
+    return GetDBValue(QStringLiteral("SELECT curn_baln_sale FROM customer WHERE code = ?"), {code}).toDouble();
+}
+
+double stock()
+{
+    return GetDBValue(QStringLiteral("SELECT qnt FROM invn_real WHERE pcode = '000001' AND ocode = 1 AND scode = 1"))
+        .toDouble();
+}
+
+QString option(const QString& name)
+{
+    return GetDBValue(QStringLiteral("SELECT optvalue FROM options WHERE optname = ?"), {name}).toString();
+}
+
+using C = FSCarOil_save;
+
+}  // namespace
+
+class TestRegister : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensWithPresets();
+    void insertOnceVehicleKnown();
+    void updateColumn_data();
+    void updateColumn();
+    void refusedVehicleRestoresText();
+    void lineGoneShowsStoredState();
+    void entryRowNeedsProduct();
+    void deleteAsks_data();
+    void deleteAsks();
+    void totalsWithoutEntryRow();
+    void presetsWrittenOnlyWhenChanged_data();
+    void presetsWrittenOnlyWhenChanged();
+    void defaultPriceGoesToEntryRow();
+    void enterMovement_data();
+    void enterMovement();
+
+private:
+    // A form listing the day with one stored line of vehicle 0001 (qnt, price 1500).
+    C* formWithLine(double qnt = 0);
+    TestEnv* env = nullptr;
+};
+
+void TestRegister::init()
+{
+    env = new TestEnv;
+    dbfix::openNew(*env);
+    g_sUserCode = QStringLiteral("01");
+    env->clock.current = QDateTime(QDate(2024, 3, 5), QTime(9, 30));
+    RegisterBaseDataForms();
+    dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES"
+                               " ('0001', '서울70바1001', '서울70바1001', 1), ('0002', '서울70바2002', '서울70바2002', 1),"
+                               " ('0900', '납품처', '납품처', 3)"));
+    dbfix::exec(QStringLiteral("INSERT INTO pclass (code, name) VALUES ('01', '유류')"));
+    dbfix::exec(QStringLiteral("INSERT INTO product_m (code, name, norm, classcode) VALUES ('000001', '경유', '리터', '01')"));
+    dbfix::exec(QStringLiteral("INSERT INTO storehouse (code, name) VALUES (1, '주유소'), (2, '제2탱크')"));
+    dbfix::exec(QStringLiteral("INSERT INTO invn_real (pcode, ocode, scode, qnt) VALUES ('000001', 1, 1, ?)"), {kStock});
+    dbfix::exec(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('OILOUT_PCODE', '000001'),"
+                               " ('OILOUT_PRICE', '1500')"));
+}
+
+void TestRegister::cleanup()
+{
+    DBTerminate();
+    delete env;
+    env = nullptr;
+}
+
+C* TestRegister::formWithLine(double qnt)
+{
+    auto* f = new C;
+    f->CommitCell(C::cQnt, 1, QString::number(qnt));
+    f->CommitCell(C::cVehicle, 1, QStringLiteral("1001"));
+    return f;
+}
+
+void TestRegister::opensWithPresets()
+{
+    C f;
+    QCOMPARE(f.ufProd->code(), QStringLiteral("000001"));
+    QCOMPARE(f.cmbSHouse->currentData().toInt(), 1);
+    QCOMPARE(f.hdDate->Text(), QStringLiteral("2024-03-05"));
+    QCOMPARE(f.spList->maxRows(), 1);  // the entry row alone
+    QCOMPARE(f.spList->text(C::cPrice, 1), QStringLiteral("1500"));
+}
+
+void TestRegister::insertOnceVehicleKnown()
+{
+    C f;
+    // A quantity before the vehicle stays in the entry row, nothing stored.
+    f.CommitCell(C::cQnt, 1, QStringLiteral("20"));
+    QCOMPARE(dbfix::count(QStringLiteral("sale")), qint64(0));
+    QCOMPARE(f.spList->text(C::cQnt, 1), QStringLiteral("20"));
+    f.CommitCell(C::cVehicle, 1, QStringLiteral("1001"));
+    QCOMPARE(dbfix::count(QStringLiteral("sale")), qint64(1));
+    QCOMPARE(f.spList->maxRows(), 2);
+    QCOMPARE(f.spList->text(C::cVehicle, 1), QStringLiteral("서울70바1001"));
+    QCOMPARE(f.spList->text(C::cCust, 1), QStringLiteral("0001"));
+    QCOMPARE(f.RowKey(1), QStringLiteral("240305010001"));
+    QCOMPARE(stock(), kStock - 20);
+    QCOMPARE(balance(QStringLiteral("0001")), 0.0);
+    QVERIFY(f.IsEntryRow(2));
+    QCOMPARE(f.spList->text(C::cPrice, 2), QStringLiteral("1500"));
+}
+
+void TestRegister::updateColumn_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("qnt");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<double>("balance1");
+    QTest::addColumn<double>("balance2");
+    // From a line of quantity 0, price 1500, total 0.
+    QTest::newRow("quantity") << int(C::cQnt) << QStringLiteral("20") << QStringLiteral("20") << QStringLiteral("1500")
+                              << QStringLiteral("30000") << 30000.0 << 0.0;
+    QTest::newRow("price") << int(C::cPrice) << QStringLiteral("1,600") << QStringLiteral("0") << QStringLiteral("1600")
+                           << QStringLiteral("0") << 0.0 << 0.0;
+    QTest::newRow("amount derives quantity") << int(C::cTotal) << QStringLiteral("50000") << QStringLiteral("34")
+                                             << QStringLiteral("1500") << QStringLiteral("50000") << 50000.0 << 0.0;
+    QTest::newRow("remark") << int(C::cRemark) << QStringLiteral("야간") << QStringLiteral("0")
+                            << QStringLiteral("1500") << QStringLiteral("0") << 0.0 << 0.0;
+    QTest::newRow("vehicle") << int(C::cVehicle) << QStringLiteral("2002") << QStringLiteral("0")
+                             << QStringLiteral("1500") << QStringLiteral("0") << 0.0 << 0.0;
+}
+
+void TestRegister::updateColumn()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, qnt);
+    QFETCH(QString, price);
+    QFETCH(QString, total);
+    QFETCH(double, balance1);
+    QFETCH(double, balance2);
+    std::unique_ptr<C> f(formWithLine());
+    f->CommitCell(col, 1, typed);
+    QCOMPARE(f->spList->text(C::cQnt, 1), qnt);
+    QCOMPARE(f->spList->text(C::cPrice, 1), price);
+    QCOMPARE(f->spList->text(C::cTotal, 1), total);
+    QCOMPARE(balance(QStringLiteral("0001")), balance1);
+    QCOMPARE(balance(QStringLiteral("0002")), balance2);
+    QCOMPARE(stock(), kStock - qnt.toDouble());
+    // The grid shows what is stored.
+    f->Refresh_Sheet();
+    QCOMPARE(f->spList->text(C::cQnt, 1), qnt);
+    QCOMPARE(f->spList->text(C::cTotal, 1), total);
+    if (col == C::cRemark) QCOMPARE(f->spList->text(C::cRemark, 1), typed);
+    if (col == C::cVehicle) QCOMPARE(f->spList->text(C::cCust, 1), QStringLiteral("0002"));
+}
+
+void TestRegister::refusedVehicleRestoresText()
+{
+    std::unique_ptr<C> f(formWithLine(10));
+    env->messages.shown.clear();
+    f->CommitCell(C::cVehicle, 1, QStringLiteral("없는차"));
+    QCOMPARE(f->spList->text(C::cVehicle, 1), QStringLiteral("서울70바1001"));
+    QCOMPARE(f->spList->text(C::cCust, 1), QStringLiteral("0001"));
+    QCOMPARE(env->messages.shown.size(), 1);  // the lookup's own message
+    // A sales customer that is not a vehicle's kind is not offered either.
+    f->CommitCell(C::cVehicle, 1, QStringLiteral("납품처"));
+    QCOMPARE(f->spList->text(C::cCust, 1), QStringLiteral("0001"));
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT ccode FROM sale")).toString(), QStringLiteral("0001"));
+}
+
+// A line deleted on another PC: one message, and the grid no longer shows it.
+void TestRegister::lineGoneShowsStoredState()
+{
+    std::unique_ptr<C> f(formWithLine(10));
+    dbfix::exec(QStringLiteral("DELETE FROM sale"));
+    env->messages.shown.clear();
+    f->CommitCell(C::cQnt, 1, QStringLiteral("30"));
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    QCOMPARE(f->spList->maxRows(), 1);
+    QVERIFY(f->IsEntryRow(1));
+    QCOMPARE(stock(), kStock - 10);
+}
+
+void TestRegister::entryRowNeedsProduct()
+{
+    C f;
+    f.ufProd->FindName(QString());
+    f.CommitCell(C::cVehicle, 1, QStringLiteral("1001"));
+    QCOMPARE(env->messages.last(), QStringLiteral("먼저 품목코드를 입력하세요."));
+    QCOMPARE(f.spList->text(C::cVehicle, 1), QString());
+    QCOMPARE(dbfix::count(QStringLiteral("sale")), qint64(0));
+}
+
+void TestRegister::deleteAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<qint64>("lines");
+    QTest::newRow("yes") << 6 << qint64(0);
+    QTest::newRow("no") << 7 << qint64(1);
+}
+
+void TestRegister::deleteAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(qint64, lines);
+    std::unique_ptr<C> f(formWithLine(20));
+    f->CommitCell(C::cTotal, 1, QStringLiteral("30000"));
+    env->messages.shown.clear();
+    env->messages.answer(answer);
+    f->DeleteRow(1);
+    QCOMPARE(env->messages.shown.first().text, QStringLiteral("선택된 내역을 삭제하시겠습니까?"));
+    QCOMPARE(dbfix::count(QStringLiteral("sale")), lines);
+    QCOMPARE(f->spList->maxRows(), int(lines) + 1);
+    QCOMPARE(stock(), lines ? kStock - 20 : kStock);
+    QCOMPARE(balance(QStringLiteral("0001")), lines ? 30000.0 : 0.0);
+}
+
+void TestRegister::totalsWithoutEntryRow()
+{
+    std::unique_ptr<C> f(formWithLine(20));
+    f->CommitCell(C::cVehicle, 2, QStringLiteral("2002"));
+    f->CommitCell(C::cQnt, 2, QStringLiteral("10"));
+    f->CommitCell(C::cQnt, 3, QStringLiteral("7"));  // the entry row, no vehicle yet
+    QCOMPARE(f->ColumnTotal(C::cQnt), 30.0);
+    QCOMPARE(f->ColumnTotal(C::cTotal), 15000.0);  // the first line was stored with its total 0
+    QCOMPARE(f->spTotal->text(C::cQnt, 1), QStringLiteral("30"));
+    QCOMPARE(f->spTotal->text(C::cTotal, 1), QStringLiteral("15000"));
+    QCOMPARE(stock(), kStock - 30);
+    QCOMPARE(balance(QStringLiteral("0002")), 15000.0);
+}
+
+void TestRegister::presetsWrittenOnlyWhenChanged_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("storedPrice");
+    QTest::newRow("nothing changed") << QString() << QStringLiteral("elsewhere");
+    QTest::newRow("price changed") << QStringLiteral("1700") << QStringLiteral("1700");
+}
+
+void TestRegister::presetsWrittenOnlyWhenChanged()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, storedPrice);
+    {
+        C f;
+        // Another PC changes both presets while the window is open.
+        dbfix::exec(QStringLiteral("UPDATE options SET optvalue = 'elsewhere'"));
+        if (!price.isEmpty()) f.htPrice->SetText(price);
+        f.close();
+    }
+    QCOMPARE(option(QStringLiteral("OILOUT_PCODE")), QStringLiteral("elsewhere"));
+    QCOMPARE(option(QStringLiteral("OILOUT_PRICE")), storedPrice);
+}
+
+void TestRegister::defaultPriceGoesToEntryRow()
+{
+    std::unique_ptr<C> f(formWithLine(20));
+    f->htPrice->SetText(QStringLiteral("1800"));
+    f->htPrice_LostFocus();
+    QCOMPARE(f->spList->text(C::cPrice, 2), QStringLiteral("1800"));
+    QCOMPARE(f->spList->text(C::cPrice, 1), QStringLiteral("1500"));
+}
+
+void TestRegister::enterMovement_data()
+{
+    QTest::addColumn<QStringList>("keys");  // typed texts, each followed by Enter
+    QTest::addColumn<QString>("qnt");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("vehicle, quantity") << QStringList{QStringLiteral("1001"), QStringLiteral("20")}
+                                       << QStringLiteral("20") << QStringLiteral("30000");
+    QTest::newRow("vehicle, no quantity, amount")
+        << QStringList{QStringLiteral("1001"), QString(), QStringLiteral("50000")} << QStringLiteral("34")
+        << QStringLiteral("50000");
+}
+
+// Typed into the grid: the cursor lands on the new entry row's vehicle cell.
+void TestRegister::enterMovement()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, qnt);
+    QFETCH(QString, total);
+    C f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Refresh_Sheet();
+    for (const QString& k : keys) {
+        QApplication::processEvents();
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = f.spList->findChild<QLineEdit*>()) && editor->isVisible());
+        if (!k.isEmpty()) {
+            editor->selectAll();
+            QTest::keyClicks(editor, k);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    QTRY_COMPARE(f.spList->activeRow(), 2);
+    QCOMPARE(f.spList->activeCol(), int(C::cVehicle));
+    QCOMPARE(f.spList->text(C::cQnt, 1), qnt);
+    QCOMPARE(f.spList->text(C::cTotal, 1), total);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT total FROM sale")).toDouble(), total.toDouble());
+    QCOMPARE(stock(), kStock - qnt.toDouble());
+    f.hide();
+}
+
+QTEST_MAIN(TestRegister)
+#include "test_register.moc"
