@@ -620,7 +620,12 @@ bool SpreadGrid::selectedBlock(int* col, int* row, int* col2, int* row2) const
 
 void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    // An editor still open on the previous cell (an arrow key moved) is committed and
+    // closed in here, raising edit-left before leave-cell as Enter does.
+    const bool was = inCurrentChange_;
+    inCurrentChange_ = true;
     QTableView::currentChanged(current, previous);
+    inCurrentChange_ = was;
     if (syncing_) return;
     const int newCol = current.isValid() ? current.column() + 1 : 0;
     const int newRow = current.isValid() ? current.row() + 1 : 0;
@@ -638,15 +643,22 @@ void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
             syncing_ = false;
             activeCol_ = previous.column() + 1;
             activeRow_ = previous.row() + 1;
+            queuePermanentEdit(previous);   // the refused move leaves the cell in edit mode
             return;
         }
     }
     activeCol_ = newCol;
     activeRow_ = newRow;
-    if (editPermanent_ && current.isValid() && (sheet_->flags(current) & Qt::ItemIsEditable))
-        QMetaObject::invokeMethod(this, [this, current] {
-            if (currentIndex() == current && state() != EditingState) edit(current, AllEditTriggers, nullptr);
-        }, Qt::QueuedConnection);
+    queuePermanentEdit(current);
+}
+
+void SpreadGrid::queuePermanentEdit(const QModelIndex& idx)
+{
+    if (!editPermanent_ || !idx.isValid() || !(sheet_->flags(idx) & Qt::ItemIsEditable)) return;
+    const QPersistentModelIndex cell(idx);
+    QMetaObject::invokeMethod(this, [this, cell] {
+        if (cell.isValid() && currentIndex() == cell && state() != EditingState) edit(cell, AllEditTriggers, nullptr);
+    }, Qt::QueuedConnection);
 }
 
 bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -665,9 +677,8 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
 
 void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // Tab and Shift+Tab move on only after the cell has been reported left:
-    // Qt would open the next cell's editor first, and the left cell's edit-mode
-    // event (with its old text) would be lost.
+    // Tab and Shift+Tab: the view would move on (and open the next editor) before the
+    // edit-left events; the grid moves itself afterwards, as after Enter.
     const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
     QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
     if (editing_) {
@@ -676,15 +687,24 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         const bool changed = sheet_->text(col, row) != editOld_;
         if (changed) emit change(col, row);
         emit editMode(col, row, 0, changed);
-        if (hint == QAbstractItemDelegate::SubmitModelCache) moveAfterEnter();
     }
-    if (tab) {
-        const QModelIndex next = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
-                                            Qt::NoModifier);
-        if (!next.isValid()) return;
-        setCurrentIndex(next);
-        if (!editPermanent_ && (sheet_->flags(next) & Qt::ItemIsEditable)) edit(next, AllEditTriggers, nullptr);
+    // Closed by a move already under way (arrow key, click, program): that move goes on.
+    if (inCurrentChange_) return;
+    if (tab) moveAfterTab(hint == QAbstractItemDelegate::EditNextItem);
+    else if (hint == QAbstractItemDelegate::SubmitModelCache) moveAfterEnter();
+}
+
+void SpreadGrid::moveAfterTab(bool forward)
+{
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (to.isValid() && to != from) {
+        setActiveCell(to.column() + 1, to.row() + 1);
+        // Without permanent edit mode Tab still opens the next cell, as the view did.
+        if (!editPermanent_ && currentIndex() == to && (sheet_->flags(to) & Qt::ItemIsEditable)) edit(to);
+        return;
     }
+    queuePermanentEdit(from);
 }
 
 void SpreadGrid::moveAfterEnter()

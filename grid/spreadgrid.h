@@ -133,6 +133,9 @@ private:
     int charsToPx(double w) const;
     int pointsToPx(double h) const;
     void moveAfterEnter();
+    void moveAfterTab(bool forward);
+    // Reopens the editor on the cell once the events settle, in permanent edit mode.
+    void queuePermanentEdit(const QModelIndex& idx);
     void updateFrozen();
     void updateFrozenGeometry();
     // The frozen view's viewport when the cell lies in a frozen column shown over the grid.
@@ -149,7 +152,7 @@ private:
     bool editPermanent_ = false, editReplace_ = false;
     bool blockSel_ = true, userSort_ = false, noBeep_ = false, textTip_ = false, listCursor_ = false;
     bool actionKeys_[3] = {true, true, true};
-    bool syncing_ = false, inLeave_ = false, editing_ = false;
+    bool syncing_ = false, inLeave_ = false, editing_ = false, inCurrentChange_ = false;
     QString editOld_;
     int editCol_ = 0, editRow_ = 0;
     int sortCol_ = 0;

@@ -30,6 +30,10 @@ private slots:
     void frozenColumnsStayInView();
     void frozenCellsEditInPlace_data();
     void frozenCellsEditInPlace();
+    void leavingByKeyCommitsLikeEnter_data();
+    void leavingByKeyCommitsLikeEnter();
+    void tabLeaveHandlerPutsOldTextBack();
+    void tabLeaveCancelKeepsCellInEditMode();
 };
 
 namespace {
@@ -373,6 +377,146 @@ void TestEntry::frozenCellsEditInPlace()
     QCOMPARE(g.text(2, 2), QStringLiteral("new"));
     QCOMPARE(changes.count(), 1);
     QCOMPARE(g.horizontalScrollBar()->value(), scrolled);
+}
+
+namespace {
+// The open editor (a closed one may linger until deleted, hidden).
+QLineEdit* liveEditor(SpreadGrid& g)
+{
+    QTest::qWait(1);
+    for (QLineEdit* e : g.findChildren<QLineEdit*>())
+        if (e->isVisible()) return e;
+    return nullptr;
+}
+
+// An entry register of text cells whose edit-left handler normalises what was
+// typed (as the registers do with dates), recording the events in order.
+struct Register {
+    SpreadGrid g;
+    QStringList events;
+    Register()
+    {
+        g.setMaxCols(3);
+        CommonSpreadDesign(&g, false, true, false, true, true);
+        g.setMaxRows(3);
+        g.setEditModePermanent(true);
+        g.setEditModeReplace(true);
+        QObject::connect(&g, &SpreadGrid::editMode, &g, [this](int col, int row, int mode, bool changed) {
+            events << QStringLiteral("edit%1 %2,%3").arg(mode).arg(col).arg(row);
+            if (mode == 0 && changed) g.setText(col, row, QStringLiteral("<%1>").arg(g.text(col, row)));
+        });
+        QObject::connect(&g, &SpreadGrid::leaveCell, &g, [this](int col, int row, int nc, int nr, bool*) {
+            events << QStringLiteral("leave %1,%2>%3,%4").arg(col).arg(row).arg(nc).arg(nr);
+        });
+        g.resize(400, 200);
+        g.show();
+    }
+    // Puts the cell in edit mode, with the events so far forgotten.
+    bool start(int col, int row)
+    {
+        if (!QTest::qWaitForWindowExposed(&g)) return false;
+        g.activateWindow();
+        g.setFocus();
+        g.setActiveCell(col, row);
+        QLineEdit* e = liveEditor(g);
+        events.clear();
+        return e && e->isVisible() && e->hasFocus();
+    }
+};
+}  // namespace
+
+void TestEntry::leavingByKeyCommitsLikeEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<int>("fromCol");
+    QTest::addColumn<int>("fromRow");
+    QTest::addColumn<int>("toCol");
+    QTest::addColumn<int>("toRow");
+    QTest::newRow("enter") << int(Qt::Key_Return) << 0 << 1 << 1 << 1 << 2;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << 0 << 1 << 1 << 2 << 1;
+    QTest::newRow("tab at row end") << int(Qt::Key_Tab) << 0 << 3 << 1 << 1 << 2;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 2 << 2 << 1 << 2;
+    QTest::newRow("down") << int(Qt::Key_Down) << 0 << 2 << 1 << 2 << 2;
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << 2 << 2 << 2 << 1;
+}
+
+// Every way out of an edited cell commits the text and raises edit-left, then
+// leave-cell, before edit mode starts in the next cell.
+void TestEntry::leavingByKeyCommitsLikeEnter()
+{
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(int, fromCol);
+    QFETCH(int, fromRow);
+    QFETCH(int, toCol);
+    QFETCH(int, toRow);
+    TestEnv env;
+    Register r;
+    QVERIFY(r.start(fromCol, fromRow));
+    QLineEdit* e = liveEditor(r.g);
+    QTest::keyClicks(e, QStringLiteral("5"));
+    QTest::keyClick(e, Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QApplication::processEvents();
+    QCOMPARE(r.g.text(fromCol, fromRow), QStringLiteral("<5>"));
+    const QString from = QStringLiteral("%1,%2").arg(fromCol).arg(fromRow);
+    const QString to = QStringLiteral("%1,%2").arg(toCol).arg(toRow);
+    QTRY_COMPARE(r.events, (QStringList{QStringLiteral("edit0 ") + from, QStringLiteral("leave ") + from + u'>' + to,
+                                     QStringLiteral("edit1 ") + to}));
+    QCOMPARE(r.g.activeCol(), toCol);
+    QCOMPARE(r.g.activeRow(), toRow);
+    QLineEdit* next = liveEditor(r.g);
+    QVERIFY(next && next->isVisible());
+    QCOMPARE(next->text(), r.g.text(toCol, toRow));
+    // Edit mode in the new cell is tracked: its own leaving raises its own events.
+    r.events.clear();
+    QTest::keyClicks(next, QStringLiteral("7"));
+    QTest::keyClick(next, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(r.g.text(toCol, toRow), QStringLiteral("<7>"));
+    QVERIFY(!r.events.isEmpty());
+    QCOMPARE(r.events.first(), QStringLiteral("edit0 ") + to);
+}
+
+void TestEntry::tabLeaveHandlerPutsOldTextBack()
+{
+    TestEnv env;
+    Register r;
+    r.g.setText(1, 1, QStringLiteral("old"));
+    connect(&r.g, &SpreadGrid::editMode, &r.g, [&](int col, int row, int mode, bool) {
+        if (mode == 0) r.g.setText(col, row, r.g.editOldText());   // refused: the old text comes back
+    });
+    QVERIFY(r.start(1, 1));
+    QLineEdit* e = liveEditor(r.g);
+    QTest::keyClicks(e, QStringLiteral("new"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    QCOMPARE(r.g.text(1, 1), QStringLiteral("old"));
+    QCOMPARE(r.g.activeCol(), 2);
+}
+
+void TestEntry::tabLeaveCancelKeepsCellInEditMode()
+{
+    TestEnv env;
+    Register r;
+    bool refuse = true;
+    connect(&r.g, &SpreadGrid::leaveCell, &r.g, [&](int, int, int, int, bool* cancel) { *cancel = refuse; });
+    QVERIFY(r.start(1, 1));
+    QLineEdit* e = liveEditor(r.g);
+    QTest::keyClicks(e, QStringLiteral("5"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    QCOMPARE(r.g.text(1, 1), QStringLiteral("<5>"));   // committed even though the move was refused
+    QCOMPARE(r.g.activeCol(), 1);
+    QCOMPARE(r.g.activeRow(), 1);
+    QCOMPARE(r.g.currentIndex(), r.g.sheet()->index(0, 0));
+    QLineEdit* again = liveEditor(r.g);
+    QVERIFY(again && again->isVisible());   // edit mode is permanent: back in the same cell
+    QCOMPARE(again->text(), QStringLiteral("<5>"));
+    refuse = false;
+    QTest::keyClick(again, Qt::Key_Tab);
+    QApplication::processEvents();
+    QCOMPARE(r.g.activeCol(), 2);
 }
 
 QTEST_MAIN(TestEntry)
