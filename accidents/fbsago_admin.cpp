@@ -101,26 +101,17 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : QWidget(parent)
     listform::FinishSearchFields(search);
     ShowRecCount();
 
-    listform::ConnectButtons(this, actions(), btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose);
+    listform::WireSearchList(this, actions());
     for (QComboBox* c : {cmbAreaPart, cmbType})
         connect(c, &QComboBox::activated, this, [this] {
             if (isVisible()) btnQuery_Click();
         });
-    listform::ConnectSearchEnter(this, htName, [this] { btnQuery_Click(); });
-    listform::AddGridMenu(this, spList);
-    listform::KeepColWidths(this, spList);
-    listform::ConnectGridEdit(this, spList, [this] { btnEdit_Click(); });
     Refresh_Sheet();
 }
 
 FBSaGo_admin::~FBSaGo_admin() = default;
 
-listform::ListActions FBSaGo_admin::actions()
-{
-    return {[this] { btnQuery_Click(); }, [this] { Refresh_Sheet(); }, [this] { btnAdd_Click(); },
-            [this] { btnEdit_Click(); },  [this] { btnDel_Click(); },   [this] { btnPrint_Click(); },
-            [this] { btnExcel_Click(); }};
-}
+listform::ListActions FBSaGo_admin::actions() { return listform::ActionsOf(this); }
 
 void FBSaGo_admin::showEvent(QShowEvent* e)
 {

@@ -101,12 +101,7 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
 
 FBOffice_admin::~FBOffice_admin() = default;
 
-listform::ListActions FBOffice_admin::actions()
-{
-    return {[this] { btnQuery_Click(); }, [this] { Refresh_Sheet(); }, [this] { btnAdd_Click(); },
-            [this] { btnEdit_Click(); },  [this] { btnDel_Click(); },   [this] { btnPrint_Click(); },
-            [this] { btnExcel_Click(); }};
-}
+listform::ListActions FBOffice_admin::actions() { return listform::ActionsOf(this); }
 
 void FBOffice_admin::showEvent(QShowEvent* e)
 {

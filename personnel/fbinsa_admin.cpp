@@ -171,33 +171,24 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
     listform::FinishSearchFields(search);
     ShowRecCount();
 
-    listform::ConnectButtons(this, actions(), btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose);
+    listform::WireSearchList(this, actions());
     connect(btnDtlAdd, &QPushButton::clicked, this, &FBInsa_admin::btnDtlAdd_Click);
     connect(btnDtlEdit, &QPushButton::clicked, this, &FBInsa_admin::btnDtlEdit_Click);
     connect(btnDtlDel, &QPushButton::clicked, this, &FBInsa_admin::btnDtlDel_Click);
     connect(cmbAreaPart, &QComboBox::activated, this, [this] {
         if (isVisible()) btnQuery_Click();
     });
-    listform::ConnectSearchEnter(this, htName, [this] { btnQuery_Click(); });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { SelectTab(i); });
-    listform::AddGridMenu(this, spList);
-    listform::ConnectGridEdit(this, spList, [this] { btnEdit_Click(); });
     connect(spList, &grid::SpreadGrid::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
         if (newRow > 0 && newRow != row) RefreshDetail(GetSelCode(newRow), -1);
     });
-    listform::KeepColWidths(this, spList);
     for (auto* g : spDetail) listform::KeepColWidths(this, g);
     Refresh_Sheet();
 }
 
 FBInsa_admin::~FBInsa_admin() = default;
 
-listform::ListActions FBInsa_admin::actions()
-{
-    return {[this] { btnQuery_Click(); }, [this] { Refresh_Sheet(); }, [this] { btnAdd_Click(); },
-            [this] { btnEdit_Click(); },  [this] { btnDel_Click(); },   [this] { btnPrint_Click(); },
-            [this] { btnExcel_Click(); }};
-}
+listform::ListActions FBInsa_admin::actions() { return listform::ActionsOf(this); }
 
 void FBInsa_admin::showEvent(QShowEvent* e)
 {

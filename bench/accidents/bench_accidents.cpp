@@ -2,6 +2,7 @@
 // running FR41015 and FR41033 over a year (and over half a year, to show the
 // growth), each against its bare query plus a plain fill of a grid. Median of
 // alternating runs after a warm-up; peak RSS at the end.
+#include "benchdb.h"
 #include "benchutil.h"
 #include "fakeseams.h"
 #include "fbsago_admin.h"
@@ -56,14 +57,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestEnv env;
-    const QString path = env.home() + QStringLiteral("/dbMain.mdb");
-    QString err;
-    if (!CreateNewDatabase(path, QString(), &err) || !DBConnect(path, QString())) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(err));
-        return 1;
-    }
-    g_sAppName = QStringLiteral("로벤장부II");
-    g_sUserCode = QStringLiteral("00");
+    if (!bench::OpenFreshDatabase(env)) return 1;
 
     const int kEmployees = 500, kAccidents = 20000, kPersons = 50000;
     {

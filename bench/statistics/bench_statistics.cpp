@@ -2,6 +2,7 @@
 // vehicles: opening each statistics screen for one year, against the bare
 // statements it runs (same database, same run). Median of alternating runs
 // after a warm-up; peak memory at the end.
+#include "benchdb.h"
 #include "benchutil.h"
 #include "fakeseams.h"
 #include "fr71005.h"
@@ -41,14 +42,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TestEnv env;
     env.clock.current = QDateTime(QDate(2026, 6, 30), QTime(9, 0));
-    const QString path = env.home() + QStringLiteral("/dbMain.mdb");
-    QString err;
-    if (!CreateNewDatabase(path, QString(), &err) || !DBConnect(path, QString())) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(err));
-        return 1;
-    }
-    g_sAppName = QStringLiteral("로벤장부II");
-    g_sUserCode = QStringLiteral("00");
+    if (!bench::OpenFreshDatabase(env)) return 1;
     LoadOfficeNames();
     LoadInsaBaseCode();
 

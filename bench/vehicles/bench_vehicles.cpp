@@ -3,6 +3,7 @@
 // a plain fill of a grid with the same cells (same database, same run).
 // Median of alternating runs after a warm-up; peak RSS at the end.
 #include "carlogic.h"
+#include "benchdb.h"
 #include "benchutil.h"
 #include "fakeseams.h"
 #include "fbcar_admin.h"
@@ -103,14 +104,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TestEnv env;
     // The export's question takes its default (Yes); the file is written and "opened".
-    const QString path = env.home() + QStringLiteral("/dbMain.mdb");
-    QString err;
-    if (!CreateNewDatabase(path, QString(), &err) || !DBConnect(path, QString())) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(err));
-        return 1;
-    }
-    g_sAppName = QStringLiteral("로벤장부II");
-    g_sUserCode = QStringLiteral("00");
+    if (!bench::OpenFreshDatabase(env)) return 1;
     LoadOfficeNames();
 
     addVehicles(1, 5000);
