@@ -36,9 +36,7 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("FBSaGo_admin"));
     setWindowTitle(QStringLiteral("교통사고 관리"));
     lblRecCount = new QLabel(QStringLiteral("0"), this);
-    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
-    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), this);
-    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
+    listform::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbType = new QComboBox(this);
@@ -46,20 +44,11 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : QWidget(parent)
     cmbType->addItems({QStringLiteral("[가/피해 구분]"), QStringLiteral("1 가해"), QStringLiteral("2 피해")});
     for (QComboBox* c : {cmbAreaPart, cmbType})
         c->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
-    cmbFindKey = new ZnCombo(this);
-    cmbFindKey->setToolTip(QStringLiteral("검색구분(Shift+F3)"));
-    cmbFindOP = new ZnCombo(this);
-    cmbFindOP->setToolTip(QStringLiteral("검색연산(Ctrl+F3)"));
-    htName = new ZnText(this);
-    htName->setObjectName(QStringLiteral("htName"));
-    htName->setToolTip(QStringLiteral("검색어(F3)"));
-    htName->SetIMEMode(10);
-    htName->SetAutoTab(false);
-    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
-    btnAdd = new QPushButton(QStringLiteral("추가 F2  "), this);
-    btnEdit = new QPushButton(QStringLiteral("수정 &E   "), this);
-    btnDel = new QPushButton(QStringLiteral("삭제 F4  "), this);
-    btnDel->setStyleSheet(QStringLiteral("color: red"));
+    const listform::SearchFields search = listform::MakeSearchFields(this);
+    cmbFindKey = search.key;
+    cmbFindOP = search.op;
+    htName = search.word;
+    listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
@@ -109,43 +98,20 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : QWidget(parent)
     mark_ = RecordFormGeometry(this);
     cmbFindKey->Clear();
     for (const sagologic::FindKey& k : sagologic::AccidentFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
-    cmbFindKey->SetListIndex(0);
-    cmbFindKey->SetListSize(1900, 5000);
-    FillMatchModeCombo(cmbFindOP, 0);
+    listform::FinishSearchFields(search);
     ShowRecCount();
 
-    connect(btnQuery, &QPushButton::clicked, this, &FBSaGo_admin::btnQuery_Click);
-    connect(btnAdd, &QPushButton::clicked, this, &FBSaGo_admin::btnAdd_Click);
-    connect(btnEdit, &QPushButton::clicked, this, &FBSaGo_admin::btnEdit_Click);
-    connect(btnDel, &QPushButton::clicked, this, &FBSaGo_admin::btnDel_Click);
-    connect(btnPrint, &QPushButton::clicked, this, &FBSaGo_admin::btnPrint_Click);
-    connect(btnExcel, &QPushButton::clicked, this, &FBSaGo_admin::btnExcel_Click);
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    listform::WireSearchList(this, actions());
     for (QComboBox* c : {cmbAreaPart, cmbType})
         connect(c, &QComboBox::activated, this, [this] {
             if (isVisible()) btnQuery_Click();
         });
-    connect(htName, &ZnText::KeyDown, this, [this](int& key, int&) {
-        if (key == 13) {
-            key = 0;
-            btnQuery_Click();
-        }
-    });
-    listform::AddGridMenu(this, spList);
-    listform::KeepColWidths(this, spList);
-    connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
-        if (row > 0) btnEdit_Click();
-    });
-    connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
-        if (*key == 13) {
-            *key = 0;
-            btnEdit_Click();
-        }
-    });
     Refresh_Sheet();
 }
 
 FBSaGo_admin::~FBSaGo_admin() = default;
+
+listform::ListActions FBSaGo_admin::actions() { return listform::ActionsOf(this); }
 
 void FBSaGo_admin::showEvent(QShowEvent* e)
 {
@@ -206,11 +172,7 @@ void FBSaGo_admin::btnQuery_Click()
 
 void FBSaGo_admin::ShowRecCount()
 {
-    try {
-        lblRecCount->setText(QString::number(GetRecordCount(QStringLiteral("tvsago_mast"))));
-    } catch (const DbError& e) {
-        ShowFaultBox(e, QStringLiteral("ShowRecCount"), QStringLiteral("Form"), objectName());
-    }
+    listform::ShowTableCount(lblRecCount, this, QStringLiteral("tvsago_mast"));
 }
 
 qint64 FBSaGo_admin::GetSelCode() const
@@ -232,9 +194,7 @@ void FBSaGo_admin::btnAdd_Click()
 void FBSaGo_admin::btnEdit_Click()
 {
     const qint64 mno = GetSelCode();
-    if (mno == 0) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
-    } else {
+    if (listform::EditSelected(mno != 0)) {
         FBSaGo_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, QString::number(mno))) dlg.ShowModal();
     }
@@ -244,18 +204,14 @@ void FBSaGo_admin::btnEdit_Click()
 void FBSaGo_admin::btnDel_Click()
 {
     const qint64 mno = GetSelCode();
-    if (mno == 0) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-    } else if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), {}, true) == seam::kResYes) {
+    if (listform::DeleteConfirmed(mno != 0)) {
         QString error;
         const QString msg = QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
         switch (sagologic::DeleteAccident(mno, &error)) {
-        case sagologic::DeleteOutcome::Deleted: {
-            int row = -2;
-            DeleteSpreadRow(spList, row, true, true);
+        case sagologic::DeleteOutcome::Deleted:
+            listform::RemoveActiveRow(spList);
             ShowRecCount();
             break;
-        }
         case sagologic::DeleteOutcome::Gone: ShowWarnMsg(msg); break;
         case sagologic::DeleteOutcome::Failed:
             ShowErrMsg(msg + QStringLiteral("\r\n\r\n오류내용 : ") + error);
@@ -295,20 +251,9 @@ void FBSaGo_admin::SyncUpdateSaGo(RecordDialog* frm, int eUpdateMode)
 void FBSaGo_admin::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (listform::HandleListKey(e, actions())) return;
     switch (e->key()) {
-    case Qt::Key_F2: btnAdd_Click(); return;
-    case Qt::Key_F4: btnDel_Click(); return;
-    case Qt::Key_F5: Refresh_Sheet(); return;
-    case Qt::Key_F7: btnPrint_Click(); return;
-    case Qt::Key_F8: btnExcel_Click(); return;
-    case Qt::Key_F3:
-        if (m == Qt::ShiftModifier)
-            cmbFindKey->setFocus();
-        else if (m == Qt::ControlModifier)
-            cmbFindOP->setFocus();
-        else
-            htName->setFocus();
-        return;
+    case Qt::Key_F3: listform::FocusSearchField({cmbFindKey, cmbFindOP, htName}, m); return;
     case Qt::Key_E:
         if (m == Qt::AltModifier) {
             btnEdit_Click();

@@ -34,16 +34,10 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("FBOffice_admin"));
     setWindowTitle(QStringLiteral("근무지코드 관리"));
     lblRecCount = new QLabel(this);
-    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
-    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), this);
-    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
+    listform::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
     chkShowHidden = new QCheckBox(QStringLiteral("종결자료 보기"), this);
     chkShowHidden->setVisible(false);
-    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
-    btnAdd = new QPushButton(QStringLiteral("추가 F2  "), this);
-    btnEdit = new QPushButton(QStringLiteral("수정 &E   "), this);
-    btnDel = new QPushButton(QStringLiteral("삭제 F4  "), this);
-    btnDel->setStyleSheet(QStringLiteral("color: red"));
+    listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
@@ -85,23 +79,12 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
     }());
     spList->applyLayout();
 
-    connect(btnQuery, &QPushButton::clicked, this, &FBOffice_admin::btnQuery_Click);
-    connect(btnAdd, &QPushButton::clicked, this, &FBOffice_admin::btnAdd_Click);
-    connect(btnEdit, &QPushButton::clicked, this, &FBOffice_admin::btnEdit_Click);
-    connect(btnDel, &QPushButton::clicked, this, &FBOffice_admin::btnDel_Click);
-    connect(btnPrint, &QPushButton::clicked, this, &FBOffice_admin::btnPrint_Click);
-    connect(btnExcel, &QPushButton::clicked, this, &FBOffice_admin::btnExcel_Click);
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    listform::ConnectButtons(this, actions(), btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose);
     connect(chkShowHidden, &QCheckBox::clicked, this, [this] {
         btnQuery_Click();
         ShowRecCount();
     });
-    connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
-        if (row > 0) btnEdit_Click();
-    });
-    connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
-        if (*key == 13) btnEdit_Click();
-    });
+    listform::ConnectGridEdit(this, spList, [this] { btnEdit_Click(); }, false);
     listform::AddGridMenu(this, spList);
     listform::KeepColWidths(this, spList);
     setMinimumSize(listform::TwipsToPixels(4635, 5000));
@@ -117,6 +100,8 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
 }
 
 FBOffice_admin::~FBOffice_admin() = default;
+
+listform::ListActions FBOffice_admin::actions() { return listform::ActionsOf(this); }
 
 void FBOffice_admin::showEvent(QShowEvent* e)
 {
@@ -195,9 +180,7 @@ void FBOffice_admin::btnAdd_Click()
 void FBOffice_admin::btnEdit_Click()
 {
     const QString code = GetSelCode(-2);
-    if (code == QLatin1String("0")) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
-    } else {
+    if (listform::EditSelected(code != QLatin1String("0"))) {
         FBOffice_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, code)) {
             MoveFormNearControl(&dlg, pnlTop, ppCenterH, ppBelow, 0, 0);
@@ -210,18 +193,8 @@ void FBOffice_admin::btnEdit_Click()
 void FBOffice_admin::btnDel_Click()
 {
     const qint64 code = GetSelCode(-2).toLongLong();
-    if (code == 0) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-        spList->setFocus();
-        return;
-    }
-    if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), {}, true) != 6) {
-        spList->setFocus();
-        return;
-    }
-    if (basedata::DeleteOffice(code) == basedata::DeleteResult::Deleted) {
-        int row = -2;
-        DeleteSpreadRow(spList, row, true, true);
+    if (listform::DeleteConfirmed(code != 0) && basedata::DeleteOffice(code) == basedata::DeleteResult::Deleted) {
+        listform::RemoveActiveRow(spList);
         ShowRecCount();
         LoadOfficeNames();
     }
@@ -254,13 +227,6 @@ void FBOffice_admin::SyncUpdateOffice(RecordDialog* frm, int eUpdateMode)
 
 void FBOffice_admin::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F2: btnAdd_Click(); return;
-    case Qt::Key_F4: btnDel_Click(); return;
-    case Qt::Key_F5: Refresh_Sheet(); return;
-    case Qt::Key_F7: btnPrint_Click(); return;
-    case Qt::Key_F8: btnExcel_Click(); return;
-    default: break;
-    }
+    if (listform::HandleListKey(e, actions())) return;
     QWidget::keyPressEvent(e);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "formlayout.h"
+#include "listform.h"
 
 #include <QRect>
 #include <QWidget>
@@ -46,6 +47,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    listform::ListActions actions();
     bool loaded_ = false;
     FormGeometryMark mark_;
 };

@@ -6,7 +6,18 @@
 #include "recorddialog.h"
 #include "spreadgrid.h"
 #include "spreadmenu.h"
+#include "matchmodecombo.h"
+#include "mdbfunc.h"
+#include "msgbox.h"
+#include "seams.h"
+#include "spreadservices.h"
 #include "znbase.h"
+#include "zncombo.h"
+#include "zntext.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 
 #include <QEvent>
 #include <QMdiArea>
@@ -109,5 +120,137 @@ int SavedRow(grid::SpreadGrid* sp, int eUpdateMode)
 }
 
 void ShowSavedRow(grid::SpreadGrid* sp, int row) { sp->setActiveCell(sp->activeCol() > 0 ? sp->activeCol() : 1, row); }
+
+SearchFields MakeSearchFields(QWidget* parent)
+{
+    SearchFields f;
+    f.key = new ZnCombo(parent);
+    f.key->setToolTip(QStringLiteral("검색구분(Shift+F3)"));
+    f.op = new ZnCombo(parent);
+    f.op->setToolTip(QStringLiteral("검색연산(Ctrl+F3)"));
+    f.word = new ZnText(parent);
+    f.word->setObjectName(QStringLiteral("htName"));
+    f.word->setToolTip(QStringLiteral("검색어(F3)"));
+    f.word->SetIMEMode(10);
+    f.word->SetAutoTab(false);
+    return f;
+}
+
+void FinishSearchFields(const SearchFields& f)
+{
+    f.key->SetListIndex(0);
+    f.key->SetListSize(1900, 5000);
+    FillMatchModeCombo(f.op, 0);
+}
+
+void FocusSearchField(const SearchFields& f, Qt::KeyboardModifiers m)
+{
+    if (m == Qt::ShiftModifier)
+        f.key->setFocus();
+    else if (m == Qt::ControlModifier)
+        f.op->setFocus();
+    else
+        f.word->setFocus();
+}
+
+void MakeOutputButtons(QWidget* parent, QPushButton*& print, QPushButton*& excel, QPushButton*& close)
+{
+    print = new QPushButton(QStringLiteral("인쇄 F7  "), parent);
+    excel = new QPushButton(QStringLiteral("엑셀 F8  "), parent);
+    close = new QPushButton(QStringLiteral("닫기 &C   "), parent);
+}
+
+void MakeActionButtons(QWidget* parent, QPushButton*& query, QPushButton*& add, QPushButton*& edit,
+                       QPushButton*& del)
+{
+    query = new QPushButton(QStringLiteral("조회 F5  "), parent);
+    add = new QPushButton(QStringLiteral("추가 F2  "), parent);
+    edit = new QPushButton(QStringLiteral("수정 &E   "), parent);
+    del = new QPushButton(QStringLiteral("삭제 F4  "), parent);
+    del->setStyleSheet(QStringLiteral("color: red"));
+}
+
+void ConnectButtons(QWidget* form, const ListActions& a, QPushButton* query, QPushButton* add, QPushButton* edit,
+                    QPushButton* del, QPushButton* print, QPushButton* excel, QPushButton* close)
+{
+    const auto on = [form](QPushButton* b, const std::function<void()>& f) {
+        if (b && f) QObject::connect(b, &QPushButton::clicked, form, [f] { f(); });
+    };
+    on(query, a.query);
+    on(add, a.add);
+    on(edit, a.edit);
+    on(del, a.del);
+    on(print, a.print);
+    on(excel, a.excel);
+    if (close) QObject::connect(close, &QPushButton::clicked, form, [form] { form->close(); });
+}
+
+void ConnectSearchEnter(QWidget* form, ZnText* word, std::function<void()> query)
+{
+    QObject::connect(word, &ZnText::KeyDown, form, [query = std::move(query)](int& key, int&) {
+        if (key == 13) {
+            key = 0;
+            query();
+        }
+    });
+}
+
+void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit, bool consumeEnter)
+{
+    QObject::connect(sp, &grid::SpreadGrid::dblClick, form, [edit](int, int row) {
+        if (row > 0) edit();
+    });
+    QObject::connect(sp, &grid::SpreadGrid::keyPress, form, [edit, consumeEnter](int* key) {
+        if (*key == 13) {
+            if (consumeEnter) *key = 0;
+            edit();
+        }
+    });
+}
+
+bool HandleListKey(QKeyEvent* e, const ListActions& a)
+{
+    const std::function<void()>* f = nullptr;
+    switch (e->key()) {
+    case Qt::Key_F2: f = &a.add; break;
+    case Qt::Key_F4: f = &a.del; break;
+    case Qt::Key_F5: f = &a.refresh; break;
+    case Qt::Key_F7: f = &a.print; break;
+    case Qt::Key_F8: f = &a.excel; break;
+    default: return false;
+    }
+    if (*f) (*f)();
+    return true;
+}
+
+void ShowTableCount(QLabel* label, QWidget* form, const QString& sTable, const QString& sWhere)
+{
+    try {
+        label->setText(QString::number(GetRecordCount(sTable, sWhere)));
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("ShowRecCount"), QStringLiteral("Form"), form->objectName());
+    }
+}
+
+bool EditSelected(bool selected)
+{
+    if (!selected) ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
+    return selected;
+}
+
+bool DeleteConfirmed(bool selected)
+{
+    if (!selected) {
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
+        return false;
+    }
+    return AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), {}, true) == seam::kResYes;
+}
+
+void RemoveActiveRow(grid::SpreadGrid* sp)
+{
+    int row = -2;
+    DeleteSpreadRow(sp, row, true, true);
+}
 
 }  // namespace listform

@@ -7,7 +7,12 @@
 #include <QString>
 #include <functional>
 
+class QKeyEvent;
+class QLabel;
+class QPushButton;
 class QWidget;
+class ZnCombo;
+class ZnText;
 namespace grid { class SpreadGrid; }
 
 namespace listform {
@@ -44,5 +49,70 @@ QString ExportList(grid::SpreadGrid* sp);
 int SavedRow(grid::SpreadGrid* sp, int eUpdateMode);
 // Makes the saved row the active one, in the active column (1 when none).
 void ShowSavedRow(grid::SpreadGrid* sp, int row);
+
+// ---- the parts the register lists (_admin forms) share -----------------------
+
+// The search fields of a list's filter bar: key (Shift+F3), match mode
+// (Ctrl+F3) and word (F3, Enter runs the query).
+struct SearchFields {
+    ZnCombo* key = nullptr;
+    ZnCombo* op = nullptr;
+    ZnText* word = nullptr;
+};
+// Created in this order (the tab order) under parent.
+SearchFields MakeSearchFields(QWidget* parent);
+// After the keys are added: the first key chosen, its list size and the match modes.
+void FinishSearchFields(const SearchFields& f);
+// F3 with its modifiers puts the focus on the field it names.
+void FocusSearchField(const SearchFields& f, Qt::KeyboardModifiers m);
+
+// What a list's buttons and keys run.
+struct ListActions {
+    std::function<void()> query, refresh, add, edit, del, print, excel;
+};
+// "인쇄 F7", "엑셀 F8", "닫기 &C" of the top row (in that order) under parent.
+void MakeOutputButtons(QWidget* parent, QPushButton*& print, QPushButton*& excel, QPushButton*& close);
+// "조회 F5", "추가 F2", "수정 &E", "삭제 F4" (red) of the filter bar under parent.
+void MakeActionButtons(QWidget* parent, QPushButton*& query, QPushButton*& add, QPushButton*& edit,
+                       QPushButton*& del);
+// The actions of a list form with the usual handler names.
+template <class Form>
+ListActions ActionsOf(Form* f)
+{
+    return {[f] { f->btnQuery_Click(); }, [f] { f->Refresh_Sheet(); }, [f] { f->btnAdd_Click(); },
+            [f] { f->btnEdit_Click(); },  [f] { f->btnDel_Click(); },   [f] { f->btnPrint_Click(); },
+            [f] { f->btnExcel_Click(); }};
+}
+// Clicks on the seven buttons run their action; close closes the form.
+void ConnectButtons(QWidget* form, const ListActions& a, QPushButton* query, QPushButton* add, QPushButton* edit,
+                    QPushButton* del, QPushButton* print, QPushButton* excel, QPushButton* close);
+// Enter in the search word runs the query.
+void ConnectSearchEnter(QWidget* form, ZnText* word, std::function<void()> query);
+// A double click on a row or Enter in the grid runs edit; consumeEnter
+// swallows the key so the grid does not move on.
+void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit, bool consumeEnter = true);
+// A list with a search word: its buttons, Enter in the word, the grid's menu,
+// kept widths and edit on a row.
+template <class Form>
+void WireSearchList(Form* f, const ListActions& a)
+{
+    ConnectButtons(f, a, f->btnQuery, f->btnAdd, f->btnEdit, f->btnDel, f->btnPrint, f->btnExcel, f->btnClose);
+    ConnectSearchEnter(f, f->htName, a.query);
+    AddGridMenu(f, f->spList);
+    KeepColWidths(f, f->spList);
+    ConnectGridEdit(f, f->spList, a.edit);
+}
+// F2 add, F4 delete, F5 refresh, F7 print, F8 Excel; true when the key was one of them.
+bool HandleListKey(QKeyEvent* e, const ListActions& a);
+
+// The record count of table (rows matching where) into label; a database
+// fault is shown with the form's name.
+void ShowTableCount(QLabel* label, QWidget* form, const QString& sTable, const QString& sWhere = {});
+// False, after telling the user to pick a row first, when nothing is selected.
+bool EditSelected(bool selected);
+// True when a row is selected and the user confirms its delete.
+bool DeleteConfirmed(bool selected);
+// Takes the active row out of the list once its record is deleted.
+void RemoveActiveRow(grid::SpreadGrid* sp);
 
 }  // namespace listform

@@ -72,6 +72,19 @@ void PickerBase::FinishLayout()
     listform::AddGridMenu(this, spList);
 }
 
+void PickerBase::FinishLayoutWithRecordButtons(QPushButton*& add, QPushButton*& edit)
+{
+    add = new QPushButton(QStringLiteral("추가 F2"), this);
+    edit = new QPushButton(QStringLiteral("수정 &E"), this);
+    add->setAutoDefault(false);
+    edit->setAutoDefault(false);
+    FinishLayout();
+    topRow->removeWidget(btnClose);
+    topRow->addWidget(add);
+    topRow->addWidget(edit);
+    topRow->addWidget(btnClose);
+}
+
 int PickerBase::FindRecords(const QString& sFWord, const QString& param)
 {
     txtinput->setText(sFWord);

@@ -61,6 +61,9 @@ protected:
     QHBoxLayout* topRow = nullptr;
     // Layout, saved layout file, and the grid's extras (widths saved, right-click menu).
     void FinishLayout();
+    // FinishLayout with "추가 F2" and "수정 &E" after the select button and
+    // close last; the picker connects them.
+    void FinishLayoutWithRecordButtons(QPushButton*& add, QPushButton*& edit);
 
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

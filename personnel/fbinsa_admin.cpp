@@ -72,26 +72,15 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("FBInsa_admin"));
     setWindowTitle(QStringLiteral("인사정보 등록"));
     lblRecCount = new QLabel(QStringLiteral("0"), this);
-    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
-    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), this);
-    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
+    listform::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
-    cmbFindKey = new ZnCombo(this);
-    cmbFindKey->setToolTip(QStringLiteral("검색구분(Shift+F3)"));
-    cmbFindOP = new ZnCombo(this);
-    cmbFindOP->setToolTip(QStringLiteral("검색연산(Ctrl+F3)"));
-    htName = new ZnText(this);
-    htName->setObjectName(QStringLiteral("htName"));
-    htName->setToolTip(QStringLiteral("검색어(F3)"));
-    htName->SetIMEMode(10);
-    htName->SetAutoTab(false);
-    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
-    btnAdd = new QPushButton(QStringLiteral("추가 F2  "), this);
-    btnEdit = new QPushButton(QStringLiteral("수정 &E   "), this);
-    btnDel = new QPushButton(QStringLiteral("삭제 F4  "), this);
-    btnDel->setStyleSheet(QStringLiteral("color: red"));
+    const listform::SearchFields search = listform::MakeSearchFields(this);
+    cmbFindKey = search.key;
+    cmbFindOP = search.op;
+    htName = search.word;
+    listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
     TabStrip1 = new QTabBar(this);
@@ -166,15 +155,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
         g->sheet()->setColHidden(last, true);
         SetSpreadNumberCell(g, last, 0, false, -1, false);
         g->applyLayout();
-        connect(g, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
-            if (row > 0) btnDtlEdit_Click();
-        });
-        connect(g, &grid::SpreadGrid::keyPress, this, [this](int* key) {
-            if (*key == 13) {
-                *key = 0;
-                btnDtlEdit_Click();
-            }
-        });
+        listform::ConnectGridEdit(this, g, [this] { btnDtlEdit_Click(); });
     }
     spList->applyLayout();
 
@@ -187,50 +168,27 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
                                     {"성명", "name"},      {"입사일자", "indate"}, {"퇴사일자", "outdate"},
                                     {"성별", "sex"},       {"근무구분", "working"}};
     for (const auto& k : keys) cmbFindKey->AddItem(QString::fromUtf8(k[0]), -1, QString::fromLatin1(k[1]));
-    cmbFindKey->SetListIndex(0);
-    cmbFindKey->SetListSize(1900, 5000);
-    FillMatchModeCombo(cmbFindOP, 0);
+    listform::FinishSearchFields(search);
     ShowRecCount();
 
-    connect(btnQuery, &QPushButton::clicked, this, &FBInsa_admin::btnQuery_Click);
-    connect(btnAdd, &QPushButton::clicked, this, &FBInsa_admin::btnAdd_Click);
-    connect(btnEdit, &QPushButton::clicked, this, &FBInsa_admin::btnEdit_Click);
-    connect(btnDel, &QPushButton::clicked, this, &FBInsa_admin::btnDel_Click);
-    connect(btnPrint, &QPushButton::clicked, this, &FBInsa_admin::btnPrint_Click);
-    connect(btnExcel, &QPushButton::clicked, this, &FBInsa_admin::btnExcel_Click);
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    listform::WireSearchList(this, actions());
     connect(btnDtlAdd, &QPushButton::clicked, this, &FBInsa_admin::btnDtlAdd_Click);
     connect(btnDtlEdit, &QPushButton::clicked, this, &FBInsa_admin::btnDtlEdit_Click);
     connect(btnDtlDel, &QPushButton::clicked, this, &FBInsa_admin::btnDtlDel_Click);
     connect(cmbAreaPart, &QComboBox::activated, this, [this] {
         if (isVisible()) btnQuery_Click();
     });
-    connect(htName, &ZnText::KeyDown, this, [this](int& key, int&) {
-        if (key == 13) {
-            key = 0;
-            btnQuery_Click();
-        }
-    });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { SelectTab(i); });
-    listform::AddGridMenu(this, spList);
-    connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
-        if (row > 0) btnEdit_Click();
-    });
-    connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
-        if (*key == 13) {
-            *key = 0;
-            btnEdit_Click();
-        }
-    });
     connect(spList, &grid::SpreadGrid::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
         if (newRow > 0 && newRow != row) RefreshDetail(GetSelCode(newRow), -1);
     });
-    listform::KeepColWidths(this, spList);
     for (auto* g : spDetail) listform::KeepColWidths(this, g);
     Refresh_Sheet();
 }
 
 FBInsa_admin::~FBInsa_admin() = default;
+
+listform::ListActions FBInsa_admin::actions() { return listform::ActionsOf(this); }
 
 void FBInsa_admin::showEvent(QShowEvent* e)
 {
@@ -308,11 +266,7 @@ void FBInsa_admin::btnQuery_Click()
 
 void FBInsa_admin::ShowRecCount()
 {
-    try {
-        lblRecCount->setText(QString::number(GetRecordCount(QStringLiteral("tvinsa_mast"))));
-    } catch (const DbError& e) {
-        ShowFaultBox(e, QStringLiteral("ShowRecCount"), QStringLiteral("Form"), objectName());
-    }
+    listform::ShowTableCount(lblRecCount, this, QStringLiteral("tvinsa_mast"));
 }
 
 QString FBInsa_admin::GetSelCode(int row) const
@@ -338,9 +292,7 @@ void FBInsa_admin::btnAdd_Click()
 void FBInsa_admin::btnEdit_Click()
 {
     const QString code = GetSelCode(-2);
-    if (code.isEmpty()) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
-    } else {
+    if (listform::EditSelected(!code.isEmpty())) {
         FBInsa_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, code)) dlg.ShowModal();
     }
@@ -365,15 +317,10 @@ bool FBInsa_admin::DeleteInsa(const QString& code)
 void FBInsa_admin::btnDel_Click()
 {
     const QString code = GetSelCode(-2);
-    if (code.isEmpty()) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-    } else if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), {}, true) == seam::kResYes) {
-        if (DeleteInsa(code)) {
-            int row = -2;
-            DeleteSpreadRow(spList, row, true, true);
-            ShowRecCount();
-            if (spList->maxRows() > 0) RefreshDetail(QString(), -1);
-        }
+    if (listform::DeleteConfirmed(!code.isEmpty()) && DeleteInsa(code)) {
+        listform::RemoveActiveRow(spList);
+        ShowRecCount();
+        if (spList->maxRows() > 0) RefreshDetail(QString(), -1);
     }
     spList->setFocus();
 }
@@ -549,20 +496,12 @@ void FBInsa_admin::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = m == Qt::ControlModifier;
+    // Ctrl+F2 and Ctrl+F4 act on the detail tab.
+    if (ctrl && e->key() == Qt::Key_F2) return btnDtlAdd_Click();
+    if (ctrl && e->key() == Qt::Key_F4) return btnDtlDel_Click();
+    if (listform::HandleListKey(e, actions())) return;
     switch (e->key()) {
-    case Qt::Key_F2: ctrl ? btnDtlAdd_Click() : btnAdd_Click(); return;
-    case Qt::Key_F4: ctrl ? btnDtlDel_Click() : btnDel_Click(); return;
-    case Qt::Key_F5: Refresh_Sheet(); return;
-    case Qt::Key_F7: btnPrint_Click(); return;
-    case Qt::Key_F8: btnExcel_Click(); return;
-    case Qt::Key_F3:
-        if (m == Qt::ShiftModifier)
-            cmbFindKey->setFocus();
-        else if (ctrl)
-            cmbFindOP->setFocus();
-        else
-            htName->setFocus();
-        return;
+    case Qt::Key_F3: listform::FocusSearchField({cmbFindKey, cmbFindOP, htName}, m); return;
     case Qt::Key_E:
         if (m == Qt::AltModifier) {
             btnEdit_Click();

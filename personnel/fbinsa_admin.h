@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formlayout.h"
+#include "listform.h"
 
 #include <QWidget>
 
@@ -65,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    listform::ListActions actions();
     void placeDialog(QWidget* dlg);
     bool loaded_ = false;
     int prevTab_ = 0;

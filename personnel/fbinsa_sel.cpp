@@ -23,16 +23,7 @@ FBInsa_sel::FBInsa_sel(QWidget* parent) : PickerBase(QStringLiteral("FBInsa_sel"
 {
     StyleForm(this, true, false);
     topRow->addWidget(new QLabel(QStringLiteral("검색(F3):"), this));
-    btnRecAdd = new QPushButton(QStringLiteral("추가 F2"), this);
-    btnRecEdit = new QPushButton(QStringLiteral("수정 &E"), this);
-    btnRecAdd->setAutoDefault(false);
-    btnRecEdit->setAutoDefault(false);
-    FinishLayout();
-    // After the select button: add and edit, then close at the end.
-    topRow->removeWidget(btnClose);
-    topRow->addWidget(btnRecAdd);
-    topRow->addWidget(btnRecEdit);
-    topRow->addWidget(btnClose);
+    FinishLayoutWithRecordButtons(btnRecAdd, btnRecEdit);
     connect(btnRecEdit, &QPushButton::clicked, this, &FBInsa_sel::btnRecEdit_Click);
 
     spList->setMaxCols(5);
@@ -100,9 +91,7 @@ void FBInsa_sel::AddInsaRecord()
 void FBInsa_sel::btnRecEdit_Click()
 {
     const QString code = GetSelCode();
-    if (code.isEmpty()) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
-    } else {
+    if (listform::EditSelected(!code.isEmpty())) {
         FBInsa_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, code)) dlg.ShowModal();
     }
@@ -131,10 +120,4 @@ void FBInsa_sel::keyPressEvent(QKeyEvent* e)
         return;
     }
     PickerBase::keyPressEvent(e);
-}
-
-void FBInsa_sel::changeEvent(QEvent* e)
-{
-    PickerBase::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && spList->maxRows() > 0) spList->setFocus();
 }

@@ -25,5 +25,4 @@ protected:
     void FillRow(int row, const Recordset& rs) override;
     QString ResultOfRow(int row) const override;
     void keyPressEvent(QKeyEvent* e) override;
-    void changeEvent(QEvent* e) override;
 };

@@ -35,26 +35,15 @@ FBCar_admin::FBCar_admin(QWidget* parent) : QWidget(parent)
     pnlTop = new QWidget(this);
     pnlBottom = new QWidget(this);
     lblRecCount = new QLabel(QStringLiteral("0"), pnlTop);
-    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), pnlTop);
-    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), pnlTop);
-    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), pnlTop);
+    listform::MakeOutputButtons(pnlTop, btnPrint, btnExcel, btnClose);
     cmbAreaPart = new QComboBox(pnlBottom);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
-    cmbFindKey = new ZnCombo(pnlBottom);
-    cmbFindKey->setToolTip(QStringLiteral("검색구분(Shift+F3)"));
-    cmbFindOP = new ZnCombo(pnlBottom);
-    cmbFindOP->setToolTip(QStringLiteral("검색연산(Ctrl+F3)"));
-    htName = new ZnText(pnlBottom);
-    htName->setObjectName(QStringLiteral("htName"));
-    htName->setToolTip(QStringLiteral("검색어(F3)"));
-    htName->SetIMEMode(10);
-    htName->SetAutoTab(false);
-    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), pnlBottom);
-    btnAdd = new QPushButton(QStringLiteral("추가 F2  "), pnlBottom);
-    btnEdit = new QPushButton(QStringLiteral("수정 &E   "), pnlBottom);
-    btnDel = new QPushButton(QStringLiteral("삭제 F4  "), pnlBottom);
-    btnDel->setStyleSheet(QStringLiteral("color: red"));
+    const listform::SearchFields search = listform::MakeSearchFields(pnlBottom);
+    cmbFindKey = search.key;
+    cmbFindOP = search.op;
+    htName = search.word;
+    listform::MakeActionButtons(pnlBottom, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
@@ -106,42 +95,19 @@ FBCar_admin::FBCar_admin(QWidget* parent) : QWidget(parent)
     mark_ = RecordFormGeometry(this);
     cmbFindKey->Clear();
     for (const carlogic::FindKey& k : carlogic::CarListFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
-    cmbFindKey->SetListIndex(0);
-    cmbFindKey->SetListSize(1900, 5000);
-    FillMatchModeCombo(cmbFindOP, 0);
+    listform::FinishSearchFields(search);
     ShowRecCount();
 
-    connect(btnQuery, &QPushButton::clicked, this, &FBCar_admin::btnQuery_Click);
-    connect(btnAdd, &QPushButton::clicked, this, &FBCar_admin::btnAdd_Click);
-    connect(btnEdit, &QPushButton::clicked, this, &FBCar_admin::btnEdit_Click);
-    connect(btnDel, &QPushButton::clicked, this, &FBCar_admin::btnDel_Click);
-    connect(btnPrint, &QPushButton::clicked, this, &FBCar_admin::btnPrint_Click);
-    connect(btnExcel, &QPushButton::clicked, this, &FBCar_admin::btnExcel_Click);
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    listform::WireSearchList(this, actions());
     connect(cmbAreaPart, &QComboBox::activated, this, [this] {
         if (isVisible()) btnQuery_Click();
-    });
-    connect(htName, &ZnText::KeyDown, this, [this](int& key, int&) {
-        if (key == 13) {
-            key = 0;
-            btnQuery_Click();
-        }
-    });
-    listform::AddGridMenu(this, spList);
-    listform::KeepColWidths(this, spList);
-    connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
-        if (row > 0) btnEdit_Click();
-    });
-    connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
-        if (*key == 13) {
-            *key = 0;
-            btnEdit_Click();
-        }
     });
     Refresh_Sheet();
 }
 
 FBCar_admin::~FBCar_admin() = default;
+
+listform::ListActions FBCar_admin::actions() { return listform::ActionsOf(this); }
 
 void FBCar_admin::showEvent(QShowEvent* e)
 {
@@ -206,11 +172,7 @@ void FBCar_admin::btnQuery_Click()
 
 void FBCar_admin::ShowRecCount()
 {
-    try {
-        lblRecCount->setText(QString::number(GetRecordCount(QStringLiteral("delcar"))));
-    } catch (const DbError& e) {
-        ShowFaultBox(e, QStringLiteral("ShowRecCount"), QStringLiteral("Form"), objectName());
-    }
+    listform::ShowTableCount(lblRecCount, this, QStringLiteral("delcar"));
 }
 
 qint64 FBCar_admin::GetSelCode() const
@@ -232,9 +194,7 @@ void FBCar_admin::btnAdd_Click()
 void FBCar_admin::btnEdit_Click()
 {
     const qint64 code = GetSelCode();
-    if (code == 0)
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
-    else
+    if (listform::EditSelected(code != 0))
         vehicles::OpenCarDialog(fmEdit, this, QString::number(code), pnlTop);
     spList->setFocus();
 }
@@ -242,14 +202,9 @@ void FBCar_admin::btnEdit_Click()
 void FBCar_admin::btnDel_Click()
 {
     const qint64 code = GetSelCode();
-    if (code == 0) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-    } else if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), {}, true) == seam::kResYes) {
-        if (carlogic::DeleteCar(code) == carlogic::DeleteOutcome::Deleted) {
-            int row = -2;
-            DeleteSpreadRow(spList, row, true, true);
-            ShowRecCount();
-        }
+    if (listform::DeleteConfirmed(code != 0) && carlogic::DeleteCar(code) == carlogic::DeleteOutcome::Deleted) {
+        listform::RemoveActiveRow(spList);
+        ShowRecCount();
     }
     spList->setFocus();
 }
@@ -292,20 +247,9 @@ void FBCar_admin::SyncUpdateDCar(RecordDialog* frm, int eUpdateMode)
 void FBCar_admin::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (listform::HandleListKey(e, actions())) return;
     switch (e->key()) {
-    case Qt::Key_F2: btnAdd_Click(); return;
-    case Qt::Key_F4: btnDel_Click(); return;
-    case Qt::Key_F5: Refresh_Sheet(); return;
-    case Qt::Key_F7: btnPrint_Click(); return;
-    case Qt::Key_F8: btnExcel_Click(); return;
-    case Qt::Key_F3:
-        if (m == Qt::ShiftModifier)
-            cmbFindKey->setFocus();
-        else if (m == Qt::ControlModifier)
-            cmbFindOP->setFocus();
-        else
-            htName->setFocus();
-        return;
+    case Qt::Key_F3: listform::FocusSearchField({cmbFindKey, cmbFindOP, htName}, m); return;
     case Qt::Key_E:
         if (m == Qt::AltModifier) {
             btnEdit_Click();

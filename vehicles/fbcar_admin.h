@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formlayout.h"
+#include "listform.h"
 
 #include <QWidget>
 
@@ -53,6 +54,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    listform::ListActions actions();
     bool loaded_ = false;
     FormGeometryMark mark_;
 };

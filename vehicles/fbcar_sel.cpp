@@ -21,16 +21,7 @@ FBCar_sel::FBCar_sel(QWidget* parent) : PickerBase(QStringLiteral("FBCar_sel"), 
 {
     StyleForm(this, true, false);
     topRow->addWidget(new QLabel(QStringLiteral("검색(F3):"), this));
-    btnAdd = new QPushButton(QStringLiteral("추가 F2"), this);
-    btnEdit = new QPushButton(QStringLiteral("수정 &E"), this);
-    btnAdd->setAutoDefault(false);
-    btnEdit->setAutoDefault(false);
-    FinishLayout();
-    // Select, add, edit, then close at the end.
-    topRow->removeWidget(btnClose);
-    topRow->addWidget(btnAdd);
-    topRow->addWidget(btnEdit);
-    topRow->addWidget(btnClose);
+    FinishLayoutWithRecordButtons(btnAdd, btnEdit);
     connect(btnAdd, &QPushButton::clicked, this, &FBCar_sel::btnAdd_Click);
     connect(btnEdit, &QPushButton::clicked, this, &FBCar_sel::btnEdit_Click);
 
@@ -87,9 +78,7 @@ void FBCar_sel::btnAdd_Click()
 void FBCar_sel::btnEdit_Click()
 {
     const qint64 code = GetSelCode();
-    if (code == 0)
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
-    else
+    if (listform::EditSelected(code != 0))
         vehicles::OpenCarDialog(fmEdit, this, QString::number(code), txtinput);
     spList->setFocus();
 }
@@ -118,10 +107,4 @@ void FBCar_sel::keyPressEvent(QKeyEvent* e)
         return;
     }
     PickerBase::keyPressEvent(e);
-}
-
-void FBCar_sel::changeEvent(QEvent* e)
-{
-    PickerBase::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && spList->maxRows() > 0) spList->setFocus();
 }

@@ -2,6 +2,8 @@
 // running FR41015 and FR41033 over a year (and over half a year, to show the
 // growth), each against its bare query plus a plain fill of a grid. Median of
 // alternating runs after a warm-up; peak RSS at the end.
+#include "benchdb.h"
+#include "benchutil.h"
 #include "fakeseams.h"
 #include "fbsago_admin.h"
 #include "globals.h"
@@ -23,27 +25,10 @@
 
 namespace {
 
-double once(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 // Median of alternating runs of the screen and the baseline, after one warm-up of each.
-std::pair<double, double> compare(const std::function<void()>& screen, const std::function<void()>& base, int runs = 5)
+bench::Pair compare(const std::function<void()>& screen, const std::function<void()>& base, int runs = 5)
 {
-    screen();
-    base();
-    std::vector<double> a, b;
-    for (int i = 0; i < runs; ++i) {
-        a.push_back(once(screen));
-        b.push_back(once(base));
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
+    return bench::compare(runs, screen, base);
 }
 
 // The plainest way to the same grid: the statement, then each column's text.
@@ -59,19 +44,10 @@ int plainFill(grid::SpreadGrid* g, const QString& sql, const SqlParams& p)
     return n;
 }
 
-void line(const char* what, int rows, std::pair<double, double> t)
+void line(const char* what, int rows, bench::Pair t)
 {
-    std::printf("%-34s %7d rows %9.1f ms   bare query + fill %8.1f ms   ratio %5.2f\n", what, rows, t.first, t.second,
-                t.second > 0 ? t.first / t.second : 0.0);
-}
-
-QString peakRss()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return QString::fromLatin1(l.mid(6).trimmed());
-    return QStringLiteral("?");
+    std::printf("%-34s %7d rows %9.1f ms   bare query + fill %8.1f ms   ratio %5.2f\n", what, rows, t.ours, t.base,
+                t.ratio());
 }
 
 }  // namespace
@@ -81,14 +57,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestEnv env;
-    const QString path = env.home() + QStringLiteral("/dbMain.mdb");
-    QString err;
-    if (!CreateNewDatabase(path, QString(), &err) || !DBConnect(path, QString())) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(err));
-        return 1;
-    }
-    g_sAppName = QStringLiteral("로벤장부II");
-    g_sUserCode = QStringLiteral("00");
+    if (!bench::OpenFreshDatabase(env)) return 1;
 
     const int kEmployees = 500, kAccidents = 20000, kPersons = 50000;
     {
@@ -167,7 +136,7 @@ int main(int argc, char** argv)
     auto* r33 = new FR41033;
     report("FR41033", r33, [r33](SqlParams& p) { return sagologic::ExpenseReportQuery(r33->Filter(), p); });
 
-    std::printf("peak RSS %s\n", qPrintable(peakRss()));
+    std::printf("peak RSS %.1f MB\n", bench::peakRssMb());
     DBTerminate();
     return 0;
 }

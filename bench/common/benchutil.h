@@ -81,6 +81,15 @@ inline double heapMb()
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
+// Milliseconds of one run of f.
+inline double once(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 struct Pair {
     double ours = 0, base = 0;
     double ratio() const { return base > 0 ? ours / base : 0; }

@@ -2,6 +2,8 @@
 // vehicles: opening each statistics screen for one year, against the bare
 // statements it runs (same database, same run). Median of alternating runs
 // after a warm-up; peak memory at the end.
+#include "benchdb.h"
+#include "benchutil.h"
 #include "fakeseams.h"
 #include "fr71005.h"
 #include "globals.h"
@@ -18,20 +20,6 @@
 #include <vector>
 
 namespace {
-
-double ms(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void bare(const QStringList& statements, const SqlParams& p)
 {
@@ -54,14 +42,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TestEnv env;
     env.clock.current = QDateTime(QDate(2026, 6, 30), QTime(9, 0));
-    const QString path = env.home() + QStringLiteral("/dbMain.mdb");
-    QString err;
-    if (!CreateNewDatabase(path, QString(), &err) || !DBConnect(path, QString())) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(err));
-        return 1;
-    }
-    g_sAppName = QStringLiteral("로벤장부II");
-    g_sUserCode = QStringLiteral("00");
+    if (!bench::OpenFreshDatabase(env)) return 1;
     LoadOfficeNames();
     LoadInsaBaseCode();
 
@@ -183,19 +164,17 @@ int main(int argc, char** argv)
         ReportForm* open = s.make();
         std::vector<double> a, q, b;
         for (int r = 0; r < kRuns; ++r) {
-            a.push_back(ms([&] { delete s.make(); }));
-            q.push_back(ms([&] { open->Refresh_Sheet(); }));
-            b.push_back(ms([&] { bareRun(s); }));
+            a.push_back(bench::once([&] { delete s.make(); }));
+            q.push_back(bench::once([&] { open->Refresh_Sheet(); }));
+            b.push_back(bench::once([&] { bareRun(s); }));
         }
         delete open;
-        const double ma = median(a), mq = median(q), mb = median(b);
+        const double ma = bench::median(a), mq = bench::median(q), mb = bench::median(b);
         std::printf("%-36s %10.1f %10.1f %10.1f %7.2f %7.2f\n", s.name, ma, mq, mb, mb > 0 ? ma / mb : 0.0,
                     mb > 0 ? mq / mb : 0.0);
         env.messages.shown.clear();
     }
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    std::printf("peak RSS %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
+    std::printf("peak RSS %.1f MB\n", bench::peakRssMb());
     DBTerminate();
     return 0;
 }

@@ -3,6 +3,8 @@
 // a plain fill of a grid with the same cells (same database, same run).
 // Median of alternating runs after a warm-up; peak RSS at the end.
 #include "carlogic.h"
+#include "benchdb.h"
+#include "benchutil.h"
 #include "fakeseams.h"
 #include "fbcar_admin.h"
 #include "globals.h"
@@ -23,31 +25,10 @@ namespace {
 
 constexpr int kRuns = 5;
 
-double once(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The screen and the baseline in turn, after one warm-up of each; medians.
-std::pair<double, double> compare(const std::function<void()>& screen, const std::function<void()>& base)
+bench::Pair compare(const std::function<void()>& screen, const std::function<void()>& base)
 {
-    screen();
-    base();
-    std::vector<double> a, b;
-    for (int i = 0; i < kRuns; ++i) {
-        a.push_back(once(screen));
-        b.push_back(once(base));
-    }
-    return {median(a), median(b)};
+    return bench::compare(kRuns, screen, base);
 }
 
 // The plainest way to the same grid: the statement, then every cell set as text.
@@ -65,10 +46,10 @@ void plainFill(const QString& sql, const SqlParams& params, int cols)
     }
 }
 
-void line(const char* what, int rows, std::pair<double, double> t)
+void line(const char* what, int rows, bench::Pair t)
 {
     std::printf("%-34s %6d rows %9.1f ms   query+fill %8.1f ms   ratio %4.2f   per 1000 rows %7.2f ms\n", what, rows,
-                t.first, t.second, t.second > 0 ? t.first / t.second : 0.0, rows > 0 ? t.first * 1000 / rows : 0.0);
+                t.ours, t.base, t.ratio(), rows > 0 ? t.ours * 1000 / rows : 0.0);
 }
 
 void addVehicles(int from, int to)
@@ -123,14 +104,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TestEnv env;
     // The export's question takes its default (Yes); the file is written and "opened".
-    const QString path = env.home() + QStringLiteral("/dbMain.mdb");
-    QString err;
-    if (!CreateNewDatabase(path, QString(), &err) || !DBConnect(path, QString())) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(err));
-        return 1;
-    }
-    g_sAppName = QStringLiteral("로벤장부II");
-    g_sUserCode = QStringLiteral("00");
+    if (!bench::OpenFreshDatabase(env)) return 1;
     LoadOfficeNames();
 
     addVehicles(1, 5000);
@@ -138,9 +112,7 @@ int main(int argc, char** argv)
     addVehicles(5001, 10000);
     runAt(10000);
 
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    std::printf("peak RSS %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
+    std::printf("peak RSS %.1f MB\n", bench::peakRssMb());
     DBTerminate();
     return 0;
 }

@@ -7,23 +7,19 @@
 #include "fbsago_subpay2.h"
 #include "fbsago_subpeople.h"
 #include "fixture.h"
-#include "fppreview.h"
-#include "frmspprint_preview.h"
-#include "frmspprint_printdlg.h"
+#include "printedpdf.h"
 #include "sagoreports.h"
 #include "spreadgrid.h"
 #include "spreadsheet.h"
 #include "ucfindbox.h"
 #include "zndate.h"
-#include "zntext.h"
 #include "znterm.h"
+#include "zntext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <memory>
 
@@ -542,33 +538,8 @@ void TestForms::printedSummary()
     f->cmbType[0]->setCurrentIndex(1);
     QVERIFY(f->Refresh_Sheet() > 0);
     QCOMPARE(f->FilterSummary(), summary);
-    CreateGlobalPreview();
-    const QString pdf = env->home() + QStringLiteral("/") + form + QStringLiteral(".pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        if (!w) return 0;
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
-    env->modal.push([](QDialog* d) {
-        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
-        if (!dlg) return 0;
-        dlg->printButton()->click();
-        return dlg->result();
-    });
-    f->btnPrint_Click();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const auto squeeze = [](const QString& s) {
-        QString out;
-        for (QChar c : s)
-            if (c.isLetterOrNumber() || (c.isPunct() && c.unicode() < 0x2000) || c == QLatin1Char('~')) out += c;
-        return out;
-    };
-    const QString text = squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    const auto squeeze = testprint::Squeeze;
+    const QString text = squeeze(testprint::PrintedPdfText(*env, form, [&f] { f->btnPrint_Click(); }));
     QVERIFY2(text.contains(squeeze(title)), qPrintable(text.left(400)));
     QVERIFY2(text.contains(squeeze(summary)), qPrintable(text.left(600)));
 }

@@ -4,17 +4,15 @@
 #include "entryrowform.h"
 #include "formini.h"
 #include "fppreview.h"
-#include "frmspprint_preview.h"
-#include "frmspprint_printdlg.h"
 #include "globals.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "printedpdf.h"
 #include "reportframe.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
 
 #include <QFile>
-#include <QPrinter>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
@@ -555,30 +553,10 @@ void TestFrames::entryTotalsAndExport()
 
 void TestFrames::entryRowNotPrinted()
 {
-    CreateGlobalPreview();
-    const QString pdf = env->home() + QStringLiteral("/lines.pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
     SampleEntry f;
     f.Refresh_Sheet();
     f.spList->setText(2, f.EntryRow(), QStringLiteral("미저장품"));  // typed, not yet stored
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        if (!w) return 0;
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
-    env->modal.push([](QDialog* d) {
-        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
-        if (!dlg) return 0;
-        dlg->printButton()->click();
-        return dlg->result();
-    });
-    f.btnPrint_Click();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = testprint::PrintedPdfText(*env, QStringLiteral("lines"), [&f] { f.btnPrint_Click(); });
     QVERIFY2(text.contains(QStringLiteral("2026-12-02")), qPrintable(text.left(400)));
     QVERIFY2(!text.contains(QStringLiteral("2026-12-14")), qPrintable(text.left(400)));
     QVERIFY(f.IsEntryRow(3));  // the grid itself is unchanged

@@ -5,8 +5,7 @@
 #include "formregistry.h"
 #include "fppreview.h"
 #include "fr71005.h"
-#include "frmspprint_preview.h"
-#include "frmspprint_printdlg.h"
+#include "printedpdf.h"
 #include "spreadgrid.h"
 #include "spreadsheet.h"
 #include "statisticsforms.h"
@@ -15,8 +14,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <memory>
 
@@ -368,10 +365,6 @@ void TestForms::printedSummary()
     QFETCH(QString, form);
     QFETCH(QString, title);
     QFETCH(QString, piece);
-    CreateGlobalPreview();
-    const QString pdf = env->home() + QStringLiteral("/") + form + QStringLiteral(".pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
     const auto f = makeYearly(form);
     f->cmbType[1]->setCurrentIndex(2);
     f->cmbType[0]->setCurrentIndex(1);
@@ -380,29 +373,8 @@ void TestForms::printedSummary()
     f->cmbType[0]->setCurrentIndex(0);
     f->cmbAreaPart->setCurrentIndex(0);
     f->Refresh_Sheet();
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        if (!w) return 0;
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
-    env->modal.push([](QDialog* d) {
-        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
-        if (!dlg) return 0;
-        dlg->printButton()->click();
-        return dlg->result();
-    });
-    QTest::keyClick(f.get(), Qt::Key_F7);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const auto squeeze = [](const QString& s) {
-        QString out;
-        for (QChar c : s)
-            if (c.isLetterOrNumber() || (c.isPunct() && c.unicode() < 0x2000) || c == QLatin1Char('~')) out += c;
-        return out;
-    };
-    const QString text = squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    const auto squeeze = testprint::Squeeze;
+    const QString text = squeeze(testprint::PrintedPdfText(*env, form, [&f] { QTest::keyClick(f.get(), Qt::Key_F7); }));
     QVERIFY2(text.contains(squeeze(title)), qPrintable(text.left(400)));
     QVERIFY2(!text.contains(QStringLiteral("(") + form + QStringLiteral(")")), qPrintable(text.left(400)));
     QVERIFY2(text.contains(squeeze(QStringLiteral("( 년도: 2026, 근무지: 전지역, 가/피해 전체, 신고구분: 전체 )"))),

@@ -2,10 +2,8 @@
 // period column format, FR31035's totals and sort, and the filter summary
 // in the printed page.
 #include "fixture.h"
-#include "fppreview.h"
-#include "frmspprint_preview.h"
-#include "frmspprint_printdlg.h"
 #include "globals.h"
+#include "printedpdf.h"
 #include "spreadgrid.h"
 #include "spreadsheet.h"
 #include "ucfindbox.h"
@@ -13,9 +11,7 @@
 #include "zndate.h"
 
 #include <QComboBox>
-#include <QPrinter>
 #include <QPushButton>
-#include <QProcess>
 
 using carlogic::CarReport;
 
@@ -256,38 +252,12 @@ void TestCarReports::printedHeader()
     QFETCH(QString, form);
     QFETCH(QString, from);
     QFETCH(QString, summary);
-    CreateGlobalPreview();
-    const QString pdf = env->home() + QStringLiteral("/") + form + QStringLiteral(".pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
     VehicleReport r(reportOf(form));
     if (r.hdField(0)) r.hdField(0)->SetText(from);
     QVERIFY(r.Refresh_Sheet() > 0);
     QCOMPARE(r.FilterSummary(), summary);
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        if (!w) return 0;
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
-    env->modal.push([](QDialog* d) {
-        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
-        if (!dlg) return 0;
-        dlg->printButton()->click();
-        return dlg->result();
-    });
-    r.btnPrint_Click();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    // Blanks may come out of the PDF as other characters: compare without them.
-    const auto squeeze = [](const QString& s) {
-        QString out;
-        for (QChar c : s)
-            if (c.isLetterOrNumber() || (c.isPunct() && c.unicode() < 0x2000) || c == QLatin1Char('~')) out += c;
-        return out;
-    };
-    const QString text = squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    const auto squeeze = testprint::Squeeze;
+    const QString text = squeeze(testprint::PrintedPdfText(*env, form, [&r] { r.btnPrint_Click(); }));
     QVERIFY2(text.contains(squeeze(carlogic::ReportInfo(reportOf(form)).caption)), qPrintable(text.left(400)));
     QVERIFY2(text.contains(squeeze(summary)), qPrintable(summary + QLatin1Char('\n') + text.left(600)));
     QVERIFY2(text.contains(squeeze(QStringLiteral("서울70바1234"))), qPrintable(text.left(600)));
