@@ -84,10 +84,9 @@ inline double heapMb()
 // Milliseconds of one run of f.
 inline double once(const std::function<void()>& f)
 {
-    QElapsedTimer t;
-    t.start();
+    const double t0 = nowMs();
     f();
-    return double(t.nsecsElapsed()) / 1e6;
+    return nowMs() - t0;
 }
 
 struct Pair {
