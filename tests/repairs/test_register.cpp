@@ -140,11 +140,11 @@ void TestRepairRegister::supplierLookup()
     QCOMPARE(f.TaxMode(), 2);
     // Two lines of this month, then the entry row: today's date, quantity 1.
     QCOMPARE(f.spList->maxRows(), 3);
-    QCOMPARE(f.spList->text(Col::ColDetails, 1), QStringLiteral("타이어"));
-    QCOMPARE(f.spList->text(Col::ColCarNo, 2), QStringLiteral("서울70바5678"));
+    QCOMPARE(f.spList->displayText(Col::ColDetails, 1), QStringLiteral("타이어"));
+    QCOMPARE(f.spList->displayText(Col::ColCarNo, 2), QStringLiteral("서울70바5678"));
     QVERIFY(f.IsEntryRow(3));
-    QCOMPARE(f.spList->text(Col::ColDate, 3), QStringLiteral("2026-12-14"));
-    QCOMPARE(f.spList->text(Col::ColQnt, 3), QStringLiteral("1"));
+    QCOMPARE(f.spList->displayText(Col::ColDate, 3), QStringLiteral("2026-12-14"));
+    QCOMPARE(f.spList->displayText(Col::ColQnt, 3), QStringLiteral("1"));
 
     // A repairer without lines: only the entry row.
     f.ufCust->SetText(QStringLiteral("빈손"));
@@ -155,7 +155,7 @@ void TestRepairRegister::supplierLookup()
     QVERIFY(!f.lblVATInfo->styleSheet().contains(QStringLiteral("red")));
     QCOMPARE(f.spList->maxRows(), 1);
     QVERIFY(env->notice.shown.contains(QStringLiteral("검색된 결과가 없습니다.")));
-    QCOMPARE(f.spTotal->text(Col::ColQnt, 1), QStringLiteral("0"));
+    QCOMPARE(f.spTotal->displayText(Col::ColQnt, 1), QStringLiteral("0"));
     f.hide();
 }
 
@@ -252,19 +252,19 @@ void TestRepairRegister::dateForms()
     f->CommitCell(Col::ColDate, entry, typed);
     if (stored.isEmpty()) {
         QVERIFY(env->messages.last().contains(QStringLiteral("는 날짜형식이 아닙니다.")));
-        QCOMPARE(f->spList->text(Col::ColDate, entry), QStringLiteral("2026-12-14"));
+        QCOMPARE(f->spList->displayText(Col::ColDate, entry), QStringLiteral("2026-12-14"));
         QCOMPARE(f->LastDate(), QStringLiteral("2026-12-14"));
         // On a stored line too.
         f->CommitCell(Col::ColDate, 1, typed);
-        QCOMPARE(f->spList->text(Col::ColDate, 1), QStringLiteral("2026-12-02"));
+        QCOMPARE(f->spList->displayText(Col::ColDate, 1), QStringLiteral("2026-12-02"));
         QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("dealdate = '2026-12-02'")), 3);
         return;
     }
-    QCOMPARE(f->spList->text(Col::ColDate, entry), stored);
+    QCOMPARE(f->spList->displayText(Col::ColDate, entry), stored);
     f->CommitCell(Col::ColCarNo, entry, QStringLiteral("1234"));
     const qint64 seq = f->RowKey(entry).toLongLong();
     QCOMPARE(dbText(QStringLiteral("SELECT dealdate FROM carrepair WHERE seq = ?"), {seq}), stored);
-    QCOMPARE(f->spList->text(Col::ColDate, f->EntryRow()), stored);
+    QCOMPARE(f->spList->displayText(Col::ColDate, f->EntryRow()), stored);
     // A stored line's date is written in the same form.
     f->CommitCell(Col::ColDate, 1, typed);
     QCOMPARE(dbText(QStringLiteral("SELECT dealdate FROM carrepair WHERE seq = ?"), {f->RowKey(1).toLongLong()}),
@@ -304,7 +304,7 @@ void TestRepairRegister::entryRowInsertedWhenReady()
         QVERIFY(f->RowKey(entry).isEmpty());
         if (cells.last().startsWith(QStringLiteral("3=없는"))) {
             QCOMPARE(env->messages.last(), QStringLiteral("검색한 차량이(가) 등록되어 있지 않습니다."));
-            QCOMPARE(f->spList->text(Col::ColCarNo, entry), QString());
+            QCOMPARE(f->spList->displayText(Col::ColCarNo, entry), QString());
         }
         return;
     }
@@ -313,7 +313,7 @@ void TestRepairRegister::entryRowInsertedWhenReady()
     QVERIFY(f->IsEntryRow(entry + 1));
     QCOMPARE(dbText(QStringLiteral("SELECT details || '|' || qnt || '|' || ccode FROM carrepair WHERE seq = ?"), {seq}),
              details + QStringLiteral("|1.0|000101"));
-    QCOMPARE(f->spList->text(Col::ColQnt, entry + 1), QStringLiteral("1"));
+    QCOMPARE(f->spList->displayText(Col::ColQnt, entry + 1), QStringLiteral("1"));
 }
 
 // Enter on an empty vehicle cell lists every vehicle; closing the picker keeps it empty.
@@ -331,7 +331,7 @@ void TestRepairRegister::enterOnEmptyVehicleOpensPicker()
     emit f->spList->keyPress(&enter);
     f->CommitCell(Col::ColCarNo, entry, QString());
     QCOMPARE(listed, 2);
-    QCOMPARE(f->spList->text(Col::ColCarNo, entry), QString());
+    QCOMPARE(f->spList->displayText(Col::ColCarNo, entry), QString());
     QVERIFY(f->RowKey(entry).isEmpty());
 
     env->modal.push([](QDialog* d) {
@@ -342,7 +342,7 @@ void TestRepairRegister::enterOnEmptyVehicleOpensPicker()
     });
     emit f->spList->keyPress(&enter);
     f->CommitCell(Col::ColCarNo, entry, QString());
-    QCOMPARE(f->spList->text(Col::ColCarNo, entry), QStringLiteral("서울70바5678"));
+    QCOMPARE(f->spList->displayText(Col::ColCarNo, entry), QStringLiteral("서울70바5678"));
     QVERIFY(!f->RowKey(entry).isEmpty());
     // Left without Enter, an unchanged empty cell runs no lookup.
     QVERIFY(env->modal.scripts.empty());
@@ -386,14 +386,14 @@ void TestRepairRegister::updates()
     auto f = open(QStringLiteral("000101"));
     const qint64 seq = f->RowKey(1).toLongLong();
     f->CommitCell(col, 1, typed);
-    QCOMPARE(f->spList->text(col, 1), shown);
+    QCOMPARE(f->spList->displayText(col, 1), shown);
     QCOMPARE(dbText(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM carrepair WHERE seq = ?"), {seq}),
              stored);
     if (message.isEmpty())
         QVERIFY(env->messages.shown.isEmpty());
     else
         QVERIFY(env->messages.last().startsWith(message));
-    if (col == Col::ColCarNo) QCOMPARE(f->spList->text(Col::ColCarKey, 1), stored);
+    if (col == Col::ColCarNo) QCOMPARE(f->spList->displayText(Col::ColCarKey, 1), stored);
     // The next edit of the same line still finds it as listed.
     f->CommitCell(Col::ColDetails, 1, QStringLiteral("다시"));
     QCOMPARE(dbText(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {seq}), QStringLiteral("다시"));
@@ -431,7 +431,7 @@ void TestRepairRegister::changedElsewhere()
     f->CommitCell(col, 1, typed);
     QCOMPARE(env->messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     QCOMPARE(f->spList->maxRows(), rows);
-    QCOMPARE(f->spList->text(col, 1), shown);
+    QCOMPARE(f->spList->displayText(col, 1), shown);
     QVERIFY(f->IsEntryRow(rows));
     QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("details = ? OR qnt = 7"), {typed}), 0);
 }
@@ -468,7 +468,7 @@ void TestRepairRegister::deleteLine()
     QCOMPARE(rfix::count(QStringLiteral("carrepair")), before - (deleted ? 1 : 0));
     QCOMPARE(f->spList->maxRows(), deleted ? 2 : 3);
     QVERIFY(f->IsEntryRow(f->spList->maxRows()));
-    QCOMPARE(f->spTotal->text(Col::ColTotal, 1), deleted ? QStringLiteral("5,000") : QStringLiteral("35,000"));
+    QCOMPARE(f->spTotal->displayText(Col::ColTotal, 1), deleted ? QStringLiteral("5,000") : QStringLiteral("35,000"));
     if (deleted) QVERIFY(env->notice.shown.contains(QStringLiteral("자료를 삭제하였습니다.")));
 }
 
@@ -476,20 +476,20 @@ void TestRepairRegister::deleteLine()
 void TestRepairRegister::totalsWithoutEntryRow()
 {
     auto f = open(QStringLiteral("000101"));
-    QCOMPARE(f->spTotal->text(1, 1), QStringLiteral("[합 계]"));
-    QCOMPARE(f->spTotal->text(Col::ColQnt, 1), QStringLiteral("3"));
-    QCOMPARE(f->spTotal->text(Col::ColTotal, 1), QStringLiteral("35,000"));
+    QCOMPARE(f->spTotal->displayText(1, 1), QStringLiteral("[합 계]"));
+    QCOMPARE(f->spTotal->displayText(Col::ColQnt, 1), QStringLiteral("3"));
+    QCOMPARE(f->spTotal->displayText(Col::ColTotal, 1), QStringLiteral("35,000"));
     const int entry = f->EntryRow();
     f->CommitCell(Col::ColTotal, entry, QStringLiteral("2000"));  // typed, not yet stored
-    QCOMPARE(f->spTotal->text(Col::ColTotal, 1), QStringLiteral("35,000"));
+    QCOMPARE(f->spTotal->displayText(Col::ColTotal, 1), QStringLiteral("35,000"));
     f->CommitCell(Col::ColCarNo, entry, QStringLiteral("1234"));  // stored now
-    QCOMPARE(f->spTotal->text(Col::ColQnt, 1), QStringLiteral("4"));
-    QCOMPARE(f->spTotal->text(Col::ColTotal, 1), QStringLiteral("37,000"));
+    QCOMPARE(f->spTotal->displayText(Col::ColQnt, 1), QStringLiteral("4"));
+    QCOMPARE(f->spTotal->displayText(Col::ColTotal, 1), QStringLiteral("37,000"));
     f->CommitCell(Col::ColQnt, 1, QStringLiteral("10"));
-    QCOMPARE(f->spTotal->text(Col::ColQnt, 1), QStringLiteral("12"));
+    QCOMPARE(f->spTotal->displayText(Col::ColQnt, 1), QStringLiteral("12"));
     // Every date: the line of last month counts too.
     auto all = open(QStringLiteral("000101"), false);
-    QCOMPARE(all->spTotal->text(Col::ColTotal, 1), QStringLiteral("37,700"));
+    QCOMPARE(all->spTotal->displayText(Col::ColTotal, 1), QStringLiteral("37,700"));
 }
 
 void TestRepairRegister::excelWithoutEntryRow()

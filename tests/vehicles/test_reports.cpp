@@ -196,7 +196,7 @@ void TestCarReports::contractTotalsAndSort()
     VehicleReport r(CarReport::FR31035);
     QCOMPARE(r.Refresh_Sheet(), 3);
     QCOMPARE(r.spList->maxRows(), 4);
-    QCOMPARE(r.spList->text(1, 4), QStringLiteral("[합 계]"));
+    QCOMPARE(r.spList->displayText(1, 4), QStringLiteral("[합 계]"));
     QCOMPARE(r.spList->sheet()->value(6, 4), 3000000.0);
     QCOMPARE(r.spList->sheet()->value(12, 4), 800000.0);
     QCOMPARE(r.spList->displayText(6, 2), QStringLiteral("1,000,000"));
@@ -207,11 +207,11 @@ void TestCarReports::contractTotalsAndSort()
     // A header-click sort moves data rows only: the total stays last with the same sums.
     for (bool asc : {false, true}) {
         r.SortDataRows(6, asc);
-        QCOMPARE(r.spList->text(1, 4), QStringLiteral("[합 계]"));
+        QCOMPARE(r.spList->displayText(1, 4), QStringLiteral("[합 계]"));
         QCOMPARE(r.spList->sheet()->value(6, 4), 3000000.0);
         QCOMPARE(r.spList->sheet()->value(9, 4), 0.0);
     }
-    QCOMPARE(r.spList->text(6, 3), QStringLiteral("2,000,000"));
+    QCOMPARE(r.spList->displayText(6, 3), QStringLiteral("2,000,000"));
     // The total row opens nothing.
     r.OpenRow(4);
     QVERIFY(env->modal.opened.isEmpty());
