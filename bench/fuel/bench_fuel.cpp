@@ -5,6 +5,8 @@
 // the program. Prints the median time per line of each and their ratio, and
 // the peak resident memory.
 #include "fuelposting.h"
+#include "fuelreports.h"
+#include "sqlitedb.h"
 #include "mdbfunc.h"
 #include "schema.h"
 
@@ -14,6 +16,8 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
+#include <sqlite3.h>
 #include <cstdio>
 #include <sys/resource.h>
 #include <vector>
@@ -93,6 +97,43 @@ bool procedureLine(int n)
     return fuel::InsertLine(header, {vehicle(n), 40, 1500, 60000, {}}).ok();
 }
 
+// The plainest reading of the same lines: one statement stepped through the
+// engine's API into plain vectors.
+size_t bareRows(const char* sql, const char* from, const char* to)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(Conn().handle(), sql, -1, &st, nullptr) != SQLITE_OK) return 0;
+    sqlite3_bind_text(st, 1, from, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, to, -1, SQLITE_STATIC);
+    std::vector<std::string> keys;
+    std::vector<double> values;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        values.push_back(sqlite3_column_double(st, 2));
+    }
+    sqlite3_finalize(st);
+    return keys.size();
+}
+
+// Median milliseconds of ours and of the baseline, alternating after a warm-up.
+void report(const char* what, const std::function<bool()>& ours, const std::function<void()>& base)
+{
+    ours();
+    base();
+    std::vector<double> a, b;
+    QElapsedTimer t;
+    for (int r = 0; r < kRounds; ++r) {
+        t.start();
+        if (!ours()) std::printf("%s: query failed\n", what);
+        a.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.start();
+        base();
+        b.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double x = median(a), y = median(b);
+    std::printf("%-34s %8.1f ms  bare %8.1f ms  ratio %5.2f\n", what, x, y, y > 0 ? x / y : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -134,6 +175,34 @@ int main(int argc, char** argv)
     std::printf("ratio                              %8.2f\n", b > 0 ? p / b : 0.0);
     std::printf("lines stored                       %8lld\n",
                 GetRecordCount(QStringLiteral("sale")));
+
+    report("FR61015, one month", [] {
+        fuel::MonthlyFilter f;
+        f.month = QStringLiteral("2025-06");
+        return fuel::QueryMonthlyTotals(f).ok;
+    }, [] {
+        bareRows("SELECT ccode, scode, SUM(qnt) FROM sale WHERE dealdate BETWEEN ? AND ? GROUP BY ccode, scode"
+                 " ORDER BY ccode", "2025-06-01", "2025-06-30");
+    });
+    report("FR61020, one month", [] {
+        fuel::DailyFilter f;
+        f.from = QStringLiteral("2025-06-01");
+        f.to = QStringLiteral("2025-06-30");
+        return fuel::QueryDailyByVehicle(f).ok;
+    }, [] {
+        bareRows("SELECT ccode, dealdate, SUM(qnt) FROM sale WHERE dealdate BETWEEN ? AND ? GROUP BY ccode, dealdate",
+                 "2025-06-01", "2025-06-30");
+    });
+    report("FR61035, one year", [] {
+        fuel::CourseFilter f;
+        f.from = QStringLiteral("2025-01-01");
+        f.to = QStringLiteral("2025-12-31");
+        const fuel::CourseReport r = fuel::QueryCourseUse(f);
+        return r.ok && !fuel::SummarizeByCourse(r.lines).isEmpty();
+    }, [] {
+        bareRows("SELECT ccode, dealdate, qnt FROM sale WHERE dealdate BETWEEN ? AND ? ORDER BY dealdate, ccode",
+                 "2025-01-01", "2025-12-31");
+    });
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("peak RSS                           %8.1f MB\n", ru.ru_maxrss / 1024.0);
