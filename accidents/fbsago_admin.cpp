@@ -213,9 +213,7 @@ void FBSaGo_admin::btnDel_Click()
             ShowRecCount();
             break;
         case sagologic::DeleteOutcome::Gone: ShowWarnMsg(msg); break;
-        case sagologic::DeleteOutcome::Failed:
-            ShowErrMsg(msg + QStringLiteral("\r\n\r\n오류내용 : ") + error);
-            break;
+        case sagologic::DeleteOutcome::Failed: ShowErrMsg(msg); break;
         }
     }
     if (spList->isVisible()) spList->setFocus();

@@ -1,6 +1,7 @@
 #include "sagologic.h"
 
 #include "mdbfunc.h"
+#include "msgbox.h"
 #include "search.h"
 
 namespace sagologic {
@@ -185,7 +186,8 @@ DeleteOutcome DeleteAccident(qint64 mno, QString* error)
         if (!tx.commit()) throw tx.error();
         return DeleteOutcome::Deleted;
     } catch (const DbError& e) {
-        if (error) *error = e.description;
+        SetLastError(e);
+        if (error) *error = DbFaultReason(e);
         return DeleteOutcome::Failed;
     }
 }

@@ -60,7 +60,7 @@ QString SexText(const QString& sex);            // 남 / 여
 
 enum class DeleteOutcome { Deleted, Gone, Failed };
 // Deletes the accident and its persons in one transaction; a fault rolls
-// everything back (error text in *error).
+// everything back (kept as the last error; its cause in *error).
 DeleteOutcome DeleteAccident(qint64 mno, QString* error = nullptr);
 
 }  // namespace sagologic

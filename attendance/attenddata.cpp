@@ -206,7 +206,7 @@ int SaveCourses(const QList<CoursePair>& pairs, const QString& startdate, QStrin
     SqliteDb& db = Conn();
     Transaction tx(db);
     if (!tx.ok()) {
-        if (error) *error = tx.error().description;
+        if (error) *error = DbFaultReason(tx.error());
         return pairs.isEmpty() ? 1 : pairs.first().row;
     }
     // Deletions first, so a number freed by a deleted pair can be taken again.
@@ -238,12 +238,12 @@ int SaveCourses(const QList<CoursePair>& pairs, const QString& startdate, QStrin
                 return p->row;
             }
         } catch (const DbError& e) {
-            if (error) *error = e.description;
+            if (error) *error = DbFaultReason(e);
             return p->row;
         }
     }
     if (!tx.commit()) {
-        if (error) *error = tx.error().description;
+        if (error) *error = DbFaultReason(tx.error());
         return order.isEmpty() ? 1 : order.first()->row;
     }
     return 0;

@@ -224,19 +224,7 @@ ExecResult ExecuteSQLEx(const QString& sSQL, const SqlParams& params, bool bNoMs
         r.ok = g_oConn->exec(sSQL, params, &r.affected, &e);
     if (!r.ok) {
         SetLastError(e);
-        if (!bNoMsg) {
-            const bool ro = (e.number & 0xff) == SQLITE_READONLY && g_bDBReadOnly;
-            const QString known = DbFaultText(e);
-            if (ro)
-                seam::messages().show(QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다."),
-                                      AppTitle(), seam::kOkOnly);
-            else if (!known.isEmpty())
-                seam::messages().show(known, AppTitle(), seam::kOkOnly | seam::kExclamation);
-            else
-                seam::messages().show(QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(": ")
-                                          + e.description,
-                                      AppTitle(), seam::kOkOnly);
-        }
+        if (!bNoMsg) ShowDbErrorBox(e);
         r.affected = 0;
     }
     writeSqlLog(sSQL);

@@ -1,6 +1,7 @@
 #include "msgbox.h"
 
 #include "appglobals.h"
+#include "mdbfunc.h"
 #include "seams.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -43,15 +44,17 @@ int AskYesNoCancel(const QString& sMsg, const QString& sTitle, int nStyleAdd)
 }
 
 void SetLastError(int number, const QString& description) { errState() = ErrState{number, description}; }
-void SetLastError(const DbError& e) { SetLastError(e.number, e.description); }
+void SetLastError(const DbError& e) { errState() = ErrState{e.number, e.description, e.engine}; }
 void ClearLastError() { errState() = ErrState{}; }
 ErrState LastError() { return errState(); }
 
 void ShowErrMsg(const QString& sMsg)
 {
     const ErrState e = errState();
+    DbError fault(e.number, e.description);
+    fault.engine = e.engine;
     const QString text = sMsg + QStringLiteral("\r\n오류번호 : ") + QString::number(e.number)
-                         + QStringLiteral("\r\n오류내용 : ") + e.description;
+                         + QStringLiteral("\r\n오류내용 : ") + DbFaultReason(fault);
     seam::messages().show(text, QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
 }
 
@@ -81,10 +84,27 @@ QString DbFaultText(const DbError& e)
         return QStringLiteral("데이터베이스 파일을 읽거나 쓰는 중 오류가 발생하여 작업을 마치지 못했습니다.") + nl
                + QStringLiteral("저장하던 내용은 취소되었습니다. 디스크나 네트워크 연결을 확인하세요.");
     case SQLITE_READONLY:
+        if (g_bDBReadOnly) return QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.");
         return QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.") + nl
                + QStringLiteral("파일과 폴더의 쓰기 권한을 확인하세요.");
     default: return {};
     }
+}
+
+QString DbFaultReason(const DbError& e)
+{
+    const QString text = DbFaultText(e);
+    return text.isEmpty() ? e.description : text;
+}
+
+void ShowDbErrorBox(const DbError& e)
+{
+    const QString known = DbFaultText(e);
+    if (!known.isEmpty())
+        seam::messages().show(known, AppTitle(), seam::kOkOnly | seam::kExclamation);
+    else
+        seam::messages().show(QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(": ") + e.description,
+                              AppTitle(), seam::kOkOnly);
 }
 
 void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kind,

@@ -16,12 +16,14 @@ int AskYesNoCancel(const QString& sMsg, const QString& sTitle = {}, int nStyleAd
 struct ErrState {
     int number = 0;
     QString description;
+    bool engine = false;  // number is the engine's code
 };
 void SetLastError(int number, const QString& description);
 void SetLastError(const DbError& e);
 void ClearLastError();
 ErrState LastError();
-// Title "오류"; the text, then the number and the description of LastError().
+// Title "오류"; the text, then the number and the description of LastError()
+// (its Korean cause in place of the engine's text, see DbFaultReason).
 void ShowErrMsg(const QString& sMsg);
 
 // The standard fault box of a procedure with an error trap:
@@ -34,5 +36,13 @@ void ShowFaultBox(int number, const QString& description, const QString& procedu
 // naming it instead of the engine's English text.
 void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kind,
                   const QString& object);
-// That Korean message; empty for faults without one.
+// The one mapping from an engine fault to its Korean cause: another PC
+// saving (busy, locked), disk full, a read or write fault (I/O), a write
+// refused (read-only; a database the program opened read-only says so).
+// Empty for other faults and for the program's own numbers.
 QString DbFaultText(const DbError& e);
+// The fault as a message names it: its Korean cause, else the engine's text.
+QString DbFaultReason(const DbError& e);
+// The box of a statement the database refused: the Korean cause, else
+// "Error <n>: <description>".
+void ShowDbErrorBox(const DbError& e);

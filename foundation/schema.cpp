@@ -377,7 +377,7 @@ FkResult AddForeignKey(const QString& sName, const QString& sParent, const QStri
                    : FkResult::Interrupted;
     } catch (const DbError& e) {
         seam::messages().show(QStringLiteral("오류번호 : ") + QString::number(e.number) + QStringLiteral("\r\n오류내용 : ")
-                                  + e.description,
+                                  + DbFaultReason(e),
                               g_sAppName, seam::kOkOnly);
         return FkResult::Interrupted;
     }

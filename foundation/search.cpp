@@ -108,16 +108,33 @@ QList<InUseCheck> EmployeeInUseChecks(const QString& sEmployeeCode)
 
 QList<InUseCheck> VehicleInUseChecks(qint64 nDelcarCode)
 {
+    // Fuel issues name the vehicle only by its customer code (delcarcode 0);
+    // the code is read in the same statement, so inside the delete's transaction.
+    const QString customerCode = QStringLiteral("(SELECT carcode FROM delcar WHERE code = ? AND carcode <> '')");
     return {
         {QStringLiteral("sale"), QStringLiteral("delcarcode"), nDelcarCode, false, QStringLiteral("매출전표")},
+        {QStringLiteral("sale"), QStringLiteral("ccode"), nDelcarCode, false, QStringLiteral("매출전표"), customerCode},
         {QStringLiteral("buy"), QStringLiteral("delcarcode"), nDelcarCode, false, QStringLiteral("매입전표")},
+        {QStringLiteral("buy"), QStringLiteral("ccode"), nDelcarCode, false, QStringLiteral("매입전표"), customerCode},
     };
 }
+
+namespace {
+
+bool inUse(const InUseCheck& c, bool bShowMsg)
+{
+    if (c.valueSql.isEmpty()) return CheckDataInUse(c.table, c.column, c.value, c.text, c.place, bShowMsg);
+    if (GetRecordCount(c.table, c.column + QStringLiteral(" = ") + c.valueSql, {c.value}) <= 0) return false;
+    if (bShowMsg) showInUse(c.place);
+    return true;
+}
+
+}  // namespace
 
 bool CheckDataInUse(const QList<InUseCheck>& checks, bool bShowMsg)
 {
     for (const InUseCheck& c : checks)
-        if (CheckDataInUse(c.table, c.column, c.value, c.text, c.place, bShowMsg)) return true;
+        if (inUse(c, bShowMsg)) return true;
     return false;
 }
 
@@ -133,7 +150,7 @@ InUseDelete deleteGuarded(const QList<InUseCheck>& checks, const QList<SqlStatem
     Transaction tx(db);
     if (!tx.ok()) throw tx.error();
     for (const InUseCheck& c : checks) {
-        if (CheckDataInUse(c.table, c.column, c.value, c.text, c.place, false)) {
+        if (inUse(c, false)) {
             tx.rollback();
             // The message comes after the lock is given back.
             if (bShowMsg) showInUse(c.place);

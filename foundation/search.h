@@ -55,6 +55,8 @@ struct InUseCheck {
     QVariant value;
     bool text = false;
     QString place;
+    // The compared value as SQL with one "?" for value (a subquery); empty: value itself.
+    QString valueSql;
 };
 
 // The checks made before deleting, in order; the first that finds a row stops.

@@ -116,21 +116,19 @@ PostResult runPosting(const std::function<Outcome()>& body, const std::function<
                     continue;
                 return PostResult{PostStatus::Failed, {}, text};
             }
-            if ((e.number & 0xff) == SQLITE_READONLY) {
-                o = stop(PostStatus::Failed, Box::Warn,
-                         QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다."));
-            } else {
-                o = onFault(e);
-            }
+            o = onFault(e);
         }
         show(o);
         return PostResult{o.status, o.line, o.box == Box::None ? QString() : o.text};
     }
 }
 
-// The standard fault box's text, naming the screen's procedure.
+// The standard fault box's text, naming the screen's procedure; a fault with
+// a Korean cause says that instead, as ShowFaultBox does.
 QString faultText(const DbError& e, const QString& procedure)
 {
+    const QString known = DbFaultText(e);
+    if (!known.isEmpty()) return known;
     return QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(" (") + e.description
            + QStringLiteral(") in procedure ") + procedure + QStringLiteral(" of Form ") + kForm;
 }

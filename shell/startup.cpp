@@ -56,20 +56,27 @@ QString joinPath(const QString& folder, const QString& name)
 }
 
 // A client opens the server's database with the server's password: the value
-// in the server's install.ini (next to its DBS folder) is copied into ours.
-void adoptServerDBPassword(InstallSettings* install)
+// in the server's install.ini (next to its DBS folder); empty when there is
+// none or it is ours already.
+QString serverDBPassword(const InstallSettings& install)
 {
     QDir serverFolder(g_sDBPath);
-    if (!serverFolder.cdUp()) return;
-    if (QFileInfo(serverFolder.absolutePath()) == QFileInfo(ProgramFolder::path())) return;
+    if (!serverFolder.cdUp()) return {};
+    if (QFileInfo(serverFolder.absolutePath()) == QFileInfo(ProgramFolder::path())) return {};
     InstallSettings server;
     if (!InstallSettings::load(serverFolder.absolutePath(), &server) || server.dbPassword.isEmpty()
-        || server.dbPassword == install->dbPassword)
-        return;
-    install->dbPassword = server.dbPassword;
+        || server.dbPassword == install.dbPassword)
+        return {};
+    return server.dbPassword;
+}
+
+// Kept in our install.ini only once it has opened the server's database: a
+// folder refused or a file that does not open leaves ours as it was.
+void keepServerDBPassword(const QString& password)
+{
     InstallSettings mine;
     InstallSettings::load(ProgramFolder::path(), &mine);
-    mine.dbPassword = server.dbPassword;
+    mine.dbPassword = password;
     mine.save(ProgramFolder::path());
 }
 
@@ -126,6 +133,10 @@ void SetDBPath(const QString& sPath)
 QString ServerNotFoundText()
 {
     const QString nl = QStringLiteral("\r\n");
+    // Where the share should be mounted and where that is set, on this PC.
+    const QString settingsFile = SettingsStore::filePath(g_sAppName);
+    const QString mountPoint = SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍마운트경로")).trimmed();
+    const QString mountShown = mountPoint.isEmpty() ? QStringLiteral("없음") : mountPoint;
     QStringList lines = {
         QStringLiteral("서버 컴퓨터를 찾을 수 없습니다."),
         QStringLiteral("다음 사항을 확인바랍니다."),
@@ -140,15 +151,17 @@ QString ServerNotFoundText()
         QString(),
         QStringLiteral("4. 서버컴퓨터를 다른 컴퓨터로 이전 했는지 확인하세요."),
         QString(),
-        QStringLiteral("5. 위 모든 사항이 아니라면 윈도우탐색기에서"),
-        QStringLiteral("   서버컴퓨터에 접근이 가능한지 확인하세요."),
-        QStringLiteral("   서버컴퓨터를 찾을수 없거나 접근이 불가능하다면"),
+        QStringLiteral("5. 위 모든 사항이 아니라면 서버의 공유 폴더가"),
+        QStringLiteral("   이 컴퓨터에 마운트되어 있는지 확인하세요."),
+        QStringLiteral("   마운트 위치는 설정 파일 ") + settingsFile + QStringLiteral("의"),
+        QStringLiteral("   [환경설정] 네트웍마운트경로입니다. (지금 값: ") + mountShown + QStringLiteral(")"),
+        QStringLiteral("   마운트할 수 없거나 접근이 불가능하다면"),
         QStringLiteral("   네트워크 장애이므로 컴퓨터를 구매한 곳이나"),
         QStringLiteral("   네트워크 공사를 한 업체에 문의하셔서 장애를 복구하시면 됩니다."),
         QString(),
         QString(),
-        QStringLiteral("※ 만약, 현 컴퓨터의 DB로 연결하고자 할 경우"),
-        QStringLiteral("[") + ProgramFolder::path() + QStringLiteral("]폴더안의 [DB위치복원.exe]를 실행하시면 됩니다."),
+        QStringLiteral("※ 만약, 현 컴퓨터의 DB([") + ProgramFolder::path() + QStringLiteral("/DBS])로 연결하고자 할 경우"),
+        QStringLiteral("설정 파일의 [환경설정] CSType을 0으로 바꾸시면 됩니다."),
     };
     return lines.join(nl) + nl;
 }
@@ -207,7 +220,8 @@ bool InitApp()
     try {
         InstallSettings install;
         InstallSettings::load(ProgramFolder::path(), &install);
-        if (g_nCSType != 0) adoptServerDBPassword(&install);
+        const QString serverPassword = g_nCSType != 0 ? serverDBPassword(install) : QString();
+        if (!serverPassword.isEmpty()) install.dbPassword = serverPassword;
         // Only where SQLite's locks reach the server (never a GVfs folder).
         const QString problem = DatabaseFolderProblem(g_sDBPath);
         if (!problem.isEmpty()) {
@@ -222,6 +236,7 @@ bool InitApp()
             DBTerminate();
             return false;
         }
+        if (!serverPassword.isEmpty()) keepServerDBPassword(serverPassword);
     } catch (const DbError& e) {
         fault(e, QStringLiteral("InitApp"));
         return false;

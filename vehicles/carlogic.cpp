@@ -89,16 +89,7 @@ QVariant boundValue(const CarField& f, const CarRecord& rec)
 void showDbError(const DbError& e)
 {
     SetLastError(e);
-    const bool ro = (e.number & 0xff) == 8 /* SQLITE_READONLY */ && g_bDBReadOnly;
-    const bool busy = (e.number & 0xff) == 5 /* SQLITE_BUSY */ || (e.number & 0xff) == 6 /* SQLITE_LOCKED */;
-    QString text;
-    if (ro)
-        text = QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.");
-    else if (busy)
-        text = QStringLiteral("다른 PC에서 자료를 저장하고 있어 저장하지 못했습니다.\r\n잠시 후 다시 저장하세요.");
-    else
-        text = QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(": ") + e.description;
-    seam::messages().show(text, g_sAppName, seam::kOkOnly);
+    ShowDbErrorBox(e);
 }
 
 QString now(const char* fmt) { return seam::clock().now().toString(QString::fromLatin1(fmt)); }

@@ -88,7 +88,8 @@ struct SaveResult {
 SaveResult SaveCar(int mode, CarRecord& rec);
 
 enum class DeleteOutcome { Deleted, InUse, NotFound, Failed };
-// Deletes the vehicle unless sales or purchase vouchers name it; the checks
+// Deletes the vehicle unless sales or purchase vouchers name it, by its key or
+// (as fuel issues do) by its customer code; the checks
 // and the delete (its repair lines go with it) run in one transaction. The
 // in-use message, the not-deleted warning or the error box is shown here.
 DeleteOutcome DeleteCar(qint64 code);

@@ -339,6 +339,11 @@ void TestDb::diskFull()
     full.engine = true;
     ShowFaultBox(full, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), QStringLiteral("FBCode_save"));
     QCOMPARE(env.messages.last(), env.messages.shown.first().text);
+    // And so does the error box of a procedure's own trap.
+    ShowErrMsg(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
+    QCOMPARE(env.messages.last(), QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.\r\n오류번호 : ")
+                                      + QString::number(LastError().number) + QStringLiteral("\r\n오류내용 : ")
+                                      + env.messages.shown.first().text);
     DBTerminate();
     // The file is whole: it opens, passes the check and holds what it held.
     QVERIFY(DBConnect(path, pw));

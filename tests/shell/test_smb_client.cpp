@@ -346,7 +346,11 @@ void SmbClientTest::gvfsFolderRefusedForDatabase()
     QVERIFY(ConnectionFellBackToReadOnly());
     DBTerminate();
 
-    // A client whose database folder is the GVfs folder does not start on it.
+    // A client whose database folder is the GVfs folder does not start on it,
+    // and keeps the password of its own database.
+    InstallSettings mine;
+    mine.dbPassword = QStringLiteral("client-own-password-1");
+    QVERIFY(mine.save(ProgramFolder::path()));
     SettingsStore::SaveSetting(g_sAppName, kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
     SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"),
                                folder + QStringLiteral("/DBS"));
@@ -358,6 +362,9 @@ void SmbClientTest::gvfsFolderRefusedForDatabase()
              qPrintable(box));
     QVERIFY(box.contains(QStringLiteral("[환경설정] 네트웍마운트경로")));
     QVERIFY(box.contains(SettingsStore::filePath(g_sAppName)));
+    InstallSettings after;
+    QVERIFY(InstallSettings::load(ProgramFolder::path(), &after));
+    QCOMPARE(after.dbPassword, QStringLiteral("client-own-password-1"));
 }
 
 void SmbClientTest::mountFailureSaysWhy_data()

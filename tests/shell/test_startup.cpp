@@ -22,6 +22,8 @@ private slots:
     void clientReachableFolderLeavesNetworkAlone();
     void clientEmptySavedFolderFallsBack();
     void clientTakesServerDBPassword();
+    void clientKeepsOwnPasswordUntilServerOpens_data();
+    void clientKeepsOwnPasswordUntilServerOpens();
     void hooksRunAtStartAndExit();
     void unloadFormsExceptIgnoresCase();
 };
@@ -109,6 +111,8 @@ void StartupTest::clientUnreachableAndRemapFails()
     SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("네트웍경로"),
                                QStringLiteral("\\\\SERVER\\tovan"));
     SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("네트웍드라이브"), QStringLiteral("H:"));
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("네트웍마운트경로"),
+                               QStringLiteral("/mnt/tovan_insa"));
     env.network.failMaps = 5;
 
     QVERIFY(!InitApp());
@@ -118,8 +122,15 @@ void StartupTest::clientUnreachableAndRemapFails()
     QCOMPARE(env.messages.last(), ServerNotFoundText());
     QVERIFY(env.messages.last().startsWith(QStringLiteral("서버 컴퓨터를 찾을 수 없습니다.\r\n다음 사항을 확인바랍니다.\r\n\r\n")));
     QVERIFY(env.messages.last().contains(QStringLiteral("\r\n   완전히 부팅후 다른 컴퓨터를 켜야 합니다.\r\n")));
-    QVERIFY(env.messages.last().endsWith(QLatin1Char('[') + env.home()
-                                         + QStringLiteral("]폴더안의 [DB위치복원.exe]를 실행하시면 됩니다.\r\n")));
+    // What to check here: the share's mount and the settings key naming it.
+    const QString box = env.messages.last();
+    QVERIFY(!box.contains(QStringLiteral("윈도우탐색기")));
+    QVERIFY(!box.contains(QStringLiteral(".exe")));
+    QVERIFY(box.contains(QStringLiteral("마운트되어 있는지 확인하세요.")));
+    QVERIFY(box.contains(SettingsStore::filePath(app)));
+    QVERIFY(box.contains(QStringLiteral("[환경설정] 네트웍마운트경로입니다. (지금 값: /mnt/tovan_insa)")));
+    QVERIFY(box.contains(QStringLiteral("[") + env.home() + QStringLiteral("/DBS]")));
+    QVERIFY(box.endsWith(QStringLiteral("설정 파일의 [환경설정] CSType을 0으로 바꾸시면 됩니다.\r\n")));
     QCOMPARE(g_oConn, nullptr);
     SetDrivesRoot(QString());
 }
@@ -177,6 +188,43 @@ void StartupTest::clientTakesServerDBPassword()
     QCOMPARE(QFile::permissions(InstallSettings::filePath(env.home()))
                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
              QFileDevice::Permissions());
+}
+
+void StartupTest::clientKeepsOwnPasswordUntilServerOpens_data()
+{
+    QTest::addColumn<QByteArray>("file");  // the server's dbMain.mdb; empty: none
+    QTest::newRow("no database file") << QByteArray();
+    QTest::newRow("not a database") << QByteArray(4096, 'x');
+}
+
+// The server's password opens nothing of ours: until it has opened the
+// server's database, our install.ini keeps the password of our own DBS.
+void StartupTest::clientKeepsOwnPasswordUntilServerOpens()
+{
+    QFETCH(QByteArray, file);
+    TestEnv env;
+    QTemporaryDir serverRoot;
+    const QString serverFolder = serverRoot.path() + QStringLiteral("/tovan");
+    QVERIFY(QDir(serverFolder).mkpath(QStringLiteral("DBS")));
+    InstallSettings server;
+    server.dbPassword = kTestDBPassword;
+    QVERIFY(server.save(serverFolder));
+    if (!file.isEmpty()) {
+        QFile f(serverFolder + QStringLiteral("/DBS/dbMain.mdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    InstallSettings mine;
+    mine.dbPassword = QStringLiteral("client-own-password-1");
+    QVERIFY(mine.save(env.home()));
+    const QString app = g_sAppName;
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(app, QStringLiteral("Config"), QStringLiteral("DB경로"),
+                               serverFolder + QStringLiteral("/DBS"));
+    QVERIFY(!InitApp());
+    InstallSettings after;
+    QVERIFY(InstallSettings::load(env.home(), &after));
+    QCOMPARE(after.dbPassword, QStringLiteral("client-own-password-1"));
 }
 
 void StartupTest::hooksRunAtStartAndExit()

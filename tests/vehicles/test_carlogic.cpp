@@ -2,6 +2,7 @@
 // refusals, the customer row of a vehicle, the guarded delete, and the
 // queries of the list, the picker and the seven vehicle reports.
 #include "fixture.h"
+#include "fuelposting.h"
 #include "msgbox.h"
 #include "search.h"
 
@@ -49,6 +50,7 @@ private slots:
     void deleteRefusals_data();
     void deleteRefusals();
     void deleteCascades();
+    void deleteRefusedWithFuelLines();
 
     void listQuery_data();
     void listQuery();
@@ -408,6 +410,26 @@ void TestCarLogic::deleteCascades()
     // The vehicle's customer and its opening balance stay.
     QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '1234'")), 1);
     QCOMPARE(carfix::count(QStringLiteral("cust_base")), 1);
+}
+
+// Fuel lines name the vehicle by its customer code only (delcarcode 0).
+void TestCarLogic::deleteRefusedWithFuelLines()
+{
+    CarRecord fuelled = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
+    CarRecord dry = carfix::record(QStringLiteral("서울70바5678"), QStringLiteral("5678"));
+    QCOMPARE(SaveCar(1, fuelled).outcome, SaveOutcome::Saved);
+    QCOMPARE(SaveCar(1, dry).outcome, SaveOutcome::Saved);
+    const fuel::LineHeader header{QStringLiteral("2026-03-02"), QStringLiteral("000001"), 1, QStringLiteral("1")};
+    QVERIFY(fuel::InsertLine(header, {QStringLiteral("1234"), 20, 1450, 29000, {}}).ok());
+    QCOMPARE(carfix::count(QStringLiteral("sale"), QStringLiteral("ccode = '1234' AND delcarcode = 0")), 1);
+
+    QCOMPARE(DeleteCar(fuelled.code), DeleteOutcome::InUse);
+    QCOMPARE(env->messages.last(), QStringLiteral("해당 데이터가 「매출전표」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("code = ?"), {fuelled.code}), 1);
+    QVERIFY(!Conn().inTransaction());
+
+    QCOMPARE(DeleteCar(dry.code), DeleteOutcome::Deleted);
+    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
 }
 
 // ---- queries ----------------------------------------------------------------------
