@@ -57,6 +57,13 @@ struct InUseCheck {
     QString place;
     // The compared value as SQL with one "?" for value (a subquery); empty: value itself.
     QString valueSql;
+
+    InUseCheck() = default;
+    InUseCheck(QString t, QString c, QVariant v, bool txt, QString p, QString vSql = {})
+        : table(std::move(t)), column(std::move(c)), value(std::move(v)), text(txt), place(std::move(p)),
+          valueSql(std::move(vSql))
+    {
+    }
 };
 
 // The checks made before deleting, in order; the first that finds a row stops.

@@ -55,8 +55,8 @@ CREATE TABLE tvsago_mast(mno INTEGER PRIMARY KEY AUTOINCREMENT,
 CREATE TABLE tvattend(code INTEGER PRIMARY KEY AUTOINCREMENT, dealdate TEXT NOT NULL DEFAULT '', carno TEXT NOT NULL DEFAULT '',
   dvcode1 TEXT NOT NULL DEFAULT '' REFERENCES tvinsa_mast(code) ON DELETE CASCADE ON UPDATE CASCADE,
   dvcode2 TEXT NOT NULL DEFAULT '', tvocode INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE sale(code INTEGER PRIMARY KEY AUTOINCREMENT, delcarcode INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE buy(code INTEGER PRIMARY KEY AUTOINCREMENT, delcarcode INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE sale(code INTEGER PRIMARY KEY AUTOINCREMENT, ccode TEXT NOT NULL DEFAULT '', delcarcode INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE buy(code INTEGER PRIMARY KEY AUTOINCREMENT, ccode TEXT NOT NULL DEFAULT '', delcarcode INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE words(v TEXT NOT NULL DEFAULT '');
 )";
 
@@ -256,6 +256,13 @@ void TestSearch::inUseLists_data()
                                   << QStringLiteral("매출전표");
     QTest::newRow("vehicle purchase") << S("vehicle") << QStringLiteral("INSERT INTO buy(delcarcode) VALUES (7)")
                                       << QStringLiteral("매입전표");
+    const QString car = QStringLiteral("INSERT INTO delcar(code, carcode) VALUES (7, '1234'), (8, '');");
+    QTest::newRow("vehicle fuel line") << S("vehicle") << car + QStringLiteral("INSERT INTO sale(ccode) VALUES ('1234')")
+                                       << QStringLiteral("매출전표");
+    QTest::newRow("vehicle customer purchase")
+        << S("vehicle") << car + QStringLiteral("INSERT INTO buy(ccode) VALUES ('1234')") << QStringLiteral("매입전표");
+    QTest::newRow("another customer's line")
+        << S("vehicle") << car + QStringLiteral("INSERT INTO sale(ccode) VALUES ('5678'), ('')") << QString();
 }
 
 void TestSearch::inUseLists()
