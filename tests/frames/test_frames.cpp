@@ -697,7 +697,15 @@ void TestFrames::entryClosedWhileEditing()
         QVERIFY(f->close());
         QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toInt(), stored);
     }
+    // Whatever the grid raises once the window is going reaches no handler.
+    bool dying = false;
+    int leftWhileDying = 0;
+    connect(f->spList, &grid::SpreadGrid::editMode, this, [&](int, int, int mode, bool) {
+        if (dying && mode == 0) ++leftWhileDying;
+    });
+    dying = true;
     delete f;
+    QCOMPARE(leftWhileDying, 0);
     QApplication::processEvents();
     QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toInt(), stored);
     QCOMPARE(dbfix::count(QStringLiteral("t_line")), qint64(2));
