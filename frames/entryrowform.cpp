@@ -111,7 +111,7 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
 
     resize(design.widthTwips / 15, design.heightTwips / 15);
     setMinimumSize(4635 / 15, 5000 / 15);
-    StyleForm(this, true, true);
+    StyleForm(this, true, false);
 
     connect(btnDel, &QPushButton::clicked, this, [this] { DeleteRow(-2); });
     connect(btnQuery, &QPushButton::clicked, this, [this] { Refresh_Sheet(); });
@@ -119,7 +119,7 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
     connect(btnExcel, &QPushButton::clicked, this, &EntryRowForm::btnExcel_Click);
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
     connect(spList, &grid::SpreadGrid::editMode, this, [this](int col, int row, int mode, bool changed) {
-        if (mode != 0 || busy_) return;
+        if (mode != 0 || busy_ || closing_) return;
         if (!changed && !RuleWithoutChange(col, row)) return;
         OnCellLeft(col, row, spList->editOldText());
     });
@@ -127,13 +127,22 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
     listform::KeepColWidths(this, spList);
 }
 
-EntryRowForm::~EntryRowForm() = default;
+EntryRowForm::~EntryRowForm()
+{
+    // The screen's part is gone already: an edit still open is dropped, and
+    // nothing the grid raises while its parts go reaches a handler.
+    closing_ = true;
+    spList->blockSignals(true);
+    spList->endEdit(false);
+    if (spTotal) spTotal->blockSignals(true);
+}
 
 void EntryRowForm::FinishLoad()
 {
     CommonSpreadDesign(spList, false, true, false, false, true);
     spList->setEditModePermanent(true);
     spList->setEditModeReplace(true);
+    spList->setEnterAction(grid::EnterAction::Next);
     if (design_.keyCol > 0) {
         spList->sheet()->setColHidden(design_.keyCol, true);
         LockSpreadCol(spList, design_.keyCol, false, true);
@@ -146,12 +155,48 @@ void EntryRowForm::FinishLoad()
         spTotal->horizontalHeader()->hide();
         spTotal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         spTotal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged, spTotal->horizontalScrollBar(),
-                &QScrollBar::setValue);
+        // After each grid's own layout (connected later, so called later).
+        for (grid::SpreadGrid* g : {spList, spTotal}) {
+            connect(g->sheet(), &grid::SpreadSheet::sheetLayoutChanged, this, &EntryRowForm::SyncTotalStrip);
+            connect(g->sheet(), &QAbstractItemModel::modelReset, this, &EntryRowForm::SyncTotalStrip);
+        }
+        connect(spList->horizontalHeader(), &QHeaderView::sectionResized, this, &EntryRowForm::SyncTotalStrip);
+        connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryRowForm::SyncTotalStrip);
     }
     spList->applyLayout();
     LoadFormIni(this);
+    SyncTotalStrip();
     mark_ = RecordFormGeometry(this);
+}
+
+void EntryRowForm::SyncTotalStrip()
+{
+    if (!spTotal || syncingTotal_ || closing_) return;
+    syncingTotal_ = true;
+    grid::SpreadSheet* s = spList->sheet();
+    grid::SpreadSheet* t = spTotal->sheet();
+    const int cols = qMin(s->maxCols(), t->maxCols());
+    // The strip's own sheet too, so that its next layout keeps them.
+    {
+        const QSignalBlocker block(t);
+        t->look().rowHeadersShow = s->look().rowHeadersShow;
+        for (int c = 0; c <= cols; ++c) {
+            t->setColWidth(c, s->colWidth(c));
+            if (c > 0) t->setColHidden(c, s->colHidden(c));
+        }
+    }
+    QHeaderView* rows = spTotal->verticalHeader();
+    rows->setHidden(spList->verticalHeader()->isHidden());
+    rows->setFixedWidth(spList->verticalHeader()->width());
+    for (int c = 0; c < cols; ++c) {
+        spTotal->setColumnHidden(c, spList->isColumnHidden(c));
+        if (spTotal->columnWidth(c) != spList->columnWidth(c)) spTotal->setColumnWidth(c, spList->columnWidth(c));
+    }
+    // The strip has no scroll bar (its viewport is wider by the list's vertical
+    // one): it takes the list's pixel offset as it is.
+    spTotal->horizontalHeader()->setOffset(spList->horizontalHeader()->offset());
+    spTotal->viewport()->update();
+    syncingTotal_ = false;
 }
 
 void EntryRowForm::SetColumns(const QStringList& headers, const QList<double>& widths)
@@ -271,8 +316,9 @@ void EntryRowForm::CommitCell(int col, int row, const QString& text)
 
 void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
 {
-    if (row <= 0 || row > spList->maxRows() || !listed_) return;
+    if (row <= 0 || row > spList->maxRows() || !listed_ || closing_) return;
     busy_ = true;
+    const QPoint current = CurrentCell();
     CellEdit e{col, row, oldText, spList->text(col, row), {}};
     // The companions' texts before the edit, to restore them with the cell.
     const auto restore = [&](const QMap<int, QString>& before) {
@@ -300,6 +346,7 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
             spList->setText(design_.keyCol, row, r.key);
             ApplyCells(row, r.derived);
             AddEntryRow();
+            RestoreCurrentCell(current);
             ShowSpreadLastRow(spList);
         } else {
             if (r.status != WriteStatus::Refused) ShowWarnMsg(QStringLiteral("자료 저장중 오류가 발생했습니다."));
@@ -328,6 +375,7 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         if (!r.told) ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
         restore(before);
         ReloadLine(row);
+        RestoreCurrentCell(current);
         break;
     case WriteStatus::Refused:
     case WriteStatus::Failed:
@@ -335,6 +383,18 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         break;
     }
     busy_ = false;
+}
+
+QPoint EntryRowForm::CurrentCell() const
+{
+    const QModelIndex i = spList->currentIndex();
+    return i.isValid() ? QPoint(i.column() + 1, i.row() + 1) : QPoint();
+}
+
+void EntryRowForm::RestoreCurrentCell(QPoint cell)
+{
+    if (spList->currentIndex().isValid() || cell.y() <= 0 || spList->maxRows() <= 0) return;
+    spList->setActiveCell(cell.x(), qMin(cell.y(), spList->maxRows()));
 }
 
 void EntryRowForm::ReloadLine(int row)
@@ -374,11 +434,13 @@ bool EntryRowForm::DeleteRow(int row)
         spList->setFocus();
         return false;
     }
+    const QPoint current = CurrentCell();
     const WriteResult r = InTransaction([&] { return DeleteLine(key, row); });
     spList->setFocus();
     if (r.status == WriteStatus::Gone) {
         if (!r.told) ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
         ReloadLine(row);
+        RestoreCurrentCell(current);
         return false;
     }
     if (r.status != WriteStatus::Ok) {
@@ -387,6 +449,7 @@ bool EntryRowForm::DeleteRow(int row)
     }
     spList->sheet()->deleteRows(row, 1);
     spList->viewport()->update();
+    RestoreCurrentCell(current);
     ShowPopNotice(QStringLiteral("자료를 삭제하였습니다."), 500, 1, 0xFFFF00);
     UpdateTotals();
     return true;
@@ -425,6 +488,8 @@ void EntryRowForm::keyPressEvent(QKeyEvent* e)
 
 void EntryRowForm::closeEvent(QCloseEvent* e)
 {
+    // An edit still open is handled as leaving the cell, while the window is whole.
+    spList->endEdit(true);
     if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
     QWidget::closeEvent(e);
 }

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPoint>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -139,6 +140,15 @@ protected:
 private:
     void AddEntryRow();
     void UpdateTotals();
+    // The strip's columns under the list's: widths, hidden columns, row
+    // headers and the sideways scroll.
+    void SyncTotalStrip();
+    // The grid's current cell as a (col, row) pair, (0, 0) when none.
+    QPoint CurrentCell() const;
+    // A change of the row count clears the grid's current cell: it goes back
+    // where it stood (the row clamped), so the key that left a cell moves on
+    // from that line.
+    void RestoreCurrentCell(QPoint cell);
     void OnCellLeft(int col, int row, const QString& oldText);
     // Runs a write in a transaction; Failed when the transaction cannot start or commit.
     template <typename F> WriteResult InTransaction(F&& write);
@@ -149,4 +159,6 @@ private:
     FormGeometryMark mark_;
     bool listed_ = false;
     bool busy_ = false;
+    bool closing_ = false;       // being destroyed: no cell handling any more
+    bool syncingTotal_ = false;
 };

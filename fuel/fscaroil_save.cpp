@@ -86,7 +86,6 @@ FSCarOil_save::FSCarOil_save(QWidget* parent) : EntryRowForm(fuelDesign(), paren
     SetSpreadNumberCell(spList, cQnt, g_nQtyDecPlaces, true, -1, true);
     SetSpreadNumberCell(spList, cPrice, g_nPriceDecPlaces, true, -1, true);
     SetSpreadNumberCell(spList, cTotal, g_nAmtDecPlaces, true, -1, true);
-    spList->setEnterAction(grid::EnterAction::Next);
     FinishLoad();
     LockSpreadCol(spList, cCust, true, true);
 
@@ -99,7 +98,12 @@ FSCarOil_save::FSCarOil_save(QWidget* parent) : EntryRowForm(fuelDesign(), paren
     });
     connect(ufProd, &ucFindBox::KeyPress, this, [this](int&) { ClearList(); });
     connect(hdDate, &ZnDate::KeyPress, this, [this](int& k) {
-        if (k == 13 && IsDateText(hdDate->Text())) Refresh_Sheet();
+        if (k != 13 || !IsDateText(hdDate->Text())) return;
+        // The Enter is used up here: the focus is in the grid's entry row before
+        // the next key comes, and no queued move to the next box takes it away.
+        k = 0;
+        Refresh_Sheet();
+        spList->setFocus();
     });
     connect(htPrice, &ZnText::Validate, this, [this](bool&) { htPrice_LostFocus(); });
     connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* k) {

@@ -144,6 +144,7 @@ public:
         const CellStyle st = grid_->sheet()->style(col, row);
         if (st.type == CellType::Combo) {
             auto* cb = new QComboBox(parent);
+            grid_->editor_ = cb;
             cb->addItems(st.items);
             // A pick is a change at once.
             QObject::connect(cb, &QComboBox::activated, cb, [this, cb] {
@@ -154,6 +155,7 @@ public:
             return cb;
         }
         QWidget* w = QStyledItemDelegate::createEditor(parent, opt, idx);
+        grid_->editor_ = w;
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
             if (st.type == CellType::Number) {
                 auto* v = new QDoubleValidator(st.min, st.max, std::max(0, st.decimals), le);
@@ -692,6 +694,15 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     if (inCurrentChange_) return;
     if (tab) moveAfterTab(hint == QAbstractItemDelegate::EditNextItem);
     else if (hint == QAbstractItemDelegate::SubmitModelCache) moveAfterEnter();
+}
+
+void SpreadGrid::endEdit(bool commit)
+{
+    if (state() != EditingState || !editor_) return;
+    QWidget* editor = editor_;
+    if (commit) commitData(editor);
+    else editing_ = false;   // dropped: no edit-left events
+    closeEditor(editor, commit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
 }
 
 void SpreadGrid::moveAfterTab(bool forward)

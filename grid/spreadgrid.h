@@ -6,6 +6,7 @@
 
 #include "spreadsheet.h"
 
+#include <QPointer>
 #include <QTableView>
 
 namespace grid {
@@ -51,6 +52,9 @@ public:
     int leftCol() const;
     void setLeftCol(int col);
     void setRedraw(bool on) { sheet_->setRedraw(on); }
+    // Ends an open cell edit where it stands, no move after it: committed (the
+    // edit-left events as on leaving the cell) or dropped.
+    void endEdit(bool commit);
     // The block selected (rows or cells); false when none.
     bool selectedBlock(int* col, int* row, int* col2, int* row2) const;
 
@@ -154,6 +158,7 @@ private:
     bool actionKeys_[3] = {true, true, true};
     bool syncing_ = false, inLeave_ = false, editing_ = false, inCurrentChange_ = false;
     QString editOld_;
+    QPointer<QWidget> editor_;   // the open cell editor
     int editCol_ = 0, editRow_ = 0;
     int sortCol_ = 0;
     bool sortAsc_ = true;

@@ -13,6 +13,8 @@
 #include "spreadservices.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
@@ -230,6 +232,12 @@ private slots:
     void entryRowNotPrinted();
     void entryThroughTheGrid_data();
     void entryThroughTheGrid();
+    void entryLinesByKeyboard_data();
+    void entryLinesByKeyboard();
+    void entryClosedWhileEditing_data();
+    void entryClosedWhileEditing();
+    void entryTotalStripUnderColumns();
+    void entryCaptionAlone();
 
 private:
     TestEnv* env = nullptr;
@@ -594,6 +602,151 @@ void TestFrames::entryThroughTheGrid()
     QTRY_COMPARE(f.spList->text(3, 1), shown);
     QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toInt(), stored);
     f.hide();
+}
+
+// Types into whatever has the focus, as the user's keyboard does (Hangul as
+// text events), then presses the key.
+static void typeThen(const QString& text, Qt::Key key)
+{
+    QApplication::processEvents();
+    for (QChar c : text) {
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY(w);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, key);
+    QApplication::processEvents();
+}
+
+void TestFrames::entryLinesByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// Line after line typed into the entry row: each line is stored once its name
+// is left, the rest of it goes to that line, and no stored line is touched.
+void TestFrames::entryLinesByKeyboard()
+{
+    QFETCH(int, key);
+    const auto k = Qt::Key(key);
+    SampleEntry f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Refresh_Sheet();
+    for (int i = 1; i <= 3; ++i) {
+        const int row = 2 + i;
+        QTRY_COMPARE(f.spList->activeRow(), row);
+        QCOMPARE(f.spList->activeCol(), 1);
+        typeThen(QStringLiteral("2026-12-2%1").arg(i), k);
+        typeThen(QStringLiteral("품목%1").arg(i), k);  // stored here
+        QCOMPARE(dbfix::count(QStringLiteral("t_line")), qint64(2 + i));
+        typeThen(QStringLiteral("3"), k);
+        typeThen(QString(), k);  // price and the derived amount as they are,
+        typeThen(QString(), k);  // then the next entry row
+    }
+    QTRY_COMPARE(f.spList->activeRow(), 6);
+    QCOMPARE(dbfix::count(QStringLiteral("t_line")), qint64(5));
+    QCOMPARE(dbfix::count(QStringLiteral("t_line"), QStringLiteral("seq = 1 AND dealdate = '2026-12-01' AND name = '경유'"
+                                                                  " AND qnt = 2 AND price = 100 AND total = 200")),
+             qint64(1));
+    QCOMPARE(dbfix::count(QStringLiteral("t_line"), QStringLiteral("seq = 2 AND dealdate = '2026-12-02'"
+                                                                  " AND name = '엔진오일' AND qnt = 1 AND price = 50")),
+             qint64(1));
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(dbfix::count(QStringLiteral("t_line"),
+                              QStringLiteral("seq = %1 AND dealdate = '2026-12-2%2' AND name = '품목%2'"
+                                             " AND qnt = 3")
+                                  .arg(2 + i)
+                                  .arg(i)),
+                 qint64(1));
+    f.hide();
+}
+
+void TestFrames::entryClosedWhileEditing_data()
+{
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("closed: the edit is written") << true << 5;
+    QTest::newRow("destroyed: the edit is dropped") << false << 2;
+}
+
+// A window going away with a cell still in edit mode.
+void TestFrames::entryClosedWhileEditing()
+{
+    QFETCH(bool, closeFirst);
+    QFETCH(int, stored);
+    auto* f = new SampleEntry;
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->Refresh_Sheet();
+    f->spList->setActiveCell(3, 1);
+    f->spList->setFocus();
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = f->spList->findChild<QLineEdit*>()) && editor->isVisible());
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    if (closeFirst) {
+        QVERIFY(f->close());
+        QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toInt(), stored);
+    }
+    // Whatever the grid raises once the window is going reaches no handler.
+    bool dying = false;
+    int leftWhileDying = 0;
+    connect(f->spList, &grid::SpreadGrid::editMode, this, [&](int, int, int mode, bool) {
+        if (dying && mode == 0) ++leftWhileDying;
+    });
+    dying = true;
+    delete f;
+    QCOMPARE(leftWhileDying, 0);
+    QApplication::processEvents();
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toInt(), stored);
+    QCOMPARE(dbfix::count(QStringLiteral("t_line")), qint64(2));
+}
+
+// The strip's columns stand under the list's: at opening, after a column is
+// dragged wider and with the list scrolled sideways.
+void TestFrames::entryTotalStripUnderColumns()
+{
+    SampleEntry f;
+    f.spList->sheet()->setColWidth(0, 3.25);  // row headers set after the frame's load
+    f.resize(260, 300);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.Refresh_Sheet();
+    const auto lined = [&f] {
+        for (int c = 1; c <= 5; ++c) {
+            const int x1 = f.spList->viewport()->mapTo(&f, QPoint(f.spList->columnViewportPosition(c - 1), 0)).x();
+            const int x2 = f.spTotal->viewport()->mapTo(&f, QPoint(f.spTotal->columnViewportPosition(c - 1), 0)).x();
+            if (x1 != x2 || f.spList->columnWidth(c - 1) != f.spTotal->columnWidth(c - 1)) {
+                qWarning("column %d: list at %d, strip at %d", c, x1, x2);
+                return false;
+            }
+        }
+        return true;
+    };
+    QVERIFY(lined());
+    f.spList->horizontalHeader()->resizeSection(1, 180);  // as a drag of the header does
+    QApplication::processEvents();
+    QVERIFY(lined());
+    f.spList->horizontalScrollBar()->setValue(f.spList->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    QVERIFY(f.spList->horizontalScrollBar()->value() > 0);
+    QVERIFY(lined());
+    f.hide();
+}
+
+void TestFrames::entryCaptionAlone()
+{
+    SampleEntry f;
+    QCOMPARE(f.windowTitle(), QStringLiteral("시험 등록"));
 }
 
 QTEST_MAIN(TestFrames)

@@ -61,6 +61,7 @@ private slots:
     void defaultPriceGoesToEntryRow();
     void enterMovement_data();
     void enterMovement();
+    void typingAfterEnterInDate();
 
 private:
     // A form listing the day with one stored line of vehicle 0001 (qnt, price 1500).
@@ -325,6 +326,29 @@ void TestRegister::enterMovement()
     QCOMPARE(f.spList->text(C::cTotal, 1), total);
     QCOMPARE(GetDBValue(QStringLiteral("SELECT total FROM sale")).toDouble(), total.toDouble());
     QCOMPARE(stock(), kStock - qnt.toDouble());
+    f.hide();
+}
+
+// Enter in the date lists the day; what is typed next goes to the entry row's
+// vehicle cell, whatever the query left queued.
+void TestRegister::typingAfterEnterInDate()
+{
+    C f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.hdDate->setFocus();
+    QApplication::processEvents();
+    QVERIFY(f.hdDate->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1001"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(dbfix::count(QStringLiteral("sale")), qint64(1));
+    QCOMPARE(f.spList->text(C::cVehicle, 1), QStringLiteral("서울70바1001"));
+    QTRY_COMPARE(f.spList->activeRow(), 1);
+    QCOMPARE(f.spList->activeCol(), int(C::cQnt));
     f.hide();
 }
 

@@ -16,6 +16,7 @@
 #include "vehicleforms.h"
 #include "znterm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -75,6 +76,8 @@ private slots:
     void excelWithoutEntryRow();
     void printedHeader_data();
     void printedHeader();
+    void linesByKeyboard_data();
+    void linesByKeyboard();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -542,6 +545,63 @@ void TestRepairRegister::printedHeader()
     QVERIFY2(text.contains(rfix::squeeze(QStringLiteral("차량 정비내역"))), qPrintable(text.left(400)));
     QVERIFY2(text.contains(rfix::squeeze(header)), qPrintable(text.left(400)));
     QVERIFY2(!text.contains(QStringLiteral("2026-12-14")) || term, qPrintable(text.left(400)));  // no entry row
+}
+
+void TestRepairRegister::linesByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// Three lines typed one after another: the vehicle stores each, the cells
+// after it go to that line, and the listed lines stay as they were.
+void TestRepairRegister::linesByKeyboard()
+{
+    QFETCH(int, key);
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->Refresh_Sheet();
+    const auto type = [key](const QString& text) {
+        QApplication::processEvents();
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY(w);
+        QTest::keyClicks(w, text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QApplication::processEvents();
+    };
+    for (int i = 1; i <= 3; ++i) {
+        QTRY_COMPARE(f->spList->activeRow(), 2 + i);
+        QCOMPARE(f->spList->activeCol(), int(Col::ColDate));
+        type(QStringLiteral("121%1").arg(i));
+        type(QStringLiteral("5678"));  // one vehicle matches: the line is stored
+        QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("ccode = '000101'")), qint64(3 + i));
+        type(QStringLiteral("oil%1").arg(i));
+        type(QStringLiteral("2"));
+        type(QStringLiteral("30000"));
+        type(QStringLiteral("r%1").arg(i));
+    }
+    QTRY_COMPARE(f->spList->activeRow(), 6);
+    QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("ccode = '000101'")), qint64(6));
+    QCOMPARE(rfix::count(QStringLiteral("carrepair"),
+                         QStringLiteral("ccode = '000101' AND dealdate = '2026-12-02' AND details = '타이어'"
+                                        " AND qnt = 2 AND total = 30000 AND bigo = '앞' AND cacode = ?"),
+                         {car1}),
+             qint64(1));
+    QCOMPARE(rfix::count(QStringLiteral("carrepair"),
+                         QStringLiteral("ccode = '000101' AND dealdate = '2026-12-05' AND details = '와이퍼'"
+                                        " AND qnt = 1 AND total = 5000 AND bigo = ''")),
+             qint64(1));
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(rfix::count(QStringLiteral("carrepair"),
+                             QStringLiteral("ccode = '000101' AND dealdate = '2026-12-1%1' AND details = 'oil%1'"
+                                            " AND qnt = 2 AND total = 30000 AND bigo = 'r%1' AND cacode = ?")
+                                 .arg(i),
+                             {car2}),
+                 qint64(1));
+    f->hide();
 }
 
 QTEST_MAIN(TestRepairRegister)

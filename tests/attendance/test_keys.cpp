@@ -1,0 +1,116 @@
+// The dispatch register typed by keyboard: rows entered one after another,
+// each stored once its driver 1 is picked, with no listed row touched.
+#include "afix.h"
+#include "attendanceforms.h"
+#include "formregistry.h"
+#include "fsattend_save.h"
+#include "personnelforms.h"
+#include "spreadgrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+using F = FSAttend_save;
+
+namespace {
+
+// Types into whatever has the focus, as the keyboard does (Hangul as text
+// events), then presses the key.
+void typeThen(const QString& text, Qt::Key key)
+{
+    QApplication::processEvents();
+    for (QChar c : text) {
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY(w);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, key);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+class TestKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void rowsByKeyboard_data();
+    void rowsByKeyboard();
+
+private:
+    TestEnv* env = nullptr;
+    qint64 v1 = 0;
+};
+
+void TestKeys::init()
+{
+    env = new TestEnv;
+    afix::open(*env);
+    v1 = afix::course(QStringLiteral("2026-12-01"), 7);
+    ClearFormRegistry();
+    RegisterPersonnelForms();
+    RegisterAttendanceForms();
+}
+
+void TestKeys::cleanup()
+{
+    afix::close();
+    delete env;
+}
+
+void TestKeys::rowsByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void TestKeys::rowsByKeyboard()
+{
+    QFETCH(int, key);
+    const auto k = Qt::Key(key);
+    const qint64 listed = afix::attend(QStringLiteral("2026-12-01"), v1, 7, QStringLiteral("0101"), 1,
+                                       QStringLiteral("0001"));
+    F f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Refresh_Sheet();
+    for (int i = 1; i <= 3; ++i) {
+        QTRY_COMPARE(f.spList->activeRow(), 1 + i);
+        QCOMPARE(f.spList->activeCol(), int(F::cDate));
+        typeThen(QStringLiteral("1%1").arg(i), k);      // the 11th, 12th, 13th of this month
+        typeThen(QStringLiteral("7"), k);               // course
+        typeThen(QStringLiteral("020%1").arg(i), k);    // vehicle
+        typeThen(QString(), k);                         // work form kept
+        typeThen(QStringLiteral("이나"), k);            // driver 1: the row is stored
+        QCOMPARE(afix::count(QStringLiteral("tvattend")), qint64(1 + i));
+        typeThen(QString(), k);                         // driver 2, reason, workplace: locked
+        typeThen(QString(), k);
+        typeThen(QString(), k);
+    }
+    QTRY_COMPARE(f.spList->activeRow(), 5);
+    QCOMPARE(afix::count(QStringLiteral("tvattend")), qint64(4));
+    QCOMPARE(afix::count(QStringLiteral("tvattend"),
+                         QStringLiteral("code = ? AND dealdate = '2026-12-01' AND cosno = 7 AND carno = '0101'"
+                                        " AND days = 1 AND dvcode1 = '0001'"),
+                         {listed}),
+             qint64(1));
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(afix::count(QStringLiteral("tvattend"),
+                             QStringLiteral("dealdate = '2026-12-1%1' AND cosno = 7 AND cosseq = ? AND carno = '020%1'"
+                                            " AND days = 1 AND dvcode1 = '0002'")
+                                 .arg(i),
+                             {v1}),
+                 qint64(1));
+    f.hide();
+}
+
+QTEST_MAIN(TestKeys)
+#include "test_keys.moc"
