@@ -39,7 +39,10 @@ FSAttend_save_sub1::FSAttend_save_sub1(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btnSave);
     buttons->addWidget(btnClose);
     g->addLayout(buttons, 3, 0, 1, 2);
-    setFixedSize(6165 / 15, 3330 / 15);
+    // Rows as high as their boxes, and the dialog as large as its rows.
+    for (QWidget* w : {static_cast<QWidget*>(hmDate), static_cast<QWidget*>(ufDriv), static_cast<QWidget*>(cmbAreaPart)})
+        w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    g->setSizeConstraint(QLayout::SetFixedSize);
     StyleForm(this, true, false);
     FillOfficeCombo(cmbAreaPart, -1, false);
     hmDate->ToDay();

@@ -134,7 +134,15 @@ void ReportForm::FinishLoad()
     spList->sheet()->setRowHeight(0, kReportHeaderHeight);
     InitSheet();
     spList->applyLayout();
-    if (!design_.fixedSize) LoadFormIni(this);
+    // The window keeps its designed size unless its filters and grids need
+    // more: squeezed below their minimum, lists would clip their own texts.
+    ensurePolished();
+    if (design_.fixedSize) {
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+    } else {
+        setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+        LoadFormIni(this);
+    }
     mark_ = RecordFormGeometry(this);
     if (design_.listAtLoad) Refresh_Sheet();
 }

@@ -10,7 +10,7 @@ PACKAGES=(
   libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev
   fonts-nanum poppler-utils unzip qt6-translations-l10n
   samba smbclient gvfs-backends gvfs-fuse dbus
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
 )
 
 missing=()

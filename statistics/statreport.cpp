@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,12 @@ void MakeFixedColumns(SpreadGrid* g, const QStringList& headers, double width, d
     }
     SetRowSums(g, k + 1);
     g->applyLayout();
+}
+
+void ShowAllColumns(SpreadGrid* g)
+{
+    g->applyLayout();
+    g->setMinimumWidth(2 * g->frameWidth() + g->verticalHeader()->minimumWidth() + g->horizontalHeader()->length());
 }
 
 void ShowFixedCounts(SpreadGrid* g, const stats::CountTable& t)
@@ -481,6 +488,8 @@ void FR72030::InitSheet()
     statgrid::MakeFixedColumns(spGrid[3], days, 5.5, 6);
     statgrid::MakeFixedColumns(spGrid[4], hours, 4, 4.5);
     statgrid::MakeFixedColumns(spGrid[6], {QStringLiteral("포장"), QStringLiteral("비포장")}, 6, 6);
+    // The months and the days share a line; both show whole, as do the hours.
+    for (int i : {2, 3, 4}) statgrid::ShowAllColumns(spGrid[i]);
 }
 
 int FR72030::Fill()

@@ -20,6 +20,8 @@ void Design(grid::SpreadGrid* g, const QString& corner, const QStringList& rowHe
 void ShowColumns(grid::SpreadGrid* g, const stats::CountTable& t, bool total);
 // Fixed count columns with their headers and widths, then "계" with its sums.
 void MakeFixedColumns(grid::SpreadGrid* g, const QStringList& headers, double width, double totalWidth);
+// The grid is never narrower than its columns: all of them show without scrolling.
+void ShowAllColumns(grid::SpreadGrid* g);
 // Clears the count columns and writes the table's counts (cols[0] = column 1).
 void ShowFixedCounts(grid::SpreadGrid* g, const stats::CountTable& t);
 // The names of base-code group 01 (schooling), in cache order.

@@ -1,22 +1,38 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder and checks its files and fields.
+# Builds the Debian package from the build folder and checks its files, its
+# fields and lintian's verdict (errors fail; warnings are shown).
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; fail "cpack"; }
+# The Maintainer comes from the build setting; a build without one makes no package.
+contact=$(sed -n 's/^set(CPACK_PACKAGE_CONTACT "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+cpack_args=()
+if [ -z "$contact" ]; then
+    if (cd "$build" && cpack -G DEB -B "$work/refused" >"$work/refused.log" 2>&1); then
+        fail "cpack made a package without a Maintainer"
+    fi
+    grep -q 'TOVAN_PACKAGE_CONTACT' "$work/refused.log" || { cat "$work/refused.log" >&2; fail "refusal does not name the setting"; }
+    contact='Package Check <package-check@example.org>'
+    cpack_args=(-D "CPACK_PACKAGE_CONTACT=$contact")
+fi
+
+(cd "$build" && cpack -G DEB -B "$work" "${cpack_args[@]}" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; fail "cpack"; }
 shopt -s nullglob
 debs=("$work"/*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "expected one .deb in $work"
 deb=${debs[0]}
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/files"
+doc=/usr/share/doc/tovan-insa
 for f in /usr/bin/tovan_insa /usr/bin/tovan_insa_admin /usr/share/tovan_insa/Image/mainbg.jpg \
          /usr/share/applications/kr.tovan.insa.desktop /usr/share/metainfo/kr.tovan.insa.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/kr.tovan.insa.svg \
-         /usr/share/icons/hicolor/256x256/apps/kr.tovan.insa.png; do
+         /usr/share/icons/hicolor/256x256/apps/kr.tovan.insa.png \
+         $doc/copyright $doc/changelog.Debian.gz \
+         /usr/share/man/man1/tovan_insa.1.gz /usr/share/man/man1/tovan_insa_admin.1.gz; do
     grep -qxF "$f" "$work/files" || fail "$f missing from the package"
 done
 
@@ -29,4 +45,14 @@ for p in 'libqt6widgets6.*' 'libsqlcipher.*' 'libsodium.*' 'libxlsxwriter.*' 'li
     grep -qx "$p" <<<"$names" || fail "Depends lacks $p"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = tovan-insa ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$contact" ] || fail "Maintainer is not the build setting: $(dpkg-deb -f "$deb" Maintainer)"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+tr ',|' '\n\n' <<<"$recommends" | awk 'NF {print $1}' | grep -qx cifs-utils || fail "Recommends lacks cifs-utils"
+
+# The changelog names the same Maintainer.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ".$doc/changelog.Debian.gz" | gzip -dc >"$work/changelog"
+grep -qF -- " -- $contact  " "$work/changelog" || fail "changelog not signed by the Maintainer"
+
+lintian --no-cfg --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
+grep -v 'root privileges' "$work/lintian.log" || true
 echo "OK: $(basename "$deb")"

@@ -20,8 +20,14 @@ for f in bin/tovan_insa bin/tovan_insa_admin; do
 done
 for f in share/tovan_insa/Image/mainbg.jpg share/applications/kr.tovan.insa.desktop \
          share/metainfo/kr.tovan.insa.metainfo.xml share/icons/hicolor/scalable/apps/kr.tovan.insa.svg \
-         share/icons/hicolor/256x256/apps/kr.tovan.insa.png; do
+         share/icons/hicolor/256x256/apps/kr.tovan.insa.png share/doc/tovan-insa/copyright \
+         share/man/man1/tovan_insa.1.gz share/man/man1/tovan_insa_admin.1.gz; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
+done
+# The manual pages read without warnings.
+for page in tovan_insa tovan_insa_admin; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
 
 desktop=$prefix/share/applications/kr.tovan.insa.desktop
