@@ -8,6 +8,7 @@
 //   one cell edit (vehicle), accepted and stored, at both sizes
 //   FR51027 by driver: half a year, then the year
 //   FR51040 monthly book: 600 drivers, then 1,200
+// An argument (register, edit, bydriver, book) runs that figure only.
 // Medians of alternating runs after a warm-up, on the thread's CPU time
 // (BENCH_WALL=1: wall clock); growth n -> 2n and peak resident memory.
 #include "attenddata.h"
@@ -313,6 +314,12 @@ int main(int argc, char** argv)
     bench::steadyHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto wanted = [&](const char* what) { return only.isEmpty() || only == QLatin1String(what); };
+    if (!only.isEmpty() && !wanted("register") && !wanted("edit") && !wanted("bydriver") && !wanted("book")) {
+        std::fprintf(stderr, "usage: bench_attendance [register|edit|bydriver|book]\n");
+        return 1;
+    }
     TestEnv env;
     if (!bench::OpenFreshDatabase(env)) return 1;
     bareExec("DELETE FROM tvcourse");
@@ -342,70 +349,77 @@ int main(int argc, char** argv)
         return bench::compare(kRuns, [&] { reg.Refresh_Sheet(); },
                               [&] { bareRegister(plain, QStringLiteral("2026-06-01"), to); });
     };
-    const bench::Pair reg1 = registerAt(QStringLiteral("2026-06-15"));
-    const int rows1 = reg.spList->maxRows() - 1;
-    // One accepted edit at this size: the vehicle number flips on each run.
-    const auto editAt = [&] {
-        const qint64 key = reg.RowKey(1).toLongLong();
-        bool ours = false, base = false;
-        const bench::Pair t = bench::compare(
-            kRuns * 3,
-            [&] {
-                ours = !ours;
-                reg.EditCell(FSAttend_save::cCar, 1, ours ? QStringLiteral("A001") : QStringLiteral("B002"));
-            },
-            [&] {
-                base = !base;
-                bareEdit(plain, key, base ? QStringLiteral("C003") : QStringLiteral("D004"));
-            });
-        // The last run of ours stored its text: the edit was accepted.
-        const QString stored = GetDBValue(QStringLiteral("SELECT carno FROM tvattend WHERE code = ?"), {key}).toString();
-        if (stored != reg.spList->text(FSAttend_save::cCar, 1) || stored.isEmpty() || env.messages.shown.size() > 0) {
-            std::printf("the edit was not stored (%s)\n", qPrintable(stored));
-            std::exit(4);
-        }
-        return t;
-    };
-    const bench::Pair edit1 = editAt();
-    const bench::Pair reg2 = registerAt(QStringLiteral("2026-06-30"));
-    const int rows2 = reg.spList->maxRows() - 1;
-    const bench::Pair edit2 = editAt();
-    std::printf("register rows %d / %d, total %s\n", rows1, rows2, qPrintable(reg.lblTotal->text()));
-    bench::line("FSAttend_save, half/whole month", reg1, reg2, 2.0);
-    bench::line("one cell edit (vehicle), stored", edit1, edit2, 2.0);
+    if (wanted("register") || wanted("edit")) {
+        const bench::Pair reg1 = registerAt(QStringLiteral("2026-06-15"));
+        const int rows1 = reg.spList->maxRows() - 1;
+        // One accepted edit at this size: the vehicle number flips on each run.
+        const auto editAt = [&] {
+            // The baseline writes the second row, so each side finds its own row as it left it.
+            const qint64 key = reg.RowKey(1).toLongLong(), baseKey = reg.RowKey(2).toLongLong();
+            bool ours = false, base = false;
+            const bench::Pair t = bench::compare(
+                kRuns * 3,
+                [&] {
+                    ours = !ours;
+                    reg.EditCell(FSAttend_save::cCar, 1, ours ? QStringLiteral("A001") : QStringLiteral("B002"));
+                },
+                [&] {
+                    base = !base;
+                    bareEdit(plain, baseKey, base ? QStringLiteral("C003") : QStringLiteral("D004"));
+                });
+            // Ours stored its last text: the edit was accepted.
+            const QString stored = GetDBValue(QStringLiteral("SELECT carno FROM tvattend WHERE code = ?"), {key}).toString();
+            if (stored != reg.spList->text(FSAttend_save::cCar, 1) || stored.isEmpty() || env.messages.shown.size() > 0) {
+                std::printf("the edit was not stored (%s)\n", qPrintable(stored));
+                std::exit(4);
+            }
+            return t;
+        };
+        const bench::Pair edit1 = wanted("edit") ? editAt() : bench::Pair{};
+        const bench::Pair reg2 = registerAt(QStringLiteral("2026-06-30"));
+        const int rows2 = reg.spList->maxRows() - 1;
+        const bench::Pair edit2 = wanted("edit") ? editAt() : bench::Pair{};
+        std::printf("register rows %d / %d, total %s\n", rows1, rows2, qPrintable(reg.lblTotal->text()));
+        if (wanted("register")) bench::line("FSAttend_save, half/whole month", reg1, reg2, 2.0);
+        if (wanted("edit")) bench::line("one cell edit (vehicle), stored", edit1, edit2, 2.0);
+    }
 
-    // FR51027 over half a year, then the year.
-    FR51027 byDriver;
-    std::vector<DriverLine> lines;
-    const auto byDriverAt = [&](const QString& to) {
-        byDriver.hmDate->SetText1(QStringLiteral("2026-01-01"));
-        byDriver.hmDate->SetText2(to);
-        return bench::compare(kRuns,
-                              [&] {
-                                  env.messages.answer(7);  // keep the long period
-                                  byDriver.Refresh_Sheet();
-                              },
-                              [&] { bareByDriver(lines, QStringLiteral("2026-01-01"), to); });
-    };
-    const bench::Pair drv1 = byDriverAt(QStringLiteral("2026-06-30"));
-    const bench::Pair drv2 = byDriverAt(QStringLiteral("2026-12-31"));
-    env.messages.shown.clear();
-    bench::line("FR51027, half year/year", drv1, drv2, 2.0);
+    if (wanted("bydriver")) {
+        // FR51027 over half a year, then the year.
+        FR51027 byDriver;
+        std::vector<DriverLine> lines;
+        const auto byDriverAt = [&](const QString& to) {
+            byDriver.hmDate->SetText1(QStringLiteral("2026-01-01"));
+            byDriver.hmDate->SetText2(to);
+            return bench::compare(kRuns,
+                                  [&] {
+                                      env.messages.answer(7);  // keep the long period
+                                      byDriver.Refresh_Sheet();
+                                  },
+                                  [&] { bareByDriver(lines, QStringLiteral("2026-01-01"), to); });
+        };
+        const bench::Pair drv1 = byDriverAt(QStringLiteral("2026-06-30"));
+        const bench::Pair drv2 = byDriverAt(QStringLiteral("2026-12-31"));
+        env.messages.shown.clear();
+        bench::line("FR51027, half year/year", drv1, drv2, 2.0);
+    }
 
-    // FR51040 for June: 600 drivers, then 1,200.
-    FR51040 book;
-    book.cmbMonth->setEditText(QStringLiteral("2026-06"));
-    std::vector<BookColumn> cols;
-    const auto bookRun = [&] {
-        return bench::compare(kRuns, [&] { book.Refresh_Sheet(); }, [&] { bareBook(cols, QStringLiteral("2026-06")); });
-    };
-    const bench::Pair book1 = bookRun();
-    const int drivers1 = book.spList->maxCols();
-    addDrivers(kSetDrivers);
-    const bench::Pair book2 = bookRun();
-    std::printf("FR51040 drivers %d / %d (baseline %d), warnings %lld\n", drivers1, book.spList->maxCols(), int(cols.size()),
-                qint64(env.messages.shown.size()));
-    bench::line("FR51040, 600/1,200 drivers", book1, book2, 2.0);
+    if (wanted("book")) {
+        // FR51040 for June: 600 drivers, then 1,200.
+        FR51040 book;
+        book.cmbMonth->setEditText(QStringLiteral("2026-06"));
+        std::vector<BookColumn> cols;
+        const auto bookRun = [&] {
+            return bench::compare(kRuns, [&] { book.Refresh_Sheet(); }, [&] { bareBook(cols, QStringLiteral("2026-06")); });
+        };
+        const bench::Pair book1 = bookRun();
+        const int drivers1 = book.spList->maxCols();
+        addDrivers(kSetDrivers);
+        const bench::Pair book2 = bookRun();
+        std::printf("FR51040 drivers %d / %d (baseline %d), warnings %lld\n", drivers1, book.spList->maxCols(), int(cols.size()),
+                    qint64(env.messages.shown.size()));
+        bench::line("FR51040, 600/1,200 drivers", book1, book2, 2.0);
+    }
     DBTerminate();
     return 0;
 }

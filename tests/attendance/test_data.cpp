@@ -38,6 +38,8 @@ private slots:
     void invariants();
     void workFormAmount_data();
     void workFormAmount();
+    void plainNumber_data();
+    void plainNumber();
     void joinStations_data();
     void joinStations();
     void courseChecks_data();
@@ -197,6 +199,26 @@ void TestData::workFormAmount()
     QCOMPARE(PlainNumber(2.5), QStringLiteral("2.5"));
     QCOMPARE(PlainNumber(3), QStringLiteral("3"));
     QCOMPARE(PlainNumber(0), QStringLiteral("0"));
+}
+
+void TestData::plainNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 1234567.0 << "1234567";
+    QTest::newRow("negative fraction") << -1.5 << "-1.5";
+    QTest::newRow("two places") << 0.25 << "0.25";
+    QTest::newRow("binary noise") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("below ten places") << 1e-11 << "0";
+    QTest::newRow("large") << 1e15 << "1000000000000000";
+    QTest::newRow("large fraction") << 123456789.125 << "123456789.125";
+}
+
+void TestData::plainNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(PlainNumber(value), text);
 }
 
 void TestData::joinStations_data()
