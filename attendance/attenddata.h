@@ -1,7 +1,7 @@
 // Data logic of courses, dispatch and attendance, without widgets: the course
 // version in force, the rules tying the work form to driver 2 and the absence
 // reason, the dispatch row writes, the course register's checks and save, the
-// bulk workplace change and the report queries' helpers.
+// bulk workplace change and the statements of the attendance reports.
 #pragma once
 
 #include "sqlitedb.h"
