@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace attend {
 
 WorkForm WorkFormOf(const QString& text)
@@ -125,7 +127,14 @@ double WorkFormAmount(double days, const QString& driver2)
 
 QString PlainNumber(double v)
 {
-    return QString::number(v, 'f', 10).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    // Whole numbers (the usual work forms and totals) skip the fixed-point text;
+    // a negative zero keeps its sign as the fixed-point text does.
+    if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) return QString::number(qint64(v));
+    QString s = QString::number(v, 'f', 10);
+    if (!s.contains(QLatin1Char('.'))) return s;
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return s;
 }
 
 qint64 ChangeDriverWorkplace(const QString& driverCode, const QString& from, const QString& to, qint64 tvocode)
@@ -256,6 +265,155 @@ bool IsMonthText(const QString& s)
     if (!m.hasMatch()) return false;
     const int month = m.captured(2).toInt();
     return m.captured(1).toInt() >= 1 && month >= 1 && month <= 12;
+}
+
+namespace {
+
+// The same conditions for both slots of a UNION ALL.
+QString Twice(const QString& select1, const QString& select2, const QString& conds, const SqlParams& condParams,
+              const QString& tail1, const QString& tail2, SqlParams& params, const SqlParams& head)
+{
+    params += head;
+    params += condParams;
+    params += head;
+    params += condParams;
+    return select1 + conds + tail1 + QStringLiteral(" UNION ALL ") + select2 + conds + tail2;
+}
+
+QString OfficeCond(const ReportFilter& f, SqlParams& params)
+{
+    if (!f.office) return {};
+    params << *f.office;
+    return QStringLiteral(" AND s.tvocode = ?");
+}
+
+QString DriverConds(const ReportFilter& f, SqlParams& params, const QString& col)
+{
+    QString conds = OfficeCond(f, params);
+    if (!f.driverFrom.isEmpty()) {
+        conds += QStringLiteral(" AND ") + col + QStringLiteral(" >= ?");
+        params << f.driverFrom;
+    }
+    if (!f.driverTo.isEmpty()) {
+        conds += QStringLiteral(" AND ") + col + QStringLiteral(" <= ?");
+        params << f.driverTo;
+    }
+    return conds;
+}
+
+}  // namespace
+
+QString VehicleDaysQuery(const ReportFilter& f, SqlParams& params)
+{
+    SqlParams cp;
+    QString conds = OfficeCond(f, cp);
+    if (!f.carFrom.isEmpty()) {
+        conds += QStringLiteral(" AND s.carno >= ?");
+        cp << f.carFrom;
+    }
+    if (!f.carTo.isEmpty()) {
+        conds += QStringLiteral(" AND s.carno <= ?");
+        cp << f.carTo;
+    }
+    const auto select = [](int slot) {
+        return QStringLiteral("SELECT %1 AS slot, s.carno, SUM(s.days) AS totdays FROM tvattend AS s, tvinsa_mast AS u"
+                              " WHERE u.code = s.dvcode%2 AND s.dealdate BETWEEN ? AND ?")
+            .arg(slot)
+            .arg(slot + 1);
+    };
+    return Twice(select(0), select(1), conds, cp, QStringLiteral(" GROUP BY s.carno"),
+                 QStringLiteral(" GROUP BY s.carno ORDER BY 2"), params, {f.from, f.to});
+}
+
+QString DriverDaysQuery(const ReportFilter& f, SqlParams& params)
+{
+    QStringList selects;
+    for (int slot = 0; slot < 2; ++slot) {
+        const QString col = slot == 0 ? QStringLiteral("s.dvcode1") : QStringLiteral("s.dvcode2");
+        params << f.from << f.to;
+        selects << QStringLiteral("SELECT %1 AS slot, %2 AS basedv, u.name, SUM(s.days) AS totdays"
+                                  " FROM tvattend AS s, tvinsa_mast AS u WHERE u.code = %2"
+                                  " AND s.dealdate BETWEEN ? AND ?")
+                           .arg(slot)
+                           .arg(col)
+                       + DriverConds(f, params, col) + QStringLiteral(" GROUP BY u.name, ") + col;
+    }
+    return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2");
+}
+
+QString DriverWorkDaysQuery(const ReportFilter& f, SqlParams& params)
+{
+    QStringList selects;
+    for (int slot = 0; slot < 2; ++slot) {
+        const QString col = slot == 0 ? QStringLiteral("s.dvcode1") : QStringLiteral("s.dvcode2");
+        params << f.from << f.to;
+        selects << QStringLiteral("SELECT %1 AS slot, s.dealdate, %2 AS dcode, u.name, s.days AS totdays"
+                                  " FROM tvattend AS s, tvinsa_mast AS u WHERE u.code = %2 AND s.days > 0"
+                                  " AND s.dealdate BETWEEN ? AND ?")
+                           .arg(slot)
+                           .arg(col)
+                       + DriverConds(f, params, col);
+    }
+    return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY dcode, dealdate");
+}
+
+QString CourseSheetQuery(const ReportFilter& f, SqlParams& params)
+{
+    QString sql = QStringLiteral(
+        "SELECT s.dealdate, s.cosno, c.stnames, c.sttimes, s.carno, s.dvcode1, u.name, s.dvcode2, u2.name AS name2, s.code"
+        " FROM tvattend AS s JOIN tvinsa_mast AS u ON s.dvcode1 = u.code JOIN tvcourse AS c ON s.cosseq = c.seq"
+        " LEFT JOIN tvinsa_mast AS u2 ON u2.code = s.dvcode2"
+        " WHERE s.dealdate BETWEEN ? AND ?");
+    params << f.from << f.to;
+    sql += OfficeCond(f, params);
+    if (f.course) {
+        sql += QStringLiteral(" AND s.cosno = ?");
+        params << *f.course;
+    }
+    if (!f.carFrom.isEmpty()) {
+        sql += QStringLiteral(" AND s.carno >= ?");
+        params << f.carFrom;
+    }
+    if (!f.carTo.isEmpty()) {
+        sql += QStringLiteral(" AND s.carno <= ?");
+        params << f.carTo;
+    }
+    if (!f.driverFrom.isEmpty()) {
+        sql += QStringLiteral(" AND (s.dvcode1 >= ? OR s.dvcode2 >= ?)");
+        params << f.driverFrom << f.driverFrom;
+    }
+    if (!f.driverTo.isEmpty()) {
+        sql += QStringLiteral(" AND (s.dvcode1 <= ? OR (s.dvcode2 <> '' AND s.dvcode2 <= ?))");
+        params << f.driverTo << f.driverTo;
+    }
+    return sql + QStringLiteral(" ORDER BY s.dealdate, s.cosno, s.code");
+}
+
+QString MonthlyBookQuery(const QString& month, std::optional<qint64> office, SqlParams& params)
+{
+    // The month is checked as "YYYY-MM": its dates lie between it and it + "~".
+    SqlParams cp{month, month + QStringLiteral("~")};
+    QString conds;
+    if (office) {
+        conds = QStringLiteral(" AND s.tvocode = ?");
+        cp << *office;
+    }
+    const auto select = [](int slot) {
+        return QStringLiteral("SELECT s.dvcode%1 AS dvcode, u.name, substr(s.dealdate, -2) AS dealday, s.days, s.bigo"
+                              " FROM tvattend AS s, tvinsa_mast AS u WHERE u.code = s.dvcode%1"
+                              " AND s.dealdate >= ? AND s.dealdate < ?")
+            .arg(slot);
+    };
+    return Twice(select(1), select(2), conds, cp, QString(), QStringLiteral(" ORDER BY 1"), params, {});
+}
+
+int MonthLastDay(const QString& month)
+{
+    return GetDBValue(QStringLiteral("SELECT MAX(substr(s.dealdate, -2)) FROM tvattend AS s"
+                                     " WHERE s.dealdate >= ? AND s.dealdate < ?"),
+                      {month, month + QStringLiteral("~")})
+        .toString()
+        .toInt();
 }
 
 }  // namespace attend

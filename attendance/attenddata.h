@@ -1,7 +1,7 @@
 // Data logic of courses, dispatch and attendance, without widgets: the course
 // version in force, the rules tying the work form to driver 2 and the absence
 // reason, the dispatch row writes, the course register's checks and save, the
-// bulk workplace change and the report queries' helpers.
+// bulk workplace change and the statements of the attendance reports.
 #pragma once
 
 #include "sqlitedb.h"
@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace attend {
 
@@ -103,5 +105,34 @@ int SaveCourses(const QList<CoursePair>& pairs, const QString& startdate, QStrin
 // ---- reports ----------------------------------------------------------------------
 // "YYYY-MM" with a real month.
 bool IsMonthText(const QString& s);
+
+// The filters of the period reports; an empty bound leaves its side open.
+struct ReportFilter {
+    QString from, to;                // the period
+    std::optional<qint64> office;    // a workplace, or all
+    QString carFrom, carTo;          // vehicle numbers
+    QString driverFrom, driverTo;    // employee codes (driver 1 or 2)
+    std::optional<qint64> course;    // a course number (FR51020)
+};
+
+// Days per vehicle, one row per driver slot (slot 0 driver 1, 1 driver 2):
+// slot, carno, totdays; by vehicle number.
+QString VehicleDaysQuery(const ReportFilter& f, SqlParams& params);
+// Days per driver and slot: slot, basedv, name, totdays; by driver code.
+QString DriverDaysQuery(const ReportFilter& f, SqlParams& params);
+// The worked rows of each driver: slot, dealdate, dcode, name, totdays; by
+// driver and date.
+QString DriverWorkDaysQuery(const ReportFilter& f, SqlParams& params);
+// The dispatch rows with their course's stations: dealdate, cosno, stnames,
+// sttimes, carno, dvcode1, name, dvcode2, name2, code; by date, course, code.
+QString CourseSheetQuery(const ReportFilter& f, SqlParams& params);
+// The rows of a month ("YYYY-MM") per driver slot, by driver code; the fields
+// in MonthlyBookField order.
+namespace MonthlyBookField {
+enum { Driver, Name, Day, Days, Reason };
+}
+QString MonthlyBookQuery(const QString& month, std::optional<qint64> office, SqlParams& params);
+// The last day of the month holding any row of any workplace (0: none). Throws DbError.
+int MonthLastDay(const QString& month);
 
 }  // namespace attend

@@ -39,17 +39,6 @@ QString RangeText(const QString& a, const QString& b)
     return (a.isEmpty() && b.isEmpty()) ? QStringLiteral("전체") : a + QStringLiteral(" ~ ") + b;
 }
 
-// The same conditions for both slots of a UNION ALL.
-QString Twice(const QString& select1, const QString& select2, const QString& conds, const SqlParams& condParams,
-              const QString& tail1, const QString& tail2, SqlParams& params, const SqlParams& head)
-{
-    params += head;
-    params += condParams;
-    params += head;
-    params += condParams;
-    return select1 + conds + tail1 + QStringLiteral(" UNION ALL ") + select2 + conds + tail2;
-}
-
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
@@ -71,11 +60,13 @@ AttendPeriodReport::AttendPeriodReport(const Design& design, QWidget* parent) : 
     hmDate->ThisMonth();
 }
 
-QString AttendPeriodReport::OfficeCond(SqlParams& params) const
+ReportFilter AttendPeriodReport::Filter() const
 {
-    if (cmbAreaPart->currentIndex() <= 0) return {};
-    params << cmbAreaPart->currentData().toLongLong();
-    return QStringLiteral(" AND s.tvocode = ?");
+    ReportFilter f;
+    f.from = hmDate->Text1();
+    f.to = hmDate->Text2();
+    if (cmbAreaPart->currentIndex() > 0) f.office = cmbAreaPart->currentData().toLongLong();
+    return f;
 }
 
 QString AttendPeriodReport::PeriodText() const { return hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2(); }
@@ -119,24 +110,10 @@ QString FR51032::FilterSummary() const
 
 QString FR51032::BuildQuery(SqlParams& params)
 {
-    SqlParams cp;
-    QString conds = OfficeCond(cp);
-    if (!txtFind[0]->text().isEmpty()) {
-        conds += QStringLiteral(" AND s.carno >= ?");
-        cp << txtFind[0]->text();
-    }
-    if (!txtFind[1]->text().isEmpty()) {
-        conds += QStringLiteral(" AND s.carno <= ?");
-        cp << txtFind[1]->text();
-    }
-    const auto select = [](int slot) {
-        return QStringLiteral("SELECT %1 AS slot, s.carno, SUM(s.days) AS totdays FROM tvattend AS s, tvinsa_mast AS u"
-                              " WHERE u.code = s.dvcode%2 AND s.dealdate BETWEEN ? AND ?")
-            .arg(slot)
-            .arg(slot + 1);
-    };
-    return Twice(select(0), select(1), conds, cp, QStringLiteral(" GROUP BY s.carno"),
-                 QStringLiteral(" GROUP BY s.carno ORDER BY 2"), params, {hmDate->Text1(), hmDate->Text2()});
+    ReportFilter f = Filter();
+    f.carFrom = txtFind[0]->text();
+    f.carTo = txtFind[1]->text();
+    return VehicleDaysQuery(f, params);
 }
 
 int FR51032::Fill()
@@ -213,40 +190,21 @@ bool FR51027::CanQuery()
     return true;
 }
 
-QString FR51027::DriverConds(SqlParams& params, const QString& col) const
+ReportFilter FR51027::DriverFilter() const
 {
-    QString conds = OfficeCond(params);
-    if (!ufDriv[0]->code().isEmpty()) {
-        conds += QStringLiteral(" AND ") + col + QStringLiteral(" >= ?");
-        params << ufDriv[0]->code();
-    }
-    if (!ufDriv[1]->code().isEmpty()) {
-        conds += QStringLiteral(" AND ") + col + QStringLiteral(" <= ?");
-        params << ufDriv[1]->code();
-    }
-    return conds;
+    ReportFilter f = Filter();
+    f.driverFrom = ufDriv[0]->code();
+    f.driverTo = ufDriv[1]->code();
+    return f;
 }
 
 void FR51027::LoadWorkDays()
 {
     workDays_.clear();
     SqlParams params;
-    QStringList selects;
-    for (int slot = 0; slot < 2; ++slot) {
-        const QString col = slot == 0 ? QStringLiteral("s.dvcode1") : QStringLiteral("s.dvcode2");
-        params << hmDate->Text1() << hmDate->Text2();
-        selects << QStringLiteral("SELECT %1 AS slot, s.dealdate, %2 AS dcode, u.name, s.days AS totdays"
-                                  " FROM tvattend AS s, tvinsa_mast AS u WHERE u.code = %2 AND s.days > 0"
-                                  " AND s.dealdate BETWEEN ? AND ?")
-                           .arg(slot)
-                           .arg(col)
-                       + DriverConds(params, col);
-    }
+    const QString sql = DriverWorkDaysQuery(DriverFilter(), params);
     Recordset rs;
-    if (OpenRecordset(rs, selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY dcode, dealdate"),
-                      params)
-        <= 0)
-        return;
+    if (OpenRecordset(rs, sql, params) <= 0) return;
     for (; !rs.eof(); rs.MoveNext()) {
         QPair<QString, QString>& lists = workDays_[rs.text(QStringLiteral("dcode"))];
         QString& list = rs.toDouble(QStringLiteral("totdays")) == 1 ? lists.first : lists.second;
@@ -263,21 +221,7 @@ QString FR51027::FindWorkDays(const QString& code, QString* half) const
     return lists.first;
 }
 
-QString FR51027::BuildQuery(SqlParams& params)
-{
-    QStringList selects;
-    for (int slot = 0; slot < 2; ++slot) {
-        const QString col = slot == 0 ? QStringLiteral("s.dvcode1") : QStringLiteral("s.dvcode2");
-        params << hmDate->Text1() << hmDate->Text2();
-        selects << QStringLiteral("SELECT %1 AS slot, %2 AS basedv, u.name, SUM(s.days) AS totdays"
-                                  " FROM tvattend AS s, tvinsa_mast AS u WHERE u.code = %2"
-                                  " AND s.dealdate BETWEEN ? AND ?")
-                           .arg(slot)
-                           .arg(col)
-                       + DriverConds(params, col) + QStringLiteral(" GROUP BY u.name, ") + col;
-    }
-    return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2");
-}
+QString FR51027::BuildQuery(SqlParams& params) { return DriverDaysQuery(DriverFilter(), params); }
 
 int FR51027::Fill()
 {
@@ -376,34 +320,13 @@ void FR51020::InitSheet()
 
 QString FR51020::BuildQuery(SqlParams& params)
 {
-    QString sql = QStringLiteral(
-        "SELECT s.dealdate, s.cosno, c.stnames, c.sttimes, s.carno, s.dvcode1, u.name, s.dvcode2, u2.name AS name2, s.code"
-        " FROM tvattend AS s JOIN tvinsa_mast AS u ON s.dvcode1 = u.code JOIN tvcourse AS c ON s.cosseq = c.seq"
-        " LEFT JOIN tvinsa_mast AS u2 ON u2.code = s.dvcode2"
-        " WHERE s.dealdate BETWEEN ? AND ?");
-    params << hmDate->Text1() << hmDate->Text2();
-    sql += OfficeCond(params);
-    if (!txtFind[2]->text().isEmpty()) {
-        sql += QStringLiteral(" AND s.cosno = ?");
-        params << qint64(CellNumber(txtFind[2]->text()));
-    }
-    if (!txtFind[0]->text().isEmpty()) {
-        sql += QStringLiteral(" AND s.carno >= ?");
-        params << txtFind[0]->text();
-    }
-    if (!txtFind[1]->text().isEmpty()) {
-        sql += QStringLiteral(" AND s.carno <= ?");
-        params << txtFind[1]->text();
-    }
-    if (!ufDriv[0]->code().isEmpty()) {
-        sql += QStringLiteral(" AND (s.dvcode1 >= ? OR s.dvcode2 >= ?)");
-        params << ufDriv[0]->code() << ufDriv[0]->code();
-    }
-    if (!ufDriv[1]->code().isEmpty()) {
-        sql += QStringLiteral(" AND (s.dvcode1 <= ? OR (s.dvcode2 <> '' AND s.dvcode2 <= ?))");
-        params << ufDriv[1]->code() << ufDriv[1]->code();
-    }
-    return sql + QStringLiteral(" ORDER BY s.dealdate, s.cosno, s.code");
+    ReportFilter f = Filter();
+    if (!txtFind[2]->text().isEmpty()) f.course = qint64(CellNumber(txtFind[2]->text()));
+    f.carFrom = txtFind[0]->text();
+    f.carTo = txtFind[1]->text();
+    f.driverFrom = ufDriv[0]->code();
+    f.driverTo = ufDriv[1]->code();
+    return CourseSheetQuery(f, params);
 }
 
 int FR51020::Fill()
@@ -506,22 +429,20 @@ bool FR51040::CanQuery()
 
 QString FR51040::BuildQuery(SqlParams& params)
 {
-    // The month is checked as "YYYY-MM": its dates lie between it and it + "~".
-    const QString month = cmbMonth->currentText();
-    SqlParams cp{month, month + QStringLiteral("~")};
-    QString conds;
-    if (cmbAreaPart->currentIndex() > 0) {
-        conds = QStringLiteral(" AND s.tvocode = ?");
-        cp << cmbAreaPart->currentData().toLongLong();
-    }
-    const auto select = [](int slot) {
-        return QStringLiteral("SELECT s.dvcode%1 AS dvcode, u.name, substr(s.dealdate, -2) AS dealday, s.days, s.bigo"
-                              " FROM tvattend AS s, tvinsa_mast AS u WHERE u.code = s.dvcode%1"
-                              " AND s.dealdate >= ? AND s.dealdate < ?")
-            .arg(slot);
-    };
-    return Twice(select(1), select(2), conds, cp, QString(), QStringLiteral(" ORDER BY 1"), params, {});
+    std::optional<qint64> office;
+    if (cmbAreaPart->currentIndex() > 0) office = cmbAreaPart->currentData().toLongLong();
+    return MonthlyBookQuery(cmbMonth->currentText(), office, params);
 }
+
+namespace {
+// One cell of the book while it is gathered: the text shown (empty: no row),
+// its colour, and the green of a doubtful or doubled entry.
+struct BookCell {
+    QString text;
+    QColor fore;
+    bool green = false;
+};
+}  // namespace
 
 int FR51040::Fill()
 {
@@ -542,6 +463,11 @@ int FR51040::Fill()
     spList->setMaxCols(maxCols);
     sh->setColWidth(-1, 6);
 
+    // The month is gathered per driver in plain arrays (cells, the sum of
+    // worked days) and written to the grid once.
+    std::vector<std::vector<BookCell>> cells;
+    std::vector<double> sums;
+    std::vector<bool> summed;
     SqlParams params;
     const QString sql = BuildQuery(params);
     Recordset rs;
@@ -549,59 +475,93 @@ int FR51040::Fill()
     int col = 0;
     QString lastCode;
     for (; n > 0 && !rs.eof(); rs.MoveNext()) {
-        const QString code = rs.text(QStringLiteral("dvcode"));
+        const QString code = rs.text(MonthlyBookField::Driver);
         if (col == 0 || code != lastCode) {
             if (col >= maxCols) break;  // never past the sized columns
             lastCode = code;
             ++col;
             sh->setHeaderText(0, col, code);
-            sh->setHeaderText(1, col, rs.text(QStringLiteral("name")));
+            sh->setHeaderText(1, col, rs.text(MonthlyBookField::Name));
+            cells.emplace_back(size_t(days));
+            sums.push_back(0);
+            summed.push_back(false);
         }
-        const int d = rs.text(QStringLiteral("dealday")).toInt();
+        const int d = rs.text(MonthlyBookField::Day).toInt();
         if (d < 1 || d > days) continue;  // a date that is no day of the month
-        const double v = rs.toDouble(QStringLiteral("days"));
+        BookCell& cell = cells[size_t(col - 1)][size_t(d - 1)];
+        const double v = rs.toDouble(MonthlyBookField::Days);
         QString text;
         QColor fore = kRed;
         if (v == 0) {
-            text = rs.text(QStringLiteral("bigo"));
+            text = rs.text(MonthlyBookField::Reason);
             if (text.isEmpty()) text = QStringLiteral("결근");
         } else if (v == 0.5 || v == 1) {
             text = v == 1 ? QStringLiteral("출근") : QStringLiteral("출결");
             fore = v == 1 ? kBlue : kBlack;
-            const QString sum = spList->text(col, total);
-            sh->setText(col, total, PlainNumber((sum.isEmpty() ? 0 : CellNumber(sum)) + v));
+            sums[size_t(col - 1)] += v;
+            summed[size_t(col - 1)] = true;
         } else {
             text = QStringLiteral("근무?");
-            sh->applyStyle(col, d, grid::StyleBack(kGreen));
+            cell.green = true;
         }
-        if (!spList->text(col, d).isEmpty()) {
-            sh->applyStyle(col, d, grid::StyleBack(kGreen));
+        if (!cell.text.isEmpty()) {
+            cell.green = true;
             fore = kBlack;
-            ShowInfoMsg(QStringLiteral("동일일자로 2번 입력된 중복자료가 발견되었습니다!\n사원:") + rs.text(QStringLiteral("name"))
+            ShowInfoMsg(QStringLiteral("동일일자로 2번 입력된 중복자료가 발견되었습니다!\n사원:") + rs.text(MonthlyBookField::Name)
                         + QStringLiteral("  일자:") + QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')));
         }
-        sh->setText(col, d, text);
-        sh->applyStyle(col, d, grid::StyleFore(fore));
+        cell.text = text;
+        cell.fore = fore;
     }
     CloseAdoObject(rs);
     spList->setMaxCols(col);
     if (n > 0 && col > 0) {
         int lastDay = 0;
         try {
-            lastDay = GetDBValue(QStringLiteral("SELECT MAX(substr(s.dealdate, -2)) FROM tvattend AS s"
-                                                " WHERE s.dealdate >= ? AND s.dealdate < ?"),
-                                 {month, month + QStringLiteral("~")})
-                          .toString()
-                          .toInt();
+            lastDay = MonthLastDay(month);
         } catch (const DbError& e) {
             ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
         }
         for (int d = 1; d <= qMin(lastDay, days); ++d)
-            for (int c = 1; c <= col; ++c)
-                if (spList->text(c, d).isEmpty()) {
-                    sh->setText(c, d, QStringLiteral("결근"));
-                    sh->applyStyle(c, d, grid::StyleFore(kRed));
+            for (int c = 1; c <= col; ++c) {
+                BookCell& cell = cells[size_t(c - 1)][size_t(d - 1)];
+                if (cell.text.isEmpty()) {
+                    cell.text = QStringLiteral("결근");
+                    cell.fore = kRed;
                 }
+            }
+    }
+
+    for (int c = 1; c <= col; ++c) {
+        const std::vector<BookCell>& column = cells[size_t(c - 1)];
+        for (int d = 1; d <= days; ++d)
+            if (!column[size_t(d - 1)].text.isEmpty()) sh->setText(c, d, column[size_t(d - 1)].text);
+        if (summed[size_t(c - 1)]) sh->setText(c, total, PlainNumber(sums[size_t(c - 1)]));
+    }
+    // A day filled for every driver takes its most frequent colour as the row's
+    // look; the other cells get their own.
+    for (int d = 1; d <= days; ++d) {
+        int blue = 0, red = 0, black = 0, filled = 0;
+        for (int c = 1; c <= col; ++c) {
+            const BookCell& cell = cells[size_t(c - 1)][size_t(d - 1)];
+            if (cell.text.isEmpty()) continue;
+            ++filled;
+            if (cell.fore == kBlue) ++blue;
+            else if (cell.fore == kRed) ++red;
+            else ++black;
+        }
+        if (filled == 0) continue;
+        QColor rowFore;
+        if (filled == col) {
+            rowFore = blue >= red && blue >= black ? kBlue : (red >= black ? kRed : kBlack);
+            sh->applyStyle(-1, d, grid::StyleFore(rowFore));
+        }
+        for (int c = 1; c <= col; ++c) {
+            const BookCell& cell = cells[size_t(c - 1)][size_t(d - 1)];
+            if (cell.text.isEmpty()) continue;
+            if (cell.green) sh->applyStyle(c, d, grid::StyleBack(kGreen));
+            if (!rowFore.isValid() || cell.fore != rowFore) sh->applyStyle(c, d, grid::StyleFore(cell.fore));
+        }
     }
     spList->applyLayout();
     return n;

@@ -2,6 +2,7 @@
 // (FR51027), by vehicle (FR51032) and the monthly attendance book (FR51040).
 #pragma once
 
+#include "attenddata.h"
 #include "reportframe.h"
 
 #include <QHash>
@@ -15,8 +16,8 @@ public:
     explicit AttendPeriodReport(const Design& design, QWidget* parent = nullptr);
 
 protected:
-    // " AND s.tvocode = ?" when a workplace is chosen.
-    QString OfficeCond(SqlParams& params) const;
+    // The period and the workplace chosen.
+    attend::ReportFilter Filter() const;
     QString PeriodText() const;
     // A range box whose change empties the grid.
     QLineEdit* AddRangeBox(int width);
@@ -55,7 +56,7 @@ protected:
     void InitSheet() override;
 
 private:
-    QString DriverConds(SqlParams& params, const QString& col) const;
+    attend::ReportFilter DriverFilter() const;
     void LoadWorkDays();
     QHash<QString, QPair<QString, QString>> workDays_;
 };

@@ -120,51 +120,61 @@ void FSAttend_save::keyPressEvent(QKeyEvent* e)
     EntryRowForm::keyPressEvent(e);
 }
 
+namespace {
+// The listing and the one-line read give the same columns, in this order.
+const QString kRowColumns = QStringLiteral(
+    "SELECT s.code, s.dealdate, s.cosseq, s.cosno, s.carno, s.days, s.dvcode1, u.name,"
+    " s.dvcode2, u2.name AS name2, s.bigo, s.tvocode"
+    " FROM tvattend AS s JOIN tvinsa_mast AS u ON u.code = s.dvcode1"
+    " LEFT JOIN tvinsa_mast AS u2 ON u2.code = s.dvcode2");
+enum RowField { fCode, fDate, fCosSeq, fCosNo, fCarNo, fDays, fDrv1Code, fDrv1, fDrv2Code, fDrv2, fBigo, fOffice };
+}  // namespace
+
 QString FSAttend_save::BuildQuery(SqlParams& params)
 {
     total_ = 0;
     querying_ = true;
     lblTotal->setText(QStringLiteral("0"));
     params << hmDate->Text1() << hmDate->Text2();
-    return QStringLiteral("SELECT s.code, s.dealdate, s.cosseq, s.cosno, s.carno, s.days, s.dvcode1, u.name,"
-                          " s.dvcode2, u2.name AS name2, s.bigo, s.tvocode"
-                          " FROM tvattend AS s JOIN tvinsa_mast AS u ON u.code = s.dvcode1"
-                          " LEFT JOIN tvinsa_mast AS u2 ON u2.code = s.dvcode2"
-                          " WHERE s.dealdate BETWEEN ? AND ? ORDER BY s.dealdate, s.code");
+    return kRowColumns + QStringLiteral(" WHERE s.dealdate BETWEEN ? AND ? ORDER BY s.dealdate, s.code");
 }
 
 QString FSAttend_save::LineQuery(SqlParams& params, const QString& key)
 {
     params << key.toLongLong();
-    return QStringLiteral("SELECT s.code, s.dealdate, s.cosseq, s.cosno, s.carno, s.days, s.dvcode1, u.name,"
-                          " s.dvcode2, u2.name AS name2, s.bigo, s.tvocode"
-                          " FROM tvattend AS s JOIN tvinsa_mast AS u ON u.code = s.dvcode1"
-                          " LEFT JOIN tvinsa_mast AS u2 ON u2.code = s.dvcode2 WHERE s.code = ?");
+    return kRowColumns + QStringLiteral(" WHERE s.code = ?");
 }
 
 void FSAttend_save::FillRow(int row, const Recordset& rs)
 {
-    const double days = rs.toDouble(QStringLiteral("days"));
-    const QString dv2 = rs.text(QStringLiteral("dvcode2"));
-    spList->setText(cDate, row, rs.text(QStringLiteral("dealdate")));
-    spList->setText(cCosSeq, row, rs.text(QStringLiteral("cosseq")));
-    spList->setText(cCos, row, rs.text(QStringLiteral("cosno")));
-    spList->setText(cCar, row, rs.text(QStringLiteral("carno")));
+    // Fields by position: a long period reads thousands of rows.
+    const double days = rs.toDouble(fDays);
+    const QString dv2 = rs.text(fDrv2Code);
+    spList->setText(cDate, row, rs.text(fDate));
+    spList->setText(cCosSeq, row, rs.text(fCosSeq));
+    spList->setText(cCos, row, rs.text(fCosNo));
+    spList->setText(cCar, row, rs.text(fCarNo));
     spList->setText(cForm, row, PlainNumber(days));
-    spList->setText(cDrv1Code, row, rs.text(QStringLiteral("dvcode1")));
-    spList->setText(cDrv1, row, rs.text(QStringLiteral("name")));
-    const QString name2 = rs.text(QStringLiteral("name2"));
+    spList->setText(cDrv1Code, row, rs.text(fDrv1Code));
+    spList->setText(cDrv1, row, rs.text(fDrv1));
+    const QString name2 = rs.text(fDrv2);
     spList->setText(cDrv2Code, row, dv2);
     spList->setText(cDrv2, row, dv2.isEmpty() ? QString() : (name2.isEmpty() ? dv2 : name2));
-    spList->setText(cReason, row, rs.text(QStringLiteral("bigo")));
-    const qint64 office = rs.toInt(QStringLiteral("tvocode"));
+    spList->setText(cReason, row, rs.text(fBigo));
+    const qint64 office = rs.toInt(fOffice);
     spList->setText(cOffice, row, GetOfficeName(office));
     spList->setText(cOfficeCode, row, QString::number(office));
-    spList->setText(cCode, row, rs.text(QStringLiteral("code")));
-    // Rows of a query are new rows; a line read again keeps earlier styles.
-    PaintWorkForm(row, querying_);
-    PaintOffice(row, querying_);
-    if (querying_) total_ += WorkFormAmount(days, dv2);
+    spList->setText(cCode, row, rs.text(fCode));
+    if (querying_) {
+        // Rows of a query are new rows: only the looks that differ from the
+        // column defaults are set.
+        PaintFreshRow(row, WorkFormOf(Cell(cForm, row)), Cell(cOfficeCode, row) != QLatin1String("1"));
+        total_ += WorkFormAmount(days, dv2);
+    } else {
+        // A line read again keeps earlier styles.
+        PaintWorkForm(row);
+        PaintOffice(row);
+    }
 }
 
 void FSAttend_save::PresetEntryRow(int row)
@@ -197,6 +207,30 @@ void FSAttend_save::PaintWorkForm(int row, bool fresh)
     case WorkForm::Other: cell(cDrv2, false); cell(cReason, false); break;
     }
     if (!(fresh && fore == kBlue)) sh->applyStyle(cForm, row, grid::StyleFore(fore));
+}
+
+void FSAttend_save::PaintFreshRow(int row, attend::WorkForm form, bool blueOffice)
+{
+    // The column defaults are a full day's look (locked driver 2 and reason,
+    // blue work form, blue workplace): only unlocked cells and other colours
+    // are set.
+    grid::SpreadSheet* sh = spList->sheet();
+    const auto unlock = [&](int col) {
+        CellStyle st = grid::StyleLock(false);
+        st.merge(grid::StyleBack((row % 2) ? SpreadOddRowColor() : SpreadEvenRowColor()));
+        sh->applyStyle(col, row, st);
+    };
+    switch (form) {
+    case WorkForm::Absent: unlock(cReason); sh->applyStyle(cForm, row, grid::StyleFore(kRed)); break;
+    case WorkForm::Half: unlock(cDrv2); sh->applyStyle(cForm, row, grid::StyleFore(kBlack)); break;
+    case WorkForm::Full: break;
+    case WorkForm::Other:
+        unlock(cDrv2);
+        unlock(cReason);
+        sh->applyStyle(cForm, row, grid::StyleFore(kBlack));
+        break;
+    }
+    if (!blueOffice) sh->applyStyle(cOffice, row, grid::StyleFore(kBlack));
 }
 
 void FSAttend_save::PaintOffice(int row, bool fresh)

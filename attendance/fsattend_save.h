@@ -3,6 +3,7 @@
 // and driver 1 are filled.
 #pragma once
 
+#include "attenddata.h"
 #include "entryrowform.h"
 
 class QLabel;
@@ -48,6 +49,8 @@ private:
     bool PickDriver(CellEdit& e, bool first);
     bool LookupCourse(CellEdit& e, qint64 cos, const QString& date);
     QString Cell(int col, int row) const;
+    // A row just listed, from its work form and workplace.
+    void PaintFreshRow(int row, attend::WorkForm form, bool blueOffice);
 
     QString lastDate_;
     double total_ = 0;

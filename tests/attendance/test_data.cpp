@@ -38,6 +38,10 @@ private slots:
     void invariants();
     void workFormAmount_data();
     void workFormAmount();
+    void plainNumber_data();
+    void plainNumber();
+    void reportStatementsBindFilters_data();
+    void reportStatementsBindFilters();
     void joinStations_data();
     void joinStations();
     void courseChecks_data();
@@ -197,6 +201,66 @@ void TestData::workFormAmount()
     QCOMPARE(PlainNumber(2.5), QStringLiteral("2.5"));
     QCOMPARE(PlainNumber(3), QStringLiteral("3"));
     QCOMPARE(PlainNumber(0), QStringLiteral("0"));
+}
+
+void TestData::plainNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 1234567.0 << "1234567";
+    QTest::newRow("negative fraction") << -1.5 << "-1.5";
+    QTest::newRow("two places") << 0.25 << "0.25";
+    QTest::newRow("binary noise") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("below ten places") << 1e-11 << "0";
+    QTest::newRow("large") << 1e15 << "1000000000000000";
+    QTest::newRow("large fraction") << 123456789.125 << "123456789.125";
+}
+
+void TestData::plainNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(PlainNumber(value), text);
+}
+
+void TestData::reportStatementsBindFilters_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("by vehicle") << 0;
+    QTest::newRow("by driver") << 1;
+    QTest::newRow("work days") << 2;
+    QTest::newRow("by course") << 3;
+    QTest::newRow("monthly book") << 4;
+}
+
+void TestData::reportStatementsBindFilters()
+{
+    QFETCH(int, which);
+    ReportFilter f;
+    f.from = QStringLiteral("2026-12-01'x");
+    f.to = QStringLiteral("2026-12-31'x");
+    f.office = 77;
+    f.carFrom = QStringLiteral("c1'x");
+    f.carTo = QStringLiteral("c2'x");
+    f.driverFrom = QStringLiteral("d1'x");
+    f.driverTo = QStringLiteral("d2'x");
+    f.course = 88;
+    SqlParams params;
+    QString sql;
+    switch (which) {
+    case 0: sql = VehicleDaysQuery(f, params); break;
+    case 1: sql = DriverDaysQuery(f, params); break;
+    case 2: sql = DriverWorkDaysQuery(f, params); break;
+    case 3: sql = CourseSheetQuery(f, params); break;
+    default: sql = MonthlyBookQuery(QStringLiteral("2026-12'x"), f.office, params); break;
+    }
+    QVERIFY(!sql.contains(QStringLiteral("'x")));
+    QVERIFY(!sql.contains(QStringLiteral("77")));
+    QCOMPARE(qsizetype(sql.count(QLatin1Char('?'))), params.size());
+    QVERIFY(params.contains(QVariant(qint64(77))));
+    // The statement runs on the program's own database.
+    Recordset rs;
+    QVERIFY(OpenRecordset(rs, sql, params) >= 0);
 }
 
 void TestData::joinStations_data()

@@ -45,6 +45,7 @@ private slots:
     void remarkEntry();
     void byCourse();
     void monthlyBook();
+    void monthlyBookColoursEachCell();
     void monthlyBookRefusesBadMonth_data();
     void monthlyBookRefusesBadMonth();
     void approvalBoxPrinted_data();
@@ -232,6 +233,34 @@ void TestReports::monthlyBook()
     f.Refresh_Sheet();
     QCOMPARE(f.spList->maxCols(), 1);
     QCOMPARE(f.spList->text(1, 11), QStringLiteral("결근"));
+}
+
+void TestReports::monthlyBookColoursEachCell()
+{
+    // The 5th: three drivers absent, one at work; the 6th: only one driver has a row.
+    using afix::attend;
+    for (const char* dv : {"0001", "0002", "0003"})
+        attend(QStringLiteral("2026-12-05"), a, 7, QString(), 0, QLatin1String(dv), {}, {}, dv == QByteArray("0003") ? 2 : 1);
+    attend(QStringLiteral("2026-12-05"), a, 7, QString(), 1, QStringLiteral("0004"));
+    attend(QStringLiteral("2026-12-06"), a, 7, QString(), 7, QStringLiteral("0004"));
+    FR51040 f;
+    QVERIFY(f.Refresh_Sheet() > 0);
+    grid::SpreadSheet* sh = f.spList->sheet();
+    QCOMPARE(f.spList->maxCols(), 4);
+    for (int c = 1; c <= 3; ++c) QCOMPARE(sh->foreColor(c, 5), QColor(255, 0, 0));
+    QCOMPARE(sh->foreColor(4, 5), QColor(0, 0, 255));
+    QCOMPARE(f.spList->text(4, 6), QStringLiteral("근무?"));
+    QCOMPARE(sh->backColor(4, 6), QColor(0, 255, 0));
+    QCOMPARE(sh->foreColor(4, 6), QColor(255, 0, 0));
+    QCOMPARE(sh->foreColor(1, 6), QColor(255, 0, 0));
+    QVERIFY(sh->backColor(1, 6) != QColor(0, 255, 0));
+    // Workplace 2 alone: its driver's absence keeps its own colour.
+    f.cmbAreaPart->setCurrentIndex(f.cmbAreaPart->findData(2));
+    f.Refresh_Sheet();
+    QCOMPARE(f.spList->maxCols(), 1);
+    QCOMPARE(sh->foreColor(1, 2), QColor(0, 0, 255));
+    QCOMPARE(sh->foreColor(1, 5), QColor(255, 0, 0));
+    QCOMPARE(f.spList->text(1, 32), QStringLiteral("1"));
 }
 
 void TestReports::monthlyBookRefusesBadMonth_data()
