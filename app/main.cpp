@@ -10,6 +10,7 @@
 #include "attendanceforms.h"
 #include "basedataforms.h"
 #include "copyprogress.h"
+#include "formsetup.h"
 #include "fppreview.h"
 #include "fuelforms.h"
 #include "personnelforms.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tovan_insa"));
+    InstallControlStyle();
 
     seam::bindProduction();
     seam::useKoreanLanguage();

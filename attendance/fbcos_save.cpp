@@ -3,6 +3,7 @@
 #include "attenddata.h"
 #include "dateutil.h"
 #include "formsetup.h"
+#include "znbase.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "popnotice.h"
@@ -324,7 +325,7 @@ bool FBCos_save::ProcSave(bool bRefresh)
 
 void FBCos_save::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
+    switch (zn::FormKey(e)) {
     case Qt::Key_F2: ProcSave(true); return;
     case Qt::Key_F4: btnDel_Click(); return;
     case Qt::Key_F5: Refresh_Sheet(); return;

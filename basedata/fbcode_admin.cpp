@@ -175,7 +175,7 @@ void FBCode_admin::SyncUpdateCode(RecordDialog* frm, int eUpdateMode)
 
 void FBCode_admin::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
+    switch (zn::FormKey(e)) {
     case Qt::Key_F2: btnAdd_Click(); return;
     case Qt::Key_F3: cmbSect->setFocus(); return;
     case Qt::Key_F4: btnDel_Click(); return;

@@ -211,7 +211,7 @@ void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> 
 bool HandleListKey(QKeyEvent* e, const ListActions& a)
 {
     const std::function<void()>* f = nullptr;
-    switch (e->key()) {
+    switch (zn::FormKey(e)) {
     case Qt::Key_F2: f = &a.add; break;
     case Qt::Key_F4: f = &a.del; break;
     case Qt::Key_F5: f = &a.refresh; break;

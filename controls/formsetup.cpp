@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 extern bool g_bColorStyle;  // the grid services' colour theme
@@ -45,6 +48,41 @@ void StyleForm(QWidget* frm, bool bSetIcon, bool bShowName)
         else if (auto* button = qobject_cast<QAbstractButton*>(w))
             button->unsetCursor();
     }
+}
+
+namespace {
+class ControlStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override
+    {
+        // A list that flashes its entry keeps the keyboard while it closes.
+        if (hint == SH_Menu_FlashTriggeredItem || hint == SH_Menu_FadeOutOnHide) return 0;
+        return QProxyStyle::styleHint(hint, opt, w, ret);
+    }
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override
+    {
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        if (cc != CC_ComboBox || !(opt->state & State_HasFocus)) return;
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(opt);
+        if (!combo || combo->editable) return;  // an edit line shows its own caret
+        p->save();
+        p->setPen(QPen(opt->palette.color(QPalette::Active, QPalette::Highlight).darker(130), 2));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRectF(opt->rect).adjusted(1, 1, -1, -1));
+        p->restore();
+    }
+};
+}  // namespace
+
+void InstallControlStyle()
+{
+    if (dynamic_cast<ControlStyle*>(QApplication::style())) return;
+    // The proxy takes the desktop's style over, so the program keeps its look.
+    QApplication::setStyle(new ControlStyle(QApplication::style()));
 }
 
 QString CutBeforeMark(const QString& sSource, const QString& sMark)

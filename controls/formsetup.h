@@ -14,6 +14,11 @@ class QWidget;
 // beginning with "*" (else 407299); back colour 9613499 becomes 13468813
 // with fore colour 16777214. Buttons get the default mouse pointer.
 void StyleForm(QWidget* frm, bool bSetIcon, bool bShowName);
+// Wraps the application's style once, before the first window: a focused
+// drop-down list shows a frame (the required yellow ones too), and a list
+// closes at once instead of flashing the chosen entry, so that nothing typed
+// right after Enter goes to the closing list.
+void InstallControlStyle();
 // The text before the first occurrence of sMark without its last character;
 // sSource when the mark is not in it ("" when it stands first).
 QString CutBeforeMark(const QString& sSource, const QString& sMark);

@@ -259,11 +259,11 @@ void FrmZipcode::btnDBUpdate_Click()
 
 void FrmZipcode::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F5) {
+    if (zn::FormKey(e) == Qt::Key_F5) {
         SearchZip();
         return;
     }
-    if (e->key() == Qt::Key_F3) {
+    if (zn::FormKey(e) == Qt::Key_F3) {
         txtInput_->setFocus();
         return;
     }

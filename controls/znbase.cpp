@@ -112,19 +112,29 @@ int VirtualKey(const QKeyEvent* e)
     case Qt::Key_Space: return 32;
     default: break;
     }
-    if (k == 0 || k == Qt::Key_unknown) return e->text().isEmpty() ? 0 : 229;  // composed input
+    if (k == 0 || k == Qt::Key_unknown) return e->text().isEmpty() ? 0 : vkText;  // composed input
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
     if (k >= Qt::Key_0 && k <= Qt::Key_9)
         return (e->modifiers() & Qt::KeypadModifier) ? 96 + (k - Qt::Key_0) : k;
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
     if (k == Qt::Key_Minus) return (e->modifiers() & Qt::KeypadModifier) ? 109 : 189;
-    return k & 0xFF;
+    // Any other key that types something is text, whatever its code: senders of
+    // characters (on-screen keyboards, remote desktops) give a Hangul syllable or
+    // a mark its own code, whose low byte may look like an arrow or nothing.
+    if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32) return vkText;
+    return k == Qt::Key_Backtab ? vkTab : vkOther;
 }
 
 int ShiftState(Qt::KeyboardModifiers m)
 {
     return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0)
         | ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+int FormKey(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers held = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    return held == Qt::NoModifier ? e->key() : int(Qt::Key_unknown);
 }
 
 int KeyAscii(const QKeyEvent* e)

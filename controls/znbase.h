@@ -41,15 +41,22 @@ double TwipsPerPixelY();
 int TwipsToPxX(double twips);
 int TwipsToPxY(double twips);
 
-// Virtual-key code of a Qt key and the Shift/Ctrl/Alt bits 1, 2, 4.
+// Virtual-key code of a Qt key and the Shift/Ctrl/Alt bits 1, 2, 4. Only the
+// keys the controls act on have their own codes; any other key that types
+// something is vkText, any other key vkOther (0 stays "no key").
 int VirtualKey(const QKeyEvent* e);
 int ShiftState(Qt::KeyboardModifiers m);
+// The key of a form's key binding: the key pressed alone or with Shift, else
+// Qt::Key_unknown, so that Ctrl and Alt combinations (Ctrl+F4 closes a window)
+// never run the plain key's action.
+int FormKey(const QKeyEvent* e);
 // The character code a key press hands to KeyPress: 13 for Enter, 8 for
 // Backspace, else the first typed character unless Ctrl or Alt is held;
 // -1 when the key types nothing.
 int KeyAscii(const QKeyEvent* e);
 constexpr int vkBack = 8, vkTab = 9, vkReturn = 13, vkEscape = 27, vkLeft = 37, vkUp = 38,
-              vkRight = 39, vkDown = 40, vkDecimal = 110, vkPeriod = 190, vkF3 = 114, vkF5 = 116;
+              vkRight = 39, vkDown = 40, vkDecimal = 110, vkPeriod = 190, vkF3 = 114, vkF5 = 116,
+              vkText = 229, vkOther = 255;
 
 // Where a window of the given size stands when its top-left corner is asked
 // at p: as near to p as it can while wholly inside area (its top-left corner

@@ -3,6 +3,7 @@
 #include "excelexport.h"
 #include "formhelpers.h"
 #include "formsetup.h"
+#include "znbase.h"
 #include "fppreview.h"
 #include "gridprintsource.h"
 #include "headercode.h"
@@ -473,7 +474,7 @@ QString EntryRowForm::btnExcel_Click()
 
 void EntryRowForm::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
+    switch (zn::FormKey(e)) {
     case Qt::Key_F3:
         if (QWidget* w = FirstFilter()) w->setFocus();
         return;

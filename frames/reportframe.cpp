@@ -329,7 +329,7 @@ void ReportForm::OpenRecordThenRefresh(int row, int keyCol, const std::function<
 void ReportForm::keyPressEvent(QKeyEvent* e)
 {
     const int keys = design_.keys;
-    switch (e->key()) {
+    switch (zn::FormKey(e)) {
     case Qt::Key_F3:
         if (keys & KeyF3) {
             if (QWidget* w = FirstFilter()) w->setFocus();

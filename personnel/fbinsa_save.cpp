@@ -420,7 +420,7 @@ void FBInsa_save::ClearOther() { imgPic->clear(); }
 
 void FBInsa_save::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
+    switch (zn::FormKey(e)) {
     case Qt::Key_F11: btnTxtZoom_Click(0); return;
     case Qt::Key_F12: btnTxtZoom_Click(1); return;
     default: break;

@@ -115,7 +115,7 @@ void FBInsa_sel::SyncUpdateInsa(RecordDialog* frm, int eUpdateMode)
 
 void FBInsa_sel::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F2) {
+    if (zn::FormKey(e) == Qt::Key_F2) {
         AddInsaRecord();
         return;
     }

@@ -170,10 +170,14 @@ void FrmMain::fillWindowMenu()
     connect(closeAll, &QAction::triggered, this, [] { UnloadFormsExcept(kMainName); });
     const QList<QMdiSubWindow*> subs = area_->subWindowList();
     if (!subs.isEmpty()) mnuWindow_->addSeparator();
-    int n = 1;
+    int n = 0;
     for (QMdiSubWindow* sub : subs) {
-        QAction* a = mnuWindow_->addAction(QStringLiteral("&") + QString::number(n++) + QLatin1Char(' ')
-                                           + sub->windowTitle());
+        // The first nine are chosen by their number; a window title's own "&" stays a character.
+        QString title = sub->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        ++n;
+        QAction* a = mnuWindow_->addAction(
+            n <= 9 ? QStringLiteral("&") + QString::number(n) + QLatin1Char(' ') + title : title);
         a->setCheckable(true);
         a->setChecked(sub == area_->activeSubWindow());
         QPointer<QMdiSubWindow> guard(sub);

@@ -4,6 +4,7 @@
 #include "carlogic.h"
 #include "formlayout.h"
 #include "formsetup.h"
+#include "znbase.h"
 #include "frmfindfldlist.h"
 #include "listform.h"
 #include "msgbox.h"
@@ -102,7 +103,7 @@ void FBCar_sel::SyncUpdateDCar(RecordDialog* frm, int eUpdateMode)
 
 void FBCar_sel::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F2) {
+    if (zn::FormKey(e) == Qt::Key_F2) {
         btnAdd_Click();
         return;
     }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -66,6 +67,7 @@ private slots:
     void secondRequestBringsOpenWindowForward();
     void attendanceViewUsesItsOwnKey();
     void closedFormTakesItsFrame();
+    void windowMenuNumbersTheFirstNine();
     void toolbarRunsMenuItems();
     void modalFormRunsThroughSeam();
     void backupRefusedOnClient();
@@ -198,6 +200,32 @@ void MainWindowTest::closedFormTakesItsFrame()
     w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
     QCOMPARE(w->mdiArea()->subWindowList().size(), 2);
     QCOMPARE(g_made, 3);
+}
+
+void MainWindowTest::windowMenuNumbersTheFirstNine()
+{
+    QStringList keys;
+    for (const MenuItemDef& d : MainMenuItems()) {
+        if (d.isSeparator() || d.hidden || keys.contains(d.key) || d.key != d.form) continue;
+        registerProbe(d.form);
+        keys << d.key;
+        if (keys.size() == 10) break;
+    }
+    FrmMain* w = openMain(QStringLiteral("00"));
+    for (const QString& k : keys) w->RunMenuItem(k);
+    const QList<QMdiSubWindow*> subs = w->mdiArea()->subWindowList();
+    QCOMPARE(subs.size(), 10);
+    subs.first()->setWindowTitle(QStringLiteral("A&B"));
+    QMenu* menu = w->menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    QStringList expected{QStringLiteral("모든 창 닫기(&C)"), QStringLiteral("&1 A&&B")};
+    for (int i = 1; i < 9; ++i) expected << QStringLiteral("&") + QString::number(i + 1) + QLatin1Char(' ') + subs[i]->windowTitle();
+    expected << subs[9]->windowTitle();
+    QCOMPARE(texts, expected);
 }
 
 void MainWindowTest::attendanceViewUsesItsOwnKey()
