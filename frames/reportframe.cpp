@@ -134,13 +134,13 @@ void ReportForm::FinishLoad()
     spList->sheet()->setRowHeight(0, kReportHeaderHeight);
     InitSheet();
     spList->applyLayout();
-    // The window keeps its designed size unless its filters and grids need
+    // The window opens at its designed size unless its filters and grids need
     // more: squeezed below their minimum, lists would clip their own texts.
     ensurePolished();
     if (design_.fixedSize) {
         setFixedSize(size().expandedTo(minimumSizeHint()));
     } else {
-        setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+        resize(size().expandedTo(minimumSizeHint()));
         LoadFormIni(this);
     }
     mark_ = RecordFormGeometry(this);
