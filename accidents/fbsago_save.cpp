@@ -4,6 +4,7 @@
 #include "fbsago_subpay2.h"
 #include "fbsago_submemo.h"
 #include "fbsago_subpeople.h"
+#include "dialogparts.h"
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
@@ -139,6 +140,9 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
+    btnbigo->setObjectName(QStringLiteral("btnbigo"));
+    btnDetailType2->setObjectName(QStringLiteral("btnDetailType2"));
+    for (QPushButton* b : {btnbigo, btnDetailType2}) dialogparts::KeyboardButton(b);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
     CommonSpreadDesign(spList, true, true, true, true, true);
