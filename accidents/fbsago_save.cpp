@@ -36,14 +36,6 @@ namespace {
 const QString kForm = QStringLiteral("FBSaGo_save");
 constexpr int kSeqCol = 5;
 
-QLabel* label(QWidget* parent, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setFrameShape(QFrame::Panel);
-    l->setMinimumWidth(80);
-    return l;
-}
-
 QLabel* detail(QWidget* parent)
 {
     auto* l = new QLabel(parent);
@@ -189,16 +181,16 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     auto* g = new QGridLayout;
     int r = 0;
     const auto pair = [&](const QString& c1, QWidget* w1, const QString& c2, QWidget* w2) {
-        g->addWidget(label(this, c1), r, 0);
+        g->addWidget(dialogparts::FieldLabel(this, c1), r, 0);
         g->addWidget(w1, r, 1);
         if (w2) {
-            g->addWidget(label(this, c2), r, 2);
+            g->addWidget(dialogparts::FieldLabel(this, c2), r, 2);
             g->addWidget(w2, r, 3);
         }
         ++r;
     };
     const auto wide = [&](const QString& c, QWidget* w) {
-        g->addWidget(label(this, c), r, 0);
+        g->addWidget(dialogparts::FieldLabel(this, c), r, 0);
         g->addWidget(w, r++, 1, 1, 4);
     };
     const auto row2 = [&](QWidget* a, QWidget* b) {
@@ -213,13 +205,13 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     pair(QStringLiteral(" 주민번호"), lblUser_[1], QStringLiteral(" 입사일자"), lblUser_[2]);
     pair(QStringLiteral(" 최종학력"), lblUser_[3], QStringLiteral(" 근 무 지"), cmbAreaPart);
     pair(QStringLiteral(" 신고구분"), cmb_[0], QString(), nullptr);
-    g->addWidget(label(this, QStringLiteral(" 사고일시")), r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 사고일시")), r, 0);
     g->addLayout(row2(hd_[0], ht_[8]), r, 1);
-    g->addWidget(label(this, QStringLiteral(" 날    씨")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 날    씨")), r, 2);
     g->addWidget(cmb_[7], r++, 3);
-    g->addWidget(label(this, QStringLiteral(" 도로구분")), r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 도로구분")), r, 0);
     g->addLayout(row2(cmb_[4], cmb_[8]), r, 1);
-    g->addWidget(label(this, QStringLiteral(" 차량번호")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 차량번호")), r, 2);
     g->addWidget(ufCar, r++, 3);
     pair(QStringLiteral("차 량 명"), ht_[1], QStringLiteral(" 차    종"), ht_[2]);
     pair(QStringLiteral(" 차량년식"), hd_[1], QStringLiteral(" 제 작 사"), ht_[0]);
@@ -228,7 +220,7 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     pair(QStringLiteral(" 사고종류"), cmb_[3], QStringLiteral(" 사고구분"), cmb_[2]);
     wide(QStringLiteral(" 피해정도"), ht_[6]);
     auto* memoCol = new QVBoxLayout;
-    memoCol->addWidget(label(this, QStringLiteral(" 발생개요")));
+    memoCol->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 발생개요")));
     memoCol->addWidget(btnbigo);
     memoCol->addWidget(btnDetailType2);
     memoCol->addStretch(1);
