@@ -63,6 +63,17 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("교통사고 추가, 수정"));
     StyleForm(this, true, false);
+    MakeControls();
+    AddFields();
+    LayOut();
+    Connect();
+    FinishFields();
+    ClearFields();
+}
+
+// The controls with their lists, limits and looks.
+void FBSaGo_save::MakeControls()
+{
     for (int i : {0, 1, 2, 3, 6, 8}) {
         auto* t = new ZnText(this);
         t->setObjectName(QStringLiteral("htField_") + QString::number(i));
@@ -127,8 +138,8 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     btnDtlDel = new QPushButton(QStringLiteral("삭제 F4"), this);
     btnDtlDel->setStyleSheet(QStringLiteral("color: red"));
     // One mnemonic for both close buttons would only move the focus between them.
-    auto* btnClose1 = new QPushButton(QStringLiteral("닫기"), this);
-    for (QPushButton* b : {btnbigo, btnDetailType2, btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1}) {
+    btnClose1_ = new QPushButton(QStringLiteral("닫기"), this);
+    for (QPushButton* b : {btnbigo, btnDetailType2, btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1_}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
@@ -149,8 +160,11 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     spList->sheet()->setColWidth(0, 3);
     spList->sheet()->setColHidden(kSeqCol, true);
     spList->applyLayout();
+}
 
-    // The field table in the designed order; what ClearFields keeps is marked.
+// The field table in the designed order; what ClearFields keeps is marked.
+void FBSaGo_save::AddFields()
+{
     using F = RecordField;
     const int keep = F::ffKeepOnClear;
     AddField(QStringLiteral("type2"), cmb_[1], F::fkListPos1).Flags(keep | F::ffAsText);
@@ -177,7 +191,11 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     AddField(QStringLiteral("dealmemo"), txtSub1_, F::fkMemo);
     AddTabStop(txtSub0_, btnbigo);
     AddTabStop(txtSub0_, btnDetailType2);
+}
 
+// The rows of the main panel, the people panel at the right, the button row.
+void FBSaGo_save::LayOut()
+{
     auto* g = new QGridLayout;
     int r = 0;
     const auto pair = [&](const QString& c1, QWidget* w1, const QString& c2, QWidget* w2) {
@@ -234,7 +252,7 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     people->addWidget(title);
     auto* pb = new QHBoxLayout;
-    for (QPushButton* b : {btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1}) pb->addWidget(b);
+    for (QPushButton* b : {btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1_}) pb->addWidget(b);
     people->addLayout(pb);
     people->addWidget(spList, 1);
     auto* body = new QHBoxLayout;
@@ -245,7 +263,11 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     auto* bottom = MakeButtonRow();
     bottom->insertWidget(1, new QLabel(QStringLiteral("『 *는 필수입력』"), this));
     main->addLayout(bottom);
+}
 
+// The lookups, the people panel's buttons and the grid's open keys.
+void FBSaGo_save::Connect()
+{
     connect(ufDriv, &ucFindBox::AfterFind, this, [this](bool& succ) {
         if (succ) DispUserDetails();
     });
@@ -257,7 +279,7 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     connect(btnDtlDel, &QPushButton::clicked, this, &FBSaGo_save::btnDtlDel_Click);
     connect(btnDetailType2, &QPushButton::clicked, this, &FBSaGo_save::btnDetailType2_Click);
     connect(btnbigo, &QPushButton::clicked, this, &FBSaGo_save::btnbigo_Click);
-    connect(btnClose1, &QPushButton::clicked, this, [this] { btnClose_Click(); });
+    connect(btnClose1_, &QPushButton::clicked, this, [this] { btnClose_Click(); });
     connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
         if (row > 0) btnDtlEdit_Click();
     });
@@ -267,8 +289,6 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
             btnDtlEdit_Click();
         }
     });
-    FinishFields();
-    ClearFields();
 }
 
 void FBSaGo_save::ApplyPreset(const QString& param)
