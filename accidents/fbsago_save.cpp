@@ -1,6 +1,6 @@
 #include "fbsago_save.h"
 
-#include "fbinsa_save.h"
+#include "basedatalogic.h"
 #include "fbsago_subpay2.h"
 #include "fbsago_submemo.h"
 #include "fbsago_subpeople.h"
@@ -325,8 +325,8 @@ void FBSaGo_save::DispUserDetails()
     }
     CloseAdoObject(rs);
     // The photo is found by listing the folder; code and name never form a path.
-    const QString folder = FBInsa_save::PhotoFolder();
-    const QString file = FBInsa_save::FindPhotoFile(folder, code, ufDriv->Text());
+    const QString folder = basedata::PhotoFolder();
+    const QString file = basedata::FindPhotoFile(folder, code, ufDriv->Text());
     if (file.isEmpty()) {
         imgPic->clear();
         return;

@@ -1,5 +1,6 @@
 #include "formsetup.h"
 
+#include "globals.h"
 #include "msgbox.h"
 #include "znbase.h"
 
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QWidget>
 
-extern bool g_bColorStyle;  // the grid services' colour theme
 
 namespace {
 void recolourPanel(QFrame* panel)

@@ -1,5 +1,6 @@
 #include "fbinsa_save.h"
 
+#include "basedatalogic.h"
 #include "dialogparts.h"
 #include "fbsago_submemo.h"
 #include "formhelpers.h"
@@ -269,20 +270,7 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     ClearFields();
 }
 
-QString FBInsa_save::PhotoFolder() { return ProgramFolder::path() + QStringLiteral("/사원사진"); }
-
-QString FBInsa_save::FindPhotoFile(const QString& sFolder, const QString& sCode, const QString& sName)
-{
-    // The names are compared, never put into a path or a wildcard pattern.
-    const QString stem = sCode + sName + QLatin1Char('.');
-    if (stem.size() < 2) return {};
-    const QStringList files = QDir(sFolder).entryList(QDir::Files, QDir::Name);
-    for (const QString& f : files)
-        if (f.size() > stem.size() && f.startsWith(stem, Qt::CaseInsensitive)) return f;
-    return {};
-}
-
-QString FBInsa_save::PhotoFile() const { return FindPhotoFile(PhotoFolder(), ht_[0]->Text(), ht_[7]->Text()); }
+QString FBInsa_save::PhotoFile() const { return basedata::FindPhotoFile(basedata::PhotoFolder(), ht_[0]->Text(), ht_[7]->Text()); }
 
 bool FBInsa_save::HasPhoto() const { return !imgPic->pixmap().isNull(); }
 
@@ -290,7 +278,7 @@ void FBInsa_save::loadPhoto()
 {
     const QString f = PhotoFile();
     if (f.isEmpty()) return;
-    QImageReader reader(QDir(PhotoFolder()).filePath(f));
+    QImageReader reader(QDir(basedata::PhotoFolder()).filePath(f));
     const QImage img = reader.read();
     if (img.isNull()) {
         ShowFaultBox(481, QStringLiteral("Invalid picture"), QStringLiteral("DispRec"), QStringLiteral("Form"), kForm);
@@ -448,7 +436,7 @@ void FBInsa_save::btnTxtZoom_Click(int i)
 
 void FBInsa_save::btnHelpPicture_Click()
 {
-    ShowInfoMsg(QStringLiteral("[") + PhotoFolder() + QStringLiteral("] 폴더안에 이미지 파일을 복사후\r\n")
+    ShowInfoMsg(QStringLiteral("[") + basedata::PhotoFolder() + QStringLiteral("] 폴더안에 이미지 파일을 복사후\r\n")
                     + QStringLiteral("파일이름에 사원번호+사원이름을 입력하면 됩니다.\r\n예: 1000한가람.jpg"),
                 QStringLiteral("사진등록방법"));
 }
