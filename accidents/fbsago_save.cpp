@@ -1,9 +1,10 @@
 #include "fbsago_save.h"
 
-#include "fbinsa_save.h"
+#include "basedatalogic.h"
 #include "fbsago_subpay2.h"
 #include "fbsago_submemo.h"
 #include "fbsago_subpeople.h"
+#include "dialogparts.h"
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
@@ -35,14 +36,6 @@ namespace {
 const QString kForm = QStringLiteral("FBSaGo_save");
 constexpr int kSeqCol = 5;
 
-QLabel* label(QWidget* parent, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setFrameShape(QFrame::Panel);
-    l->setMinimumWidth(80);
-    return l;
-}
-
 QLabel* detail(QWidget* parent)
 {
     auto* l = new QLabel(parent);
@@ -70,6 +63,17 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("교통사고 추가, 수정"));
     StyleForm(this, true, false);
+    MakeControls();
+    AddFields();
+    LayOut();
+    Connect();
+    FinishFields();
+    ClearFields();
+}
+
+// The controls with their lists, limits and looks.
+void FBSaGo_save::MakeControls()
+{
     for (int i : {0, 1, 2, 3, 6, 8}) {
         auto* t = new ZnText(this);
         t->setObjectName(QStringLiteral("htField_") + QString::number(i));
@@ -134,11 +138,14 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     btnDtlDel = new QPushButton(QStringLiteral("삭제 F4"), this);
     btnDtlDel->setStyleSheet(QStringLiteral("color: red"));
     // One mnemonic for both close buttons would only move the focus between them.
-    auto* btnClose1 = new QPushButton(QStringLiteral("닫기"), this);
-    for (QPushButton* b : {btnbigo, btnDetailType2, btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1}) {
+    btnClose1_ = new QPushButton(QStringLiteral("닫기"), this);
+    for (QPushButton* b : {btnbigo, btnDetailType2, btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1_}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
+    btnbigo->setObjectName(QStringLiteral("btnbigo"));
+    btnDetailType2->setObjectName(QStringLiteral("btnDetailType2"));
+    for (QPushButton* b : {btnbigo, btnDetailType2}) dialogparts::KeyboardButton(b);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
     CommonSpreadDesign(spList, true, true, true, true, true);
@@ -153,8 +160,11 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     spList->sheet()->setColWidth(0, 3);
     spList->sheet()->setColHidden(kSeqCol, true);
     spList->applyLayout();
+}
 
-    // The field table in the designed order; what ClearFields keeps is marked.
+// The field table in the designed order; what ClearFields keeps is marked.
+void FBSaGo_save::AddFields()
+{
     using F = RecordField;
     const int keep = F::ffKeepOnClear;
     AddField(QStringLiteral("type2"), cmb_[1], F::fkListPos1).Flags(keep | F::ffAsText);
@@ -181,20 +191,24 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     AddField(QStringLiteral("dealmemo"), txtSub1_, F::fkMemo);
     AddTabStop(txtSub0_, btnbigo);
     AddTabStop(txtSub0_, btnDetailType2);
+}
 
+// The rows of the main panel, the people panel at the right, the button row.
+void FBSaGo_save::LayOut()
+{
     auto* g = new QGridLayout;
     int r = 0;
     const auto pair = [&](const QString& c1, QWidget* w1, const QString& c2, QWidget* w2) {
-        g->addWidget(label(this, c1), r, 0);
+        g->addWidget(dialogparts::FieldLabel(this, c1), r, 0);
         g->addWidget(w1, r, 1);
         if (w2) {
-            g->addWidget(label(this, c2), r, 2);
+            g->addWidget(dialogparts::FieldLabel(this, c2), r, 2);
             g->addWidget(w2, r, 3);
         }
         ++r;
     };
     const auto wide = [&](const QString& c, QWidget* w) {
-        g->addWidget(label(this, c), r, 0);
+        g->addWidget(dialogparts::FieldLabel(this, c), r, 0);
         g->addWidget(w, r++, 1, 1, 4);
     };
     const auto row2 = [&](QWidget* a, QWidget* b) {
@@ -209,13 +223,13 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     pair(QStringLiteral(" 주민번호"), lblUser_[1], QStringLiteral(" 입사일자"), lblUser_[2]);
     pair(QStringLiteral(" 최종학력"), lblUser_[3], QStringLiteral(" 근 무 지"), cmbAreaPart);
     pair(QStringLiteral(" 신고구분"), cmb_[0], QString(), nullptr);
-    g->addWidget(label(this, QStringLiteral(" 사고일시")), r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 사고일시")), r, 0);
     g->addLayout(row2(hd_[0], ht_[8]), r, 1);
-    g->addWidget(label(this, QStringLiteral(" 날    씨")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 날    씨")), r, 2);
     g->addWidget(cmb_[7], r++, 3);
-    g->addWidget(label(this, QStringLiteral(" 도로구분")), r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 도로구분")), r, 0);
     g->addLayout(row2(cmb_[4], cmb_[8]), r, 1);
-    g->addWidget(label(this, QStringLiteral(" 차량번호")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 차량번호")), r, 2);
     g->addWidget(ufCar, r++, 3);
     pair(QStringLiteral("차 량 명"), ht_[1], QStringLiteral(" 차    종"), ht_[2]);
     pair(QStringLiteral(" 차량년식"), hd_[1], QStringLiteral(" 제 작 사"), ht_[0]);
@@ -224,7 +238,7 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     pair(QStringLiteral(" 사고종류"), cmb_[3], QStringLiteral(" 사고구분"), cmb_[2]);
     wide(QStringLiteral(" 피해정도"), ht_[6]);
     auto* memoCol = new QVBoxLayout;
-    memoCol->addWidget(label(this, QStringLiteral(" 발생개요")));
+    memoCol->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 발생개요")));
     memoCol->addWidget(btnbigo);
     memoCol->addWidget(btnDetailType2);
     memoCol->addStretch(1);
@@ -238,7 +252,7 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     people->addWidget(title);
     auto* pb = new QHBoxLayout;
-    for (QPushButton* b : {btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1}) pb->addWidget(b);
+    for (QPushButton* b : {btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1_}) pb->addWidget(b);
     people->addLayout(pb);
     people->addWidget(spList, 1);
     auto* body = new QHBoxLayout;
@@ -249,7 +263,11 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     auto* bottom = MakeButtonRow();
     bottom->insertWidget(1, new QLabel(QStringLiteral("『 *는 필수입력』"), this));
     main->addLayout(bottom);
+}
 
+// The lookups, the people panel's buttons and the grid's open keys.
+void FBSaGo_save::Connect()
+{
     connect(ufDriv, &ucFindBox::AfterFind, this, [this](bool& succ) {
         if (succ) DispUserDetails();
     });
@@ -261,7 +279,7 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
     connect(btnDtlDel, &QPushButton::clicked, this, &FBSaGo_save::btnDtlDel_Click);
     connect(btnDetailType2, &QPushButton::clicked, this, &FBSaGo_save::btnDetailType2_Click);
     connect(btnbigo, &QPushButton::clicked, this, &FBSaGo_save::btnbigo_Click);
-    connect(btnClose1, &QPushButton::clicked, this, [this] { btnClose_Click(); });
+    connect(btnClose1_, &QPushButton::clicked, this, [this] { btnClose_Click(); });
     connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
         if (row > 0) btnDtlEdit_Click();
     });
@@ -271,8 +289,6 @@ FBSaGo_save::FBSaGo_save(QWidget* parent)
             btnDtlEdit_Click();
         }
     });
-    FinishFields();
-    ClearFields();
 }
 
 void FBSaGo_save::ApplyPreset(const QString& param)
@@ -309,8 +325,8 @@ void FBSaGo_save::DispUserDetails()
     }
     CloseAdoObject(rs);
     // The photo is found by listing the folder; code and name never form a path.
-    const QString folder = FBInsa_save::PhotoFolder();
-    const QString file = FBInsa_save::FindPhotoFile(folder, code, ufDriv->Text());
+    const QString folder = basedata::PhotoFolder();
+    const QString file = basedata::FindPhotoFile(folder, code, ufDriv->Text());
     if (file.isEmpty()) {
         imgPic->clear();
         return;

@@ -64,6 +64,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void MakeControls();
+    void AddFields();
+    void LayOut();
+    void Connect();
     void openPerson(int mode, const QString& param);
     qint64 selectedPerson() const;
 
@@ -73,6 +77,7 @@ private:
     QLabel* lblUser_[4] = {};
     QPlainTextEdit* txtSub0_ = nullptr;
     QPlainTextEdit* txtSub1_ = nullptr;
+    QPushButton* btnClose1_ = nullptr;
     qint64 m_nMno = 0;
     bool stored_ = false;
     bool inserting_ = false;

@@ -1,5 +1,6 @@
 #include "fbsago_subpeople.h"
 
+#include "dialogparts.h"
 #include "formsetup.h"
 #include "frmzipcode.h"
 #include "mdbfunc.h"
@@ -17,14 +18,6 @@
 namespace {
 
 const QString kForm = QStringLiteral("FBSaGo_subPeople");
-
-QLabel* label(QWidget* parent, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setFrameShape(QFrame::Panel);
-    l->setMinimumWidth(80);
-    return l;
-}
 
 }  // namespace
 
@@ -114,10 +107,10 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
     auto* g = new QGridLayout;
     int r = 0;
     const auto pair = [&](const QString& c1, QWidget* w1, const QString& c2, QWidget* w2) {
-        g->addWidget(label(this, c1), r, 0);
+        g->addWidget(dialogparts::FieldLabel(this, c1), r, 0);
         g->addWidget(w1, r, 1);
         if (w2) {
-            g->addWidget(label(this, c2), r, 2);
+            g->addWidget(dialogparts::FieldLabel(this, c2), r, 2);
             g->addWidget(w2, r, 3);
         }
         ++r;
@@ -128,14 +121,14 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
     pair(QStringLiteral(" 차량번호"), ht_[0], QStringLiteral(" 차 량 명"), ht_[1]);
     pair(QStringLiteral(" 차량년식"), hd_[1], QStringLiteral(" 사상구분"), cmb_[3]);
     pair(QStringLiteral(" 전화번호"), ht_[8], QStringLiteral(" 기타번호"), ht_[9]);
-    g->addWidget(label(this, QStringLiteral(" 현 주 소")), r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 현 주 소")), r, 0);
     auto* addr = new QHBoxLayout;
     addr->addWidget(ht_[10]);
     addr->addWidget(btnZipcode);
     addr->addWidget(ht_[11], 2);
     addr->addWidget(ht_[12], 2);
     g->addLayout(addr, r++, 1, 1, 3);
-    g->addWidget(label(this, QStringLiteral(" 참고사항")), r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 참고사항")), r, 0);
     g->addWidget(ht_[5], r++, 1, 1, 3);
     const auto block = [&](const QString& title, int thing, int place, const QString& placeCaption, int date, int dir,
                            int indir, int tot) {
@@ -144,13 +137,13 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
         f.setBold(true);
         t->setFont(f);
         g->addWidget(t, r++, 0, 1, 4);
-        g->addWidget(label(this, QStringLiteral(" 지출내용")), r, 0);
+        g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 지출내용")), r, 0);
         g->addWidget(ht_[thing], r++, 1, 1, 3);
         pair(placeCaption, ht_[place], QStringLiteral(" 종결일자"), hd_[date]);
         auto* money = new QHBoxLayout;
         for (auto [caption, i] : {std::pair{QStringLiteral(" 직접손해"), dir}, std::pair{QStringLiteral(" 간접손해"), indir},
                                   std::pair{QStringLiteral(" 총지급액"), tot}}) {
-            money->addWidget(label(this, caption));
+            money->addWidget(dialogparts::FieldLabel(this, caption));
             money->addWidget(ht_[i]);
         }
         g->addLayout(money, r++, 0, 1, 4);

@@ -1,6 +1,7 @@
 #include "fbcos_save.h"
 
 #include "attenddata.h"
+#include "dialogparts.h"
 #include "dateutil.h"
 #include "formsetup.h"
 #include "znbase.h"
@@ -28,6 +29,7 @@ FBCos_save::FBCos_save(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("FBCos_save"));
     setWindowTitle(QStringLiteral("코스관리"));
     btnNewCos = new QPushButton(QStringLiteral("코스개편"), this);
+    dialogparts::KeyboardButton(btnNewCos);
     cmbDate = new QComboBox(this);
     cmbDate->setObjectName(QStringLiteral("cmbDate"));
     cmbDate->setMinimumWidth(110);

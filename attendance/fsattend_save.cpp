@@ -1,6 +1,7 @@
 #include "fsattend_save.h"
 
 #include "attenddata.h"
+#include "dialogparts.h"
 #include "dateutil.h"
 #include "formregistry.h"
 #include "globals.h"
@@ -43,6 +44,7 @@ EntryRowForm::Design attendDesign()
 FSAttend_save::FSAttend_save(QWidget* parent) : EntryRowForm(attendDesign(), parent)
 {
     btnChangeOffice = new QPushButton(QStringLiteral("근무지 변경..."), this);
+    dialogparts::KeyboardButton(btnChangeOffice);
     topBar->addWidget(btnChangeOffice);
     hmDate = new ZnTerm(this);
     hmDate->setObjectName(QStringLiteral("hmDate"));
@@ -69,6 +71,9 @@ FSAttend_save::FSAttend_save(QWidget* parent) : EntryRowForm(attendDesign(), par
                 QStringLiteral("근무지코드"), QStringLiteral("code")},
                {11.83, -1, 9, 10.58, 9.5, -1, 10, -1, 10, 13.5, 5.37, -1, -1});
     FinishLoad();
+    // Tab follows the bars as laid out: the top row left to right, then the period row.
+    const QList<QWidget*> tabs = {btnChangeOffice, btnDel, btnExcel, btnClose, hmDate, btnQuery, spList};
+    for (int i = 0; i + 1 < tabs.size(); ++i) QWidget::setTabOrder(tabs[i], tabs[i + 1]);
     spList->setUserColSort(false);
     SetSpreadNumberCell(spList, cCode, 0, true, -1, true);
     SetSpreadNumberCell(spList, cCos, 0, true, -1, true);

@@ -3,7 +3,10 @@
 #include "appglobals.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "programfolder.h"
 #include "search.h"
+
+#include <QDir>
 
 namespace basedata {
 
@@ -272,6 +275,19 @@ QString ProdQuery(const QString& sSearchCond)
     if (!sSearchCond.isEmpty()) sql += QStringLiteral(" AND (") + sSearchCond + QLatin1Char(')');
     sql += QStringLiteral(" ORDER BY c.code, p.code");
     return sql;
+}
+
+QString PhotoFolder() { return ProgramFolder::path() + QStringLiteral("/사원사진"); }
+
+QString FindPhotoFile(const QString& sFolder, const QString& sCode, const QString& sName)
+{
+    // The names are compared, never put into a path or a wildcard pattern.
+    const QString stem = sCode + sName + QLatin1Char('.');
+    if (stem.size() < 2) return {};
+    const QStringList files = QDir(sFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& f : files)
+        if (f.size() > stem.size() && f.startsWith(stem, Qt::CaseInsensitive)) return f;
+    return {};
 }
 
 }  // namespace basedata

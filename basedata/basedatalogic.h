@@ -88,4 +88,10 @@ QString CustQuery(const CustFilter& f, const QString& sSearchCond, const SqlPara
                   SqlParams& params);
 QString ProdQuery(const QString& sSearchCond);
 
+// The employees' photos: the folder 사원사진 of the program folder, and the
+// first file in it whose name is code + name + "." + anything (no part of
+// code or name is ever used as a path or a pattern).
+QString PhotoFolder();
+QString FindPhotoFile(const QString& sFolder, const QString& sCode, const QString& sName);
+
 }  // namespace basedata

@@ -1,5 +1,6 @@
 #include "formsetup.h"
 
+#include "globals.h"
 #include "msgbox.h"
 #include "znbase.h"
 
@@ -12,7 +13,6 @@
 #include <QStyleOptionComboBox>
 #include <QWidget>
 
-extern bool g_bColorStyle;  // the grid services' colour theme
 
 namespace {
 void recolourPanel(QFrame* panel)

@@ -8,7 +8,6 @@
 
 using namespace grid;
 
-bool g_bColorStyle = false;
 int g_nSubTotalStyle = 0;
 
 void InitGridStyle()

@@ -2,14 +2,13 @@
 // cells, locks, row deletion, total rows, column sums and subtotal rows.
 #pragma once
 
+#include "globals.h"
 #include "spreadgrid.h"
 
 #include <QColor>
 #include <QString>
 #include <QVector>
 
-// Coloured grid headers; start-up switches it on and nothing switches it off.
-extern bool g_bColorStyle;
 // Subtotal style read by InsertSubTotal; start-up sets it to 1.
 extern int g_nSubTotalStyle;
 // What start-up does for the grid services (through the shell's hook): sets the

@@ -1,5 +1,7 @@
 #include "fbinsa_save.h"
 
+#include "basedatalogic.h"
+#include "dialogparts.h"
 #include "fbsago_submemo.h"
 #include "formhelpers.h"
 #include "formsetup.h"
@@ -31,22 +33,6 @@ namespace {
 
 const QString kTable = QStringLiteral("tvinsa_mast");
 const QString kForm = QStringLiteral("FBInsa_save");
-
-QLabel* label(QWidget* parent, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setFrameShape(QFrame::Panel);
-    l->setMinimumWidth(101);
-    return l;
-}
-
-QFrame* rule(QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setLineWidth(2);
-    return f;
-}
 
 }  // namespace
 
@@ -150,57 +136,57 @@ FBInsa_save::FBInsa_save(QWidget* parent)
 
     auto* g = new QGridLayout;
     int r = 0;
-    g->addWidget(label(this, QStringLiteral("*사원번호")), r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral("*사원번호"), 101), r, 0);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(ht_[0]);
     codeRow->addWidget(autoCode);
     codeRow->addStretch(1);
     codeRow->addWidget(btnHelpPicture);
     g->addLayout(codeRow, r, 1, 1, 5);
-    g->addWidget(rule(this), ++r, 0, 1, 6);
-    g->addWidget(label(this, QStringLiteral("*성    명")), ++r, 0);
+    g->addWidget(dialogparts::Rule(this), ++r, 0, 1, 6);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral("*성    명"), 101), ++r, 0);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(ht_[7]);
     nameRow->addWidget(ht_[1]);
     g->addLayout(nameRow, r, 1);
-    g->addWidget(label(this, QStringLiteral(" 근무구분")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 근무구분"), 101), r, 2);
     g->addWidget(cmb_[0], r, 3);
     g->addWidget(imgPic, r, 4, 6, 2, Qt::AlignTop);
-    g->addWidget(label(this, QStringLiteral(" 입 사 일")), ++r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 입 사 일"), 101), ++r, 0);
     auto* inRow = new QHBoxLayout;
     inRow->addWidget(hd_[0]);
     inRow->addWidget(cmb_[8]);
     g->addLayout(inRow, r, 1);
-    g->addWidget(label(this, QStringLiteral(" 학력구분")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 학력구분"), 101), r, 2);
     g->addWidget(cmb_[1], r, 3);
-    g->addWidget(label(this, QStringLiteral("*근 무 지")), ++r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral("*근 무 지"), 101), ++r, 0);
     g->addWidget(cmbAreaPart, r, 1);
-    g->addWidget(label(this, QStringLiteral(" 경력기준일")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 경력기준일"), 101), r, 2);
     g->addWidget(hd_[2], r, 3);
-    g->addWidget(label(this, QStringLiteral(" 직    위")), ++r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 직    위"), 101), ++r, 0);
     g->addWidget(cmb_[2], r, 1);
-    g->addWidget(label(this, QStringLiteral(" 근무부서")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 근무부서"), 101), r, 2);
     g->addWidget(cmb_[3], r, 3);
-    g->addWidget(label(this, QStringLiteral(" 직    종")), ++r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 직    종"), 101), ++r, 0);
     g->addWidget(cmb_[4], r, 1);
-    g->addWidget(label(this, QStringLiteral(" 최초입사일")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 최초입사일"), 101), r, 2);
     g->addWidget(hd_[3], r, 3);
-    g->addWidget(label(this, QStringLiteral(" 수습여부")), ++r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 수습여부"), 101), ++r, 0);
     g->addWidget(cmb_[6], r, 1);
-    g->addWidget(label(this, QStringLiteral(" 급    호")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 급    호"), 101), r, 2);
     g->addWidget(cmb_[5], r, 3);
-    g->addWidget(label(this, QStringLiteral(" 생년월일")), ++r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 생년월일"), 101), ++r, 0);
     auto* birthRow = new QHBoxLayout;
     birthRow->addWidget(hd_[4]);
     birthRow->addWidget(cmb_[7]);
     g->addLayout(birthRow, r, 1);
-    g->addWidget(label(this, QStringLiteral(" 주민번호")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 주민번호"), 101), r, 2);
     g->addWidget(ht_[2], r, 3);
-    g->addWidget(label(this, QStringLiteral(" 퇴 사 일")), r, 4);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 퇴 사 일"), 101), r, 4);
     g->addWidget(hd_[1], r, 5);
-    g->addWidget(rule(this), ++r, 0, 1, 6);
+    g->addWidget(dialogparts::Rule(this), ++r, 0, 1, 6);
     const auto addrRow = [&](const QString& caption, int zip, int btn, int a1, int a2) {
-        g->addWidget(label(this, caption), ++r, 0);
+        g->addWidget(dialogparts::FieldLabel(this, caption, 101), ++r, 0);
         auto* row = new QHBoxLayout;
         row->addWidget(ht_[zip]);
         row->addWidget(btnZipcode[btn]);
@@ -210,31 +196,31 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     };
     addrRow(QStringLiteral(" 본    적"), 3, 1, 4, 6);
     addrRow(QStringLiteral(" 현 주 소"), 10, 0, 11, 12);
-    g->addWidget(label(this, QStringLiteral(" 전화번호")), ++r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 전화번호"), 101), ++r, 0);
     g->addWidget(ht_[8], r, 1);
-    g->addWidget(label(this, QStringLiteral(" 휴대전화")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 휴대전화"), 101), r, 2);
     g->addWidget(ht_[9], r, 3);
-    g->addWidget(label(this, QStringLiteral(" 기타번호")), r, 4);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 기타번호"), 101), r, 4);
     g->addWidget(ht_[13], r, 5);
-    g->addWidget(label(this, QStringLiteral(" 면허번호")), ++r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 면허번호"), 101), ++r, 0);
     g->addWidget(ht_[15], r, 1);
-    g->addWidget(label(this, QStringLiteral(" 적성검사기간")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 적성검사기간"), 101), r, 2);
     auto* juk = new QHBoxLayout;
     juk->addWidget(hd_[5]);
     juk->addWidget(new QLabel(QStringLiteral("~"), this));
     juk->addWidget(hd_[6]);
     juk->addStretch(1);
     g->addLayout(juk, r, 3, 1, 3);
-    g->addWidget(rule(this), ++r, 0, 1, 6);
+    g->addWidget(dialogparts::Rule(this), ++r, 0, 1, 6);
     for (int i = 0; i < 2; ++i) {
         auto* col = new QVBoxLayout;
-        col->addWidget(label(this, i == 0 ? QStringLiteral(" 퇴직구분") : QStringLiteral(" 특이사항")));
+        col->addWidget(dialogparts::FieldLabel(this, i == 0 ? QStringLiteral(" 퇴직구분") : QStringLiteral(" 특이사항"), 101));
         col->addWidget(btnTxtZoom[i]);
         col->addStretch(1);
         g->addLayout(col, ++r, 0);
         g->addWidget(txtSub(i), r, 1, 1, 5);
     }
-    g->addWidget(label(this, QStringLiteral(" 입퇴사일")), ++r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 입퇴사일"), 101), ++r, 0);
     auto* inout = new QHBoxLayout;
     inout->addWidget(hd_[7]);
     inout->addWidget(new QLabel(QStringLiteral("~"), this));
@@ -284,20 +270,7 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     ClearFields();
 }
 
-QString FBInsa_save::PhotoFolder() { return ProgramFolder::path() + QStringLiteral("/사원사진"); }
-
-QString FBInsa_save::FindPhotoFile(const QString& sFolder, const QString& sCode, const QString& sName)
-{
-    // The names are compared, never put into a path or a wildcard pattern.
-    const QString stem = sCode + sName + QLatin1Char('.');
-    if (stem.size() < 2) return {};
-    const QStringList files = QDir(sFolder).entryList(QDir::Files, QDir::Name);
-    for (const QString& f : files)
-        if (f.size() > stem.size() && f.startsWith(stem, Qt::CaseInsensitive)) return f;
-    return {};
-}
-
-QString FBInsa_save::PhotoFile() const { return FindPhotoFile(PhotoFolder(), ht_[0]->Text(), ht_[7]->Text()); }
+QString FBInsa_save::PhotoFile() const { return basedata::FindPhotoFile(basedata::PhotoFolder(), ht_[0]->Text(), ht_[7]->Text()); }
 
 bool FBInsa_save::HasPhoto() const { return !imgPic->pixmap().isNull(); }
 
@@ -305,7 +278,7 @@ void FBInsa_save::loadPhoto()
 {
     const QString f = PhotoFile();
     if (f.isEmpty()) return;
-    QImageReader reader(QDir(PhotoFolder()).filePath(f));
+    QImageReader reader(QDir(basedata::PhotoFolder()).filePath(f));
     const QImage img = reader.read();
     if (img.isNull()) {
         ShowFaultBox(481, QStringLiteral("Invalid picture"), QStringLiteral("DispRec"), QStringLiteral("Form"), kForm);
@@ -463,7 +436,7 @@ void FBInsa_save::btnTxtZoom_Click(int i)
 
 void FBInsa_save::btnHelpPicture_Click()
 {
-    ShowInfoMsg(QStringLiteral("[") + PhotoFolder() + QStringLiteral("] 폴더안에 이미지 파일을 복사후\r\n")
+    ShowInfoMsg(QStringLiteral("[") + basedata::PhotoFolder() + QStringLiteral("] 폴더안에 이미지 파일을 복사후\r\n")
                     + QStringLiteral("파일이름에 사원번호+사원이름을 입력하면 됩니다.\r\n예: 1000한가람.jpg"),
                 QStringLiteral("사진등록방법"));
 }

@@ -37,10 +37,6 @@ public:
     // Whether a photo is shown.
     bool HasPhoto() const;
 
-    static QString PhotoFolder();
-    // The first file of the folder whose name is code + name + "." + anything
-    // (no part of code or name is ever used as a path or a pattern).
-    static QString FindPhotoFile(const QString& sFolder, const QString& sCode, const QString& sName);
 
 protected:
     void ApplyPreset(const QString& param) override;

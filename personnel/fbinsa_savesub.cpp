@@ -1,5 +1,6 @@
 #include "fbinsa_savesub.h"
 
+#include "dialogparts.h"
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
@@ -40,16 +41,6 @@ InsaDetailDialog* NewInsaDetailDialog(int kind, QWidget* parent)
     }
 }
 
-namespace {
-QLabel* label(QWidget* parent, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setFrameShape(QFrame::Panel);
-    l->setMinimumWidth(101);
-    return l;
-}
-}  // namespace
-
 InsaDetailDialog::InsaDetailDialog(int kind, QWidget* parent)
     : RecordDialog({InsaDetail(kind).form, InsaDetail(kind).word, QStringLiteral("SyncUpdateInsaSub"),
                     QStringLiteral("FBInsa_admin"), QStringLiteral("[토반]인사정보 등록"), InsaDetail(kind).table,
@@ -64,7 +55,7 @@ InsaDetailDialog::InsaDetailDialog(int kind, QWidget* parent)
     // takes the fields in the same order, row by row.
     const auto place = [&](int row, int side, const QString& caption, const QString& column, QWidget* w,
                            RecordField::Kind k, int maxLen = 0, bool wide = false) -> RecordField& {
-        g->addWidget(label(this, caption), row, side * 2);
+        g->addWidget(dialogparts::FieldLabel(this, caption, 101), row, side * 2);
         g->addWidget(w, row, side * 2 + 1, 1, wide ? 3 : 1);
         return AddField(column, w, k, maxLen);
     };

@@ -8,6 +8,7 @@
 QString g_sDBFile;
 QString g_sDBPath;
 int g_nCSType = 0;
+bool g_bColorStyle = false;
 QString g_sLoginID;
 QString g_sUserCode;
 QString g_sUserName;

@@ -14,6 +14,9 @@ extern QString g_sDBFile;
 extern QString g_sDBPath;
 // 0 server or standalone, any other value client.
 extern int g_nCSType;
+// The coloured look of forms and grid headers; start-up switches it on and
+// nothing switches it off.
+extern bool g_bColorStyle;
 // The logged-in user: the id typed at login, local_user.code ("00" is the
 // administrator) and local_user.name.
 extern QString g_sLoginID;

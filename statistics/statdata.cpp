@@ -48,6 +48,61 @@ struct ColumnBuilder {
     }
 };
 
+// Runs a count query and hands every row with its "data" count to `take`;
+// `t.ok` says whether the query ran, `t.anyRows` whether it returned rows.
+template <class Take>
+void EachRow(CountTable& t, const QString& sql, const SqlParams& p, Take take)
+{
+    Recordset rs;
+    t.ok = OpenRecordset(rs, sql, p) >= 0;
+    for (; t.ok && !rs.eof(); rs.MoveNext()) {
+        t.anyRows = true;
+        take(rs, rs.toInt(QStringLiteral("data")));
+    }
+    CloseAdoObject(rs);
+}
+
+// Each row's "class" text and count.
+template <class Take>
+void EachClass(CountTable& t, const QString& sql, const SqlParams& p, Take take)
+{
+    EachRow(t, sql, p, [&](const Recordset& rs, qint64 n) { take(rs.text(QStringLiteral("class")), n); });
+}
+
+// One column per class row in the query's order, headed by the class
+// (`emptyHeader` for an empty one), its count in row 1.
+void ColumnPerClass(CountTable& t, const QString& sql, const SqlParams& p, const QString& emptyHeader)
+{
+    EachClass(t, sql, p, [&](const QString& cls, qint64 n) {
+        t.cols.append(CountColumn{cls.isEmpty() ? emptyHeader : cls, {}, {}});
+        t.cols.last().add(1, n);
+    });
+}
+
+// Rows of a class × sex count: `takeOut(rs, n)` may claim a row first; rows
+// of sex 1 or 2 go to `take(rs, sex, n)`. Returns the count of the rows whose
+// sex is neither, which no column takes.
+template <class TakeOut, class Take>
+qint64 EachBySex(CountTable& t, const QString& sql, const SqlParams& p, const QString& sexCol, TakeOut takeOut, Take take)
+{
+    qint64 badSex = 0;
+    EachRow(t, sql, p, [&](const Recordset& rs, qint64 n) {
+        if (takeOut(rs, n)) return;
+        const int sex = SexRow(rs.text(sexCol));
+        if (sex == 0)
+            badSex += n;
+        else
+            take(rs, sex, n);
+    });
+    return badSex;
+}
+
+template <class Take>
+qint64 EachBySex(CountTable& t, const QString& sql, const SqlParams& p, const QString& sexCol, Take take)
+{
+    return EachBySex(t, sql, p, sexCol, [](const Recordset&, qint64) { return false; }, take);
+}
+
 }  // namespace
 
 bool IsFourDigitYear(const QString& text)
@@ -269,15 +324,7 @@ CountTable CountClassColumns(const YearFilter& f, const QString& classExpr)
     const QString sql = QStringLiteral("SELECT ") + classExpr + QStringLiteral(" AS class, COUNT(*) AS data FROM tvsago_mast AS m")
                         + BaseCondition(f, p, QStringLiteral(" WHERE ")) + QStringLiteral(" GROUP BY ") + classExpr
                         + QStringLiteral(" ORDER BY 1");
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
-        const QString cls = rs.text(QStringLiteral("class"));
-        t.anyRows = true;
-        t.cols.append(CountColumn{cls.isEmpty() ? kUndecided : cls, {}, {}});
-        t.cols.last().add(1, rs.toInt(QStringLiteral("data")));
-    }
-    CloseAdoObject(rs);
+    ColumnPerClass(t, sql, p, kUndecided);
     return t;
 }
 
@@ -307,23 +354,17 @@ CountTable CountFixedColumns(const YearFilter& f, const FixedGrid& g)
     const QString sql = QStringLiteral("SELECT ") + g.classExpr + QStringLiteral(" AS class, COUNT(*) AS data FROM tvsago_mast AS m")
                         + BaseCondition(f, p, QStringLiteral(" WHERE ")) + QStringLiteral(" GROUP BY ") + g.classExpr
                         + QStringLiteral(" ORDER BY 1");
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
     qint64 bad = 0;
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
-        t.anyRows = true;
-        const qint64 n = rs.toInt(QStringLiteral("data"));
+    EachClass(t, sql, p, [&](const QString& cls, qint64 n) {
         int num = 0, col = 0;
-        if (LeadingNumber(rs.text(QStringLiteral("class")), &num)) col = num + g.offset;
+        if (LeadingNumber(cls, &num)) col = num + g.offset;
         // Only count columns take a class; anything else is undecided or left out.
         if (col < (g.undecided ? 2 : 1) || col > g.countCols) col = g.undecided ? 1 : 0;
-        if (col == 0) {
+        if (col == 0)
             bad += n;
-            continue;
-        }
-        t.cols[col - 1].add(1, n);
-    }
-    CloseAdoObject(rs);
+        else
+            t.cols[col - 1].add(1, n);
+    });
     if (bad > 0) t.notes << LeftOutNote(g.what, bad, QStringLiteral("건"), g.field);
     return t;
 }
@@ -350,32 +391,21 @@ CountTable CountDriverYearColumns(const YearFilter& f, const QString& dateCol, c
     const QString sql = QStringLiteral("SELECT ") + cls + QStringLiteral(" AS class, i.sex AS sex, COUNT(*) AS data") + kDriverJoin
                         + BaseCondition(f, p, QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY i.sex, ") + cls
                         + QStringLiteral(" ORDER BY 1");
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
     struct Row {
         QString key;
         int sex;
         qint64 n;
     };
     QVector<Row> rows;
-    qint64 badSex = 0;
     bool anyUndecided = false;
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
-        t.anyRows = true;
-        const qint64 n = rs.toInt(QStringLiteral("data"));
-        const int sex = SexRow(rs.text(QStringLiteral("sex")));
-        if (sex == 0) {
-            badSex += n;
-            continue;
-        }
+    const qint64 badSex = EachBySex(t, sql, p, QStringLiteral("sex"), [&](const Recordset& rs, int sex, qint64 n) {
         // An empty or unreadable year is undecided.
         int year = 0;
         const QString key = rs.text(QStringLiteral("class")).trimmed();
         const QString k = LeadingNumber(key, &year) ? QString::number(year) : QString();
         anyUndecided = anyUndecided || k.isEmpty();
         rows.append(Row{k, sex, n});
-    }
-    CloseAdoObject(rs);
+    });
     ColumnBuilder b{t.cols, {}};
     if (anyUndecided) b.column(QString(), kUndecided);
     for (const Row& r : rows) {
@@ -396,23 +426,12 @@ CountTable CountDriverSchool(const YearFilter& f, const QStringList& schoolNames
     SqlParams p;
     const QString sql = QStringLiteral("SELECT i.school AS class, i.sex AS sex, COUNT(*) AS data") + kDriverJoin
                         + BaseCondition(f, p, QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY i.sex, i.school ORDER BY 1");
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
-    qint64 badSex = 0;
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
-        t.anyRows = true;
-        const qint64 n = rs.toInt(QStringLiteral("data"));
-        const int sex = SexRow(rs.text(QStringLiteral("sex")));
-        if (sex == 0) {
-            badSex += n;
-            continue;
-        }
+    const qint64 badSex = EachBySex(t, sql, p, QStringLiteral("sex"), [&](const Recordset& rs, int sex, qint64 n) {
         int num = 0;
         int col = LeadingNumber(rs.text(QStringLiteral("class")), &num) ? num + 1 : 1;
         if (col < 1 || col > schoolNames.size() + 1) col = 1;   // no such schooling: undecided
         t.cols[col - 1].add(sex, n);
-    }
-    CloseAdoObject(rs);
+    });
     if (badSex > 0) t.notes << BadDriverSexNote(badSex);
     return t;
 }
@@ -425,22 +444,11 @@ CountTable CountVictimAges(const YearFilter& f)
                                        " FROM tvsago_mast AS m, tvsago_people AS d WHERE m.mno = d.mno")
                         + BaseCondition(f, p, QStringLiteral(" AND "), QStringLiteral(" AND d.injury <> '0'"))
                         + QStringLiteral(" GROUP BY d.sex, d.age ORDER BY d.age");
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
-    qint64 badSex = 0;
     ColumnBuilder b{t.cols, {}};
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
-        t.anyRows = true;
-        const qint64 n = rs.toInt(QStringLiteral("data"));
-        const int sex = SexRow(rs.text(QStringLiteral("sex")));
-        if (sex == 0) {
-            badSex += n;
-            continue;
-        }
+    const qint64 badSex = EachBySex(t, sql, p, QStringLiteral("sex"), [&](const Recordset& rs, int sex, qint64 n) {
         const QString age = rs.text(QStringLiteral("class")).trimmed();
         t.cols[b.column(age, age + QStringLiteral("세"))].add(sex, n);
-    }
-    CloseAdoObject(rs);
+    });
     if (badSex > 0)
         t.notes << LeftOutNote(QStringLiteral("성별이 올바르지 않은 피해자가"), badSex, QStringLiteral("명"),
                                QStringLiteral("피해자의 성별"));
@@ -458,14 +466,7 @@ CountTable CountVehicles(qint64 office, const QString& today, const QString& cls
     const QString sql = QStringLiteral("SELECT ") + cls
                         + QStringLiteral(" AS class, COUNT(*) AS data FROM delcar AS c WHERE (c.enddate = '' OR c.enddate > ?)")
                         + OfficeCond(QStringLiteral("c.tvocode"), office, p) + QStringLiteral(" GROUP BY ") + cls + order;
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
-        t.anyRows = true;
-        t.cols.append(CountColumn{rs.text(QStringLiteral("class")), {}, {}});
-        t.cols.last().add(1, rs.toInt(QStringLiteral("data")));
-    }
-    CloseAdoObject(rs);
+    ColumnPerClass(t, sql, p, QString());
     return t;
 }
 
@@ -502,35 +503,24 @@ CountTable CountBands(qint64 office, int currentYear, const Bands& bands, const 
     }
     sql += OfficeCond(QStringLiteral("i.tvocode"), office, p) + QStringLiteral(" GROUP BY ") + cls + QStringLiteral(", i.sex");
     if (limits) sql += QStringLiteral(" ORDER BY 1 DESC");
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
-    qint64 badSex = 0, badDate = 0;
+    qint64 badDate = 0;
     const int ncols = int(t.cols.size());
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
-        t.anyRows = true;
-        const qint64 n = rs.toInt(QStringLiteral("data"));
-        const QString cls2 = rs.text(QStringLiteral("class2"));
-        const QString yearText = rs.text(QStringLiteral("class"));
-        if (yearText.isEmpty()) {
-            t.notes << missingHead + QString::number(n) + QStringLiteral("명 존재합니다.(성별:") + cls2 + QStringLiteral(")\n")
-                           + missingTail;
-            continue;
-        }
-        const int sex = SexRow(cls2);
+    const auto missing = [&](const Recordset& rs, qint64 n) {
+        if (!rs.text(QStringLiteral("class")).isEmpty()) return false;
+        t.notes << missingHead + QString::number(n) + QStringLiteral("명 존재합니다.(성별:") + rs.text(QStringLiteral("class2"))
+                       + QStringLiteral(")\n") + missingTail;
+        return true;
+    };
+    const qint64 badSex = EachBySex(t, sql, p, QStringLiteral("class2"), missing, [&](const Recordset& rs, int sex, qint64 n) {
         int year = 0;
-        if (sex == 0) {
-            badSex += n;
-            continue;
-        }
-        if (!LeadingNumber(yearText, &year)) {
+        if (!LeadingNumber(rs.text(QStringLiteral("class")), &year)) {
             badDate += n;
-            continue;
+            return;
         }
         const int counted = currentYear - year + 1;
         const int col = std::clamp((counted - bands.start) / bands.step + 1, 1, ncols);
         t.cols[col - 1].add(sex, n);
-    }
-    CloseAdoObject(rs);
+    });
     if (badSex > 0) t.notes << BadEmployeeSexNote(badSex);
     if (badDate > 0) t.notes << LeftOutNote(badWhat, badDate, QStringLiteral("명"), badField);
     return t;
@@ -591,27 +581,14 @@ CountTable CountEmployeeSchool(qint64 office, const QStringList& schoolNames)
     const QString sql = QStringLiteral("SELECT i.school AS class, i.sex AS class2, COUNT(*) AS data FROM tvinsa_mast AS i"
                                        " WHERE i.outdate = ''")
                         + OfficeCond(QStringLiteral("i.tvocode"), office, p) + QStringLiteral(" GROUP BY i.school, i.sex");
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
-    qint64 badSex = 0;
     QMap<QString, qint64> noSchool;   // by the stored sex
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
-        t.anyRows = true;
-        const qint64 n = rs.toInt(QStringLiteral("data"));
-        const QString cls2 = rs.text(QStringLiteral("class2"));
-        const int sex = SexRow(cls2);
-        if (sex == 0) {
-            badSex += n;
-            continue;
-        }
+    const qint64 badSex = EachBySex(t, sql, p, QStringLiteral("class2"), [&](const Recordset& rs, int sex, qint64 n) {
         int col = 0;
-        if (!LeadingNumber(rs.text(QStringLiteral("class")), &col) || col < 1 || col > schoolNames.size()) {
-            noSchool[cls2.trimmed()] += n;
-            continue;
-        }
-        t.cols[col - 1].add(sex, n);
-    }
-    CloseAdoObject(rs);
+        if (!LeadingNumber(rs.text(QStringLiteral("class")), &col) || col < 1 || col > schoolNames.size())
+            noSchool[rs.text(QStringLiteral("class2")).trimmed()] += n;
+        else
+            t.cols[col - 1].add(sex, n);
+    });
     for (auto it = noSchool.cbegin(); it != noSchool.cend(); ++it)
         t.notes << QStringLiteral("학력이 입력되어 있지 않거나 올바르지 않은 직원이 ") + QString::number(it.value())
                        + QStringLiteral("명 존재합니다.(성별:") + it.key()

@@ -1,5 +1,6 @@
 #include "fbcar_save.h"
 
+#include "dialogparts.h"
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
@@ -15,24 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* label(QWidget* parent, const QString& caption, bool panel = true)
-{
-    auto* l = new QLabel(caption, parent);
-    if (panel) {
-        l->setFrameShape(QFrame::Panel);
-        l->setMinimumWidth(80);
-    }
-    return l;
-}
-
-QFrame* rule(QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setLineWidth(2);
-    return f;
-}
 
 // Base-code groups of the maker and the vehicle kind.
 constexpr int kMakerGroup = 11;
@@ -134,11 +117,11 @@ FBCar_save::FBCar_save(QWidget* parent)
     auto* g = new QGridLayout;
     int r = 0;
     const auto row3 = [&](const QString& a, QWidget* wa, const QString& b, QWidget* wb, const QString& c, QWidget* wc) {
-        g->addWidget(label(this, a), r, 0);
+        g->addWidget(dialogparts::FieldLabel(this, a), r, 0);
         g->addWidget(wa, r, 1);
-        g->addWidget(label(this, b), r, 2);
+        g->addWidget(dialogparts::FieldLabel(this, b), r, 2);
         g->addWidget(wb, r, 3);
-        g->addWidget(label(this, c), r, 4);
+        g->addWidget(dialogparts::FieldLabel(this, c), r, 4);
         g->addWidget(wc, r, 5);
         ++r;
     };
@@ -147,20 +130,20 @@ FBCar_save::FBCar_save(QWidget* parent)
     row3(QStringLiteral("  최초등록일"), hd_[0], QStringLiteral(" 차령만료일"), hd_[1], QStringLiteral(" 승차정원"), ht_[18]);
     row3(QStringLiteral(" 원동기형식"), ht_[2], QStringLiteral(" 차량형식"), ht_[3], QStringLiteral(" 제 작 사"), cmb_[0]);
     row3(QStringLiteral(" 용  도"), ht_[16], QStringLiteral(" 에어컨"), ht_[4], QStringLiteral(" 등록지"), cmbAreaPart);
-    g->addWidget(rule(this), r++, 0, 1, 6);
-    g->addWidget(label(this, QStringLiteral(" 보험회사")), r, 0);
+    g->addWidget(dialogparts::Rule(this), r++, 0, 1, 6);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 보험회사")), r, 0);
     g->addWidget(ht_[9], r, 1);
-    g->addWidget(label(this, QStringLiteral(" 보험업종")), r, 2);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 보험업종")), r, 2);
     g->addWidget(ht_[15], r, 3, 1, 3);
     ++r;
-    g->addWidget(label(this, QStringLiteral("구분")), r, 0);
-    g->addWidget(label(this, QStringLiteral("계약기간")), r, 1, 1, 3);
-    g->addWidget(label(this, QStringLiteral("보험금액")), r, 4);
-    g->addWidget(label(this, QStringLiteral("적용율")), r, 5);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral("구분")), r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral("계약기간")), r, 1, 1, 3);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral("보험금액")), r, 4);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral("적용율")), r, 5);
     ++r;
     const char* const kinds[3] = {"대인공제(1)", "대인공제(2)", "대물공제"};
     for (int k = 0; k < 3; ++k, ++r) {
-        auto* kind = label(this, QString::fromUtf8(kinds[k]), false);
+        auto* kind = new QLabel(QString::fromUtf8(kinds[k]), this);
         kind->setObjectName(QStringLiteral("Label2_") + QString::number(k));
         g->addWidget(kind, r, 0);
         auto* period = new QHBoxLayout;
@@ -172,10 +155,10 @@ FBCar_save::FBCar_save(QWidget* parent)
         g->addWidget(ht_[money[k]], r, 4);
         g->addWidget(ht_[pct[k]], r, 5);
     }
-    g->addWidget(rule(this), r++, 0, 1, 6);
+    g->addWidget(dialogparts::Rule(this), r++, 0, 1, 6);
     const char* const checks[3] = {" 계속검사", " 정기점검", " 정밀검사"};
     for (int k = 0; k < 3; ++k, ++r) {
-        g->addWidget(label(this, QString::fromUtf8(checks[k])), r, 0);
+        g->addWidget(dialogparts::FieldLabel(this, QString::fromUtf8(checks[k])), r, 0);
         auto* period = new QHBoxLayout;
         period->addWidget(hd_[8 + 2 * k]);
         period->addWidget(new QLabel(QStringLiteral("~"), this));
@@ -183,10 +166,10 @@ FBCar_save::FBCar_save(QWidget* parent)
         period->addStretch(1);
         g->addLayout(period, r, 1, 1, 3);
     }
-    g->addWidget(label(this, QStringLiteral(" 특이사항")), r, 0);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 특이사항")), r, 0);
     g->addWidget(ht_[5], r, 1, 1, 5);
     ++r;
-    g->addWidget(label(this, QStringLiteral(" 비    고")), r, 0, Qt::AlignTop);
+    g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 비    고")), r, 0, Qt::AlignTop);
     g->addWidget(txtBigo, r, 1, 1, 5);
     ++r;
     auto* main = new QVBoxLayout(this);

@@ -25,6 +25,28 @@
 
 namespace {
 
+// The dialog shown and active, as the modal run shows it, so focus moves happen.
+bool showActive(QDialog* d)
+{
+    d->show();
+    d->activateWindow();
+    return QTest::qWaitForWindowActive(d);
+}
+
+void press(QWidget* win, Qt::Key key)
+{
+    QTest::keyClick(win->focusWidget(), key);
+    QApplication::processEvents();
+}
+
+// The dialog's own control holding the focus (a box inside a control names the control).
+QString focusedName(QWidget* win)
+{
+    QWidget* w = win->focusWidget();
+    while (w && w->parentWidget() != win) w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
 QString column(grid::SpreadGrid* g, int col)
 {
     QStringList out;
@@ -63,6 +85,9 @@ private slots:
     void editLoadsAndSyncs();
     void remarkLimit();
     void expenseButtonBeforeStore();
+    void enterFollowsTheLayout();
+    void memoButtonsByKey_data();
+    void memoButtonsByKey();
     void residentNumber_data();
     void residentNumber();
     void sameNamePerAccident();
@@ -312,6 +337,62 @@ void TestForms::expenseButtonBeforeStore()
     dlg.btnDetailType2_Click();
     QVERIFY(env->messages.saw(QStringLiteral("입력된 지출내용 자료가 없습니다.")));
     QVERIFY(env->modal.opened.isEmpty());
+}
+
+// Enter (Tab in the two memo boxes, which take Enter as a line break) visits
+// every field row by row, left to right, the buttons under 발생개요 included.
+void TestForms::enterFollowsTheLayout()
+{
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("0")));
+    dlg.ufDriv->FindName(QStringLiteral("0001"));   // a found driver only moves on
+    dlg.ufCar->Setcode(QStringLiteral("1"));
+    QVERIFY(showActive(&dlg));
+    dlg.cmbField(1)->setFocus();
+    QApplication::processEvents();
+    const QStringList expected = {
+        QStringLiteral("cmbField_1"), QStringLiteral("ufDriv"),     QStringLiteral("cmbAreaPart"), QStringLiteral("cmbField_0"),
+        QStringLiteral("hdField_0"),  QStringLiteral("htField_8"),  QStringLiteral("cmbField_7"),  QStringLiteral("cmbField_4"),
+        QStringLiteral("cmbField_8"), QStringLiteral("ufCar"),      QStringLiteral("htField_1"),   QStringLiteral("htField_2"),
+        QStringLiteral("hdField_1"),  QStringLiteral("htField_0"),  QStringLiteral("htField_3"),   QStringLiteral("cmbField_5"),
+        QStringLiteral("cmbField_3"), QStringLiteral("cmbField_2"), QStringLiteral("htField_6"),   QStringLiteral("txtSub_0"),
+        QStringLiteral("btnbigo"),    QStringLiteral("btnDetailType2"), QStringLiteral("txtSub_1")};
+    QStringList reached{focusedName(&dlg)};
+    for (int i = 1; i < expected.size(); ++i) {
+        const bool memo = qobject_cast<QPlainTextEdit*>(dlg.focusWidget());
+        const bool button = qobject_cast<QPushButton*>(dlg.focusWidget());
+        press(&dlg, memo || button ? Qt::Key_Tab : Qt::Key_Return);
+        reached << focusedName(&dlg);
+    }
+    QCOMPARE(reached, expected);
+    dlg.hide();
+}
+
+void TestForms::memoButtonsByKey_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Enter") << Qt::Key_Return;
+    QTest::newRow("Space") << Qt::Key_Space;
+}
+
+// The remark and expense buttons press by key once Tab reaches them.
+void TestForms::memoButtonsByKey()
+{
+    QFETCH(Qt::Key, key);
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, QStringLiteral("0")));
+    QVERIFY(showActive(&dlg));
+    dlg.txtSub(0)->setFocus();
+    press(&dlg, Qt::Key_Tab);
+    QCOMPARE(dlg.focusWidget(), dlg.btnbigo);
+    env->modal.push([](QDialog* d) { return qobject_cast<FBSaGo_subMemo*>(d) ? 0 : 1; });
+    press(&dlg, key);
+    QVERIFY(env->modal.opened.contains(QStringLiteral("FBSaGo_subMemo")));
+    press(&dlg, Qt::Key_Tab);
+    QCOMPARE(dlg.focusWidget(), dlg.btnDetailType2);
+    press(&dlg, key);
+    QVERIFY(env->messages.saw(QStringLiteral("입력된 지출내용 자료가 없습니다.")));
+    dlg.hide();
 }
 
 void TestForms::residentNumber_data()

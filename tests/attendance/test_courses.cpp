@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QPushButton>
 
 class TestCourses : public QObject {
     Q_OBJECT
@@ -31,6 +32,8 @@ private slots:
     void newRevisionDate();
     void newRevisionAsksAboutChangesFirst();
     void closingAsks();
+    void newRevisionByKey_data();
+    void newRevisionByKey();
 
 private:
     void answerInput(const QString& text)
@@ -201,6 +204,29 @@ void TestCourses::closingAsks()
     QApplication::sendEvent(&f, &e2);
     QVERIFY(e2.isAccepted());
     QCOMPARE(afix::count(QStringLiteral("tvcourse")), qint64(0));
+}
+
+void TestCourses::newRevisionByKey_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Enter") << Qt::Key_Return;
+    QTest::newRow("Space") << Qt::Key_Space;
+}
+
+// 코스개편 comes first in the top bar: Tab reaches it, Enter and Space press it.
+void TestCourses::newRevisionByKey()
+{
+    QFETCH(Qt::Key, key);
+    FBCos_save f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.cmbDate->setFocus();
+    QTest::keyClick(f.cmbDate, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f.btnNewCos);
+    answerInput(QStringLiteral("2027-01-01"));
+    QTest::keyClick(f.btnNewCos, key);
+    QCOMPARE(f.cmbDate->currentText(), QStringLiteral("2027-01-01"));
 }
 
 QTEST_MAIN(TestCourses)

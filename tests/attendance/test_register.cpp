@@ -10,7 +10,9 @@
 #include "ucfindbox.h"
 #include "znterm.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 
 using F = FSAttend_save;
@@ -33,6 +35,8 @@ private slots:
     void deleteRow();
     void workplaceChangeNeedsItsRight();
     void workplaceChangeDialog();
+    void workplaceChangeByKey_data();
+    void workplaceChangeByKey();
 
 private:
     std::unique_ptr<F> open();
@@ -309,6 +313,29 @@ void TestRegister::workplaceChangeDialog()
     QVERIFY(d.btnSave_Click());
     QCOMPARE(env->messages.last(), QStringLiteral("1건의 자료가 변경되었습니다."));
     QCOMPARE(afix::value(QStringLiteral("SELECT tvocode FROM tvattend")), d.cmbAreaPart->currentData().toString());
+}
+
+
+void TestRegister::workplaceChangeByKey_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Enter") << Qt::Key_Return;
+    QTest::newRow("Space") << Qt::Key_Space;
+}
+
+// The button before 삭제 in the top bar: Tab reaches it, Enter and Space press it.
+void TestRegister::workplaceChangeByKey()
+{
+    QFETCH(Qt::Key, key);
+    auto f = open();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->btnDel->setFocus();
+    QTest::keyClick(f->btnDel, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f->btnChangeOffice);
+    QTest::keyClick(f->btnChangeOffice, key);
+    QCOMPARE(env->modal.opened, QStringList{QStringLiteral("FSAttend_save_sub1")});
 }
 
 QTEST_MAIN(TestRegister)

@@ -62,6 +62,7 @@ private slots:
     void enterMovement_data();
     void enterMovement();
     void typingAfterEnterInDate();
+    void priceReachedByTab();
 
 private:
     // A form listing the day with one stored line of vehicle 0001 (qnt, price 1500).
@@ -350,6 +351,20 @@ void TestRegister::typingAfterEnterInDate()
     QTRY_COMPARE(f.spList->activeRow(), 1);
     QCOMPARE(f.spList->activeCol(), int(C::cQnt));
     f.hide();
+}
+
+// The header in the designed order: tank, date, product, then 기본단가.
+void TestRegister::priceReachedByTab()
+{
+    C f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.ufProd->txtName()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(f.htPrice->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f.ufProd->txtName());
 }
 
 QTEST_MAIN(TestRegister)

@@ -8,6 +8,7 @@
 #include "fbinsa_sel.h"
 #include "fboffice_admin.h"
 #include "fboffice_save.h"
+#include "basedatalogic.h"
 #include "fbsago_submemo.h"
 #include "fixture.h"
 #include "lookup.h"
@@ -431,7 +432,7 @@ void TestEmployee::storedCodesKept()
 
 void TestEmployee::photoMatchedByFileName()
 {
-    const QString folder = FBInsa_save::PhotoFolder();
+    const QString folder = basedata::PhotoFolder();
     QVERIFY(QDir().mkpath(folder));
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::red);
@@ -449,10 +450,10 @@ void TestEmployee::photoMatchedByFileName()
     QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1000")));
     QVERIFY(!dlg.HasPhoto());
     // Names are matched as text: wildcards and path parts find nothing.
-    QCOMPARE(FBInsa_save::FindPhotoFile(folder, QStringLiteral("1000"), QStringLiteral("한*")), QString());
-    QCOMPARE(FBInsa_save::FindPhotoFile(folder, QStringLiteral("100"), QStringLiteral("?a")), QString());
-    QCOMPARE(FBInsa_save::FindPhotoFile(folder, QStringLiteral("../사원사진/1000"), QStringLiteral("한가람")), QString());
-    QCOMPARE(FBInsa_save::FindPhotoFile(folder, QStringLiteral("1001"), QStringLiteral("A")), QStringLiteral("1001a.png"));
+    QCOMPARE(basedata::FindPhotoFile(folder, QStringLiteral("1000"), QStringLiteral("한*")), QString());
+    QCOMPARE(basedata::FindPhotoFile(folder, QStringLiteral("100"), QStringLiteral("?a")), QString());
+    QCOMPARE(basedata::FindPhotoFile(folder, QStringLiteral("../사원사진/1000"), QStringLiteral("한가람")), QString());
+    QCOMPARE(basedata::FindPhotoFile(folder, QStringLiteral("1001"), QStringLiteral("A")), QStringLiteral("1001a.png"));
 }
 
 void TestEmployee::memoEditor_data()

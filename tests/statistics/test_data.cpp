@@ -56,6 +56,8 @@ private slots:
     void analysisNotes();
     void sexClass_data();
     void sexClass();
+    void unreadableYear_data();
+    void unreadableYear();
     void bands_data();
     void bands();
     void overview_data();
@@ -295,6 +297,31 @@ void TestData::sexClass()
     if (grid == 0) QCOMPARE(row(CountDriverYearColumns(year(QStringLiteral("2025")), QStringLiteral("i.birthday"),
                                                       QStringLiteral("세"), 2026), 1),
                             QStringLiteral("57세:1"));
+}
+
+void TestData::unreadableYear_data()
+{
+    QTest::addColumn<QString>("dateCol");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("male");
+    QTest::newRow("age") << QStringLiteral("i.birthday") << QStringLiteral("세") << QStringLiteral("미결:2,57세:1,37세:,21세:");
+    QTest::newRow("career") << QStringLiteral("i.krdate") << QStringLiteral("년")
+                            << QStringLiteral("미결:1,17년:1,7년:1,3년:,1년:");
+}
+
+// A year written in letters sorts after every number, yet the driver counts
+// under "미결" and that column still comes first.
+void TestData::unreadableYear()
+{
+    QFETCH(QString, dateCol);
+    QFETCH(QString, unit);
+    sfix::employee(QStringLiteral("0008"), 1, QStringLiteral("1"), QStringLiteral("abcd-01-01"), QStringLiteral("4"),
+                   QStringLiteral("미상"));
+    sfix::accident({QStringLiteral("2026-02-02"), QStringLiteral("09:00"), QStringLiteral("0008"), 1, QStringLiteral("1"),
+                    QStringLiteral("1"), QStringLiteral("1"), {}, {}, {}, QStringLiteral("1"), {}, {}, {}, {}});
+    const CountTable t = CountDriverYearColumns(year(QStringLiteral("2026")), dateCol, unit, 2026);
+    QVERIFY(t.ok);
+    QTEST(row(t, 1), "male");
 }
 
 void TestData::bands_data()
