@@ -16,6 +16,15 @@ MenuItemDef item(const char* menu, const char* array, int index, const char* cap
     return d;
 }
 
+// An item whose caption needs a word of explanation in docs/screens.md.
+MenuItemDef item(const char* menu, const char* array, int index, const char* caption, const char* key,
+                 const char* title, const char* form, const char* about)
+{
+    MenuItemDef d = item(menu, array, index, caption, key, title, form);
+    d.about = QString::fromUtf8(about);
+    return d;
+}
+
 MenuItemDef sep(const char* menu, const char* array, int index)
 {
     MenuItemDef d;
@@ -50,14 +59,17 @@ QList<MenuItemDef> build()
         hidden("인사관리", "mnu2_1", 30, "개인이력 등록"),
         sep("인사관리", "mnu2_1", 35),
         item("인사관리", "mnu2_2", 5, "자격면허 현황", "FR22005", "[토반]자격면허현황"),
-        item("인사관리", "mnu2_2", 10, "개인이력 현황", "FR22010", "[토반]개인이력현황"),
+        item("인사관리", "mnu2_2", 10, "개인이력 현황", "FR22010", "[토반]개인이력현황", nullptr,
+             "the employees' personal history rows (개인이력), by kind"),
         item("인사관리", "mnu2_2", 15, "사원입사 현황", "FR22015", "[토반]사원입사현황"),
         hidden("인사관리", "mnu2_2", 20, "사원현황(코드별)"),
         hidden("인사관리", "mnu2_2", 25, "사원현황(근무지)"),
-        item("인사관리", "mnu2_2", 30, "사원현황(1)", "FR22030", "[토반]사원현황(1)"),
+        item("인사관리", "mnu2_2", 30, "사원현황(1)", "FR22030", "[토반]사원현황(1)", nullptr,
+             "employees by work status with address, licence, entry date and schooling"),
         hidden("인사관리", "mnu2_2", 35, "사원현황(근무지2)"),
         hidden("인사관리", "mnu2_2", 40, "사원현황(근무지3)"),
-        item("인사관리", "mnu2_2", 45, "사원현황(2)", "FR22045", "[토반]사원현황(2)"),
+        item("인사관리", "mnu2_2", 45, "사원현황(2)", "FR22045", "[토반]사원현황(2)", nullptr,
+             "employees by work status with their remarks (특이사항)"),
 
         item("차량관리", "mnu3_1", 5, "차량정보 등록", "FBCar_admin", "[토반]차량정보등록"),
         sep("차량관리", "mnu3_1", 10),
@@ -75,7 +87,8 @@ QList<MenuItemDef> build()
         item("차량관리", "mnu3_2", 20, "업체별 거래내역", "FR32020", "[토반]업체별거래내역"),
         item("차량관리", "mnu3_2", 25, "일자별 정비내역", "FR32025", "[토반]일자별정비내역"),
         sep("차량관리", "mnu3_3", 5),
-        item("차량관리", "mnu3_3", 10, "창고별 매입현황(로벤장부 연동)", "FR33010", "[토반]창고별매입현황"),
+        item("차량관리", "mnu3_3", 10, "창고별 매입현황(로벤장부 연동)", "FR33010", "[토반]창고별매입현황", nullptr,
+             "purchase lines of a period per storehouse, from the accounting tables"),
 
         item("사고관리", "mnu4_1", 5, "사고정보 등록", "FBSaGo_admin", "[토반]사고정보등록"),
         sep("사고관리", "mnu4_1", 10),
@@ -99,8 +112,10 @@ QList<MenuItemDef> build()
         item("유류관리", "mnu6_1", 15, "차량별 주유집계", "FR61015", "[토반]차량별주유집계"),
         item("유류관리", "mnu6_1", 20, "차량별 주유명세서", "FR61020", "[토반]차량별주유명세서"),
         sep("유류관리", "mnu6_1", 25),
-        item("유류관리", "mnu6_1", 30, "코스별 유류사용현황", "FR61030", "[토반]코스별유류사용현황"),
-        item("유류관리", "mnu6_1", 35, "코스별 유류사용 집계", "FR61035", "[토반]코스별유류사용집계"),
+        item("유류관리", "mnu6_1", 30, "코스별 유류사용현황", "FR61030", "[토반]코스별유류사용현황", nullptr,
+             "fuel issue lines of a period under the course of their vehicle"),
+        item("유류관리", "mnu6_1", 35, "코스별 유류사용 집계", "FR61035", "[토반]코스별유류사용집계", nullptr,
+             "fuel issued in a period, one row per course"),
 
         item("종합보고서", "mnu7_1", 5, "차량,운전자 종합현황", "FR71005", "[토반]차량,운전자종합현황"),
         sep("종합보고서", "mnu7_2", 5),
@@ -110,8 +125,10 @@ QList<MenuItemDef> build()
              "[토반]교통사고차량 제작사별 연식별현황"),
         item("종합보고서", "mnu7_2", 25, "운전자 사고원인별 교통사고 건수", "FR72025",
              "[토반]운전자 사고원인별 교통사고건수"),
-        item("종합보고서", "mnu7_2", 30, "인명사상 교통사고 분석1", "FR72030", "[토반]인명사상 교통사고분석1"),
-        item("종합보고서", "mnu7_2", 35, "인명사상 교통사고 분석2", "FR72035", "[토반]인명사상 교통사고분석2"),
+        item("종합보고서", "mnu7_2", 30, "인명사상 교통사고 분석1", "FR72030", "[토반]인명사상 교통사고분석1", nullptr,
+             "a year's accidents by vehicle class, type, month, weekday, hour, place, road and weather"),
+        item("종합보고서", "mnu7_2", 35, "인명사상 교통사고 분석2", "FR72035", "[토반]인명사상 교통사고분석2", nullptr,
+             "a year's accidents by driver age, schooling and years of service; the injured by sex and age"),
     };
 }
 
