@@ -144,6 +144,9 @@ void EntryRowForm::FinishLoad()
     spList->setEditModePermanent(true);
     spList->setEditModeReplace(true);
     spList->setEnterAction(grid::EnterAction::Next);
+    // The last row is the entry row: Tab past its end keeps the typing there
+    // instead of wrapping onto the first stored line.
+    spList->setTabWrap(false);
     if (design_.keyCol > 0) {
         spList->sheet()->setColHidden(design_.keyCol, true);
         LockSpreadCol(spList, design_.keyCol, false, true);

@@ -718,6 +718,16 @@ void SpreadGrid::moveAfterTab(bool forward)
     queuePermanentEdit(from);
 }
 
+QModelIndex SpreadGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    const QModelIndex from = currentIndex();
+    // Only the wrap from the last row lands on a lower row number.
+    if (!tabWrap_ && action == MoveNext && from.isValid() && to.isValid() && to.row() < from.row())
+        return sheet_->index(from.row(), to.column());
+    return to;
+}
+
 void SpreadGrid::moveAfterEnter()
 {
     int col = activeCol_, row = activeRow_;

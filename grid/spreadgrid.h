@@ -66,6 +66,10 @@ public:
     bool editModeReplace() const { return editReplace_; }
     void setEditModeReplace(bool b) { editReplace_ = b; }
     void setEnterAction(EnterAction a) { enterAction_ = a; }
+    // Tab past the last cell of the last row: wraps to the first row (the
+    // default) or, off, goes to the first cell of that same row as Enter does.
+    void setTabWrap(bool b) { tabWrap_ = b; }
+    bool tabWrap() const { return tabWrap_; }
     bool blockSelection() const { return blockSel_; }
     void setBlockSelection(bool b);
     bool userColSort() const { return userSort_; }
@@ -121,6 +125,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     using QTableView::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -154,6 +159,7 @@ private:
     OperationMode opMode_ = OperationMode::Normal;
     EnterAction enterAction_ = EnterAction::Down;
     bool editPermanent_ = false, editReplace_ = false;
+    bool tabWrap_ = true;
     bool blockSel_ = true, userSort_ = false, noBeep_ = false, textTip_ = false, listCursor_ = false;
     bool actionKeys_[3] = {true, true, true};
     bool syncing_ = false, inLeave_ = false, editing_ = false, inCurrentChange_ = false;

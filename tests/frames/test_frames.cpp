@@ -234,6 +234,7 @@ private slots:
     void entryThroughTheGrid();
     void entryLinesByKeyboard_data();
     void entryLinesByKeyboard();
+    void entryTabPastLastCell();
     void entryClosedWhileEditing_data();
     void entryClosedWhileEditing();
     void entryTotalStripUnderColumns();
@@ -667,6 +668,34 @@ void TestFrames::entryLinesByKeyboard()
                                   .arg(2 + i)
                                   .arg(i)),
                  qint64(1));
+    f.hide();
+}
+
+// Tab past the entry row's last cell while the row is not ready yet: the
+// typing goes on in the entry row, never on a stored line.
+void TestFrames::entryTabPastLastCell()
+{
+    SampleEntry f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Refresh_Sheet();
+    QTRY_COMPARE(f.spList->activeRow(), 3);
+    QCOMPARE(f.spList->activeCol(), 1);
+    typeThen(QStringLiteral("2026-12-21"), Qt::Key_Tab);
+    typeThen(QString(), Qt::Key_Tab);  // no name: the row is not stored
+    typeThen(QStringLiteral("7"), Qt::Key_Tab);
+    typeThen(QStringLiteral("9"), Qt::Key_Tab);
+    typeThen(QString(), Qt::Key_Tab);  // past the last shown cell
+    QTRY_COMPARE(f.spList->activeRow(), 3);
+    typeThen(QStringLiteral("2026-12-22"), Qt::Key_Tab);
+    QCOMPARE(f.spList->activeRow(), 3);
+    QCOMPARE(dbfix::count(QStringLiteral("t_line")), qint64(2));
+    QCOMPARE(dbfix::count(QStringLiteral("t_line"), QStringLiteral("seq = 1 AND dealdate = '2026-12-01' AND name = '경유'"
+                                                                  " AND qnt = 2 AND price = 100 AND total = 200")),
+             qint64(1));
+    QCOMPARE(f.spList->text(1, 1), QStringLiteral("2026-12-01"));
+    QCOMPARE(f.spList->text(1, 3), QStringLiteral("2026-12-22"));
     f.hide();
 }
 
