@@ -286,10 +286,12 @@ bool openCourseLines(const CourseFilter& f, RowReader& rd)
         course = courseText.toLongLong();
     }
 
-    // The course of a vehicle and day: that of its attendance row with the lowest code.
+    // The course of a vehicle and day: that of its attendance row with the
+    // lowest code. The lowest codes are grouped once for the period: a
+    // lookup per row would read every row of the vehicle for each of them.
     const QString attend = QStringLiteral(
-        "SELECT t.dealdate, t.carno, t.cosno FROM tvattend AS t WHERE t.dealdate BETWEEN ? AND ?"
-        " AND t.code = (SELECT MIN(u.code) FROM tvattend AS u WHERE u.dealdate = t.dealdate AND u.carno = t.carno)");
+        "SELECT t.dealdate, t.carno, t.cosno FROM tvattend AS t JOIN (SELECT MIN(code) AS code FROM tvattend"
+        " WHERE dealdate BETWEEN ? AND ? GROUP BY dealdate, carno) AS m ON m.code = t.code");
     Where w;
     w.add(QStringLiteral("s.dealdate BETWEEN ? AND ?"), {f.from, f.to});
     w.add(QStringLiteral("s.pcode = ?"), {kCourseFuelProduct});

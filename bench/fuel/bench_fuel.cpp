@@ -230,8 +230,8 @@ void bareDaily(grid::SpreadGrid* g, const char* from, const char* to)
 // The course statement of FR61030/FR61035 as the screen runs it.
 const char* const kCourseSql =
     "SELECT a.cosno, s.dealdate, s.ccode, s.qnt FROM sale AS s LEFT JOIN ("
-    "SELECT t.dealdate, t.carno, t.cosno FROM tvattend AS t WHERE t.dealdate BETWEEN ? AND ?"
-    " AND t.code = (SELECT MIN(u.code) FROM tvattend AS u WHERE u.dealdate = t.dealdate AND u.carno = t.carno)"
+    "SELECT t.dealdate, t.carno, t.cosno FROM tvattend AS t JOIN (SELECT MIN(code) AS code FROM tvattend"
+    " WHERE dealdate BETWEEN ? AND ? GROUP BY dealdate, carno) AS m ON m.code = t.code"
     ") AS a ON a.carno = s.ccode AND a.dealdate = s.dealdate WHERE s.dealdate BETWEEN ? AND ? AND s.pcode = ?"
     " ORDER BY a.cosno, s.dealdate, s.ccode, s.code";
 
