@@ -70,7 +70,7 @@ void plainWorkbook(const grid::SpreadGrid& g, const QString& path)
 
 void line(const char* what, int rows, bench::Pair t)
 {
-    std::printf("%-34s %6d rows %9.1f ms   query+fill %8.1f ms   ratio %4.2f   per 1000 rows %7.2f ms\n", what, rows,
+    std::printf("%-34s %6d rows %9.1f ms   base %8.1f ms   ratio %4.2f   per 1000 rows %7.2f ms\n", what, rows,
                 t.ours, t.base, t.ratio(), rows > 0 ? t.ours * 1000 / rows : 0.0);
 }
 
