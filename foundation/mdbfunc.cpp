@@ -199,6 +199,22 @@ int OpenRecordset(Recordset& oRS, const QString& sSQL, const SqlParams& params)
     return oRS.RecordCount();
 }
 
+bool OpenReader(RowReader& oRd, const QString& sSQL, const SqlParams& params)
+{
+    oRd.Close();
+    oRd.onFault = [sSQL](const DbError& e) { showOpenError(e, sSQL); };
+    if (!g_oConn || !g_oConn->isOpen()) {
+        showOpenError(DbError(91, {}), sSQL);
+        return false;
+    }
+    DbError e;
+    if (!g_oConn->read(sSQL, params, &oRd, &e)) {
+        showOpenError(e, sSQL);
+        return false;
+    }
+    return true;
+}
+
 bool AdoOpenRecordset(SqliteDb& oConn, Recordset& oRS, const QString& sSQL, const SqlParams& params)
 {
     oRS.Close();

@@ -28,6 +28,9 @@ QString GetMDACVersion();
 int OpenRecordset(Recordset& oRS, const QString& sSQL, const SqlParams& params = {});
 bool AdoOpenRecordset(SqliteDb& oConn, Recordset& oRS, const QString& sSQL,
                       const SqlParams& params = {});
+// Forward-only rows on the one connection: false after its own error box; a
+// step that fails later shows the same box and ends the rows (failed()).
+bool OpenReader(RowReader& oRd, const QString& sSQL, const SqlParams& params = {});
 
 struct ExecResult {
     bool ok = false;

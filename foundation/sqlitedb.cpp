@@ -138,6 +138,125 @@ QString Recordset::text(int i) const { return variantText(field(i)); }
 qint64 Recordset::toInt(int i) const { return variantInt(field(i)); }
 double Recordset::toDouble(int i) const { return field(i).toDouble(); }
 
+RowReader::~RowReader() { Close(); }
+
+void RowReader::Close()
+{
+    if (st_) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        db_->endBusyWait();
+    }
+    db_ = nullptr;
+    row_.Close();
+    onRow_ = converted_ = false;
+    read_ = 0;
+}
+
+bool RowReader::next()
+{
+    onRow_ = converted_ = false;
+    if (!st_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) {
+        onRow_ = true;
+        ++read_;
+        return true;
+    }
+    db_->endBusyWait();
+    if (rc != SQLITE_DONE) {
+        failed_ = true;
+        db_->fail(&error_);
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        if (onFault) onFault(error_);
+        return false;
+    }
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+    return false;
+}
+
+void RowReader::check(int i) const
+{
+    if (!onRow_) throw DbError(3021, QStringLiteral("현재 레코드가 없습니다."));
+    if (i < 0 || i >= row_.names_.size())
+        throw DbError(3265, QStringLiteral("이 컬렉션에서 항목을 찾을 수 없습니다."));
+}
+
+bool RowReader::isNull(int i) const
+{
+    check(i);
+    return sqlite3_column_type(st_, i) == SQLITE_NULL;
+}
+
+QVariant RowReader::field(int i) const
+{
+    check(i);
+    return columnValue(st_, i);
+}
+
+// Integers and reals are read as the engine stores them, never converted in
+// place, so a later read of the same value finds its type unchanged.
+QString RowReader::text(int i) const
+{
+    check(i);
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_NULL: return QString();
+    case SQLITE_INTEGER: return QString::number(qint64(sqlite3_column_int64(st_, i)));
+    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(st_, i), 'g', 15);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)), sqlite3_column_bytes(st_, i));
+    default: return variantText(columnValue(st_, i));
+    }
+}
+
+qint64 RowReader::toInt(int i) const
+{
+    check(i);
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER: return sqlite3_column_int64(st_, i);
+    case SQLITE_FLOAT: return qint64(sqlite3_column_double(st_, i));
+    default: return variantInt(columnValue(st_, i));
+    }
+}
+
+double RowReader::toDouble(int i) const
+{
+    check(i);
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER: return double(sqlite3_column_int64(st_, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(st_, i);
+    default: return columnValue(st_, i).toDouble();
+    }
+}
+
+QByteArrayView RowReader::utf8(int i) const
+{
+    check(i);
+    if (sqlite3_column_type(st_, i) != SQLITE_TEXT) return {};
+    return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)), sqlite3_column_bytes(st_, i));
+}
+
+const Recordset& RowReader::row()
+{
+    if (!onRow_) {
+        row_.rows_.clear();
+        return row_;
+    }
+    if (!converted_) {
+        const int cols = int(row_.names_.size());
+        if (row_.rows_.size() != 1) row_.rows_ = QVector<QVariantList>(1, QVariantList(cols));
+        QVariantList& r = row_.rows_[0];
+        for (int c = 0; c < cols; ++c) r[c] = columnValue(st_, c);
+        converted_ = true;
+    }
+    row_.pos_ = 0;
+    return row_;
+}
+
 SqliteDb::~SqliteDb() { close(); }
 
 bool SqliteDb::fail(DbError* err) const
@@ -317,6 +436,50 @@ bool SqliteDb::query(const QString& sql, const SqlParams& params, Recordset* out
     }
     out->open_ = true;
     out->pos_ = 0;
+    return true;
+}
+
+bool SqliteDb::prepare(const QString& sql, const SqlParams& params, sqlite3_stmt** st, DbError* err)
+{
+    *st = nullptr;
+    if (!db_) {
+        if (err) *err = DbError(91, QStringLiteral("no connection"));
+        return false;
+    }
+    const QByteArray s = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+        return fail(err);
+    }
+    if (sqlite3_bind_parameter_count(*st) != params.size()) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+        if (err) *err = DbError(SQLITE_RANGE, QStringLiteral("bound value count does not match the statement"));
+        return false;
+    }
+    bindAll(*st, params);
+    return true;
+}
+
+bool SqliteDb::read(const QString& sql, const SqlParams& params, RowReader* out, DbError* err)
+{
+    out->Close();
+    out->failed_ = false;
+    out->error_ = DbError();
+    sqlite3_stmt* st = nullptr;
+    if (!prepare(sql, params, &st, err)) {
+        out->failed_ = true;
+        if (err) out->error_ = *err;
+        return false;
+    }
+    out->db_ = this;
+    out->st_ = st;
+    const int cols = sqlite3_column_count(st);
+    out->row_.names_.reserve(cols);
+    for (int c = 0; c < cols; ++c) out->row_.names_ << QString::fromUtf8(sqlite3_column_name(st, c));
+    out->row_.indexNames();
+    out->row_.open_ = true;
     return true;
 }
 

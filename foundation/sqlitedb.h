@@ -1,8 +1,9 @@
 // A thin owner of one SQLCipher connection: prepared statements with bound
-// values, results buffered in memory (row counts known at once), and an RAII
-// transaction guard. Never use Qt's SQLite plugin in the same process.
+// values, results buffered in memory (row counts known at once) or read
+// forward one row at a time, and an RAII transaction guard. Never use Qt's SQLite plugin in the same process.
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,8 @@
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
+class SqliteDb;
 
 using SqlParams = QVariantList;
 
@@ -60,6 +63,7 @@ public:
 
 private:
     friend class SqliteDb;
+    friend class RowReader;
     void indexNames();
     bool open_ = false;
     QStringList names_;
@@ -68,6 +72,58 @@ private:
     QHash<QString, int> exact_, folded_;
     QVector<QVariantList> rows_;
     qsizetype pos_ = 0;
+};
+
+// Forward-only result: the statement is stepped and each row converted only
+// when it is read, so a long listing never holds its whole result. Use it
+// where a fill steps once through the rows; a Recordset where the row count
+// or random access is needed. Resolve field indexes once, before the loop.
+class RowReader {
+public:
+    RowReader() = default;
+    ~RowReader();
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    bool isOpen() const { return st_ != nullptr; }
+    // Steps to the next row: false at the end, and on a fault (failed()).
+    bool next();
+    bool failed() const { return failed_; }
+    const DbError& error() const { return error_; }
+    // Rows stepped so far.
+    int rowsRead() const { return read_; }
+    void Close();
+
+    int fieldCount() const { return int(row_.names_.size()); }
+    QString fieldName(int i) const { return row_.names_.value(i); }
+    const QStringList& names() const { return row_.names_; }
+    int fieldIndex(const QString& name) const { return row_.fieldIndex(name); }
+    // Values of the current row, converted as Recordset converts them. Throw
+    // DbError when the field does not exist or the reader is not on a row.
+    bool isNull(int i) const;
+    QVariant field(int i) const;
+    QString text(int i) const;
+    qint64 toInt(int i) const;
+    double toDouble(int i) const;
+    // The stored UTF-8 of a text value, valid until the next step.
+    QByteArrayView utf8(int i) const;
+    // The current row as a one-row Recordset, for fills written against one.
+    const Recordset& row();
+
+    // Runs once when a step fails (the data layer's box).
+    std::function<void(const DbError&)> onFault;
+
+private:
+    friend class SqliteDb;
+    void check(int i) const;
+    SqliteDb* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    Recordset row_;  // names, their index, and the current row once asked for
+    bool onRow_ = false;
+    bool converted_ = false;
+    bool failed_ = false;
+    int read_ = 0;
+    DbError error_;
 };
 
 class SqliteDb {
@@ -88,6 +144,8 @@ public:
     sqlite3* handle() const { return db_; }
 
     bool query(const QString& sql, const SqlParams& params, Recordset* out, DbError* err);
+    // Prepares and binds; the rows come with out->next().
+    bool read(const QString& sql, const SqlParams& params, RowReader* out, DbError* err);
     bool exec(const QString& sql, const SqlParams& params, qint64* changes, DbError* err);
     // Runs several statements without values (schema scripts).
     bool execScript(const QString& sql, DbError* err);
@@ -110,6 +168,8 @@ public:
     static constexpr int kCacheKiB = 64 * 1024;
 
 private:
+    friend class RowReader;
+    bool prepare(const QString& sql, const SqlParams& params, sqlite3_stmt** st, DbError* err);
     static int busyHandler(void* self, int count);
     void endBusyWait();
     bool fail(DbError* err) const;

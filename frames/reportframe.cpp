@@ -187,12 +187,22 @@ int ReportForm::Fill()
 {
     SqlParams params;
     const QString sql = BuildQuery(params);
-    Recordset rs;
-    const int n = qMax(0, OpenRecordset(rs, sql, params));
+    // One pass over the rows, one row converted at a time; the grid grows
+    // in doubling steps and is cut to the rows read.
+    RowReader rd;
+    int n = 0;
+    if (OpenReader(rd, sql, params)) {
+        int capacity = 0;
+        while (rd.next()) {
+            if (++n > capacity) {
+                capacity = qMax(256, capacity * 2);
+                spList->setMaxRows(capacity);
+            }
+            FillRow(n, rd.row());
+        }
+        if (rd.failed()) n = 0;  // a failed query lists nothing
+    }
     spList->setMaxRows(n);
-    int row = 1;
-    for (; n > 0 && !rs.eof(); rs.MoveNext(), ++row) FillRow(row, rs);
-    CloseAdoObject(rs);
     return n;
 }
 

@@ -97,27 +97,28 @@ int CourseFuelReport::Fill()
     f.codeTo = txtFind[1]->text().trimmed();
     f.course = txtFind[2]->text().trimmed();
     if (cmbSHouse->currentIndex() > 0) f.storehouse = cmbSHouse->currentData().toLongLong();
-    const fuel::CourseReport rep = fuel::QueryCourseUse(f);
-    if (!rep.ok || rep.lines.isEmpty()) return 0;
-
-    const QString total = fuel::PlainNumberText(rep.total);
     if (summary_) {
-        // One row per course, also when there is only one, then the grand total.
-        const QList<fuel::CourseSum> sums = fuel::SummarizeByCourse(rep.lines);
-        spList->setMaxRows(int(sums.size()) + 1);
+        // Summed while the lines are read: one row per course, also when
+        // there is only one, then the grand total.
+        const fuel::CourseSums sums = fuel::QueryCourseSums(f);
+        if (!sums.ok || sums.lineCount == 0) return 0;
+        spList->setMaxRows(int(sums.sums.size()) + 1);
         int row = 0;
-        for (const fuel::CourseSum& s : sums) {
+        for (const fuel::CourseSum& s : sums.sums) {
             ++row;
             spList->setText(cCourse, row, s.courseText);
             spList->setText(cDate, row, kSubTotalLabel);
             spList->setText(cQnt, row, fuel::PlainNumberText(s.qnt));
         }
         spList->setText(cCourse, row + 1, kGrandTotalLabel);
-        spList->setText(cQnt, row + 1, total);
+        spList->setText(cQnt, row + 1, fuel::PlainNumberText(sums.total));
         spList->sheet()->applyStyle(-1, row + 1, grid::StyleBold(true));
         spList->sheet()->applyStyle(-1, -1, grid::StyleBack(Qt::white));
-        return int(rep.lines.size());
+        return sums.lineCount;
     }
+    const fuel::CourseReport rep = fuel::QueryCourseUse(f);
+    if (!rep.ok || rep.lines.isEmpty()) return 0;
+    const QString total = fuel::PlainNumberText(rep.total);
     const int n = int(rep.lines.size());
     spList->setMaxRows(n + 1);
     for (int i = 0; i < n; ++i) {

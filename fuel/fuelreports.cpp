@@ -38,6 +38,24 @@ bool checkPeriod(const QString& from, const QString& to)
     return false;
 }
 
+int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+
+// Julian day of a stored "YYYY-MM-DD", read by position; anything else goes
+// through DateFromText (0 when it is no date).
+qint64 storedDay(QByteArrayView t)
+{
+    if (t.size() == 10 && t[4] == '-' && t[7] == '-') {
+        const int d[8] = {digit(t[0]), digit(t[1]), digit(t[2]), digit(t[3]),
+                          digit(t[5]), digit(t[6]), digit(t[8]), digit(t[9])};
+        if (std::all_of(std::begin(d), std::end(d), [](int x) { return x >= 0; })) {
+            const QDate day(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3], d[4] * 10 + d[5], d[6] * 10 + d[7]);
+            return day.isValid() ? day.toJulianDay() : 0;
+        }
+    }
+    const QDate day = DateFromText(QString::fromUtf8(t));
+    return day.isValid() ? day.toJulianDay() : 0;
+}
+
 bool isMonthText(const QString& month)
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}$"));
@@ -194,13 +212,12 @@ DailyReport QueryDailyByVehicle(const DailyFilter& f)
     addCodeRange(w, f.codeFrom, f.codeTo);
     if (!f.product.isEmpty()) w.add(QStringLiteral("s.pcode = ?"), {f.product});
     if (f.storehouse) w.add(QStringLiteral("s.scode = ?"), {*f.storehouse});
-    Recordset rs;
-    const int n = OpenRecordset(rs,
-                                QStringLiteral("SELECT s.ccode, s.dealdate, SUM(s.qnt) AS sumqnt FROM sale AS s") + w.sql()
-                                    + QStringLiteral(" GROUP BY s.ccode, s.dealdate ORDER BY s.ccode"),
-                                w.params);
-    if (n < 0) return r;
-    r.ok = true;
+    RowReader rd;
+    if (!OpenReader(rd,
+                    QStringLiteral("SELECT s.ccode, s.dealdate, SUM(s.qnt) AS sumqnt FROM sale AS s") + w.sql()
+                        + QStringLiteral(" GROUP BY s.ccode, s.dealdate ORDER BY s.ccode"),
+                    w.params))
+        return r;
 
     struct Cell {
         int vehicle;
@@ -209,15 +226,31 @@ DailyReport QueryDailyByVehicle(const DailyFilter& f)
     };
     QList<Cell> cells;
     const int nDays = int(r.days.size());
-    for (; !rs.eof(); rs.MoveNext()) {
-        const QString code = rs.text(QStringLiteral("ccode"));
-        if (r.vehicles.isEmpty() || r.vehicles.last() != code) r.vehicles << code;
+    const qint64 firstDay = first.toJulianDay();
+    const int fCode = rd.fieldIndex(QStringLiteral("ccode")), fDate = rd.fieldIndex(QStringLiteral("dealdate")),
+              fQnt = rd.fieldIndex(QStringLiteral("sumqnt"));
+    QByteArray lastCode;  // stored bytes of the last vehicle's code
+    bool lastNull = false;
+    while (rd.next()) {
+        // The code's text is made once per vehicle, not once per line.
+        const bool null = rd.isNull(fCode);
+        const QByteArrayView bytes = rd.utf8(fCode);
+        const bool text = !bytes.isNull();
+        if (r.vehicles.isEmpty() || !text || null != lastNull || bytes != QByteArrayView(lastCode)) {
+            const QString code = rd.text(fCode);
+            if (r.vehicles.isEmpty() || r.vehicles.last() != code) r.vehicles << code;
+            lastCode = text ? bytes.toByteArray() : QByteArray();
+            lastNull = null;
+        }
         // A stored date that is no calendar day of the period has no row.
-        const QDate day = DateFromText(rs.text(QStringLiteral("dealdate")));
-        const qint64 d = day.isValid() ? first.daysTo(day) : -1;
+        const QByteArrayView date = rd.utf8(fDate);
+        const qint64 jd = date.isNull() ? 0 : storedDay(date);
+        const qint64 d = jd != 0 ? jd - firstDay : -1;
         if (d < 0 || d >= nDays) continue;
-        cells.append(Cell{int(r.vehicles.size()) - 1, d, rs.toDouble(QStringLiteral("sumqnt"))});
+        cells.append(Cell{int(r.vehicles.size()) - 1, d, rd.toDouble(fQnt)});
     }
+    if (rd.failed()) return r;
+    r.ok = true;
     const int nVehicles = int(r.vehicles.size());
     r.qty = QVector<QVector<double>>(nDays, QVector<double>(nVehicles, 0.0));
     r.filled = QVector<QVector<bool>>(nDays, QVector<bool>(nVehicles, false));
@@ -235,25 +268,30 @@ DailyReport QueryDailyByVehicle(const DailyFilter& f)
 
 // ---- FR61030 / FR61035 -----------------------------------------------------------------
 
-CourseReport QueryCourseUse(const CourseFilter& f)
+namespace {
+
+// The lines of the course reports, read forward; false after a refused
+// filter's message or the data layer's box.
+bool openCourseLines(const CourseFilter& f, RowReader& rd)
 {
-    CourseReport r;
-    if (!checkPeriod(f.from, f.to)) return r;
+    if (!checkPeriod(f.from, f.to)) return false;
     std::optional<qint64> course;
     const QString courseText = f.course.trimmed();
     if (!courseText.isEmpty()) {
         static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,9}$"));
         if (!whole.match(courseText).hasMatch()) {
             ShowInfoMsg(QStringLiteral("코스번호는 숫자로 입력하세요."));
-            return r;
+            return false;
         }
         course = courseText.toLongLong();
     }
 
-    // The course of a vehicle and day: that of its attendance row with the lowest code.
+    // The course of a vehicle and day: that of its attendance row with the
+    // lowest code. The lowest codes are grouped once for the period: a
+    // lookup per row would read every row of the vehicle for each of them.
     const QString attend = QStringLiteral(
-        "SELECT t.dealdate, t.carno, t.cosno FROM tvattend AS t WHERE t.dealdate BETWEEN ? AND ?"
-        " AND t.code = (SELECT MIN(u.code) FROM tvattend AS u WHERE u.dealdate = t.dealdate AND u.carno = t.carno)");
+        "SELECT t.dealdate, t.carno, t.cosno FROM tvattend AS t JOIN (SELECT MIN(code) AS code FROM tvattend"
+        " WHERE dealdate BETWEEN ? AND ? GROUP BY dealdate, carno) AS m ON m.code = t.code");
     Where w;
     w.add(QStringLiteral("s.dealdate BETWEEN ? AND ?"), {f.from, f.to});
     w.add(QStringLiteral("s.pcode = ?"), {kCourseFuelProduct});
@@ -262,27 +300,82 @@ CourseReport QueryCourseUse(const CourseFilter& f)
     if (f.storehouse) w.add(QStringLiteral("s.scode = ?"), {*f.storehouse});
     SqlParams params{f.from, f.to};
     params += w.params;
-    Recordset rs;
-    const int n = OpenRecordset(rs,
-                                QStringLiteral("SELECT a.cosno, s.dealdate, s.ccode, s.qnt FROM sale AS s LEFT JOIN (")
-                                    + attend + QStringLiteral(") AS a ON a.carno = s.ccode AND a.dealdate = s.dealdate")
-                                    + w.sql() + QStringLiteral(" ORDER BY a.cosno, s.dealdate, s.ccode, s.code"),
-                                params);
-    if (n < 0) return r;
-    r.ok = true;
-    r.lines.reserve(n);
-    for (; !rs.eof(); rs.MoveNext()) {
+    return OpenReader(rd,
+                      QStringLiteral("SELECT a.cosno, s.dealdate, s.ccode, s.qnt FROM sale AS s LEFT JOIN (") + attend
+                          + QStringLiteral(") AS a ON a.carno = s.ccode AND a.dealdate = s.dealdate") + w.sql()
+                          + QStringLiteral(" ORDER BY a.cosno, s.dealdate, s.ccode, s.code"),
+                      params);
+}
+
+}  // namespace
+
+CourseReport QueryCourseUse(const CourseFilter& f)
+{
+    CourseReport r;
+    RowReader rd;
+    if (!openCourseLines(f, rd)) return r;
+    const int fCourse = rd.fieldIndex(QStringLiteral("cosno")), fDate = rd.fieldIndex(QStringLiteral("dealdate")),
+              fCar = rd.fieldIndex(QStringLiteral("ccode")), fQnt = rd.fieldIndex(QStringLiteral("qnt"));
+    while (rd.next()) {
         CourseLine l;
-        l.hasCourse = !rs.isNull(QStringLiteral("cosno"));
-        l.course = l.hasCourse ? rs.toInt(QStringLiteral("cosno")) : 0;
+        l.hasCourse = !rd.isNull(fCourse);
+        l.course = l.hasCourse ? rd.toInt(fCourse) : 0;
         l.courseText = l.hasCourse ? QString::number(l.course) : QStringLiteral("?");
-        l.dealDate = rs.text(QStringLiteral("dealdate"));
-        l.vehicle = rs.text(QStringLiteral("ccode"));
-        l.qnt = rs.toDouble(QStringLiteral("qnt"));
+        l.dealDate = rd.text(fDate);
+        l.vehicle = rd.text(fCar);
+        l.qnt = rd.toDouble(fQnt);
         l.findKey = l.dealDate + l.vehicle;
         r.total += l.qnt;
         r.lines.append(l);
     }
+    if (rd.failed()) {
+        r.lines.clear();
+        r.total = 0;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+CourseSums QueryCourseSums(const CourseFilter& f)
+{
+    CourseSums r;
+    RowReader rd;
+    if (!openCourseLines(f, rd)) return r;
+    const int fCourse = rd.fieldIndex(QStringLiteral("cosno")), fQnt = rd.fieldIndex(QStringLiteral("qnt"));
+    // Lines come by course: the last course's row is the usual match, the
+    // index by number catches a course met again.
+    QHash<qint64, int> at;
+    int noCourse = -1, last = -1;
+    bool lastHas = false;
+    qint64 lastCourse = 0;
+    while (rd.next()) {
+        const bool has = !rd.isNull(fCourse);
+        const qint64 course = has ? rd.toInt(fCourse) : 0;
+        if (last < 0 || has != lastHas || course != lastCourse) {
+            if (!has) {
+                if (noCourse < 0) {
+                    noCourse = int(r.sums.size());
+                    r.sums.append(CourseSum{QStringLiteral("?"), 0.0});
+                }
+                last = noCourse;
+            } else if (const auto it = at.constFind(course); it != at.constEnd()) {
+                last = *it;
+            } else {
+                last = int(r.sums.size());
+                at.insert(course, last);
+                r.sums.append(CourseSum{QString::number(course), 0.0});
+            }
+            lastHas = has;
+            lastCourse = course;
+        }
+        const double q = rd.toDouble(fQnt);
+        r.sums[last].qnt += q;
+        r.total += q;
+        ++r.lineCount;
+    }
+    if (rd.failed()) return CourseSums{};
+    r.ok = true;
     return r;
 }
 

@@ -139,4 +139,14 @@ struct CourseSum {
 // when there is only one course; the grand total is CourseReport::total.
 QList<CourseSum> SummarizeByCourse(const QList<CourseLine>& lines);
 
+struct CourseSums {
+    bool ok = false;
+    QList<CourseSum> sums;  // as SummarizeByCourse gives them for the lines
+    int lineCount = 0;
+    double total = 0;
+};
+// FR61035 in one pass: the lines of QueryCourseUse summed per course while
+// they are read, without keeping them.
+CourseSums QueryCourseSums(const CourseFilter& filter);
+
 }  // namespace fuel

@@ -228,28 +228,39 @@ void FBInsa_admin::Refresh_Sheet()
         sql += QStringLiteral(" AND (") + MakeSearchCond(cmbFindKey->Text2(), word, cmbFindOP->currentText(), params)
                + QLatin1Char(')');
     sql += QStringLiteral(" ORDER BY code");
-    Recordset rs;
-    const int n = OpenRecordset(rs, sql, params);
-    if (n > 0) {
-        spList->setMaxRows(n);
-        int row = 1;
-        for (; !rs.eof(); rs.MoveNext(), ++row) {
-            spList->setText(1, row, GetOfficeName(rs.toInt(QStringLiteral("tvocode"))));
-            spList->setText(2, row, rs.text(QStringLiteral("code")));
-            spList->setText(3, row, GetInsaBaseName(3, rs.text(QStringLiteral("busu"))));
-            spList->setText(4, row, GetInsaBaseName(2, rs.text(QStringLiteral("jikwi"))));
-            spList->setText(5, row, rs.text(QStringLiteral("name")));
-            spList->setText(6, row, rs.text(QStringLiteral("sex")));
-            spList->setText(7, row, rs.text(QStringLiteral("indate")));
-            spList->setText(8, row, rs.text(QStringLiteral("outdate")));
-            spList->setText(9, row, rs.text(QStringLiteral("krdate")));
-            spList->setText(10, row, rs.text(QStringLiteral("birthday")));
-            spList->setText(11, row, rs.text(QStringLiteral("hpno")));
+    // One pass, one row converted at a time; the grid grows in doubling steps.
+    RowReader rd;
+    int n = 0;
+    if (OpenReader(rd, sql, params)) {
+        const int fOffice = rd.fieldIndex(QStringLiteral("tvocode")), fCode = rd.fieldIndex(QStringLiteral("code")),
+                  fBusu = rd.fieldIndex(QStringLiteral("busu")), fJikwi = rd.fieldIndex(QStringLiteral("jikwi")),
+                  fName = rd.fieldIndex(QStringLiteral("name")), fSex = rd.fieldIndex(QStringLiteral("sex")),
+                  fIn = rd.fieldIndex(QStringLiteral("indate")), fOut = rd.fieldIndex(QStringLiteral("outdate")),
+                  fKr = rd.fieldIndex(QStringLiteral("krdate")), fBirth = rd.fieldIndex(QStringLiteral("birthday")),
+                  fHp = rd.fieldIndex(QStringLiteral("hpno"));
+        int capacity = 0;
+        while (rd.next()) {
+            const int row = ++n;
+            if (row > capacity) {
+                capacity = qMax(256, capacity * 2);
+                spList->setMaxRows(capacity);
+            }
+            spList->setText(1, row, GetOfficeName(rd.toInt(fOffice)));
+            spList->setText(2, row, rd.text(fCode));
+            spList->setText(3, row, GetInsaBaseName(3, rd.text(fBusu)));
+            spList->setText(4, row, GetInsaBaseName(2, rd.text(fJikwi)));
+            spList->setText(5, row, rd.text(fName));
+            spList->setText(6, row, rd.text(fSex));
+            spList->setText(7, row, rd.text(fIn));
+            spList->setText(8, row, rd.text(fOut));
+            spList->setText(9, row, rd.text(fKr));
+            spList->setText(10, row, rd.text(fBirth));
+            spList->setText(11, row, rd.text(fHp));
         }
-    } else if (isVisible()) {
-        listform::ShowNoRowsNotice();
+        if (rd.failed()) n = 0;  // a failed query lists nothing
+        spList->setMaxRows(n);
     }
-    CloseAdoObject(rs);
+    if (n == 0 && isVisible()) listform::ShowNoRowsNotice();
     spList->setRedraw(true);
     if (spList->maxRows() > 0) {
         spList->setActiveCell(1, 1);

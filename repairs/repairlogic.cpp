@@ -39,15 +39,17 @@ const QString kLineColumns = QStringLiteral(
 
 RepairLine LineFromRecord(const Recordset& rs)
 {
+    // By position: every statement of lines selects kLineColumns in its order.
+    enum { fSeq, fDate, fCar, fDetails, fQnt, fTotal, fBigo, fCarNo };
     RepairLine l;
-    l.seq = rs.toInt(QStringLiteral("seq"));
-    l.dealdate = rs.text(QStringLiteral("dealdate"));
-    l.cacode = rs.toInt(QStringLiteral("cacode"));
-    l.carno = rs.text(QStringLiteral("carno"));
-    l.details = rs.text(QStringLiteral("details"));
-    l.qnt = rs.toDouble(QStringLiteral("qnt"));
-    l.total = rs.toDouble(QStringLiteral("total"));
-    l.bigo = rs.text(QStringLiteral("bigo"));
+    l.seq = rs.toInt(fSeq);
+    l.dealdate = rs.text(fDate);
+    l.cacode = rs.toInt(fCar);
+    l.carno = rs.text(fCarNo);
+    l.details = rs.text(fDetails);
+    l.qnt = rs.toDouble(fQnt);
+    l.total = rs.toDouble(fTotal);
+    l.bigo = rs.text(fBigo);
     return l;
 }
 

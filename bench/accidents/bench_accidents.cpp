@@ -26,7 +26,7 @@
 namespace {
 
 // Median of alternating runs of the screen and the baseline, after one warm-up of each.
-bench::Pair compare(const std::function<void()>& screen, const std::function<void()>& base, int runs = 5)
+bench::Pair compare(const std::function<void()>& screen, const std::function<void()>& base, int runs = 7)
 {
     return bench::compare(runs, screen, base);
 }

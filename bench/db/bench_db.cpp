@@ -1,5 +1,6 @@
 // Prints the time of the database layer's work beside the same work through
 // the bare engine API, and the ratio of the two.
+#include "benchutil.h"
 #include "mdbfunc.h"
 #include "schema.h"
 
@@ -46,10 +47,9 @@ void execBare(sqlite3* db, const char* sql)
 double timeMs(const std::function<void()>& f, int repeat = 1, bool warm = true)
 {
     if (warm) f();
-    QElapsedTimer t;
-    t.start();
+    const double t0 = bench::nowMs();
     for (int i = 0; i < repeat; ++i) f();
-    return double(t.nsecsElapsed()) / 1e6 / repeat;
+    return (bench::nowMs() - t0) / repeat;
 }
 
 void report(const char* what, double layer, double bare)

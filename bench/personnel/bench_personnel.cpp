@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 const QString kKey = QStringLiteral("bench-key-0123456789");
 
 // The bare form: prepare, step, every column into a vector of texts.

@@ -61,7 +61,9 @@ PdfRun printRun(const MemoryGrid& g, const QString& path)
     return out;
 }
 
-// The same texts and grid lines drawn at fixed places, the same number of pages, no layout.
+// The same texts and grid lines drawn at fixed places, the same number of
+// pages, each with the title, the filter line, the column header and the
+// page footer the report's settings print; no layout.
 double barePainter(const MemoryGrid& g, int pages, const QString& path)
 {
     QElapsedTimer t;
@@ -72,14 +74,44 @@ double barePainter(const MemoryGrid& g, int pages, const QString& path)
     printer.setFullPage(true);
     QPainter p(&printer);
     BeginPointPainter(p);
+    const double pt = 72.0 / printer.logicalDpiY();
     QFont f(MapPrintFontFamily(QStringLiteral("굴림")));
-    f.setPointSizeF(9 * 72.0 / printer.logicalDpiY());
-    p.setFont(f);
+    f.setPointSizeF(9 * pt);
+    QFont title(MapPrintFontFamily(QStringLiteral("굴림체")));
+    title.setPointSizeF(16 * pt);
+    title.setBold(true);
+    QFont small(MapPrintFontFamily(QStringLiteral("굴림체")));
+    small.setPointSizeF(10 * pt);
     const int rows = g.maxRows(), cols = g.maxCols();
     const int perPage = (rows + pages - 1) / pages;
+    const double width = cols * 50;
+    auto pageTop = [&](int page) {
+        p.setFont(title);
+        p.drawText(QRectF(70, 10, width, 22), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Benchmark"));
+        p.setFont(small);
+        p.drawText(QRectF(70, 32, width, 12), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("filter"));
+        p.setFont(f);
+        for (int c = 1; c <= cols; ++c) {
+            p.drawText(QRectF(20 + c * 50, 45, 50, 15), Qt::AlignCenter, g.headerCell(c, 0).text);
+            p.drawRect(QRectF(20 + c * 50, 45, 50, 15));
+        }
+        Q_UNUSED(page);
+    };
+    auto pageFoot = [&](int page) {
+        p.setFont(small);
+        p.drawText(QRectF(70, 65 + perPage * 15, width, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Page:") + QString::number(page) + QLatin1Char('/') + QString::number(pages));
+        p.setFont(f);
+    };
+    int page = 1;
+    pageTop(page);
     for (int r = 1; r <= rows; ++r) {
         const int onPage = (r - 1) % perPage;
-        if (onPage == 0 && r > 1) printer.newPage();
+        if (onPage == 0 && r > 1) {
+            pageFoot(page);
+            printer.newPage();
+            pageTop(++page);
+        }
         const double y = 60 + onPage * 15;
         for (int c = 1; c <= cols; ++c) {
             p.drawText(QRectF(20 + c * 50, y, 50, 15), Qt::AlignLeft | Qt::AlignVCenter, g.cell(c, r).text);
@@ -87,6 +119,7 @@ double barePainter(const MemoryGrid& g, int pages, const QString& path)
         }
         p.drawLine(QLineF(70, y + 15, 70 + cols * 50, y + 15));
     }
+    pageFoot(page);
     p.end();
     return t.nsecsElapsed() / 1e6;
 }
@@ -142,7 +175,7 @@ int main(int argc, char** argv)
         printRun(w, d + QStringLiteral("/warm.pdf"));
         barePainter(w, 10, d + QStringLiteral("/warm2.pdf"));
     }
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 7;
     std::printf("== paginate and render to PDF (10 columns; aim 1.5), median of %d alternating runs ==\n", kRuns);
     double prev = 0;
     for (int rows : {10000, 20000}) {

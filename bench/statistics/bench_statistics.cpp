@@ -9,7 +9,10 @@
 #include "globals.h"
 #include "mdbfunc.h"
 #include "schema.h"
+#include "spreadgrid.h"
 #include "statreport.h"
+
+#include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,16 +24,27 @@
 
 namespace {
 
+// Each statement stepped through the bare engine API, every value read once
+// as text, as a fill does.
 void bare(const QStringList& statements, const SqlParams& p)
 {
     for (const QString& sql : statements) {
-        Recordset rs;
-        OpenRecordset(rs, sql, p);
-        // Read every value once, as a fill does.
+        const QByteArray u = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(Conn().handle(), u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) continue;
+        std::vector<QByteArray> values;
+        for (int i = 0; i < p.size() && i < sqlite3_bind_parameter_count(st); ++i) {
+            values.push_back(p[i].toString().toUtf8());
+            sqlite3_bind_text(st, i + 1, values.back().constData(), int(values.back().size()), SQLITE_STATIC);
+        }
+        const int cols = sqlite3_column_count(st);
         qint64 sink = 0;
-        for (; !rs.eof(); rs.MoveNext())
-            for (int i = 0; i < rs.fieldCount(); ++i) sink += rs.field(i).toString().size();
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < cols; ++c)
+                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c))
+                            .size();
         (void)sink;
+        sqlite3_finalize(st);
     }
 }
 
@@ -38,6 +52,7 @@ void bare(const QStringList& statements, const SqlParams& p)
 
 int main(int argc, char** argv)
 {
+    bench::steadyHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestEnv env;
@@ -156,22 +171,23 @@ int main(int argc, char** argv)
     };
 
     const int kRuns = 7;
-    std::printf("%-36s %10s %10s %10s %7s %7s\n", "screen (one year)", "open ms", "query ms", "bare ms", "open/b", "query/b");
+    std::printf("%s; the window's building (its first listing taken off) apart from the query and fill\n",
+                bench::clockName());
+    std::printf("%-36s %10s %10s %10s %7s\n", "screen (one year)", "window ms", "query ms", "bare ms", "ratio");
     for (const Screen& s : screens) {
-        // Warm-up of both, then alternating runs.
-        delete s.make();
-        bareRun(s);
         ReportForm* open = s.make();
-        std::vector<double> a, q, b;
-        for (int r = 0; r < kRuns; ++r) {
-            a.push_back(bench::once([&] { delete s.make(); }));
-            q.push_back(bench::once([&] { open->Refresh_Sheet(); }));
-            b.push_back(bench::once([&] { bareRun(s); }));
-        }
+        const bench::Pair t = bench::compare(kRuns, [&] { open->Refresh_Sheet(); }, [&] { bareRun(s); });
         delete open;
-        const double ma = bench::median(a), mq = bench::median(q), mb = bench::median(b);
-        std::printf("%-36s %10.1f %10.1f %10.1f %7.2f %7.2f\n", s.name, ma, mq, mb, mb > 0 ? ma / mb : 0.0,
-                    mb > 0 ? mq / mb : 0.0);
+        const double build = bench::timeMedian(kRuns, [&] { delete s.make(); });
+        // A screen that lists at load runs its query while it is built.
+        const bool listsAtLoad = [&] {
+            ReportForm* f = s.make();
+            const bool any = f->spList->maxRows() > 0;
+            delete f;
+            return any;
+        }();
+        std::printf("%-36s %10.1f %10.1f %10.1f %6.2f%s\n", s.name, listsAtLoad ? std::max(0.0, build - t.ours) : build,
+                    t.ours, t.base, t.ratio(), t.ratio() > 2 ? "!" : " ");
         env.messages.shown.clear();
     }
     std::printf("peak RSS %.1f MB\n", bench::peakRssMb());

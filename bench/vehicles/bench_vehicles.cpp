@@ -1,6 +1,7 @@
 // With 5,000 and 10,000 vehicles: opening the vehicle list, running FR31015
-// and FR31035, exporting the list to Excel; each against the bare query plus
-// a plain fill of a grid with the same cells (same database, same run).
+// and FR31035, each against the bare query plus a plain fill of a grid with
+// the same cells, and exporting the list to Excel against the same cells
+// written through libxlsxwriter (same database, same run).
 // Median of alternating runs after a warm-up; peak RSS at the end.
 #include "carlogic.h"
 #include "benchdb.h"
@@ -14,16 +15,19 @@
 #include "vehiclereports.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
 #include <vector>
+#include <xlsxwriter.h>
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 // The screen and the baseline in turn, after one warm-up of each; medians.
 bench::Pair compare(const std::function<void()>& screen, const std::function<void()>& base)
@@ -46,9 +50,27 @@ void plainFill(const QString& sql, const SqlParams& params, int cols)
     }
 }
 
+// The plainest way to the same workbook: the list's header and cells
+// written through libxlsxwriter, the header row bold.
+void plainWorkbook(const grid::SpreadGrid& g, const QString& path)
+{
+    lxw_workbook* wb = workbook_new(path.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+    lxw_format* head = workbook_add_format(wb);
+    format_set_bold(head);
+    format_set_align(head, LXW_ALIGN_CENTER);
+    const int cols = g.maxCols(), rows = g.maxRows();
+    for (int c = 1; c <= cols; ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c - 1), g.sheet()->headerText(0, c).toUtf8().constData(), head);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c - 1), g.text(c, r).toUtf8().constData(), nullptr);
+    workbook_close(wb);
+}
+
 void line(const char* what, int rows, bench::Pair t)
 {
-    std::printf("%-34s %6d rows %9.1f ms   query+fill %8.1f ms   ratio %4.2f   per 1000 rows %7.2f ms\n", what, rows,
+    std::printf("%-34s %6d rows %9.1f ms   base %8.1f ms   ratio %4.2f   per 1000 rows %7.2f ms\n", what, rows,
                 t.ours, t.base, t.ratio(), rows > 0 ? t.ours * 1000 / rows : 0.0);
 }
 
@@ -81,7 +103,9 @@ void runAt(int vehicles)
         rows = list->spList->maxRows();
     }, [&] { plainFill(listSql, lp, 11); });
     line("open the vehicle list", rows, t);
-    t = compare([&] { list->btnExcel_Click(); }, [&] { plainFill(listSql, lp, 11); });
+    const QString bare = QDir::tempPath() + QStringLiteral("/bench_vehicles_bare.xlsx");
+    t = compare([&] { list->btnExcel_Click(); }, [&] { plainWorkbook(*list->spList, bare); });
+    QFile::remove(bare);
     line("export the list to Excel", rows, t);
     delete list;
 

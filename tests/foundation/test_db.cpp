@@ -14,6 +14,9 @@ private slots:
     void encryptedFileAndWrongPassword();
     void openRecordsetErrors();
     void fieldLookup();
+    void readerMatchesRecordset_data();
+    void readerMatchesRecordset();
+    void readerErrors();
     void pageCacheAfterKey();
     void nextCodes_data();
     void nextCodes();
@@ -104,6 +107,84 @@ void TestDb::fieldLookup()
         rs.text(QStringLiteral("nosuch"));
     } catch (const DbError& e) {
         thrown = e.number == 3265;
+    }
+    QVERIFY(thrown);
+    DBTerminate();
+}
+
+void TestDb::readerMatchesRecordset_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("integer") << QStringLiteral("42");
+    QTest::newRow("real") << QStringLiteral("2.5");
+    QTest::newRow("big real") << QStringLiteral("123456789.125");
+    QTest::newRow("null") << QStringLiteral("NULL");
+    QTest::newRow("text") << QStringLiteral("'가나다'");
+    QTest::newRow("numeric text") << QStringLiteral("'17.9'");
+    QTest::newRow("word") << QStringLiteral("'x1'");
+    QTest::newRow("empty") << QStringLiteral("''");
+    QTest::newRow("blob") << QStringLiteral("X'414243'");
+}
+
+// Every value reads the same forward as from the buffered result, read in
+// any order and more than once.
+void TestDb::readerMatchesRecordset()
+{
+    QFETCH(QString, value);
+    TestEnv env;
+    QVERIFY(DBConnect(makeDb(env.home(), QString()), QString()));
+    const QString sql = QStringLiteral("SELECT ") + value + QStringLiteral(" AS v, 1 AS Code UNION ALL SELECT ") + value
+                        + QStringLiteral(", 2");
+    Recordset rs;
+    QCOMPARE(OpenRecordset(rs, sql), 2);
+    RowReader rd;
+    QVERIFY(OpenReader(rd, sql));
+    QCOMPARE(rd.fieldIndex(QStringLiteral("code")), 1);
+    for (int row = 0; row < 2; ++row, rs.MoveNext()) {
+        QVERIFY(rd.next());
+        QCOMPARE(rd.toInt(0), rs.toInt(0));
+        QCOMPARE(rd.text(0), rs.text(0));
+        QCOMPARE(rd.toDouble(0), rs.toDouble(0));
+        QCOMPARE(rd.isNull(0), rs.field(0).isNull());
+        QCOMPARE(rd.field(0), rs.field(0));
+        QCOMPARE(rd.text(0), rs.text(0));
+        QCOMPARE(rd.row().text(QStringLiteral("V")), rs.text(QStringLiteral("v")));
+        QCOMPARE(rd.row().toInt(QStringLiteral("code")), row + 1);
+    }
+    QVERIFY(!rd.next());
+    QVERIFY(!rd.failed());
+    QCOMPARE(rd.rowsRead(), 2);
+    DBTerminate();
+}
+
+void TestDb::readerErrors()
+{
+    TestEnv env;
+    RowReader rd;
+    QVERIFY(!OpenReader(rd, QStringLiteral("SELECT 1")));
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("MDB 오류"));
+    QVERIFY(DBConnect(makeDb(env.home(), QString()), QString()));
+    QVERIFY(!OpenReader(rd, QStringLiteral("SELECT * FROM tvcodee")));
+    QVERIFY(env.messages.last().endsWith(QStringLiteral("\rSELECT * FROM tvcodee")));
+    QVERIFY(!OpenReader(rd, QStringLiteral("SELECT ?"), {}));
+    // A step that fails shows the box once and ends the rows.
+    const int boxes = int(env.messages.shown.size());
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode (code) VALUES ('1'), ('2')")), 2);
+    const QString sql = QStringLiteral("SELECT CASE WHEN code = '1' THEN 1"
+                                       " ELSE abs(CAST(code AS INTEGER) - 9223372036854775807 - 3) END FROM tvcode ORDER BY code");
+    QVERIFY(OpenReader(rd, sql));
+    QVERIFY(rd.next());
+    QCOMPARE(rd.toInt(0), 1);
+    QVERIFY(!rd.next());
+    QVERIFY(rd.failed());
+    QVERIFY(!rd.next());
+    QCOMPARE(int(env.messages.shown.size()), boxes + 1);
+    QVERIFY(env.messages.last().endsWith(sql));
+    bool thrown = false;
+    try {
+        rd.text(0);
+    } catch (const DbError& e) {
+        thrown = e.number == 3021;
     }
     QVERIFY(thrown);
     DBTerminate();

@@ -68,6 +68,8 @@ private slots:
     void dailyFilters();
     void dailyPeriods_data();
     void dailyPeriods();
+    void dailyStoredDates_data();
+    void dailyStoredDates();
     void courseUse();
     void courseFilters_data();
     void courseFilters();
@@ -336,6 +338,32 @@ void TestFuelReports::dailyPeriods()
     if (labels.isEmpty()) QVERIFY(r.vehicles.isEmpty());
 }
 
+void TestFuelReports::dailyStoredDates_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("day");  // -1: no day row takes the line
+    QTest::newRow("a day") << QStringLiteral("2024-05-07") << 6;
+    QTest::newRow("last day") << QStringLiteral("2024-05-31") << 30;
+    QTest::newRow("letters") << QStringLiteral("2024-05-1x") << -1;
+    QTest::newRow("short") << QStringLiteral("2024-05-2") << -1;
+    QTest::newRow("blank at the end") << QStringLiteral("2024-05-2 ") << -1;
+}
+
+void TestFuelReports::dailyStoredDates()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, day);
+    TestEnv env;
+    openFixture(env);
+    line(QStringLiteral("0009"), stored, 1, 7);
+    const DailyReport r = QueryDailyByVehicle({QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"),
+                                               QStringLiteral("0009"), QStringLiteral("0009"), {}, {}});
+    QVERIFY(r.ok);
+    QCOMPARE(r.vehicles, QStringList{QStringLiteral("0009")});
+    for (int d = 0; d < r.days.size(); ++d) QCOMPARE(r.filled[d][0], d == day);
+    QCOMPARE(r.total, day < 0 ? 0.0 : 7.0);
+}
+
 // ---- FR61030 / FR61035 -----------------------------------------------------------------
 
 namespace {
@@ -442,6 +470,16 @@ void TestFuelReports::courseSummary()
     QCOMPARE(got, rows);
     QCOMPARE(gotQnt, qnt);
     QCOMPARE(r.total, total);
+    // Summed while read: the same rows, sums, count and total.
+    const CourseSums one = QueryCourseSums({QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"), {}, {}, {}, course});
+    QVERIFY(one.ok);
+    QCOMPARE(one.lineCount, int(r.lines.size()));
+    QCOMPARE(one.total, r.total);
+    QCOMPARE(int(one.sums.size()), int(sums.size()));
+    for (int i = 0; i < sums.size(); ++i) {
+        QCOMPARE(one.sums[i].courseText, sums[i].courseText);
+        QCOMPARE(one.sums[i].qnt, sums[i].qnt);
+    }
 }
 
 void TestFuelReports::courseNotANumber()
