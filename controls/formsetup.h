@@ -14,7 +14,8 @@ class QWidget;
 // beginning with "*" (else 407299); back colour 9613499 becomes 13468813
 // with fore colour 16777214. Buttons get the default mouse pointer.
 void StyleForm(QWidget* frm, bool bSetIcon, bool bShowName);
-// The text before the first occurrence of sMark without its last character;
+// The text before the first occurrence of sMark without its last character
+// (the "(" of a " (FR…)" ending), trimmed: a caption's printable title.
 // sSource when the mark is not in it ("" when it stands first).
 QString CutBeforeMark(const QString& sSource, const QString& sMark);
 // True when the number may be saved: valid, empty, or the user answered Yes

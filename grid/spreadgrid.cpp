@@ -259,6 +259,11 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setMinimumSectionSize(1);
     connect(sheet_, &SpreadSheet::sheetLayoutChanged, this, &SpreadGrid::applyLayout);
     connect(sheet_, &QAbstractItemModel::modelReset, this, &SpreadGrid::applyLayout);
+    connect(sheet_, &QAbstractItemModel::dataChanged, this, &SpreadGrid::onValuesChanged);
+    connect(sheet_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
+        if (o != Qt::Horizontal || !sheet_->redraw()) return;
+        for (int c = first + 1; c <= last + 1; ++c) widenTo(c, shownWidthNeed(c));
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &SpreadGrid::onSectionResized);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SpreadGrid::onHeaderClicked);
     // The delegate draws the grid lines, so merged runs can go without them.
@@ -303,7 +308,9 @@ void SpreadGrid::applyLayout()
     syncing_ = true;
     const int nc = sheet_->maxCols(), nr = sheet_->maxRows();
     for (int c = 1; c <= nc; ++c) {
-        setColumnWidth(c - 1, charsToPx(sheet_->colWidth(c)));
+        int px = charsToPx(sheet_->colWidth(c));
+        if (px > 0 && !sheet_->colHidden(c)) px = std::max(px, shownWidthNeed(c));   // width 0 hides
+        setColumnWidth(c - 1, px);
         setColumnHidden(c - 1, sheet_->colHidden(c));
     }
     verticalHeader()->setDefaultSectionSize(pointsToPx(sheet_->look().defaultRowHeight));
@@ -558,6 +565,64 @@ double SpreadGrid::maxTextColWidth(int col) const
         px = std::max(px, fm.horizontalAdvance(sheet_->displayText(col, r)));
     }
     return pxToChars(px + 6);
+}
+
+namespace {
+// Room around a text: the cell draws it 3 px in from each side and the
+// header 2 px in from its frame.
+constexpr int kCellPad = 7;
+constexpr int kHeaderPad = 6;
+}  // namespace
+
+int SpreadGrid::numberWidthNeed(int col, int row) const
+{
+    if (sheet_->isEmpty(col, row) || sheet_->cellType(col, row) != CellType::Number) return 0;
+    return QFontMetrics(sheet_->cellFont(col, row)).horizontalAdvance(sheet_->displayText(col, row)) + kCellPad;
+}
+
+int SpreadGrid::shownWidthNeed(int col) const
+{
+    int need = 0;
+    const QFontMetrics hf(sheet_->cellFont(col, 0));
+    for (int h = 0; h < sheet_->colHeaderRows(); ++h) {
+        // A header spanning columns shares their width.
+        const auto& spans = sheet_->headerSpans();
+        if (std::any_of(spans.begin(), spans.end(), [&](const Span& s) { return s.contains(col, h) && s.cols > 1; }))
+            continue;
+        const QStringList lines = sheet_->headerText(h, col).split(QLatin1Char('\n'));
+        for (const QString& l : lines)
+            if (!l.trimmed().isEmpty()) need = std::max(need, hf.horizontalAdvance(l.trimmed()) + kHeaderPad);
+    }
+    for (int r : sheet_->widestNumberRows(col)) need = std::max(need, numberWidthNeed(col, r));
+    return need;
+}
+
+void SpreadGrid::onValuesChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (!sheet_->redraw() || !topLeft.isValid() || !bottomRight.isValid()) return;
+    const int c1 = topLeft.column() + 1, c2 = bottomRight.column() + 1;
+    const int r1 = topLeft.row() + 1, r2 = bottomRight.row() + 1;
+    const bool few = qint64(c2 - c1 + 1) * (r2 - r1 + 1) <= 64;
+    for (int c = c1; c <= c2; ++c) {
+        if (columnWidth(c - 1) <= 0 || sheet_->colHidden(c)) continue;
+        int need = 0;
+        if (few) {
+            for (int r = r1; r <= r2; ++r) need = std::max(need, numberWidthNeed(c, r));
+        } else {
+            need = shownWidthNeed(c);
+        }
+        widenTo(c, need);
+    }
+}
+
+void SpreadGrid::widenTo(int col, int px)
+{
+    if (col < 1 || col > maxCols() || px <= columnWidth(col - 1)) return;
+    if (columnWidth(col - 1) <= 0 || sheet_->colHidden(col)) return;
+    const bool was = syncing_;
+    syncing_ = true;   // the sheet keeps the width the form gave
+    setColumnWidth(col - 1, px);
+    syncing_ = was;
 }
 
 // ---------------------------------------------------------------- active cell and view

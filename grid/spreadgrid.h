@@ -85,6 +85,10 @@ public:
     // ---- sizes in the sheet's units ----
     // Width in character units that the column's longest text needs.
     double maxTextColWidth(int col) const;
+    // Pixels the column needs on screen at least: its header texts and the
+    // widest number it shows, each in its own font. A shown column is never
+    // narrower, whatever width the sheet gives it.
+    int shownWidthNeed(int col) const;
     void applyLayout();   // pushes widths, heights, hidden flags and spans to the view
 
     // Sorts by a column as a header click does (with the before/after events).
@@ -129,6 +133,10 @@ private:
     friend class SpreadDelegate;
     void onSectionResized(int logical, int oldSize, int newSize);
     void onHeaderClicked(int section);
+    // Widens columns whose new numbers no longer fit.
+    void onValuesChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    int numberWidthNeed(int col, int row) const;
+    void widenTo(int col, int px);
     double pxToChars(int px) const;
     int charsToPx(double w) const;
     int pointsToPx(double h) const;
