@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleValidator>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -242,6 +243,39 @@ private:
     SpreadGrid* grid_;
 };
 
+// Changed columns are measured once the changes of the moment are done
+// (a filling loop measures once), before the view paints them.
+class WidthCheck : public QObject {
+public:
+    explicit WidthCheck(SpreadGrid* g) : QObject(g), grid_(g) {}
+    void mark(int c1, int c2)
+    {
+        if (cols_.size() < size_t(c2) + 1) cols_.resize(size_t(c2) + 1, false);
+        for (int c = std::max(c1, 1); c <= c2; ++c) cols_[size_t(c)] = true;
+        if (posted_) return;
+        posted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+    }
+    void clear() { std::fill(cols_.begin(), cols_.end(), false); }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        posted_ = false;
+        std::vector<bool> cols;
+        cols.swap(cols_);
+        for (size_t c = 1; c < cols.size(); ++c)
+            if (cols[c]) grid_->widenTo(int(c), grid_->shownWidthNeed(int(c)));
+        return true;
+    }
+
+private:
+    SpreadGrid* grid_;
+    std::vector<bool> cols_;
+    bool posted_ = false;
+};
+
 // ---------------------------------------------------------------- the grid
 
 SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent)
@@ -306,10 +340,21 @@ void SpreadGrid::applyLayout()
 {
     if (!sheet_->redraw()) return;
     syncing_ = true;
+    if (widthCheck_) widthCheck_->clear();   // every column is measured here
     const int nc = sheet_->maxCols(), nr = sheet_->maxRows();
+    // The widest numbers are looked for again only when what the sheet shows changed.
+    const QString fontKey = sheet_->look().fontName + QString::number(sheet_->look().fontSize);
+    if (numberNeedGen_ != sheet_->contentGeneration() || numberNeed_.size() != size_t(nc) || numberNeedFont_ != fontKey) {
+        const auto widest = sheet_->widestNumberRows(1, nc);
+        numberNeed_.assign(size_t(nc), 0);
+        for (int c = 1; c <= nc; ++c) numberNeed_[size_t(c - 1)] = numberWidthNeed(c, widest[size_t(c - 1)]);
+        numberNeedGen_ = sheet_->contentGeneration();
+        numberNeedFont_ = fontKey;
+    }
     for (int c = 1; c <= nc; ++c) {
         int px = charsToPx(sheet_->colWidth(c));
-        if (px > 0 && !sheet_->colHidden(c)) px = std::max(px, shownWidthNeed(c));   // width 0 hides
+        if (px > 0 && !sheet_->colHidden(c))   // width 0 hides
+            px = std::max({px, headerWidthNeed(c), numberNeed_[size_t(c - 1)]});
         setColumnWidth(c - 1, px);
         setColumnHidden(c - 1, sheet_->colHidden(c));
     }
@@ -574,13 +619,22 @@ constexpr int kCellPad = 7;
 constexpr int kHeaderPad = 6;
 }  // namespace
 
-int SpreadGrid::numberWidthNeed(int col, int row) const
+int SpreadGrid::shownWidthNeed(int col) const
 {
-    if (sheet_->isEmpty(col, row) || sheet_->cellType(col, row) != CellType::Number) return 0;
-    return QFontMetrics(sheet_->cellFont(col, row)).horizontalAdvance(sheet_->displayText(col, row)) + kCellPad;
+    const auto rows = sheet_->widestNumberRows(col, col);
+    return std::max(headerWidthNeed(col), numberWidthNeed(col, rows.empty() ? std::vector<int>{} : rows.front()));
 }
 
-int SpreadGrid::shownWidthNeed(int col) const
+int SpreadGrid::numberWidthNeed(int col, const std::vector<int>& widestRows) const
+{
+    int need = 0;
+    for (int r : widestRows)
+        need = std::max(need, QFontMetrics(sheet_->cellFont(col, r)).horizontalAdvance(sheet_->displayText(col, r)) +
+                                  kCellPad);
+    return need;
+}
+
+int SpreadGrid::headerWidthNeed(int col) const
 {
     int need = 0;
     const QFontMetrics hf(sheet_->cellFont(col, 0));
@@ -593,26 +647,14 @@ int SpreadGrid::shownWidthNeed(int col) const
         for (const QString& l : lines)
             if (!l.trimmed().isEmpty()) need = std::max(need, hf.horizontalAdvance(l.trimmed()) + kHeaderPad);
     }
-    for (int r : sheet_->widestNumberRows(col)) need = std::max(need, numberWidthNeed(col, r));
     return need;
 }
 
 void SpreadGrid::onValuesChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
     if (!sheet_->redraw() || !topLeft.isValid() || !bottomRight.isValid()) return;
-    const int c1 = topLeft.column() + 1, c2 = bottomRight.column() + 1;
-    const int r1 = topLeft.row() + 1, r2 = bottomRight.row() + 1;
-    const bool few = qint64(c2 - c1 + 1) * (r2 - r1 + 1) <= 64;
-    for (int c = c1; c <= c2; ++c) {
-        if (columnWidth(c - 1) <= 0 || sheet_->colHidden(c)) continue;
-        int need = 0;
-        if (few) {
-            for (int r = r1; r <= r2; ++r) need = std::max(need, numberWidthNeed(c, r));
-        } else {
-            need = shownWidthNeed(c);
-        }
-        widenTo(c, need);
-    }
+    if (!widthCheck_) widthCheck_ = new WidthCheck(this);
+    widthCheck_->mark(topLeft.column() + 1, bottomRight.column() + 1);
 }
 
 void SpreadGrid::widenTo(int col, int px)

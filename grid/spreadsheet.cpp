@@ -455,6 +455,7 @@ void SpreadSheet::setMaxCols(int n)
     n = std::max(0, n);
     if (n == nCols_) return;
     beginResetModel();
+    ++contentGen_;
     for (int c = n + 1; c <= nCols_; ++c)
         for (quint32& e : cols_[size_t(c)].ext) extRelease(std::exchange(e, 0));
     cols_.resize(size_t(n) + 1);
@@ -594,6 +595,7 @@ void SpreadSheet::remapRows(const std::vector<int>& oldToNew, int newCount)
     // Formulas with absolute rows follow their rows, unless rows were only reordered.
     const bool permutation = newCount == oldCount &&
         std::none_of(oldToNew.begin(), oldToNew.end(), [](int v) { return v < 1; });
+    if (!permutation) ++contentGen_;   // rows only moving keep what each column shows
     releaseRows(oldToNew);
     bool layoutMoved = true;   // heights, hidden rows, spans or breaks moved with their rows
     if (shape == RemapShape::Reorder) {
@@ -674,6 +676,7 @@ void SpreadSheet::structureChanged(bool layout)
 
 void SpreadSheet::clearRange(int col, int row, int col2, int row2)
 {
+    ++contentGen_;
     if (col < 0) { col = 1; col2 = nCols_; }
     if (row < 0) { row = 1; row2 = nRows_; }
     col2 = std::min(col2, nCols_);
@@ -865,51 +868,89 @@ QString SpreadSheet::formatNumber(double v, int decimals, bool sep)
     return s;
 }
 
-std::vector<int> SpreadSheet::widestNumberRows(int col) const
+std::vector<std::vector<int>> SpreadSheet::widestNumberRows(int c1, int c2) const
 {
+    c1 = std::max(c1, 1);
+    c2 = std::min(c2, nCols_);
+    std::vector<std::vector<int>> out(size_t(std::max(0, c2 - c1 + 1)));
+    if (c1 > c2) return out;
+    std::vector<int> styled;   // rows with a style of their own (few), ascending
+    for (int i = 0; i < nRows_; ++i)
+        if (rows_[size_t(i)].style) styled.push_back(i);
+    styled.push_back(nRows_);
     struct Best {
         const CellStyle* name;   // where the font name comes from
         double size;
         bool bold, italic;
         int len, at;
     };
-    std::vector<Best> best;
-    const Column* k = columnIf(col);
-    if (!k || col < 1) return {};
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-    for (size_t i = 0; i < size_t(nRows_); ++i) {
-        if (!isNum(k->kind[i])) continue;
-        const quint32 e = k->extAt(i);
-        const CellStyle* cs = e ? &extPool_[e - 1].style : nullptr;
-        const CellStyle* rs = rows_[i].style.get();
-        auto with = [&](quint32 f) -> const CellStyle& {
-            if (cs && (cs->set & f)) return *cs;
-            if (rs && (rs->set & f)) return *rs;
-            if (k->style.set & f) return k->style;
-            return sheetStyle_;
-        };
-        if (with(CellStyle::FType).type != CellType::Number) continue;
-        // The length formatNumber gives, without making the text.
-        const CellStyle& d = with(CellStyle::FDecimals);
-        const int dec = d.has(CellStyle::FDecimals) ? std::clamp(d.decimals, 0, 10) : 0;
-        const double v = k->num[i];
-        const double mag = std::floor(std::abs(v) * kPow10[dec] + 0.5) / kPow10[dec];
-        const int digits = mag < 10 ? 1 : int(std::floor(std::log10(mag))) + 1;
-        int len = digits + (dec ? dec + 1 : 0) + (v < 0 && mag > 0 ? 1 : 0);
-        if (with(CellStyle::FSep).showSep) len += (digits - 1) / 3;
-        const Best b{&with(CellStyle::FFontName), with(CellStyle::FFontSize).fontSize,
-                     with(CellStyle::FBold).bold, with(CellStyle::FItalic).italic, len, int(i) + 1};
-        auto it = std::find_if(best.begin(), best.end(), [&](const Best& x) {
-            return x.name == b.name && x.size == b.size && x.bold == b.bold && x.italic == b.italic;
-        });
-        if (it == best.end() && best.size() >= 64) it = best.end() - 1;   // fonts set cell by cell: enough kept
-        if (it == best.end()) best.push_back(b);
-        else if (len > it->len) *it = b;
+    for (int col = c1; col <= c2; ++col) {
+        const Column* k = &cols_[size_t(col)];
+        // Cells with no style of their own or of their row all look as the
+        // column does: there the longest text is the largest number, or the
+        // largest negative one with its sign.
+        const bool colNumber =
+            (k->style.has(CellStyle::FType) ? k->style.type : sheetStyle_.type) == CellType::Number;
+        if (!colNumber && k->ext.empty() && styled.size() == 1) continue;
+        std::vector<Best> best;
+        int plainPos = 0, plainNeg = 0;
+        double maxPos = -1, maxNeg = -1;
+        size_t nextStyled = 0;
+        const quint8* kind = k->kind.data();
+        const double* num = k->num.data();
+        const quint32* ext = k->ext.empty() ? nullptr : k->ext.data();
+        for (int i = 0; i < nRows_; ++i) {
+            const bool rowStyled = i == styled[nextStyled];
+            if (rowStyled) ++nextStyled;
+            if (!isNum(kind[i])) continue;
+            const quint32 e = ext ? ext[i] : 0;
+            if (!e && !rowStyled) {
+                if (!colNumber) continue;
+                const double v = num[i];
+                if (v < 0) {
+                    if (-v > maxNeg) {
+                        maxNeg = -v;
+                        plainNeg = i + 1;
+                    }
+                } else if (v > maxPos) {
+                    maxPos = v;
+                    plainPos = i + 1;
+                }
+                continue;
+            }
+            const CellStyle* cs = e ? &extPool_[e - 1].style : nullptr;
+            const CellStyle* rs = rowStyled ? rows_[size_t(i)].style.get() : nullptr;
+            auto with = [&](quint32 f) -> const CellStyle& {
+                if (cs && (cs->set & f)) return *cs;
+                if (rs && (rs->set & f)) return *rs;
+                if (k->style.set & f) return k->style;
+                return sheetStyle_;
+            };
+            if (with(CellStyle::FType).type != CellType::Number) continue;
+            // The length formatNumber gives, without making the text.
+            const CellStyle& d = with(CellStyle::FDecimals);
+            const int dec = d.has(CellStyle::FDecimals) ? std::clamp(d.decimals, 0, 10) : 0;
+            const double v = num[i];
+            const double mag = std::floor(std::abs(v) * kPow10[dec] + 0.5) / kPow10[dec];
+            const int digits = mag < 10 ? 1 : int(std::floor(std::log10(mag))) + 1;
+            int len = digits + (dec ? dec + 1 : 0) + (v < 0 && mag > 0 ? 1 : 0);
+            if (with(CellStyle::FSep).showSep) len += (digits - 1) / 3;
+            const Best b{&with(CellStyle::FFontName), with(CellStyle::FFontSize).fontSize,
+                         with(CellStyle::FBold).bold, with(CellStyle::FItalic).italic, len, i + 1};
+            auto it = std::find_if(best.begin(), best.end(), [&](const Best& x) {
+                return x.name == b.name && x.size == b.size && x.bold == b.bold && x.italic == b.italic;
+            });
+            if (it == best.end() && best.size() >= 64) it = best.end() - 1;   // fonts set cell by cell: enough kept
+            if (it == best.end()) best.push_back(b);
+            else if (len > it->len) *it = b;
+        }
+        std::vector<int>& rows = out[size_t(col - c1)];
+        for (const Best& b : best) rows.push_back(b.at);
+        if (plainPos) rows.push_back(plainPos);
+        if (plainNeg) rows.push_back(plainNeg);
     }
-    std::vector<int> rows;
-    rows.reserve(best.size());
-    for (const Best& b : best) rows.push_back(b.at);
-    return rows;
+    return out;
 }
 
 // The most specific of cell, row, column and sheet that sets the field (the
@@ -974,6 +1015,7 @@ double SpreadSheet::value(int col, int row) const
 
 void SpreadSheet::setCellRaw(int col, int row, const QString& t)
 {
+    ++contentGen_;
     Column& k = cols_[size_t(col)];
     const size_t i = size_t(row - 1);
     if (t.isEmpty()) {
@@ -1041,6 +1083,7 @@ void SpreadSheet::setTextArea(int col, int row, const QString& t)
 void SpreadSheet::setValue(int col, int row, double v)
 {
     if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return;
+    ++contentGen_;
     Column& k = column(col);
     k.clearText(size_t(row - 1));
     k.num[size_t(row - 1)] = v;
@@ -1101,6 +1144,7 @@ void SpreadSheet::convertCells(int col, int row, int col2, int row2)
 void SpreadSheet::applyStyle(int col, int row, const CellStyle& st)
 {
     if (!st.set) return;
+    ++contentGen_;
     const bool typeChange = st.set & (CellStyle::FType);
     if (col < 0 && row < 0) {
         sheetStyle_.merge(st);
@@ -1157,6 +1201,7 @@ void SpreadSheet::applyStyleBlock(int col, int row, int col2, int row2, const Ce
         return;
     }
     if (!st.set) return;
+    ++contentGen_;
     if (row == 0) {
         applyStyle(col, 0, st);
         row = 1;
@@ -1760,6 +1805,7 @@ void SpreadSheet::evalFormulaCell(int col, int row, bool notify)
     Column& k = column(col);
     const size_t i = size_t(row - 1);
     if (k.kind[i] == kResult && k.num[i] == v) return;
+    ++contentGen_;
     k.num[i] = v;
     k.kind[i] = kResult;
     k.clearText(i);

@@ -147,9 +147,12 @@ public:
     static bool parseNumber(const QString& text, double* out);
     QString formatNumber(double v, const CellStyle& st) const;
     static QString formatNumber(double v, int decimals, bool separators);
-    // Rows of the column's number cells showing the longest texts, one for
-    // each cell font in use there: what the view measures to size the column.
-    std::vector<int> widestNumberRows(int col) const;
+    // For each column c1..c2: rows of its number cells showing the longest
+    // texts, one for each cell font in use there (what the view measures).
+    std::vector<std::vector<int>> widestNumberRows(int c1, int c2) const;
+    // Changes with every change of a value, a style or the columns (not with
+    // rows only moving): views keep their measures while it stays the same.
+    quint64 contentGeneration() const { return contentGen_; }
 
     // ---- properties ----
     // Applies the present fields to the sheet (-1,-1), a column (c,-1), a row
@@ -323,6 +326,7 @@ private:
     int frozenCols_ = 0;
     bool autoCalc_ = true;
     int redraw_ = 0;
+    quint64 contentGen_ = 0;
     std::unique_ptr<Deps> deps_;
 };
 

@@ -118,13 +118,15 @@ void styledRefresh(Figures& f, int rows)
         }
     };
     f.styleCells = bench::compare(kRuns, [&] { refill(false); }, base, prepare);
-    f.poolCells = m->extPoolSize();
     f.styleRows = bench::compare(kRuns, [&] { refill(true); }, base, prepare);
+    prepare();
+    refill(true);
     f.poolRows = m->extPoolSize();
     prepare();
     const double before = bench::heapMb();
     refill(false);
     f.styledHeapMb = bench::heapMb() - before;
+    f.poolCells = m->extPoolSize();
 }
 
 Figures run(int rows)

@@ -357,6 +357,7 @@ void TestView::shownColumnsFitNumbersAndHeaders()
 
     // A larger amount typed later widens the column again.
     s->setValue(2, 2, 123456789012.0);
+    QApplication::processEvents();
     QVERIFY2(fits(2, 2), qPrintable(QString::number(g.columnWidth(1))));
 }
 
