@@ -90,7 +90,7 @@ QString CutBeforeMark(const QString& sSource, const QString& sMark)
     const qsizetype p = sSource.indexOf(sMark);
     if (p < 0) return sSource;
     if (p == 0) return QString();
-    return sSource.left(p - 1);
+    return sSource.left(p - 1).trimmed();
 }
 
 bool IDNo_Check2(const QString& sIDNo)

@@ -19,7 +19,8 @@ void StyleForm(QWidget* frm, bool bSetIcon, bool bShowName);
 // closes at once instead of flashing the chosen entry, so that nothing typed
 // right after Enter goes to the closing list.
 void InstallControlStyle();
-// The text before the first occurrence of sMark without its last character;
+// The text before the first occurrence of sMark without its last character
+// (the "(" of a " (FR…)" ending), trimmed: a caption's printable title.
 // sSource when the mark is not in it ("" when it stands first).
 QString CutBeforeMark(const QString& sSource, const QString& sMark);
 // True when the number may be saved: valid, empty, or the user answered Yes

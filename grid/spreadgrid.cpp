@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleValidator>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -244,6 +245,39 @@ private:
     SpreadGrid* grid_;
 };
 
+// Changed columns are measured once the changes of the moment are done
+// (a filling loop measures once), before the view paints them.
+class WidthCheck : public QObject {
+public:
+    explicit WidthCheck(SpreadGrid* g) : QObject(g), grid_(g) {}
+    void mark(int c1, int c2)
+    {
+        if (cols_.size() < size_t(c2) + 1) cols_.resize(size_t(c2) + 1, false);
+        for (int c = std::max(c1, 1); c <= c2; ++c) cols_[size_t(c)] = true;
+        if (posted_) return;
+        posted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+    }
+    void clear() { std::fill(cols_.begin(), cols_.end(), false); }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        posted_ = false;
+        std::vector<bool> cols;
+        cols.swap(cols_);
+        for (size_t c = 1; c < cols.size(); ++c)
+            if (cols[c]) grid_->widenTo(int(c), grid_->shownWidthNeed(int(c)));
+        return true;
+    }
+
+private:
+    SpreadGrid* grid_;
+    std::vector<bool> cols_;
+    bool posted_ = false;
+};
+
 // ---------------------------------------------------------------- the grid
 
 SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent)
@@ -261,6 +295,11 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setMinimumSectionSize(1);
     connect(sheet_, &SpreadSheet::sheetLayoutChanged, this, &SpreadGrid::applyLayout);
     connect(sheet_, &QAbstractItemModel::modelReset, this, &SpreadGrid::applyLayout);
+    connect(sheet_, &QAbstractItemModel::dataChanged, this, &SpreadGrid::onValuesChanged);
+    connect(sheet_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
+        if (o != Qt::Horizontal || !sheet_->redraw()) return;
+        for (int c = first + 1; c <= last + 1; ++c) widenTo(c, shownWidthNeed(c));
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &SpreadGrid::onSectionResized);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SpreadGrid::onHeaderClicked);
     // The delegate draws the grid lines, so merged runs can go without them.
@@ -303,9 +342,22 @@ void SpreadGrid::applyLayout()
 {
     if (!sheet_->redraw()) return;
     syncing_ = true;
+    if (widthCheck_) widthCheck_->clear();   // every column is measured here
     const int nc = sheet_->maxCols(), nr = sheet_->maxRows();
+    // The widest numbers are looked for again only when what the sheet shows changed.
+    const QString fontKey = sheet_->look().fontName + QString::number(sheet_->look().fontSize);
+    if (numberNeedGen_ != sheet_->contentGeneration() || numberNeed_.size() != size_t(nc) || numberNeedFont_ != fontKey) {
+        const auto widest = sheet_->widestNumberRows(1, nc);
+        numberNeed_.assign(size_t(nc), 0);
+        for (int c = 1; c <= nc; ++c) numberNeed_[size_t(c - 1)] = numberWidthNeed(c, widest[size_t(c - 1)]);
+        numberNeedGen_ = sheet_->contentGeneration();
+        numberNeedFont_ = fontKey;
+    }
     for (int c = 1; c <= nc; ++c) {
-        setColumnWidth(c - 1, charsToPx(sheet_->colWidth(c)));
+        int px = charsToPx(sheet_->colWidth(c));
+        if (px > 0 && !sheet_->colHidden(c))   // width 0 hides
+            px = std::max({px, headerWidthNeed(c), numberNeed_[size_t(c - 1)]});
+        setColumnWidth(c - 1, px);
         setColumnHidden(c - 1, sheet_->colHidden(c));
     }
     verticalHeader()->setDefaultSectionSize(pointsToPx(sheet_->look().defaultRowHeight));
@@ -560,6 +612,61 @@ double SpreadGrid::maxTextColWidth(int col) const
         px = std::max(px, fm.horizontalAdvance(sheet_->displayText(col, r)));
     }
     return pxToChars(px + 6);
+}
+
+namespace {
+// Room around a text: the cell draws it 3 px in from each side and the
+// header 2 px in from its frame.
+constexpr int kCellPad = 7;
+constexpr int kHeaderPad = 6;
+}  // namespace
+
+int SpreadGrid::shownWidthNeed(int col) const
+{
+    const auto rows = sheet_->widestNumberRows(col, col);
+    return std::max(headerWidthNeed(col), numberWidthNeed(col, rows.empty() ? std::vector<int>{} : rows.front()));
+}
+
+int SpreadGrid::numberWidthNeed(int col, const std::vector<int>& widestRows) const
+{
+    int need = 0;
+    for (int r : widestRows)
+        need = std::max(need, QFontMetrics(sheet_->cellFont(col, r)).horizontalAdvance(sheet_->displayText(col, r)) +
+                                  kCellPad);
+    return need;
+}
+
+int SpreadGrid::headerWidthNeed(int col) const
+{
+    int need = 0;
+    const QFontMetrics hf(sheet_->cellFont(col, 0));
+    for (int h = 0; h < sheet_->colHeaderRows(); ++h) {
+        // A header spanning columns shares their width.
+        const auto& spans = sheet_->headerSpans();
+        if (std::any_of(spans.begin(), spans.end(), [&](const Span& s) { return s.contains(col, h) && s.cols > 1; }))
+            continue;
+        const QStringList lines = sheet_->headerText(h, col).split(QLatin1Char('\n'));
+        for (const QString& l : lines)
+            if (!l.trimmed().isEmpty()) need = std::max(need, hf.horizontalAdvance(l.trimmed()) + kHeaderPad);
+    }
+    return need;
+}
+
+void SpreadGrid::onValuesChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (!sheet_->redraw() || !topLeft.isValid() || !bottomRight.isValid()) return;
+    if (!widthCheck_) widthCheck_ = new WidthCheck(this);
+    widthCheck_->mark(topLeft.column() + 1, bottomRight.column() + 1);
+}
+
+void SpreadGrid::widenTo(int col, int px)
+{
+    if (col < 1 || col > maxCols() || px <= columnWidth(col - 1)) return;
+    if (columnWidth(col - 1) <= 0 || sheet_->colHidden(col)) return;
+    const bool was = syncing_;
+    syncing_ = true;   // the sheet keeps the width the form gave
+    setColumnWidth(col - 1, px);
+    syncing_ = was;
 }
 
 // ---------------------------------------------------------------- active cell and view

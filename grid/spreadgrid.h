@@ -93,6 +93,12 @@ public:
     // ---- sizes in the sheet's units ----
     // Width in character units that the column's longest text needs.
     double maxTextColWidth(int col) const;
+    // Pixels the column needs on screen at least: its header texts and the
+    // widest number it shows, each in its own font. A shown column is never
+    // narrower, whatever width the sheet gives it.
+    int shownWidthNeed(int col) const;
+    int headerWidthNeed(int col) const;
+    int numberWidthNeed(int col, const std::vector<int>& widestNumberRows) const;
     void applyLayout();   // pushes widths, heights, hidden flags and spans to the view
 
     // Sorts by a column as a header click does (with the before/after events).
@@ -138,6 +144,10 @@ private:
     friend class SpreadDelegate;
     void onSectionResized(int logical, int oldSize, int newSize);
     void onHeaderClicked(int section);
+    // Widens columns whose new numbers no longer fit.
+    void onValuesChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    friend class WidthCheck;
+    void widenTo(int col, int px);
     double pxToChars(int px) const;
     int charsToPx(double w) const;
     int pointsToPx(double h) const;
@@ -153,6 +163,10 @@ private:
     SpreadSheet* sheet_ = nullptr;
     class HeaderView* hheader_ = nullptr;
     QTableView* frozen_ = nullptr;
+    class WidthCheck* widthCheck_ = nullptr;
+    std::vector<int> numberNeed_;   // pixels each column's numbers need, as of numberNeedGen_
+    quint64 numberNeedGen_ = 0;
+    QString numberNeedFont_;
     QWidget* corner_ = nullptr;
     int activeCol_ = 0, activeRow_ = 0;
     int arrayIndex_ = -1;

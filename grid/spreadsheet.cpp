@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numeric>
 #include <type_traits>
+#include <utility>
 
 namespace grid {
 
@@ -39,6 +40,31 @@ void CellStyle::merge(const CellStyle& o)
 
 void CellStyle::clear(quint32 fields) { set &= ~fields; }
 
+bool CellStyle::covers(const CellStyle& o) const
+{
+    const quint32 f = o.set;
+    if ((set & f) != f) return false;
+    if ((f & FType) && type != o.type) return false;
+    if ((f & FDecimals) && decimals != o.decimals) return false;
+    if ((f & FSep) && showSep != o.showSep) return false;
+    if ((f & FRange) && (min != o.min || max != o.max)) return false;
+    if ((f & FNegRed) && negRed != o.negRed) return false;
+    if ((f & FLock) && locked != o.locked) return false;
+    if ((f & FBack) && back != o.back) return false;
+    if ((f & FFore) && fore != o.fore) return false;
+    if ((f & FFontName) && fontName != o.fontName) return false;
+    if ((f & FFontSize) && fontSize != o.fontSize) return false;
+    if ((f & FBold) && bold != o.bold) return false;
+    if ((f & FItalic) && italic != o.italic) return false;
+    if ((f & FUnderline) && underline != o.underline) return false;
+    if ((f & FStrike) && strike != o.strike) return false;
+    if ((f & FHAlign) && hAlign != o.hAlign) return false;
+    if ((f & FVAlign) && vAlign != o.vAlign) return false;
+    if ((f & FItems) && items != o.items) return false;
+    if ((f & FButton) && (buttonText != o.buttonText || buttonEnabled != o.buttonEnabled)) return false;
+    return true;
+}
+
 CellStyle StyleLock(bool b) { CellStyle s; s.set = CellStyle::FLock; s.locked = b; return s; }
 CellStyle StyleBack(const QColor& c) { CellStyle s; s.set = CellStyle::FBack; s.back = c; return s; }
 CellStyle StyleFore(const QColor& c) { CellStyle s; s.set = CellStyle::FFore; s.fore = c; return s; }
@@ -60,6 +86,24 @@ struct SpreadSheet::CellExt {
     QString tag, note;
     std::shared_ptr<Formula> formula;
     bool noFormula = false;   // a removed formula: the column's or row's formula does not apply either
+
+    bool bare() const { return !style.set && tag.isEmpty() && note.isEmpty() && !formula && !noFormula; }
+};
+
+// What applying one style gave lately: cells that held the same entry (0 =
+// none) get the same resulting entry, rows that had the same style the same
+// resulting style. A styled area so costs one entry, not one per cell.
+struct SpreadSheet::ExtShare {
+    static constexpr size_t kKeep = 16;
+    CellStyle style;
+    std::vector<std::pair<quint32, quint32>> cells;
+    std::vector<std::pair<std::shared_ptr<const CellStyle>, std::shared_ptr<const CellStyle>>> rows;
+};
+
+// The last few styles applied (forms alternate between a couple of looks).
+struct SpreadSheet::ExtShares {
+    ExtShare recent[4];
+    int next = 0;
 };
 
 // num and kind always hold a slot per row; text, ext and stamp stay empty
@@ -172,7 +216,7 @@ struct SpreadSheet::RowInfo {
     double height = -1;
     bool hidden = false;
     bool pageBreak = false;
-    std::unique_ptr<CellStyle> style;
+    std::shared_ptr<const CellStyle> style;   // shared by rows of one look; never changed in place
     std::shared_ptr<Formula> formula;
 };
 
@@ -193,7 +237,8 @@ static inline quint64 key(int col, int row) { return (quint64(quint32(col)) << 3
 static inline int keyCol(quint64 k) { return int(k >> 32); }
 static inline int keyRow(quint64 k) { return int(quint32(k)); }
 
-SpreadSheet::SpreadSheet(QObject* parent) : QAbstractTableModel(parent), deps_(std::make_unique<Deps>())
+SpreadSheet::SpreadSheet(QObject* parent)
+    : QAbstractTableModel(parent), shares_(std::make_unique<ExtShares>()), deps_(std::make_unique<Deps>())
 {
     cols_.resize(1);
     header_.resize(1);
@@ -223,14 +268,173 @@ const SpreadSheet::CellExt* SpreadSheet::extIf(int col, int row) const
     return const_cast<SpreadSheet*>(this)->ext(col, row);
 }
 
-SpreadSheet::CellExt& SpreadSheet::extMake(int col, int row)
+size_t SpreadSheet::extPoolSize() const { return extPool_.size(); }
+
+quint32 SpreadSheet::extNew()
+{
+    quint32 e;
+    if (!extFree_.empty()) {
+        e = extFree_.back();
+        extFree_.pop_back();
+    } else {
+        extPool_.emplace_back();
+        extRefs_.push_back(0);
+        e = quint32(extPool_.size());
+    }
+    extRefs_[e - 1] = 1;
+    ++extLive_;
+    return e;
+}
+
+void SpreadSheet::extRelease(quint32 e)
+{
+    if (!e || --extRefs_[e - 1] > 0) return;
+    extForget(e);
+    --extLive_;
+    if (extLive_ == 0) {   // nothing styled any more: give the memory back
+        std::vector<CellExt>().swap(extPool_);
+        std::vector<quint32>().swap(extRefs_);
+        std::vector<quint32>().swap(extFree_);
+        return;
+    }
+    extPool_[e - 1] = CellExt{};
+    extFree_.push_back(e);
+}
+
+void SpreadSheet::extForget(quint32 e)
+{
+    for (ExtShare& sh : shares_->recent)
+        std::erase_if(sh.cells, [e](const auto& p) { return p.first == e || p.second == e; });
+}
+
+SpreadSheet::CellExt& SpreadSheet::extOwn(int col, int row)
 {
     quint32& e = cols_[size_t(col)].extRef(size_t(row - 1));
     if (!e) {
-        extPool_.emplace_back();
-        e = quint32(extPool_.size());
+        e = extNew();
+    } else if (extRefs_[e - 1] > 1) {
+        const quint32 old = e;
+        e = extNew();
+        extPool_[e - 1] = extPool_[old - 1];
+        --extRefs_[old - 1];
+    } else {
+        extForget(e);   // changed in place: no longer what a style gave
     }
     return extPool_[e - 1];
+}
+
+SpreadSheet::ExtShare& SpreadSheet::extShareFor(const CellStyle& st)
+{
+    for (ExtShare& sh : shares_->recent)
+        if (sh.style.set && sh.style == st) return sh;
+    ExtShare& sh = shares_->recent[shares_->next];
+    shares_->next = (shares_->next + 1) % int(std::size(shares_->recent));
+    sh.style = st;
+    sh.cells.clear();
+    sh.rows.clear();
+    return sh;
+}
+
+quint32 SpreadSheet::extStyled(quint32 e, const CellStyle& st, ExtShare& sh)
+{
+    for (const auto& [from, to] : sh.cells) {
+        if (from != e) continue;
+        const quint32 n = to;
+        if (n != e) {
+            ++extRefs_[n - 1];
+            extRelease(e);
+        }
+        return n;
+    }
+    auto remember = [&sh](quint32 from, quint32 to) {
+        if (sh.cells.size() >= ExtShare::kKeep) sh.cells.erase(sh.cells.begin());
+        sh.cells.emplace_back(from, to);
+    };
+    if (e && extPool_[e - 1].style.covers(st)) {
+        remember(e, e);
+        return e;
+    }
+    if (e && extRefs_[e - 1] == 1) {   // one cell's own entry changes in place
+        extForget(e);
+        extPool_[e - 1].style.merge(st);
+        return e;
+    }
+    const quint32 n = extNew();
+    if (e) {
+        extPool_[n - 1] = extPool_[e - 1];
+        --extRefs_[e - 1];
+    }
+    extPool_[n - 1].style.merge(st);
+    remember(e, n);
+    return n;
+}
+
+void SpreadSheet::extClearFields(int c1, int c2, int r1, int r2, quint32 fields)
+{
+    QHash<quint32, quint32> done;   // shared entry -> its cleared copy (0 = nothing left)
+    for (int c = std::max(c1, 0); c <= std::min(c2, nCols_); ++c) {
+        Column& k = column(c);
+        const int last = std::min(r2, int(k.ext.size()));
+        for (int r = std::max(r1, 1); r <= last; ++r) {
+            quint32& slot = k.ext[size_t(r - 1)];
+            const quint32 e = slot;
+            if (!e || !(extPool_[e - 1].style.set & fields)) continue;
+            if (const auto it = done.constFind(e); it != done.constEnd()) {
+                if (*it) ++extRefs_[*it - 1];
+                extRelease(e);
+                slot = *it;
+                continue;
+            }
+            if (extRefs_[e - 1] == 1) {
+                extForget(e);
+                extPool_[e - 1].style.clear(fields);
+                if (extPool_[e - 1].bare()) {
+                    extRelease(e);
+                    slot = 0;
+                }
+                continue;
+            }
+            CellExt copy = extPool_[e - 1];
+            copy.style.clear(fields);
+            quint32 n = 0;
+            if (!copy.bare()) {
+                n = extNew();
+                extPool_[n - 1] = std::move(copy);
+            }
+            --extRefs_[e - 1];
+            done.insert(e, n);
+            slot = n;
+        }
+    }
+}
+
+// Rows about to go (oldToNew -1) give their extras back to the pool.
+void SpreadSheet::releaseRows(const std::vector<int>& oldToNew)
+{
+    if (std::none_of(oldToNew.begin(), oldToNew.end(), [](int v) { return v < 1; })) return;
+    for (ExtShare& sh : shares_->recent) sh.cells.clear();
+    for (auto& col : cols_) {
+        if (col.ext.empty()) continue;
+        for (size_t r = 0; r < oldToNew.size() && r < col.ext.size(); ++r)
+            if (oldToNew[r] < 1 && col.ext[r]) {
+                extRelease(col.ext[r]);
+                col.ext[r] = 0;
+            }
+    }
+}
+
+std::shared_ptr<const CellStyle> SpreadSheet::rowStyled(const std::shared_ptr<const CellStyle>& from,
+                                                        const CellStyle& st)
+{
+    if (from && from->covers(st)) return from;
+    ExtShare& sh = extShareFor(st);
+    for (const auto& [a, b] : sh.rows)
+        if (a == from) return b;
+    auto n = std::make_shared<CellStyle>(from ? *from : CellStyle{});
+    n->merge(st);
+    if (sh.rows.size() >= ExtShare::kKeep) sh.rows.erase(sh.rows.begin());
+    sh.rows.emplace_back(from, n);
+    return n;
 }
 
 // ---------------------------------------------------------------- shape
@@ -251,6 +455,9 @@ void SpreadSheet::setMaxCols(int n)
     n = std::max(0, n);
     if (n == nCols_) return;
     beginResetModel();
+    ++contentGen_;
+    for (int c = n + 1; c <= nCols_; ++c)
+        for (quint32& e : cols_[size_t(c)].ext) extRelease(std::exchange(e, 0));
     cols_.resize(size_t(n) + 1);
     for (int c = nCols_ + 1; c <= n; ++c) cols_[size_t(c)].resize(size_t(nRows_));
     for (auto& h : header_) h.resize(size_t(n) + 1);
@@ -388,6 +595,8 @@ void SpreadSheet::remapRows(const std::vector<int>& oldToNew, int newCount)
     // Formulas with absolute rows follow their rows, unless rows were only reordered.
     const bool permutation = newCount == oldCount &&
         std::none_of(oldToNew.begin(), oldToNew.end(), [](int v) { return v < 1; });
+    if (!permutation) ++contentGen_;   // rows only moving keep what each column shows
+    releaseRows(oldToNew);
     bool layoutMoved = true;   // heights, hidden rows, spans or breaks moved with their rows
     if (shape == RemapShape::Reorder) {
         std::vector<Column::TextRef> spareText;
@@ -467,6 +676,7 @@ void SpreadSheet::structureChanged(bool layout)
 
 void SpreadSheet::clearRange(int col, int row, int col2, int row2)
 {
+    ++contentGen_;
     if (col < 0) { col = 1; col2 = nCols_; }
     if (row < 0) { row = 1; row2 = nRows_; }
     col2 = std::min(col2, nCols_);
@@ -658,6 +868,91 @@ QString SpreadSheet::formatNumber(double v, int decimals, bool sep)
     return s;
 }
 
+std::vector<std::vector<int>> SpreadSheet::widestNumberRows(int c1, int c2) const
+{
+    c1 = std::max(c1, 1);
+    c2 = std::min(c2, nCols_);
+    std::vector<std::vector<int>> out(size_t(std::max(0, c2 - c1 + 1)));
+    if (c1 > c2) return out;
+    std::vector<int> styled;   // rows with a style of their own (few), ascending
+    for (int i = 0; i < nRows_; ++i)
+        if (rows_[size_t(i)].style) styled.push_back(i);
+    styled.push_back(nRows_);
+    struct Best {
+        const CellStyle* name;   // where the font name comes from
+        double size;
+        bool bold, italic;
+        int len, at;
+    };
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    for (int col = c1; col <= c2; ++col) {
+        const Column* k = &cols_[size_t(col)];
+        // Cells with no style of their own or of their row all look as the
+        // column does: there the longest text is the largest number, or the
+        // largest negative one with its sign.
+        const bool colNumber =
+            (k->style.has(CellStyle::FType) ? k->style.type : sheetStyle_.type) == CellType::Number;
+        if (!colNumber && k->ext.empty() && styled.size() == 1) continue;
+        std::vector<Best> best;
+        int plainPos = 0, plainNeg = 0;
+        double maxPos = -1, maxNeg = -1;
+        size_t nextStyled = 0;
+        const quint8* kind = k->kind.data();
+        const double* num = k->num.data();
+        const quint32* ext = k->ext.empty() ? nullptr : k->ext.data();
+        for (int i = 0; i < nRows_; ++i) {
+            const bool rowStyled = i == styled[nextStyled];
+            if (rowStyled) ++nextStyled;
+            if (!isNum(kind[i])) continue;
+            const quint32 e = ext ? ext[i] : 0;
+            if (!e && !rowStyled) {
+                if (!colNumber) continue;
+                const double v = num[i];
+                if (v < 0) {
+                    if (-v > maxNeg) {
+                        maxNeg = -v;
+                        plainNeg = i + 1;
+                    }
+                } else if (v > maxPos) {
+                    maxPos = v;
+                    plainPos = i + 1;
+                }
+                continue;
+            }
+            const CellStyle* cs = e ? &extPool_[e - 1].style : nullptr;
+            const CellStyle* rs = rowStyled ? rows_[size_t(i)].style.get() : nullptr;
+            auto with = [&](quint32 f) -> const CellStyle& {
+                if (cs && (cs->set & f)) return *cs;
+                if (rs && (rs->set & f)) return *rs;
+                if (k->style.set & f) return k->style;
+                return sheetStyle_;
+            };
+            if (with(CellStyle::FType).type != CellType::Number) continue;
+            // The length formatNumber gives, without making the text.
+            const CellStyle& d = with(CellStyle::FDecimals);
+            const int dec = d.has(CellStyle::FDecimals) ? std::clamp(d.decimals, 0, 10) : 0;
+            const double v = num[i];
+            const double mag = std::floor(std::abs(v) * kPow10[dec] + 0.5) / kPow10[dec];
+            const int digits = mag < 10 ? 1 : int(std::floor(std::log10(mag))) + 1;
+            int len = digits + (dec ? dec + 1 : 0) + (v < 0 && mag > 0 ? 1 : 0);
+            if (with(CellStyle::FSep).showSep) len += (digits - 1) / 3;
+            const Best b{&with(CellStyle::FFontName), with(CellStyle::FFontSize).fontSize,
+                         with(CellStyle::FBold).bold, with(CellStyle::FItalic).italic, len, i + 1};
+            auto it = std::find_if(best.begin(), best.end(), [&](const Best& x) {
+                return x.name == b.name && x.size == b.size && x.bold == b.bold && x.italic == b.italic;
+            });
+            if (it == best.end() && best.size() >= 64) it = best.end() - 1;   // fonts set cell by cell: enough kept
+            if (it == best.end()) best.push_back(b);
+            else if (len > it->len) *it = b;
+        }
+        std::vector<int>& rows = out[size_t(col - c1)];
+        for (const Best& b : best) rows.push_back(b.at);
+        if (plainPos) rows.push_back(plainPos);
+        if (plainNeg) rows.push_back(plainNeg);
+    }
+    return out;
+}
+
 // The most specific of cell, row, column and sheet that sets the field (the
 // sheet when none does), without merging whole styles.
 const CellStyle& SpreadSheet::styleWith(int col, int row, quint32 field) const
@@ -720,6 +1015,7 @@ double SpreadSheet::value(int col, int row) const
 
 void SpreadSheet::setCellRaw(int col, int row, const QString& t)
 {
+    ++contentGen_;
     Column& k = cols_[size_t(col)];
     const size_t i = size_t(row - 1);
     if (t.isEmpty()) {
@@ -787,6 +1083,7 @@ void SpreadSheet::setTextArea(int col, int row, const QString& t)
 void SpreadSheet::setValue(int col, int row, double v)
 {
     if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return;
+    ++contentGen_;
     Column& k = column(col);
     k.clearText(size_t(row - 1));
     k.num[size_t(row - 1)] = v;
@@ -847,25 +1144,32 @@ void SpreadSheet::convertCells(int col, int row, int col2, int row2)
 void SpreadSheet::applyStyle(int col, int row, const CellStyle& st)
 {
     if (!st.set) return;
+    ++contentGen_;
     const bool typeChange = st.set & (CellStyle::FType);
     if (col < 0 && row < 0) {
         sheetStyle_.merge(st);
         for (int c = 1; c <= nCols_; ++c) column(c).style.clear(st.set);
-        for (auto& ri : rows_)
-            if (ri.style) ri.style->clear(st.set);
-        for (int c = 1; c <= nCols_; ++c)
-            for (quint32 e : column(c).ext)
-                if (e) extPool_[e - 1].style.clear(st.set);
+        // Rows that shared a style share its cleared copy.
+        QHash<const CellStyle*, std::shared_ptr<const CellStyle>> cleared;
+        for (auto& ri : rows_) {
+            if (!ri.style || !(ri.style->set & st.set)) continue;
+            auto it = cleared.find(ri.style.get());
+            if (it == cleared.end()) {
+                auto n = std::make_shared<CellStyle>(*ri.style);
+                n->clear(st.set);
+                it = cleared.insert(ri.style.get(), n->set ? std::move(n) : nullptr);
+            }
+            ri.style = *it;
+        }
+        extClearFields(1, nCols_, 1, nRows_, st.set);
         if (typeChange) convertCells(1, 1, nCols_, nRows_);
         touch(1, 1, nCols_, nRows_);
         return;
     }
     if (row < 0) {
         if (col > nCols_) return;
-        Column& k = column(col);
-        k.style.merge(st);
-        for (quint32 e : k.ext)
-            if (e) extPool_[e - 1].style.clear(st.set);
+        column(col).style.merge(st);
+        extClearFields(col, col, 1, nRows_, st.set);
         if (typeChange) convertCells(col, 1, col, nRows_);
         touch(col, 1, col, nRows_);
         if (col == 0) emit headerDataChanged(Qt::Vertical, 0, std::max(0, nRows_ - 1));
@@ -879,28 +1183,42 @@ void SpreadSheet::applyStyle(int col, int row, const CellStyle& st)
     if (row > nRows_) return;
     if (col < 0) {
         auto& ri = rows_[size_t(row - 1)];
-        if (!ri.style) ri.style = std::make_unique<CellStyle>();
-        ri.style->merge(st);
-        for (int c = 0; c <= nCols_; ++c)
-            if (CellExt* e = ext(c, row)) e->style.clear(st.set);
+        ri.style = rowStyled(ri.style, st);
+        extClearFields(0, nCols_, row, row, st.set);
         if (typeChange) convertCells(1, row, nCols_, row);
         touch(1, row, nCols_, row);
         return;
     }
-    if (col > nCols_) return;
-    extMake(col, row).style.merge(st);
-    if (typeChange) convertCells(col, row, col, row);
-    touch(col, row, col, row);
+    applyStyleBlock(col, row, col, row, st);
 }
 
+// Cells of the block that held the same extras (most hold none) end up
+// holding one shared entry.
 void SpreadSheet::applyStyleBlock(int col, int row, int col2, int row2, const CellStyle& st)
 {
     if (col < 0 || row < 0) {
         applyStyle(col, row, st);
         return;
     }
-    for (int c = col; c <= std::min(col2, nCols_); ++c)
-        for (int r = row; r <= std::min(row2, nRows_); ++r) applyStyle(c, r, st);
+    if (!st.set) return;
+    ++contentGen_;
+    if (row == 0) {
+        applyStyle(col, 0, st);
+        row = 1;
+    }
+    col2 = std::min(col2, nCols_);
+    row2 = std::min(row2, nRows_);
+    if (col > col2 || row > row2) return;
+    ExtShare& sh = extShareFor(st);
+    for (int c = col; c <= col2; ++c) {
+        Column& k = column(c);
+        for (int r = row; r <= row2; ++r) {
+            quint32& slot = k.extRef(size_t(r - 1));
+            slot = extStyled(slot, st, sh);
+        }
+    }
+    if (st.set & CellStyle::FType) convertCells(col, row, col2, row2);
+    touch(col, row, col2, row2);
 }
 
 CellStyle SpreadSheet::style(int col, int row) const
@@ -1017,7 +1335,7 @@ void SpreadSheet::setCellTag(int col, int row, const QString& t)
 {
     if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return;
     if (t.isEmpty() && !extIf(col, row)) return;
-    extMake(col, row).tag = t;
+    extOwn(col, row).tag = t;
 }
 
 QString SpreadSheet::cellNote(int col, int row) const
@@ -1029,7 +1347,8 @@ QString SpreadSheet::cellNote(int col, int row) const
 void SpreadSheet::setCellNote(int col, int row, const QString& t)
 {
     if (col < 0 || col > nCols_ || row < 1 || row > nRows_) return;
-    extMake(col, row).note = t;
+    if (t.isEmpty() && !extIf(col, row)) return;
+    extOwn(col, row).note = t;
 }
 
 // ---------------------------------------------------------------- rows and columns
@@ -1355,7 +1674,7 @@ bool SpreadSheet::setFormula(int col, int row, const QString& text)
     } else {
         if (col < 1 || row < 1) return false;
         if (!f && !extIf(col, row)) return true;
-        CellExt& e = extMake(col, row);
+        CellExt& e = extOwn(col, row);
         e.formula = f;
         e.noFormula = false;
     }
@@ -1381,11 +1700,11 @@ void SpreadSheet::removeFormulaKeepValue(int col, int row)
             if (cols_[size_t(c)].kind[size_t(r - 1)] == kResult) cols_[size_t(c)].kind[size_t(r - 1)] = kNumber;
             const bool shared = (row >= 0 && cols_[size_t(c)].formula) || (col >= 0 && rows_[size_t(r - 1)].formula);
             if (shared) {
-                CellExt& e = extMake(c, r);
+                CellExt& e = extOwn(c, r);
                 e.formula.reset();
                 e.noFormula = true;
-            } else if (CellExt* e = ext(c, r)) {
-                e->formula.reset();
+            } else if (const CellExt* e = extIf(c, r); e && e->formula) {
+                extOwn(c, r).formula.reset();
             }
         }
     }
@@ -1486,6 +1805,7 @@ void SpreadSheet::evalFormulaCell(int col, int row, bool notify)
     Column& k = column(col);
     const size_t i = size_t(row - 1);
     if (k.kind[i] == kResult && k.num[i] == v) return;
+    ++contentGen_;
     k.num[i] = v;
     k.kind[i] = kResult;
     k.clearText(i);

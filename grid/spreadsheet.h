@@ -57,6 +57,9 @@ struct CellStyle {
     bool has(Field f) const { return set & f; }
     // Copies the fields present in other over this one.
     void merge(const CellStyle& other);
+    // True when every field present in other is present here with the same value.
+    bool covers(const CellStyle& other) const;
+    bool operator==(const CellStyle& other) const { return set == other.set && covers(other); }
     void clear(quint32 fields);
 };
 
@@ -144,6 +147,12 @@ public:
     static bool parseNumber(const QString& text, double* out);
     QString formatNumber(double v, const CellStyle& st) const;
     static QString formatNumber(double v, int decimals, bool separators);
+    // For each column c1..c2: rows of its number cells showing the longest
+    // texts, one for each cell font in use there (what the view measures).
+    std::vector<std::vector<int>> widestNumberRows(int c1, int c2) const;
+    // Changes with every change of a value, a style or the columns (not with
+    // rows only moving): views keep their measures while it stays the same.
+    quint64 contentGeneration() const { return contentGen_; }
 
     // ---- properties ----
     // Applies the present fields to the sheet (-1,-1), a column (c,-1), a row
@@ -153,6 +162,10 @@ public:
     void applyStyleBlock(int col, int row, int col2, int row2, const CellStyle& st);
     // The effective properties of a cell.
     CellStyle style(int col, int row) const;
+    // Entries of the cell-extras pool, in use or free for reuse (tests and
+    // benchmarks watch that refilling a sheet does not grow it).
+    size_t extPoolSize() const;
+    size_t extPoolInUse() const { return extLive_; }
     bool isLocked(int col, int row) const;
     CellType cellType(int col, int row) const;
     QFont cellFont(int col, int row) const;
@@ -257,12 +270,26 @@ private:
     struct RowInfo;
     struct CellExt;
     struct Deps;
+    struct ExtShare;
+    struct ExtShares;
 
     Column& column(int col);
     const Column* columnIf(int col) const;
     CellExt* ext(int col, int row);
     const CellExt* extIf(int col, int row) const;
-    CellExt& extMake(int col, int row);
+    // The cell's own extras to change (a shared entry is copied first).
+    CellExt& extOwn(int col, int row);
+    quint32 extNew();
+    void extRelease(quint32 e);
+    void extForget(quint32 e);   // drops the shared results that name the entry
+    // The entry a cell holding e gets when st is applied; shares the result
+    // between the cells that held the same entry.
+    quint32 extStyled(quint32 e, const CellStyle& st, ExtShare& share);
+    ExtShare& extShareFor(const CellStyle& st);
+    // Clears fields of the cells in the area; entries left empty are dropped.
+    void extClearFields(int c1, int c2, int r1, int r2, quint32 fields);
+    void releaseRows(const std::vector<int>& oldToNew);
+    std::shared_ptr<const CellStyle> rowStyled(const std::shared_ptr<const CellStyle>& from, const CellStyle& st);
     void setCellRaw(int col, int row, const QString& text);
     void setTextArea(int col, int row, const QString& text);   // headers, whole columns, rows, the sheet
     QString cellText(int col, int row, bool display) const;
@@ -285,6 +312,10 @@ private:
     std::vector<Column> cols_;            // 0..nCols_ (0 = row headers)
     std::vector<RowInfo> rows_;           // index r-1 for rows 1..nRows_
     std::vector<CellExt> extPool_;        // cell extras: style, tag, note, formula
+    std::vector<quint32> extRefs_;        // cells holding each entry (0 = free)
+    std::vector<quint32> extFree_;        // free entries (index + 1), reused first
+    size_t extLive_ = 0;
+    std::unique_ptr<ExtShares> shares_;   // recent style results shared between cells and rows
     std::vector<std::vector<QString>> header_;   // [hrow][col]
     std::vector<Span> headerSpans_;
     std::vector<Span> spans_;             // sorted by row
@@ -295,6 +326,7 @@ private:
     int frozenCols_ = 0;
     bool autoCalc_ = true;
     int redraw_ = 0;
+    quint64 contentGen_ = 0;
     std::unique_ptr<Deps> deps_;
 };
 

@@ -1,6 +1,7 @@
 // Grid figures for N and 2N rows x 12 columns (a text key and 11 number
-// columns): filling, a header-click sort, InsertSubTotal over 1,000 groups and
-// the recalculation after one edit under a column SUM. Each baseline does the
+// columns): filling, a header-click sort, InsertSubTotal over 1,000 groups,
+// the recalculation after one edit under a column SUM, and a styled sheet
+// refreshed 20 times (time, extras pool and heap). Each baseline does the
 // same work by the plainest means: per-column vectors of the same texts and
 // parsed numbers. Medians of alternating runs after a warm-up.
 #include "benchutil.h"
@@ -75,9 +76,58 @@ void gridFill(SpreadGrid& g, const std::vector<QString>& texts, int rows)
 }
 
 struct Figures {
-    bench::Pair fill, sort, modelSort, subtotal, recalc;
+    bench::Pair fill, sort, modelSort, subtotal, recalc, styleCells, styleRows;
     double memMb = 0;
+    size_t poolCells = 0, poolRows = 0;
+    double styledHeapMb = 0;
 };
+
+// A styled register refreshed 20 times: the sheet emptied, refilled and
+// coloured, every cell one of two looks (cell by cell), or every row (one call
+// a row). The baseline keeps one colour a cell in a plain vector.
+void styledRefresh(Figures& f, int rows)
+{
+    constexpr int kRefresh = 20;
+    const CellStyle lookA = StyleBack(QColor(255, 230, 230)), lookB = StyleBack(QColor(230, 230, 255));
+    std::unique_ptr<SpreadSheet> m;
+    std::vector<QRgb> plain;
+    auto prepare = [&] {
+        m = std::make_unique<SpreadSheet>();
+        m->setMaxCols(kCols);
+        plain.clear();
+    };
+    auto base = [&] {
+        for (int k = 0; k < kRefresh; ++k) {
+            plain.assign(size_t(rows) * kCols, 0);
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < kCols; ++c) plain[size_t(r) * kCols + size_t(c)] = (r % 2 ? lookA : lookB).back.rgb();
+        }
+    };
+    auto refill = [&](bool byRow) {
+        for (int k = 0; k < kRefresh; ++k) {
+            m->setRedraw(false);
+            m->setMaxRows(0);
+            m->setMaxRows(rows);
+            for (int r = 1; r <= rows; ++r) {
+                const CellStyle& st = r % 2 ? lookA : lookB;
+                if (byRow) m->applyStyle(-1, r, st);
+                else
+                    for (int c = 1; c <= kCols; ++c) m->applyStyle(c, r, st);
+            }
+            m->setRedraw(true);
+        }
+    };
+    f.styleCells = bench::compare(kRuns, [&] { refill(false); }, base, prepare);
+    f.styleRows = bench::compare(kRuns, [&] { refill(true); }, base, prepare);
+    prepare();
+    refill(true);
+    f.poolRows = m->extPoolSize();
+    prepare();
+    const double before = bench::heapMb();
+    refill(false);
+    f.styledHeapMb = bench::heapMb() - before;
+    f.poolCells = m->extPoolSize();
+}
 
 Figures run(int rows)
 {
@@ -237,6 +287,8 @@ Figures run(int rows)
         });
     f.recalc.ours /= reps;
     f.recalc.base /= reps;
+    g.reset();
+    styledRefresh(f, std::max(100, rows / 37));
     return f;
 }
 }  // namespace
@@ -260,6 +312,12 @@ int main(int argc, char** argv)
     bench::line("InsertSubTotal, 1000 groups (aim 2)", a.subtotal, b.subtotal, 2.0);
     bench::line("recalc after one edit", a.recalc, b.recalc, 1e9);
     std::printf("sheet memory: %d rows %.1f MB, %d rows %.1f MB\n", rows, a.memMb, rows * 2, b.memMb);
+    bench::line("styled refresh x20, cell by cell", a.styleCells, b.styleCells, 1e9);
+    bench::line("styled refresh x20, row by row", a.styleRows, b.styleRows, 1e9);
+    std::printf("styled refresh: %d and %d rows x %d columns; extras pool %zu / %zu entries (cells), %zu / %zu "
+                "(rows); heap after 20 refreshes %.1f / %.1f MB\n",
+                std::max(100, rows / 37), std::max(100, rows * 2 / 37), kCols, a.poolCells, b.poolCells, a.poolRows,
+                b.poolRows, a.styledHeapMb, b.styledHeapMb);
     std::printf("baselines: per-column vectors of the same texts and parsed numbers; sort = stable index sort + "
                 "permuting every column; InsertSubTotal = group sums + the rows rebuilt; recalc = plain sum loop\n");
     return 0;

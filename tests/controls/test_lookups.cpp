@@ -118,7 +118,6 @@ private slots:
     void zipMissingFileThenReopen();
     void idNumber_data();
     void idNumber();
-    void cutBeforeMark();
     void styleForm();
     void testFormWithEveryControl();
 };
@@ -531,15 +530,6 @@ void TestLookups::idNumber()
     QCOMPARE(IDNo_Check2(number), ok);
     QCOMPARE(env.messages.last(), asked);
     if (!asked.isEmpty()) QVERIFY(env.messages.shown.last().style & seam::kDefaultButton2);
-}
-
-void TestLookups::cutBeforeMark()
-{
-    QCOMPARE(CutBeforeMark(QStringLiteral("[토반]차량현황 (FR31015)"), QStringLiteral("FR31015")),
-             QStringLiteral("[토반]차량현황 "));
-    QCOMPARE(CutBeforeMark(QStringLiteral("abc"), QStringLiteral("x")), QStringLiteral("abc"));
-    QCOMPARE(CutBeforeMark(QStringLiteral("abc"), QStringLiteral("b")), QString());
-    QCOMPARE(CutBeforeMark(QStringLiteral("abc"), QStringLiteral("a")), QString());
 }
 
 void TestLookups::styleForm()

@@ -2,6 +2,7 @@
 // separators with the caret, telephone/time/ten-digit tidying, dates and periods.
 #include "cp949.h"
 #include "datelogic.h"
+#include "formsetup.h"
 #include "textrules.h"
 
 #include <QtTest>
@@ -32,6 +33,8 @@ private slots:
     void moveDay();
     void recognise_data();
     void recognise();
+    void cutBeforeMark_data();
+    void cutBeforeMark();
 };
 
 void TestRules::byteLength_data()
@@ -325,6 +328,28 @@ void TestRules::recognise()
     QFETCH(QString, in);
     QFETCH(QString, out);
     QCOMPARE(datelogic::ToText(datelogic::Recognise(in)), out);
+}
+
+void TestRules::cutBeforeMark_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("cut");
+    QTest::newRow("report caption") << QStringLiteral("[토반]차량현황 (FR31015)") << QStringLiteral("FR31015")
+                                    << QStringLiteral("[토반]차량현황");
+    QTest::newRow("caption with a blank inside") << QStringLiteral("계속검사 만기현황 (FR31035)")
+                                                 << QStringLiteral("FR31035") << QStringLiteral("계속검사 만기현황");
+    QTest::newRow("mark absent") << QStringLiteral("abc") << QStringLiteral("x") << QStringLiteral("abc");
+    QTest::newRow("mark second") << QStringLiteral("abc") << QStringLiteral("b") << QString();
+    QTest::newRow("mark first") << QStringLiteral("abc") << QStringLiteral("a") << QString();
+}
+
+void TestRules::cutBeforeMark()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, mark);
+    QFETCH(QString, cut);
+    QCOMPARE(CutBeforeMark(source, mark), cut);
 }
 
 QTEST_GUILESS_MAIN(TestRules)

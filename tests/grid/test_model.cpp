@@ -16,6 +16,11 @@ private slots:
     void rowsMoveWithTheirExtras_data();
     void rowsMoveWithTheirExtras();
     void sortKeepsRowsTogether();
+    void refreshKeepsExtrasPoolFlat_data();
+    void refreshKeepsExtrasPoolFlat();
+    void styledAreaSharesOneEntry_data();
+    void styledAreaSharesOneEntry();
+    void sharedEntryChangesOneCell();
 };
 
 namespace {
@@ -201,6 +206,115 @@ void TestModel::sortKeepsRowsTogether()
         QCOMPARE(s.cellTag(3, r), QString::number(order[r - 1]));
     }
     QCOMPARE(s.rowHeight(5), 20.0);   // old row 3 is last now
+}
+
+void TestModel::refreshKeepsExtrasPoolFlat_data()
+{
+    QTest::addColumn<QString>("refresh");
+    QTest::newRow("emptied") << QStringLiteral("empty");
+    QTest::newRow("rows deleted") << QStringLiteral("delete");
+    QTest::newRow("half kept, refilled") << QStringLiteral("half");
+}
+
+// A register refreshed again and again: cells with extras of their own (a
+// tag each, a colour on some) must not leave their old entries behind.
+void TestModel::refreshKeepsExtrasPoolFlat()
+{
+    QFETCH(QString, refresh);
+    constexpr int kRows = 300, kCols = 6;
+    SpreadSheet s;
+    s.setMaxCols(kCols);
+    size_t first = 0;
+    for (int round = 1; round <= 20; ++round) {
+        if (refresh == QLatin1String("empty")) s.setMaxRows(0);
+        else if (refresh == QLatin1String("delete")) s.deleteRows(1, s.maxRows());
+        else s.setMaxRows(s.maxRows() / 2);
+        s.setMaxRows(kRows);
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 1; c <= kCols; ++c) {
+                s.setCellTag(c, r, QStringLiteral("%1/%2/%3").arg(round).arg(c).arg(r));
+                if (r % 3 == 0) s.applyStyle(c, r, StyleBack(QColor(255, 0, round)));
+            }
+        if (round == 1) first = s.extPoolSize();
+        QVERIFY2(s.extPoolSize() <= first, qPrintable(QStringLiteral("round %1: %2 entries, first %3")
+                                                          .arg(round).arg(s.extPoolSize()).arg(first)));
+    }
+    QCOMPARE(s.extPoolInUse(), size_t(kRows * kCols));
+    s.setMaxRows(0);
+    QCOMPARE(s.extPoolSize(), size_t(0));
+}
+
+void TestModel::styledAreaSharesOneEntry_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("block") << QStringLiteral("block") << 1;
+    QTest::newRow("cell by cell") << QStringLiteral("cells") << 1;
+    QTest::newRow("two looks by turns") << QStringLiteral("turns") << 2;
+    QTest::newRow("block over a coloured cell") << QStringLiteral("over") << 2;
+    QTest::newRow("row by row") << QStringLiteral("rows") << 0;
+    QTest::newRow("column") << QStringLiteral("column") << 0;
+}
+
+void TestModel::styledAreaSharesOneEntry()
+{
+    QFETCH(QString, how);
+    QFETCH(int, entries);
+    constexpr int kRows = 400, kCols = 31;
+    SpreadSheet s;
+    s.setMaxCols(kCols);
+    s.setMaxRows(kRows);
+    CellStyle look = StyleBack(QColor(255, 220, 220));
+    look.merge(StyleBold(true));
+    const CellStyle other = StyleBack(QColor(220, 220, 255));
+    if (how == QLatin1String("block")) {
+        s.applyStyleBlock(2, 1, kCols, kRows, look);
+    } else if (how == QLatin1String("cells") || how == QLatin1String("turns")) {
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 2; c <= kCols; ++c)
+                s.applyStyle(c, r, how == QLatin1String("turns") && c % 7 == 0 ? other : look);
+    } else if (how == QLatin1String("over")) {
+        s.applyStyle(5, 5, other);
+        s.applyStyleBlock(1, 1, kCols, kRows, look);
+    } else if (how == QLatin1String("rows")) {
+        for (int r = 1; r <= kRows; ++r) s.applyStyle(-1, r, look);
+    } else {
+        s.applyStyle(3, -1, look);
+    }
+    QCOMPARE(s.extPoolInUse(), size_t(entries));
+    const int c = how == QLatin1String("column") ? 3 : 8;
+    QCOMPARE(s.backColor(c, kRows), QColor(255, 220, 220));
+    QVERIFY(s.style(c, 1).bold);
+    if (how == QLatin1String("over")) {
+        QCOMPARE(s.backColor(5, 5), QColor(255, 220, 220));   // the block's colour wins
+        QVERIFY(s.style(5, 5).bold);
+    }
+}
+
+// Cells sharing a style entry: changing one cell changes that cell only.
+void TestModel::sharedEntryChangesOneCell()
+{
+    SpreadSheet s;
+    s.setMaxCols(4);
+    s.setMaxRows(6);
+    s.applyStyleBlock(1, 1, 4, 6, StyleBack(Qt::yellow));
+    s.applyStyle(2, 3, StyleBack(Qt::red));
+    s.setCellTag(3, 4, QStringLiteral("t"));
+    QVERIFY(s.setFormula(4, 5, QStringLiteral("RC1+1")));
+    s.setValue(1, 5, 2);
+    s.applyStyle(1, -1, StyleBack(Qt::green));   // the column's colour clears the cells' own in column 1
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 4; ++c) {
+            const QColor want = c == 1 ? QColor(Qt::green) : c == 2 && r == 3 ? QColor(Qt::red) : QColor(Qt::yellow);
+            QCOMPARE(s.backColor(c, r), want);
+            QCOMPARE(s.cellTag(c, r), c == 3 && r == 4 ? QStringLiteral("t") : QString());
+            QCOMPARE(s.formula(c, r), c == 4 && r == 5 ? QStringLiteral("RC1+1") : QString());
+        }
+    QCOMPARE(s.value(4, 5), 3.0);
+    s.applyStyle(-1, -1, StyleBack(Qt::white));   // the sheet's colour clears them all
+    QCOMPARE(s.backColor(2, 3), QColor(Qt::white));
+    QCOMPARE(s.cellTag(3, 4), QStringLiteral("t"));
+    QCOMPARE(s.extPoolInUse(), size_t(2));   // the tag and the formula
 }
 
 QTEST_MAIN(TestModel)

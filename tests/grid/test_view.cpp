@@ -30,6 +30,8 @@ private slots:
     void mergedRunHasNoGridLine();
     void largerFontRaisesRowHeight();
     void sortShowsIndicatorAndKeepsRecord();
+    void shownColumnsFitNumbersAndHeaders_data();
+    void shownColumnsFitNumbersAndHeaders();
 };
 
 namespace {
@@ -301,6 +303,62 @@ void TestView::sortShowsIndicatorAndKeepsRecord()
     QVERIFY(g.selectionModel()->isRowSelected(0, QModelIndex()));
     QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
     QVERIFY(g.sheet()->cellTag(0, 1).isEmpty());   // the passing mark is gone
+}
+
+void TestView::shownColumnsFitNumbersAndHeaders_data()
+{
+    QTest::addColumn<bool>("redrawOff");   // filled with redraw off (one layout after) or cell by cell
+    QTest::newRow("filled with redraw off") << true;
+    QTest::newRow("filled cell by cell") << false;
+}
+
+// A report's amounts in the hundreds of millions in a column designed
+// narrower, a bold total row and a long header: the screen shows them whole.
+void TestView::shownColumnsFitNumbersAndHeaders()
+{
+    QFETCH(bool, redrawOff);
+    TestEnv env;
+    SpreadGrid g;
+    SpreadSheet* s = g.sheet();
+    g.setMaxCols(3);
+    CommonSpreadDesign(&g, true, true, false, true, false);
+    s->setHeaderText(0, 1, QStringLiteral("본사 주유탱크"));
+    s->setHeaderText(0, 2, QStringLiteral("금액"));
+    s->setColWidth(1, 3);
+    s->setColWidth(2, 7);
+    s->setColWidth(3, 0);   // a column kept out of sight by width 0
+    SetSpreadNumberCell(&g, 2, 0, false, -1, true);
+    SetSpreadNumberCell(&g, 3, 0, false, -1, true);
+    if (redrawOff) g.setRedraw(false);
+    g.setMaxRows(3);
+    const double amounts[3] = {150000000, 8000, -245000000};
+    for (int r = 1; r <= 3; ++r) {
+        s->setText(1, r, QStringLiteral("가"));
+        s->setValue(2, r, amounts[r - 1]);
+        s->setValue(3, r, amounts[r - 1]);
+    }
+    AddSpreadTotalRow(&g, 1, true, QStringLiteral("[합 계]"));
+    s->setValue(2, 4, 1850000000);
+    if (redrawOff) g.setRedraw(true);
+    g.resize(400, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    auto fits = [&](int col, int row) {
+        const int need = QFontMetrics(s->cellFont(col, row)).horizontalAdvance(s->displayText(col, row)) + 6;
+        return need <= g.columnWidth(col - 1);
+    };
+    for (int r = 1; r <= 4; ++r)
+        QVERIFY2(fits(2, r), qPrintable(QStringLiteral("%1 in %2 px").arg(s->displayText(2, r)).arg(g.columnWidth(1))));
+    QVERIFY(s->style(2, 4).bold);
+    const QFontMetrics hf(s->cellFont(1, 0));
+    QVERIFY2(hf.horizontalAdvance(s->headerText(0, 1)) + 4 <= g.columnWidth(0), qPrintable(QString::number(g.columnWidth(0))));
+    QCOMPARE(g.columnWidth(2), 0);
+    QCOMPARE(s->colWidth(2), 7.0);   // the sheet keeps the width the form gave
+
+    // A larger amount typed later widens the column again.
+    s->setValue(2, 2, 123456789012.0);
+    QApplication::processEvents();
+    QVERIFY2(fits(2, 2), qPrintable(QString::number(g.columnWidth(1))));
 }
 
 QTEST_MAIN(TestView)
