@@ -29,9 +29,18 @@
 
 namespace {
 constexpr int kCols = 12;
-}
 
-FBSaGo_admin::FBSaGo_admin(QWidget* parent) : QWidget(parent)
+ListForm::Design design()
+{
+    ListForm::Design d;
+    d.countTable = QStringLiteral("tvsago_mast");
+    d.printTitle = QStringLiteral("교통사고 리스트");
+    d.numericKey = true;
+    return d;
+}
+}  // namespace
+
+FBSaGo_admin::FBSaGo_admin(QWidget* parent) : ListForm(design(), parent)
 {
     setObjectName(QStringLiteral("FBSaGo_admin"));
     setWindowTitle(QStringLiteral("교통사고 관리"));
@@ -44,10 +53,7 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : QWidget(parent)
     cmbType->addItems({QStringLiteral("[가/피해 구분]"), QStringLiteral("1 가해"), QStringLiteral("2 피해")});
     for (QComboBox* c : {cmbAreaPart, cmbType})
         c->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
-    const listform::SearchFields search = listform::MakeSearchFields(this);
-    cmbFindKey = search.key;
-    cmbFindOP = search.op;
-    htName = search.word;
+    const listform::SearchFields search = MakeSearchFields(this);
     listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
@@ -94,14 +100,13 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : QWidget(parent)
     spList->sheet()->setColWidth(0, 3);
     SetSpreadNumberCol(spList, 1, true);
     spList->applyLayout();
-    LoadFormIni(this);
-    mark_ = RecordFormGeometry(this);
+    LoadLayout();
     cmbFindKey->Clear();
     for (const sagologic::FindKey& k : sagologic::AccidentFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
     listform::FinishSearchFields(search);
     ShowRecCount();
 
-    listform::WireSearchList(this, actions());
+    WireList();
     for (QComboBox* c : {cmbAreaPart, cmbType})
         connect(c, &QComboBox::activated, this, [this] {
             if (isVisible()) btnQuery_Click();
@@ -111,28 +116,8 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : QWidget(parent)
 
 FBSaGo_admin::~FBSaGo_admin() = default;
 
-listform::ListActions FBSaGo_admin::actions() { return listform::ActionsOf(this); }
-
-void FBSaGo_admin::showEvent(QShowEvent* e)
+void FBSaGo_admin::Fill()
 {
-    QWidget::showEvent(e);
-    if (loaded_) return;
-    loaded_ = true;
-    listform::AddWhenEmpty(this, spList, [this] { btnAdd_Click(); });
-}
-
-void FBSaGo_admin::closeEvent(QCloseEvent* e)
-{
-    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
-    QWidget::closeEvent(e);
-}
-
-void FBSaGo_admin::Refresh_Sheet()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->setRedraw(false);
-    const int prevRow = spList->activeRow();
-    spList->setMaxRows(0);
     sagologic::ListFilter f;
     f.side = cmbType->currentIndex();
     f.office = cmbAreaPart->currentIndex() > 0 ? cmbAreaPart->currentData().toLongLong() : 0;
@@ -154,31 +139,8 @@ void FBSaGo_admin::Refresh_Sheet()
             for (const char* col : {"ucode", "name", "dealdate", "dealtime", "carname", "carno", "place", "damage", "law"})
                 spList->setText(c++, row, rs.text(QString::fromLatin1(col)));
         }
-    } else if (isVisible()) {
-        listform::ShowNoRowsNotice();
     }
     CloseAdoObject(rs);
-    spList->setRedraw(true);
-    if (spList->maxRows() > 0)
-        spList->setActiveCell(1, prevRow >= 1 && prevRow <= spList->maxRows() ? prevRow : 1);
-    QApplication::restoreOverrideCursor();
-}
-
-void FBSaGo_admin::btnQuery_Click()
-{
-    Refresh_Sheet();
-    if (spList->maxRows() > 0 && isVisible()) spList->setFocus();
-}
-
-void FBSaGo_admin::ShowRecCount()
-{
-    listform::ShowTableCount(lblRecCount, this, QStringLiteral("tvsago_mast"));
-}
-
-qint64 FBSaGo_admin::GetSelCode() const
-{
-    if (spList->maxRows() < 1 || spList->activeRow() < 1) return 0;
-    return GetSpreadText(spList, 1, -2).remove(QLatin1Char(',')).toLongLong();
 }
 
 void FBSaGo_admin::btnAdd_Click()
@@ -193,7 +155,7 @@ void FBSaGo_admin::btnAdd_Click()
 
 void FBSaGo_admin::btnEdit_Click()
 {
-    const qint64 mno = GetSelCode();
+    const qint64 mno = GetSelCode().toLongLong();
     if (listform::EditSelected(mno != 0)) {
         FBSaGo_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, QString::number(mno))) dlg.ShowModal();
@@ -203,7 +165,7 @@ void FBSaGo_admin::btnEdit_Click()
 
 void FBSaGo_admin::btnDel_Click()
 {
-    const qint64 mno = GetSelCode();
+    const qint64 mno = GetSelCode().toLongLong();
     if (listform::DeleteConfirmed(mno != 0)) {
         QString error;
         const QString msg = QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
@@ -218,10 +180,6 @@ void FBSaGo_admin::btnDel_Click()
     }
     if (spList->isVisible()) spList->setFocus();
 }
-
-void FBSaGo_admin::btnPrint_Click() { listform::PrintList(spList, objectName(), QStringLiteral("교통사고 리스트")); }
-
-QString FBSaGo_admin::btnExcel_Click() { return listform::ExportList(spList); }
 
 void FBSaGo_admin::SyncUpdateSaGo(RecordDialog* frm, int eUpdateMode)
 {
@@ -244,21 +202,4 @@ void FBSaGo_admin::SyncUpdateSaGo(RecordDialog* frm, int eUpdateMode)
     spList->setText(11, row, d->htField(6)->Text());
     spList->setText(12, row, d->cmbField(5)->currentText());
     listform::ShowSavedRow(spList, row);
-}
-
-void FBSaGo_admin::keyPressEvent(QKeyEvent* e)
-{
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    if (listform::HandleListKey(e, actions())) return;
-    switch (e->key()) {
-    case Qt::Key_F3: listform::FocusSearchField({cmbFindKey, cmbFindOP, htName}, m); return;
-    case Qt::Key_E:
-        if (m == Qt::AltModifier) {
-            btnEdit_Click();
-            return;
-        }
-        break;
-    default: break;
-    }
-    QWidget::keyPressEvent(e);
 }

@@ -27,9 +27,19 @@ void paintRow(grid::SpreadGrid* sp, int row, bool closed)
     grid::CellStyle st = grid::StyleFore(closed ? kClosedRed : QColor(Qt::black));
     sp->sheet()->applyStyle(-1, row, st);
 }
+
+ListForm::Design design()
+{
+    ListForm::Design d;
+    d.countTable = QStringLiteral("tvoffice");
+    d.printTitle = QStringLiteral("근무지코드 관리");
+    d.numericKey = true;
+    d.keepActiveRow = false;
+    return d;
+}
 }  // namespace
 
-FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
+FBOffice_admin::FBOffice_admin(QWidget* parent) : ListForm(design(), parent)
 {
     setObjectName(QStringLiteral("FBOffice_admin"));
     setWindowTitle(QStringLiteral("근무지코드 관리"));
@@ -79,48 +89,23 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : QWidget(parent)
     }());
     spList->applyLayout();
 
-    listform::ConnectButtons(this, actions(), btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose);
+    WireList(false);
     connect(chkShowHidden, &QCheckBox::clicked, this, [this] {
         btnQuery_Click();
         ShowRecCount();
     });
-    listform::ConnectGridEdit(this, spList, [this] { btnEdit_Click(); }, false);
-    listform::AddGridMenu(this, spList);
-    listform::KeepColWidths(this, spList);
     setMinimumSize(listform::TwipsToPixels(4635, 5000));
     // Centred across the main window at its top; the saved layout replaces the design.
-    listform::PlaceForm(this, -1, 0, 10350, 9075, [this] {
-        LoadFormIni(this, false, QString());
-        mark_ = RecordFormGeometry(this);
-    });
-    LoadFormIni(this, false, QString());
-    mark_ = RecordFormGeometry(this);
+    listform::PlaceForm(this, -1, 0, 10350, 9075, [this] { LoadLayout(); });
+    LoadLayout();
     ShowRecCount();
     Refresh_Sheet();
 }
 
 FBOffice_admin::~FBOffice_admin() = default;
 
-listform::ListActions FBOffice_admin::actions() { return listform::ActionsOf(this); }
-
-void FBOffice_admin::showEvent(QShowEvent* e)
+void FBOffice_admin::Fill()
 {
-    QWidget::showEvent(e);
-    if (loaded_) return;
-    loaded_ = true;
-    listform::AddWhenEmpty(this, spList, [this] { btnAdd_Click(); });
-}
-
-void FBOffice_admin::closeEvent(QCloseEvent* e)
-{
-    if (FormGeometryChanged(this, mark_)) SaveFormIni(this, QString());
-    QWidget::closeEvent(e);
-}
-
-void FBOffice_admin::Refresh_Sheet()
-{
-    spList->setRedraw(false);
-    spList->setMaxRows(0);
     QString sql = QStringLiteral("SELECT o.code, o.name, o.bigo, o.hidden FROM tvoffice AS o");
     if (!chkShowHidden->isChecked()) sql += QStringLiteral(" WHERE o.hidden = 0");
     sql += QStringLiteral(" ORDER BY o.code");
@@ -136,35 +121,11 @@ void FBOffice_admin::Refresh_Sheet()
             if (rs.toInt(QStringLiteral("hidden")) == 1) paintRow(spList, row, true);
         }
     }
-    spList->setRedraw(true);
-    if (spList->maxRows() > 0)
-        spList->setActiveCell(1, 1);
-    else if (isVisible())
-        listform::ShowNoRowsNotice();
 }
 
-void FBOffice_admin::btnQuery_Click()
+QString FBOffice_admin::CountWhere() const
 {
-    Refresh_Sheet();
-    if (spList->maxRows() > 0 && isVisible()) spList->setFocus();
-}
-
-void FBOffice_admin::ShowRecCount()
-{
-    try {
-        const qint64 n = chkShowHidden->isChecked() ? GetRecordCount(QStringLiteral("tvoffice"))
-                                                    : GetRecordCount(QStringLiteral("tvoffice"), QStringLiteral("hidden = 0"));
-        lblRecCount->setText(QString::number(n));
-    } catch (const DbError& e) {
-        ShowFaultBox(e, QStringLiteral("ShowRecCount"), QStringLiteral("Form"), objectName());
-    }
-}
-
-QString FBOffice_admin::GetSelCode(int row) const
-{
-    if (spList->maxRows() < 1) return QStringLiteral("0");
-    const QString t = GetSpreadText(spList, 1, row);
-    return QString::number(t.toLongLong());
+    return chkShowHidden->isChecked() ? QString() : QStringLiteral("hidden = 0");
 }
 
 void FBOffice_admin::btnAdd_Click()
@@ -179,8 +140,8 @@ void FBOffice_admin::btnAdd_Click()
 
 void FBOffice_admin::btnEdit_Click()
 {
-    const QString code = GetSelCode(-2);
-    if (listform::EditSelected(code != QLatin1String("0"))) {
+    const QString code = GetSelCode();
+    if (listform::EditSelected(!code.isEmpty())) {
         FBOffice_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, code)) {
             MoveFormNearControl(&dlg, pnlTop, ppCenterH, ppBelow, 0, 0);
@@ -192,23 +153,13 @@ void FBOffice_admin::btnEdit_Click()
 
 void FBOffice_admin::btnDel_Click()
 {
-    const qint64 code = GetSelCode(-2).toLongLong();
+    const qint64 code = GetSelCode().toLongLong();
     if (listform::DeleteConfirmed(code != 0) && basedata::DeleteOffice(code) == basedata::DeleteResult::Deleted) {
         listform::RemoveActiveRow(spList);
         ShowRecCount();
         LoadOfficeNames();
     }
     spList->setFocus();
-}
-
-void FBOffice_admin::btnPrint_Click()
-{
-    listform::PrintList(spList, objectName(), QStringLiteral("근무지코드 관리"));
-}
-
-void FBOffice_admin::btnExcel_Click()
-{
-    listform::ExportList(spList);
 }
 
 void FBOffice_admin::SyncUpdateOffice(RecordDialog* frm, int eUpdateMode)
@@ -223,10 +174,4 @@ void FBOffice_admin::SyncUpdateOffice(RecordDialog* frm, int eUpdateMode)
     spList->setText(3, row, dlg->htField(13)->Text());
     paintRow(spList, row, dlg->chkHidden->isChecked());
     listform::ShowSavedRow(spList, row);
-}
-
-void FBOffice_admin::keyPressEvent(QKeyEvent* e)
-{
-    if (listform::HandleListKey(e, actions())) return;
-    QWidget::keyPressEvent(e);
 }

@@ -2,19 +2,12 @@
 // Excel. Every save and delete reloads the workplace names.
 #pragma once
 
-#include "formlayout.h"
-#include "listform.h"
-
-#include <QRect>
-#include <QWidget>
+#include "listframe.h"
 
 class QCheckBox;
-class QLabel;
-class QPushButton;
 class RecordDialog;
-namespace grid { class SpreadGrid; }
 
-class FBOffice_admin : public QWidget {
+class FBOffice_admin : public ListForm {
     Q_OBJECT
 public:
     explicit FBOffice_admin(QWidget* parent = nullptr);
@@ -22,32 +15,16 @@ public:
 
     QWidget* pnlTop = nullptr;
     QWidget* pnlBottom = nullptr;
-    grid::SpreadGrid* spList = nullptr;
-    QLabel* lblRecCount = nullptr;
     QCheckBox* chkShowHidden = nullptr;
-    QPushButton *btnQuery = nullptr, *btnAdd = nullptr, *btnEdit = nullptr, *btnDel = nullptr, *btnPrint = nullptr,
-                *btnExcel = nullptr, *btnClose = nullptr;
 
-    void Refresh_Sheet();
-    void ShowRecCount();
-    QString GetSelCode(int row) const;
-    void btnQuery_Click();
-    void btnAdd_Click();
-    void btnEdit_Click();
-    void btnDel_Click();
-    void btnPrint_Click();
-    void btnExcel_Click();
+    void btnAdd_Click() override;
+    void btnEdit_Click() override;
+    void btnDel_Click() override;
 
     // Called by FBOffice_save after each save: 1 append a row, 2 rewrite the active row.
     Q_INVOKABLE void SyncUpdateOffice(RecordDialog* frm, int eUpdateMode);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    listform::ListActions actions();
-    bool loaded_ = false;
-    FormGeometryMark mark_;
+    void Fill() override;
+    QString CountWhere() const override;
 };

@@ -10,6 +10,7 @@
 // come from that table.
 #pragma once
 
+#include "listform.h"
 #include "lookup.h"
 #include "sqlitedb.h"
 
@@ -27,8 +28,6 @@ class QHBoxLayout;
 class QLineEdit;
 class ZnText;
 class QPushButton;
-
-enum eFormMode : int { fmNone = 0, fmNew = 1, fmEdit = 2 };
 
 // One row of a dialog's field table.
 struct RecordField {

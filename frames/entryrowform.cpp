@@ -3,6 +3,7 @@
 #include "excelexport.h"
 #include "formhelpers.h"
 #include "formsetup.h"
+#include "framebuttons.h"
 #include "znbase.h"
 #include "fppreview.h"
 #include "gridprintsource.h"
@@ -79,30 +80,21 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
     setWindowTitle(design.caption);
     btnDel = new QPushButton(QStringLiteral("삭제 F4"), this);
     btnDel->setStyleSheet(QStringLiteral("color: red;"));
-    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), this);
-    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
-    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
-    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
+    const framebar::Buttons buttons = framebar::MakeButtons(this);
+    btnExcel = buttons.excel;
+    btnClose = buttons.close;
+    btnQuery = buttons.query;
+    btnPrint = buttons.print;
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
     auto* top = new QHBoxLayout;
     topBar = new QHBoxLayout;
     top->addLayout(topBar);
-    top->addStretch(1);
-    top->addWidget(btnDel);
-    top->addWidget(btnExcel);
-    top->addWidget(btnClose);
     auto* bottom = new QHBoxLayout;
     bottomBar = new QHBoxLayout;
     bottom->addLayout(bottomBar);
-    bottom->addStretch(1);
-    bottom->addWidget(btnQuery);
-    bottom->addWidget(btnPrint);
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addLayout(bottom);
-    main->addWidget(spList, 1);
+    QVBoxLayout* main = framebar::LayOut(this, top, bottom, buttons, spList, btnDel);
     if (!design.sumCols.isEmpty()) {
         spTotal = new grid::SpreadGrid(this);
         spTotal->setObjectName(QStringLiteral("spTotal"));
@@ -110,15 +102,11 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
         main->addWidget(spTotal);
     }
 
-    resize(design.widthTwips / 15, design.heightTwips / 15);
-    setMinimumSize(4635 / 15, 5000 / 15);
-    StyleForm(this, true, false);
+    framebar::SizeAndStyle(this, design.widthTwips, design.heightTwips, false, false);
 
     connect(btnDel, &QPushButton::clicked, this, [this] { DeleteRow(-2); });
-    connect(btnQuery, &QPushButton::clicked, this, [this] { Refresh_Sheet(); });
-    connect(btnPrint, &QPushButton::clicked, this, &EntryRowForm::btnPrint_Click);
-    connect(btnExcel, &QPushButton::clicked, this, &EntryRowForm::btnExcel_Click);
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    framebar::ConnectButtons(
+        this, buttons, [this] { Refresh_Sheet(); }, [this] { btnPrint_Click(); }, [this] { btnExcel_Click(); });
     connect(spList, &grid::SpreadGrid::editMode, this, [this](int col, int row, int mode, bool changed) {
         if (mode != 0 || busy_ || closing_) return;
         if (!changed && !RuleWithoutChange(col, row)) return;

@@ -1,6 +1,7 @@
 #include "reportframe.h"
 
 #include "formhelpers.h"
+#include "framebuttons.h"
 #include "formsetup.h"
 #include "globals.h"
 #include "gridprintsource.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 void OpenRowDetail(int row) { Q_UNUSED(row); }
 
@@ -31,10 +31,11 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
-    btnExcel = new QPushButton(QStringLiteral("엑셀 F8  "), this);
-    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
-    btnQuery = new QPushButton(QStringLiteral("조회 F5  "), this);
-    btnPrint = new QPushButton(QStringLiteral("인쇄 F7  "), this);
+    const framebar::Buttons buttons = framebar::MakeButtons(this);
+    btnExcel = buttons.excel;
+    btnClose = buttons.close;
+    btnQuery = buttons.query;
+    btnPrint = buttons.print;
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
@@ -57,9 +58,6 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     }
     topFilters = new QHBoxLayout;
     top->addLayout(topFilters);
-    top->addStretch(1);
-    top->addWidget(btnExcel);
-    top->addWidget(btnClose);
     auto* bottom = new QHBoxLayout;
     if (design.employeeRange) {
         for (int i = 0; i < 2; ++i) {
@@ -77,29 +75,15 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     }
     bottomFilters = new QHBoxLayout;
     bottom->addLayout(bottomFilters);
-    bottom->addStretch(1);
-    bottom->addWidget(btnQuery);
-    bottom->addWidget(btnPrint);
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addLayout(bottom);
-    main->addWidget(spList, 1);
+    framebar::LayOut(this, top, bottom, buttons, spList);
 
-    // Twips to pixels at 96 dpi; QWidget geometry is 32-bit, so wide screens fit.
     const int w = design.widthTwips > 0 ? design.widthTwips : (design.wide ? 14000 : 10000);
-    resize(w / 15, design.heightTwips / 15);
-    if (design.fixedSize)
-        setFixedSize(size());
-    else
-        setMinimumSize(4635 / 15, 5000 / 15);
-    StyleForm(this, true, true);
+    framebar::SizeAndStyle(this, w, design.heightTwips, design.fixedSize, true);
     FillOfficeCombo(cmbAreaPart, 0, true);
     if (hmDate) hmDate->ThisYear();
 
-    connect(btnQuery, &QPushButton::clicked, this, [this] { Refresh_Sheet(); });
-    connect(btnPrint, &QPushButton::clicked, this, &ReportForm::btnPrint_Click);
-    connect(btnExcel, &QPushButton::clicked, this, &ReportForm::btnExcel_Click);
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    framebar::ConnectButtons(
+        this, buttons, [this] { Refresh_Sheet(); }, [this] { btnPrint_Click(); }, [this] { btnExcel_Click(); });
     connect(cmbAreaPart, &QComboBox::currentIndexChanged, this, [this] {
         if (isVisible()) Refresh_Sheet();
     });

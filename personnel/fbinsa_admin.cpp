@@ -65,9 +65,19 @@ QString GetAfterFirstSpaceOrEmpty(const QString& s)
     return p < 0 ? QString() : s.mid(p + 1);
 }
 
+ListForm::Design design()
+{
+    ListForm::Design d;
+    d.countTable = QStringLiteral("tvinsa_mast");
+    d.printTitle = QStringLiteral("인사정보 등록");
+    d.keyCol = 2;
+    d.keepActiveRow = false;
+    return d;
+}
+
 }  // namespace
 
-FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
+FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
 {
     setObjectName(QStringLiteral("FBInsa_admin"));
     setWindowTitle(QStringLiteral("인사정보 등록"));
@@ -76,10 +86,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
-    const listform::SearchFields search = listform::MakeSearchFields(this);
-    cmbFindKey = search.key;
-    cmbFindOP = search.op;
-    htName = search.word;
+    const listform::SearchFields search = MakeSearchFields(this);
     listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
@@ -160,8 +167,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
     spList->applyLayout();
 
     FillOfficeCombo(cmbAreaPart, 0, true);
-    LoadFormIni(this);
-    mark_ = RecordFormGeometry(this);
+    LoadLayout();
     // Search keys: display text and the column searched.
     cmbFindKey->Clear();
     const char* const keys[8][2] = {{"사원번호", "code"},  {"부서명", "busu"},     {"직위", "jikwi"},
@@ -171,7 +177,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
     listform::FinishSearchFields(search);
     ShowRecCount();
 
-    listform::WireSearchList(this, actions());
+    WireList();
     connect(btnDtlAdd, &QPushButton::clicked, this, &FBInsa_admin::btnDtlAdd_Click);
     connect(btnDtlEdit, &QPushButton::clicked, this, &FBInsa_admin::btnDtlEdit_Click);
     connect(btnDtlDel, &QPushButton::clicked, this, &FBInsa_admin::btnDtlDel_Click);
@@ -188,27 +194,8 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : QWidget(parent)
 
 FBInsa_admin::~FBInsa_admin() = default;
 
-listform::ListActions FBInsa_admin::actions() { return listform::ActionsOf(this); }
-
-void FBInsa_admin::showEvent(QShowEvent* e)
+void FBInsa_admin::Fill()
 {
-    QWidget::showEvent(e);
-    if (loaded_) return;
-    loaded_ = true;
-    listform::AddWhenEmpty(this, spList, [this] { btnAdd_Click(); });
-}
-
-void FBInsa_admin::closeEvent(QCloseEvent* e)
-{
-    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
-    QWidget::closeEvent(e);
-}
-
-void FBInsa_admin::Refresh_Sheet()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->setRedraw(false);
-    spList->setMaxRows(0);
     for (auto* g : spDetail) {
         g->setMaxRows(0);
         g->setProperty("tag", QString());
@@ -260,32 +247,9 @@ void FBInsa_admin::Refresh_Sheet()
         if (rd.failed()) n = 0;  // a failed query lists nothing
         spList->setMaxRows(n);
     }
-    if (n == 0 && isVisible()) listform::ShowNoRowsNotice();
-    spList->setRedraw(true);
-    if (spList->maxRows() > 0) {
-        spList->setActiveCell(1, 1);
-        RefreshDetail(QString(), -1);
-    }
-    QApplication::restoreOverrideCursor();
 }
 
-void FBInsa_admin::btnQuery_Click()
-{
-    Refresh_Sheet();
-    if (spList->maxRows() > 0 && isVisible()) spList->setFocus();
-}
-
-void FBInsa_admin::ShowRecCount()
-{
-    listform::ShowTableCount(lblRecCount, this, QStringLiteral("tvinsa_mast"));
-}
-
-QString FBInsa_admin::GetSelCode(int row) const
-{
-    const int r = row == -2 ? spList->activeRow() : row;
-    if (spList->maxRows() < 1 || r < 1) return {};
-    return GetSpreadText(spList, 2, r);
-}
+void FBInsa_admin::AfterRefresh() { RefreshDetail(QString(), -1); }
 
 void FBInsa_admin::btnAdd_Click()
 {
@@ -302,7 +266,7 @@ void FBInsa_admin::btnAdd_Click()
 
 void FBInsa_admin::btnEdit_Click()
 {
-    const QString code = GetSelCode(-2);
+    const QString code = GetSelCode();
     if (listform::EditSelected(!code.isEmpty())) {
         FBInsa_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, code)) dlg.ShowModal();
@@ -327,23 +291,13 @@ bool FBInsa_admin::DeleteInsa(const QString& code)
 
 void FBInsa_admin::btnDel_Click()
 {
-    const QString code = GetSelCode(-2);
+    const QString code = GetSelCode();
     if (listform::DeleteConfirmed(!code.isEmpty()) && DeleteInsa(code)) {
         listform::RemoveActiveRow(spList);
         ShowRecCount();
         if (spList->maxRows() > 0) RefreshDetail(QString(), -1);
     }
     spList->setFocus();
-}
-
-void FBInsa_admin::btnPrint_Click()
-{
-    listform::PrintList(spList, objectName(), windowTitle());
-}
-
-void FBInsa_admin::btnExcel_Click()
-{
-    listform::ExportList(spList);
 }
 
 void FBInsa_admin::SyncUpdateInsa(RecordDialog* frm, int eUpdateMode)
@@ -387,7 +341,7 @@ void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
 {
     const int gi = gridIndex < 0 ? SelectedGrid() : gridIndex;
     if (gi < 0 || gi > 4) return;
-    const QString c = code.isEmpty() ? GetSelCode(-2) : code;
+    const QString c = code.isEmpty() ? GetSelCode() : code;
     grid::SpreadGrid* g = spDetail[gi];
     if (g->property("tag").toString() == c) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -420,7 +374,7 @@ void FBInsa_admin::placeDialog(QWidget* dlg) { MoveFormNearControl(dlg, TabStrip
 
 void FBInsa_admin::btnDtlAdd_Click()
 {
-    const QString code = GetSelCode(-2);
+    const QString code = GetSelCode();
     if (code.isEmpty()) {
         ShowInfoMsg(QStringLiteral("먼저 인사 기본정보부터 입력하세요."));
         return;
@@ -445,7 +399,7 @@ void FBInsa_admin::btnDtlEdit_Click()
         spList->setFocus();
         return;
     }
-    const QString code = GetSelCode(-2);
+    const QString code = GetSelCode();
     if (code.isEmpty()) {
         ShowInfoMsg(QStringLiteral("사원번호를 찾을 수 없습니다."));
         return;
@@ -503,29 +457,21 @@ void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
     listform::ShowSavedRow(g, row);
 }
 
-void FBInsa_admin::keyPressEvent(QKeyEvent* e)
+bool FBInsa_admin::OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m)
 {
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    // Ctrl+F2 and Ctrl+F4 act on the detail tab, Alt+D edits its row.
     const bool ctrl = m == Qt::ControlModifier;
-    // Ctrl+F2 and Ctrl+F4 act on the detail tab.
-    if (ctrl && e->key() == Qt::Key_F2) return btnDtlAdd_Click();
-    if (ctrl && e->key() == Qt::Key_F4) return btnDtlDel_Click();
-    if (listform::HandleListKey(e, actions())) return;
-    switch (e->key()) {
-    case Qt::Key_F3: listform::FocusSearchField({cmbFindKey, cmbFindOP, htName}, m); return;
-    case Qt::Key_E:
-        if (m == Qt::AltModifier) {
-            btnEdit_Click();
-            return;
-        }
-        break;
-    case Qt::Key_D:
-        if (m == Qt::AltModifier) {
-            btnDtlEdit_Click();
-            return;
-        }
-        break;
-    default: break;
+    if (ctrl && e->key() == Qt::Key_F2) {
+        btnDtlAdd_Click();
+        return true;
     }
-    QWidget::keyPressEvent(e);
+    if (ctrl && e->key() == Qt::Key_F4) {
+        btnDtlDel_Click();
+        return true;
+    }
+    if (e->key() == Qt::Key_D && m == Qt::AltModifier) {
+        btnDtlEdit_Click();
+        return true;
+    }
+    return false;
 }

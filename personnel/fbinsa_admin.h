@@ -3,47 +3,26 @@
 // of detail rows of the employee in the active row.
 #pragma once
 
-#include "formlayout.h"
-#include "listform.h"
-
-#include <QWidget>
+#include "listframe.h"
 
 class QComboBox;
-class QLabel;
-class QPushButton;
 class QTabBar;
 class RecordDialog;
-class ZnCombo;
-class ZnText;
-namespace grid { class SpreadGrid; }
 
-class FBInsa_admin : public QWidget {
+class FBInsa_admin : public ListForm {
     Q_OBJECT
 public:
     explicit FBInsa_admin(QWidget* parent = nullptr);
     ~FBInsa_admin() override;
 
-    grid::SpreadGrid* spList = nullptr;
     grid::SpreadGrid* spDetail[5] = {};
     QTabBar* TabStrip1 = nullptr;
-    QLabel* lblRecCount = nullptr;
     QComboBox* cmbAreaPart = nullptr;
-    ZnCombo* cmbFindKey = nullptr;
-    ZnCombo* cmbFindOP = nullptr;
-    ZnText* htName = nullptr;
-    QPushButton *btnQuery = nullptr, *btnAdd = nullptr, *btnEdit = nullptr, *btnDel = nullptr, *btnPrint = nullptr,
-                *btnExcel = nullptr, *btnClose = nullptr;
     QPushButton *btnDtlAdd = nullptr, *btnDtlEdit = nullptr, *btnDtlDel = nullptr;
 
-    void Refresh_Sheet();
-    void ShowRecCount();
-    QString GetSelCode(int row) const;
-    void btnQuery_Click();
-    void btnAdd_Click();
-    void btnEdit_Click();
-    void btnDel_Click();
-    void btnPrint_Click();
-    void btnExcel_Click();
+    void btnAdd_Click() override;
+    void btnEdit_Click() override;
+    void btnDel_Click() override;
     // Guarded delete; true when the row was deleted.
     bool DeleteInsa(const QString& code);
 
@@ -61,15 +40,12 @@ public:
     Q_INVOKABLE void SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void Fill() override;
+    void AfterRefresh() override;
+    bool OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m) override;
 
 private:
-    listform::ListActions actions();
     void placeDialog(QWidget* dlg);
-    bool loaded_ = false;
     int prevTab_ = 0;
     int detailQueries_ = 0;
-    FormGeometryMark mark_;
 };

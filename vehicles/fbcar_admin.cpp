@@ -26,9 +26,20 @@
 
 namespace {
 const int kKeyCol = 11;
-}
 
-FBCar_admin::FBCar_admin(QWidget* parent) : QWidget(parent)
+ListForm::Design design()
+{
+    ListForm::Design d;
+    d.countTable = QStringLiteral("delcar");
+    d.printTitle = QStringLiteral("차량등록현황");
+    d.keyCol = kKeyCol;
+    d.numericKey = true;
+    d.activeCol = 2;
+    return d;
+}
+}  // namespace
+
+FBCar_admin::FBCar_admin(QWidget* parent) : ListForm(design(), parent)
 {
     setObjectName(QStringLiteral("FBCar_admin"));
     setWindowTitle(QStringLiteral("차량정보 등록"));
@@ -39,10 +50,7 @@ FBCar_admin::FBCar_admin(QWidget* parent) : QWidget(parent)
     cmbAreaPart = new QComboBox(pnlBottom);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
-    const listform::SearchFields search = listform::MakeSearchFields(pnlBottom);
-    cmbFindKey = search.key;
-    cmbFindOP = search.op;
-    htName = search.word;
+    const listform::SearchFields search = MakeSearchFields(pnlBottom);
     listform::MakeActionButtons(pnlBottom, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
@@ -91,14 +99,13 @@ FBCar_admin::FBCar_admin(QWidget* parent) : QWidget(parent)
     SetSpreadNumberCol(spList, kKeyCol, true);
     spList->applyLayout();
 
-    LoadFormIni(this);
-    mark_ = RecordFormGeometry(this);
+    LoadLayout();
     cmbFindKey->Clear();
     for (const carlogic::FindKey& k : carlogic::CarListFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
     listform::FinishSearchFields(search);
     ShowRecCount();
 
-    listform::WireSearchList(this, actions());
+    WireList();
     connect(cmbAreaPart, &QComboBox::activated, this, [this] {
         if (isVisible()) btnQuery_Click();
     });
@@ -107,35 +114,18 @@ FBCar_admin::FBCar_admin(QWidget* parent) : QWidget(parent)
 
 FBCar_admin::~FBCar_admin() = default;
 
-listform::ListActions FBCar_admin::actions() { return listform::ActionsOf(this); }
-
-void FBCar_admin::showEvent(QShowEvent* e)
+// An empty register opens the add dialog at once (silently skipped while no
+// vehicle dialog is available).
+void FBCar_admin::AddWhenEmpty()
 {
-    QWidget::showEvent(e);
-    if (loaded_) return;
-    loaded_ = true;
-    // An empty register opens the add dialog at once (silently skipped while
-    // no vehicle dialog is available).
-    listform::AddWhenEmpty(this, spList, [this] {
-        const QString w = cmbAreaPart->currentIndex() >= 0 ? QString::number(cmbAreaPart->currentData().toLongLong())
-                                                          : QStringLiteral("0");
-        vehicles::OpenCarDialog(1, this, w, pnlBottom, false);
-        spList->setFocus();
-    });
+    const QString w = cmbAreaPart->currentIndex() >= 0 ? QString::number(cmbAreaPart->currentData().toLongLong())
+                                                      : QStringLiteral("0");
+    vehicles::OpenCarDialog(1, this, w, pnlBottom, false);
+    spList->setFocus();
 }
 
-void FBCar_admin::closeEvent(QCloseEvent* e)
+void FBCar_admin::Fill()
 {
-    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
-    QWidget::closeEvent(e);
-}
-
-void FBCar_admin::Refresh_Sheet()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->setRedraw(false);
-    const int prevRow = spList->activeRow();
-    spList->setMaxRows(0);
     carlogic::CarListFilter f;
     f.office = cmbAreaPart->currentIndex() > 0 ? cmbAreaPart->currentData().toLongLong() : 0;
     f.findColumn = cmbFindKey->Text2();
@@ -154,32 +144,8 @@ void FBCar_admin::Refresh_Sheet()
             spList->setText(1, row, GetOfficeName(rs.toInt(QStringLiteral("tvocode"))));
             for (int c = 2; c <= kKeyCol; ++c) spList->setText(c, row, rs.text(QString::fromLatin1(cols[c - 2])));
         }
-    } else if (isVisible()) {
-        listform::ShowNoRowsNotice();
     }
     CloseAdoObject(rs);
-    spList->setRedraw(true);
-    if (spList->maxRows() > 0)
-        spList->setActiveCell(2, prevRow >= 1 && prevRow <= spList->maxRows() ? prevRow : 1);
-    QApplication::restoreOverrideCursor();
-}
-
-void FBCar_admin::btnQuery_Click()
-{
-    Refresh_Sheet();
-    if (spList->maxRows() > 0 && isVisible()) spList->setFocus();
-}
-
-void FBCar_admin::ShowRecCount()
-{
-    listform::ShowTableCount(lblRecCount, this, QStringLiteral("delcar"));
-}
-
-qint64 FBCar_admin::GetSelCode() const
-{
-    if (spList->maxRows() < 1 || spList->activeRow() < 1) return 0;
-    QString t = GetSpreadText(spList, kKeyCol, -2);
-    return t.remove(QLatin1Char(',')).toLongLong();
 }
 
 void FBCar_admin::btnAdd_Click()
@@ -193,7 +159,7 @@ void FBCar_admin::btnAdd_Click()
 
 void FBCar_admin::btnEdit_Click()
 {
-    const qint64 code = GetSelCode();
+    const qint64 code = GetSelCode().toLongLong();
     if (listform::EditSelected(code != 0))
         vehicles::OpenCarDialog(fmEdit, this, QString::number(code), pnlTop);
     spList->setFocus();
@@ -201,7 +167,7 @@ void FBCar_admin::btnEdit_Click()
 
 void FBCar_admin::btnDel_Click()
 {
-    const qint64 code = GetSelCode();
+    const qint64 code = GetSelCode().toLongLong();
     if (listform::DeleteConfirmed(code != 0) && carlogic::DeleteCar(code) == carlogic::DeleteOutcome::Deleted) {
         listform::RemoveActiveRow(spList);
         ShowRecCount();
@@ -213,13 +179,6 @@ QString FBCar_admin::PrintHeadLeft() const
 {
     return QStringLiteral("등록지: ") + cmbAreaPart->currentText().mid(2);
 }
-
-void FBCar_admin::btnPrint_Click()
-{
-    listform::PrintList(spList, objectName(), QStringLiteral("차량등록현황"), PrintHeadLeft());
-}
-
-void FBCar_admin::btnExcel_Click() { listform::ExportList(spList); }
 
 void FBCar_admin::SyncUpdateDCar(RecordDialog* frm, int eUpdateMode)
 {
@@ -242,21 +201,4 @@ void FBCar_admin::SyncUpdateDCar(RecordDialog* frm, int eUpdateMode)
     spList->setText(10, row, v("bigo"));
     spList->setText(kKeyCol, row, QString::number(rec.code));
     listform::ShowSavedRow(spList, row);
-}
-
-void FBCar_admin::keyPressEvent(QKeyEvent* e)
-{
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    if (listform::HandleListKey(e, actions())) return;
-    switch (e->key()) {
-    case Qt::Key_F3: listform::FocusSearchField({cmbFindKey, cmbFindOP, htName}, m); return;
-    case Qt::Key_E:
-        if (m == Qt::AltModifier) {
-            btnEdit_Click();
-            return;
-        }
-        break;
-    default: break;
-    }
-    QWidget::keyPressEvent(e);
 }

@@ -15,6 +15,9 @@ class ZnCombo;
 class ZnText;
 namespace grid { class SpreadGrid; }
 
+// The mode a record dialog opens in; its save hands it back to the list.
+enum eFormMode : int { fmNone = 0, fmNew = 1, fmEdit = 2 };
+
 namespace listform {
 
 // The first placement of a child window as designed, in twips (pixels =
@@ -75,14 +78,6 @@ void MakeOutputButtons(QWidget* parent, QPushButton*& print, QPushButton*& excel
 // "조회 F5", "추가 F2", "수정 &E", "삭제 F4" (red) of the filter bar under parent.
 void MakeActionButtons(QWidget* parent, QPushButton*& query, QPushButton*& add, QPushButton*& edit,
                        QPushButton*& del);
-// The actions of a list form with the usual handler names.
-template <class Form>
-ListActions ActionsOf(Form* f)
-{
-    return {[f] { f->btnQuery_Click(); }, [f] { f->Refresh_Sheet(); }, [f] { f->btnAdd_Click(); },
-            [f] { f->btnEdit_Click(); },  [f] { f->btnDel_Click(); },   [f] { f->btnPrint_Click(); },
-            [f] { f->btnExcel_Click(); }};
-}
 // Clicks on the seven buttons run their action; close closes the form.
 void ConnectButtons(QWidget* form, const ListActions& a, QPushButton* query, QPushButton* add, QPushButton* edit,
                     QPushButton* del, QPushButton* print, QPushButton* excel, QPushButton* close);
@@ -91,17 +86,6 @@ void ConnectSearchEnter(QWidget* form, ZnText* word, std::function<void()> query
 // A double click on a row or Enter in the grid runs edit; consumeEnter
 // swallows the key so the grid does not move on.
 void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit, bool consumeEnter = true);
-// A list with a search word: its buttons, Enter in the word, the grid's menu,
-// kept widths and edit on a row.
-template <class Form>
-void WireSearchList(Form* f, const ListActions& a)
-{
-    ConnectButtons(f, a, f->btnQuery, f->btnAdd, f->btnEdit, f->btnDel, f->btnPrint, f->btnExcel, f->btnClose);
-    ConnectSearchEnter(f, f->htName, a.query);
-    AddGridMenu(f, f->spList);
-    KeepColWidths(f, f->spList);
-    ConnectGridEdit(f, f->spList, a.edit);
-}
 // F2 add, F4 delete, F5 refresh, F7 print, F8 Excel; true when the key was one of them.
 bool HandleListKey(QKeyEvent* e, const ListActions& a);
 

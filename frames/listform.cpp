@@ -3,7 +3,6 @@
 #include "formlayout.h"
 #include "gridprintsource.h"
 #include "popnotice.h"
-#include "recorddialog.h"
 #include "spreadgrid.h"
 #include "spreadmenu.h"
 #include "matchmodecombo.h"

@@ -1,0 +1,122 @@
+#include "listframe.h"
+
+#include "mdbfunc.h"
+#include "spreadgrid.h"
+#include "spreadservices.h"
+#include "zncombo.h"
+#include "zntext.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+ListForm::ListForm(Design design, QWidget* parent) : QWidget(parent), design_(std::move(design)) {}
+
+ListForm::~ListForm() = default;
+
+listform::ListActions ListForm::actions()
+{
+    return {[this] { btnQuery_Click(); }, [this] { Refresh_Sheet(); }, [this] { btnAdd_Click(); },
+            [this] { btnEdit_Click(); },  [this] { btnDel_Click(); },   [this] { btnPrint_Click(); },
+            [this] { btnExcel_Click(); }};
+}
+
+listform::SearchFields ListForm::MakeSearchFields(QWidget* parent)
+{
+    const listform::SearchFields f = listform::MakeSearchFields(parent);
+    cmbFindKey = f.key;
+    cmbFindOP = f.op;
+    htName = f.word;
+    return f;
+}
+
+void ListForm::LoadLayout()
+{
+    LoadFormIni(this);
+    mark_ = RecordFormGeometry(this);
+}
+
+void ListForm::WireList(bool consumeEnter)
+{
+    const listform::ListActions a = actions();
+    listform::ConnectButtons(this, a, btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose);
+    if (htName) listform::ConnectSearchEnter(this, htName, a.query);
+    listform::AddGridMenu(this, spList);
+    listform::KeepColWidths(this, spList);
+    listform::ConnectGridEdit(this, spList, a.edit, consumeEnter);
+}
+
+void ListForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (loaded_) return;
+    loaded_ = true;
+    listform::AddWhenEmpty(this, spList, [this] { AddWhenEmpty(); });
+}
+
+void ListForm::closeEvent(QCloseEvent* e)
+{
+    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
+    QWidget::closeEvent(e);
+}
+
+void ListForm::Refresh_Sheet()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->setRedraw(false);
+    const int prevRow = design_.keepActiveRow ? spList->activeRow() : 1;
+    spList->setMaxRows(0);
+    Fill();
+    if (spList->maxRows() < 1 && isVisible()) listform::ShowNoRowsNotice();
+    spList->setRedraw(true);
+    if (spList->maxRows() > 0) {
+        spList->setActiveCell(design_.activeCol, prevRow >= 1 && prevRow <= spList->maxRows() ? prevRow : 1);
+        AfterRefresh();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void ListForm::btnQuery_Click()
+{
+    Refresh_Sheet();
+    if (spList->maxRows() > 0 && isVisible()) spList->setFocus();
+}
+
+void ListForm::ShowRecCount()
+{
+    listform::ShowTableCount(lblRecCount, this, design_.countTable, CountWhere());
+}
+
+QString ListForm::GetSelCode(int row) const
+{
+    const int r = row == -2 ? spList->activeRow() : row;
+    if (spList->maxRows() < 1 || r < 1) return {};
+    QString t = GetSpreadText(spList, design_.keyCol, r);
+    if (!design_.numericKey) return t;
+    const qint64 n = t.remove(QLatin1Char(',')).toLongLong();
+    return n == 0 ? QString() : QString::number(n);
+}
+
+void ListForm::btnPrint_Click()
+{
+    listform::PrintList(spList, objectName(), design_.printTitle, PrintHeadLeft());
+}
+
+QString ListForm::btnExcel_Click() { return listform::ExportList(spList); }
+
+void ListForm::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (OwnKey(e, m)) return;
+    if (listform::HandleListKey(e, actions())) return;
+    if (e->key() == Qt::Key_F3 && htName) {
+        listform::FocusSearchField({cmbFindKey, cmbFindOP, htName}, m);
+        return;
+    }
+    if (e->key() == Qt::Key_E && m == Qt::AltModifier) {
+        btnEdit_Click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,89 @@
+// The list frame of the registers (the *_admin forms): a record count, the
+// output buttons, an optional search, the action buttons and the list grid.
+// The frame runs the refresh around the subclass's own fill, the count, the
+// selected key, the keys, print, Excel and the layout file; the subclass makes
+// and lays out its controls and opens its record dialog.
+#pragma once
+
+#include "formlayout.h"
+#include "listform.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class ZnCombo;
+class ZnText;
+namespace grid { class SpreadGrid; }
+
+class ListForm : public QWidget {
+    Q_OBJECT
+public:
+    struct Design {
+        QString countTable;         // the table ShowRecCount counts
+        QString printTitle;         // the title of the printed list
+        int keyCol = 1;             // the column holding the record's key
+        bool numericKey = false;    // a number key: separators dropped, 0 counts as nothing
+        int activeCol = 1;          // the column made active after a refresh
+        bool keepActiveRow = true;  // a refresh keeps the row that was active (else row 1)
+    };
+
+    explicit ListForm(Design design, QWidget* parent = nullptr);
+    ~ListForm() override;
+
+    grid::SpreadGrid* spList = nullptr;
+    QLabel* lblRecCount = nullptr;
+    // The search of the filter bar; null in a list without one.
+    ZnCombo* cmbFindKey = nullptr;
+    ZnCombo* cmbFindOP = nullptr;
+    ZnText* htName = nullptr;
+    QPushButton *btnQuery = nullptr, *btnAdd = nullptr, *btnEdit = nullptr, *btnDel = nullptr, *btnPrint = nullptr,
+                *btnExcel = nullptr, *btnClose = nullptr;
+
+    // Empties the list and fills it again (Fill) with the wait cursor and
+    // without redraw; then the row active before (or row 1) is active again.
+    void Refresh_Sheet();
+    void btnQuery_Click();
+    // The record count into lblRecCount.
+    void ShowRecCount();
+    // The key of a row (-2: the active row); empty when nothing is selected.
+    QString GetSelCode(int row = -2) const;
+    virtual void btnAdd_Click() = 0;
+    virtual void btnEdit_Click() = 0;
+    virtual void btnDel_Click() = 0;
+    void btnPrint_Click();
+    QString btnExcel_Click();
+    // The left print header; none by default.
+    virtual QString PrintHeadLeft() const { return {}; }
+
+protected:
+    // The list's own query into spList (rows sized and filled).
+    virtual void Fill() = 0;
+    // After a refresh has made its row active.
+    virtual void AfterRefresh() {}
+    // The condition of the record count; all rows by default.
+    virtual QString CountWhere() const { return {}; }
+    // What an empty list runs once its window is up: add by default.
+    virtual void AddWhenEmpty() { btnAdd_Click(); }
+    // A key of the list's own, before the list keys; true when used.
+    virtual bool OwnKey(QKeyEvent*, Qt::KeyboardModifiers) { return false; }
+
+    // The search fields, made under parent (the tab order is creation order).
+    listform::SearchFields MakeSearchFields(QWidget* parent);
+    // The layout file over the designed geometry, then its mark.
+    void LoadLayout();
+    // Buttons, Enter in the search word, the grid's menu, kept widths and
+    // edit on a row (consumeEnter as in listform::ConnectGridEdit).
+    void WireList(bool consumeEnter = true);
+    listform::ListActions actions();
+
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    const Design design_;
+
+private:
+    bool loaded_ = false;
+    FormGeometryMark mark_;
+};

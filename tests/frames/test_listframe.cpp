@@ -1,0 +1,101 @@
+// The list frame: one key type with one "nothing selected", and the refresh
+// around the list's own fill.
+#include "dbfixture.h"
+#include "listframe.h"
+#include "spreadgrid.h"
+
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+
+// A list of the rows it is given; the key in column 2.
+class ProbeList : public ListForm {
+public:
+    QStringList keys;
+    int added = 0;
+    ProbeList(bool numeric, bool keepRow) : ListForm(design(numeric, keepRow))
+    {
+        lblRecCount = new QLabel(this);
+        spList = new grid::SpreadGrid(this);
+        spList->setMaxCols(2);
+    }
+    void btnAdd_Click() override { ++added; }
+    void btnEdit_Click() override {}
+    void btnDel_Click() override {}
+
+protected:
+    void Fill() override
+    {
+        spList->setMaxRows(int(keys.size()));
+        for (int r = 1; r <= keys.size(); ++r) spList->setText(2, r, keys[r - 1]);
+    }
+
+private:
+    static Design design(bool numeric, bool keepRow)
+    {
+        Design d;
+        d.countTable = QStringLiteral("tvoffice");
+        d.keyCol = 2;
+        d.numericKey = numeric;
+        d.keepActiveRow = keepRow;
+        return d;
+    }
+};
+
+}  // namespace
+
+class TestListFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { env = new TestEnv; dbfix::openNew(*env); }
+    void cleanup() { delete env; env = nullptr; }
+    void selectedKey_data();
+    void selectedKey();
+    void refreshKeepsOrResetsRow();
+
+private:
+    TestEnv* env = nullptr;
+};
+
+void TestListFrame::selectedKey_data()
+{
+    QTest::addColumn<bool>("numeric");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty list") << false << QStringList() << QString();
+    QTest::newRow("text key") << false << QStringList{QStringLiteral("0012")} << QStringLiteral("0012");
+    QTest::newRow("number with separators") << true << QStringList{QStringLiteral("1,234")} << QStringLiteral("1234");
+    QTest::newRow("number zero is nothing") << true << QStringList{QStringLiteral("0")} << QString();
+    QTest::newRow("number blank is nothing") << true << QStringList{QString()} << QString();
+}
+
+void TestListFrame::selectedKey()
+{
+    QFETCH(bool, numeric);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, expected);
+    ProbeList f(numeric, true);
+    f.keys = keys;
+    f.Refresh_Sheet();
+    QCOMPARE(f.GetSelCode(), expected);
+}
+
+void TestListFrame::refreshKeepsOrResetsRow()
+{
+    for (bool keep : {true, false}) {
+        ProbeList f(false, keep);
+        f.keys = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        f.Refresh_Sheet();
+        f.spList->setActiveCell(1, 3);
+        f.Refresh_Sheet();
+        QCOMPARE(f.spList->activeRow(), keep ? 3 : 1);
+        QCOMPARE(f.GetSelCode(), keep ? QStringLiteral("c") : QStringLiteral("a"));
+        f.keys.removeLast();
+        f.Refresh_Sheet();  // the kept row is gone: row 1
+        QCOMPARE(f.spList->activeRow(), 1);
+    }
+}
+
+QTEST_MAIN(TestListFrame)
+#include "test_listframe.moc"
