@@ -232,21 +232,8 @@ int EntryRowForm::Refresh_Sheet()
     spList->setRedraw(false);
     SqlParams params;
     const QString sql = BuildQuery(params);
-    // One pass, one row converted at a time; the grid grows in doubling steps.
-    RowReader rd;
-    int n = 0;
-    if (OpenReader(rd, sql, params)) {
-        int capacity = 0;
-        while (rd.next()) {
-            if (++n > capacity) {
-                capacity = qMax(256, capacity * 2);
-                spList->setMaxRows(capacity);
-            }
-            FillRow(n, rd.row());
-        }
-        if (rd.failed()) n = 0;  // a failed query lists nothing
-    }
-    spList->setMaxRows(n);
+    const int n = listform::FillFromQuery(spList, sql, params,
+                                          [this](int row, const Recordset& rs) { FillRow(row, rs); });
     if (n == 0 && isVisible()) listform::ShowNoRowsNotice();
     AddEntryRow();
     spList->setRedraw(true);

@@ -77,6 +77,26 @@ void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight, std:
     new FirstPlacement(form, QRect(nLeft, nTop, nWidth, nHeight), std::move(afterPlaced));
 }
 
+int FillFromQuery(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params,
+                  const std::function<void(int row, const Recordset& rs)>& fillRow)
+{
+    RowReader rd;
+    int n = 0;
+    if (OpenReader(rd, sql, params)) {
+        int capacity = 0;
+        while (rd.next()) {
+            if (++n > capacity) {
+                capacity = qMax(256, capacity * 2);
+                sp->setMaxRows(capacity);
+            }
+            fillRow(n, rd.row());
+        }
+        if (rd.failed()) n = 0;
+    }
+    sp->setMaxRows(n);
+    return n;
+}
+
 void ShowNoRowsNotice() { ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00); }
 
 void AddWhenEmpty(QWidget* form, grid::SpreadGrid* sp, std::function<void()> add)

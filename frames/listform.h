@@ -3,6 +3,8 @@
 // Excel, and showing the row a record dialog has just saved.
 #pragma once
 
+#include "sqlitedb.h"
+
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -33,6 +35,12 @@ QSize TwipsToPixels(int nWidth, int nHeight);
 
 // The notice of a query that found nothing.
 void ShowNoRowsNotice();
+// Fills the grid from the statement in one forward pass, one row converted at
+// a time (fillRow(row, the row as a one-row record set)); the grid grows in
+// doubling steps and is cut to the rows read. A failed query lists nothing.
+// Gives the number of rows.
+int FillFromQuery(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params,
+                  const std::function<void(int row, const Recordset& rs)>& fillRow);
 // A list that is empty when its window first shows says so and runs add
 // (the add dialog) once the window is up.
 void AddWhenEmpty(QWidget* form, grid::SpreadGrid* sp, std::function<void()> add);

@@ -171,23 +171,8 @@ int ReportForm::Fill()
 {
     SqlParams params;
     const QString sql = BuildQuery(params);
-    // One pass over the rows, one row converted at a time; the grid grows
-    // in doubling steps and is cut to the rows read.
-    RowReader rd;
-    int n = 0;
-    if (OpenReader(rd, sql, params)) {
-        int capacity = 0;
-        while (rd.next()) {
-            if (++n > capacity) {
-                capacity = qMax(256, capacity * 2);
-                spList->setMaxRows(capacity);
-            }
-            FillRow(n, rd.row());
-        }
-        if (rd.failed()) n = 0;  // a failed query lists nothing
-    }
-    spList->setMaxRows(n);
-    return n;
+    return listform::FillFromQuery(spList, sql, params,
+                                   [this](int row, const Recordset& rs) { FillRow(row, rs); });
 }
 
 int ReportForm::Refresh_Sheet()

@@ -4,6 +4,7 @@
 #include "attendanceforms.h"
 #include "formregistry.h"
 #include "fsattend_save.h"
+#include "keytyping.h"
 #include "personnelforms.h"
 #include "spreadgrid.h"
 
@@ -12,28 +13,7 @@
 
 using F = FSAttend_save;
 
-namespace {
-
-// Types into whatever has the focus, as the keyboard does (Hangul as text
-// events), then presses the key.
-void typeThen(const QString& text, Qt::Key key)
-{
-    QApplication::processEvents();
-    for (QChar c : text) {
-        QWidget* w = QApplication::focusWidget();
-        QVERIFY(w);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
-    QWidget* w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyClick(w, key);
-    QApplication::processEvents();
-}
-
-}  // namespace
+using testkeys::typeThen;
 
 class TestKeys : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "formini.h"
 #include "fppreview.h"
 #include "globals.h"
+#include "keytyping.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "printedpdf.h"
@@ -605,24 +606,7 @@ void TestFrames::entryThroughTheGrid()
     f.hide();
 }
 
-// Types into whatever has the focus, as the user's keyboard does (Hangul as
-// text events), then presses the key.
-static void typeThen(const QString& text, Qt::Key key)
-{
-    QApplication::processEvents();
-    for (QChar c : text) {
-        QWidget* w = QApplication::focusWidget();
-        QVERIFY(w);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
-    QWidget* w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyClick(w, key);
-    QApplication::processEvents();
-}
+using testkeys::typeThen;
 
 void TestFrames::entryLinesByKeyboard_data()
 {
