@@ -292,7 +292,7 @@ void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
     }
     case RecordField::fkMemo: qobject_cast<QPlainTextEdit*>(f.control)->setPlainText(stored.toString()); return;
     case RecordField::fkFlag: qobject_cast<QCheckBox*>(f.control)->setChecked(stored.toLongLong() != 0); return;
-    case RecordField::fkFindCode: qobject_cast<ucFindBox*>(f.control)->FindName(stored.toString()); return;
+    case RecordField::fkFindCode: qobject_cast<ucFindBox*>(f.control)->ShowRecord(stored.toString()); return;
     case RecordField::fkFindText: qobject_cast<ucFindBox*>(f.control)->SetText(stored.toString()); return;
     }
 }
