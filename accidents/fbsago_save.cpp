@@ -1,6 +1,7 @@
 #include "fbsago_save.h"
 
 #include "basedatalogic.h"
+#include "fbsago_admin.h"
 #include "fbsago_subpay2.h"
 #include "fbsago_submemo.h"
 #include "fbsago_subpeople.h"
@@ -56,7 +57,7 @@ QComboBox* combo(QWidget* parent, int i, bool editable)
 }  // namespace
 
 FBSaGo_save::FBSaGo_save(QWidget* parent)
-    : RecordDialog({kForm, QStringLiteral("교통사고"), QStringLiteral("SyncUpdateSaGo"), QStringLiteral("FBSaGo_admin"),
+    : RecordDialog({kForm, QStringLiteral("교통사고"), QStringLiteral("FBSaGo_admin"),
                     QStringLiteral("[토반]사고정보등록"), QStringLiteral("tvsago_mast"), QStringLiteral("mno"),
                     QSize(14910, 8700)},
                    parent)
@@ -553,3 +554,5 @@ void FBSaGo_save::keyPressEvent(QKeyEvent* e)
     }
     RecordDialog::keyPressEvent(e);
 }
+
+void FBSaGo_save::ConnectOpener(QObject* opener) { OnSavedCall(opener, &FBSaGo_admin::SyncUpdateSaGo); }

@@ -48,9 +48,10 @@ public:
     void DispCarDetails();
     void DispPeopleList();
 
-    Q_INVOKABLE void SyncUpdateSaGoPeople(RecordDialog* frm, int eUpdateMode);
+    void SyncUpdateSaGoPeople(RecordDialog* frm, int eUpdateMode);
 
 protected:
+    void ConnectOpener(QObject* opener) override;
     void ApplyPreset(const QString& param) override;
     QVariant KeyFromParam(const QString& param) const override;
     void AfterLoad(const Recordset& rs) override;

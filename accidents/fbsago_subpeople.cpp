@@ -1,6 +1,7 @@
 #include "fbsago_subpeople.h"
 
 #include "dialogparts.h"
+#include "fbsago_save.h"
 #include "formsetup.h"
 #include "frmzipcode.h"
 #include "mdbfunc.h"
@@ -22,7 +23,7 @@ const QString kForm = QStringLiteral("FBSaGo_subPeople");
 }  // namespace
 
 FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
-    : RecordDialog({kForm, QStringLiteral("가(피)해자"), QStringLiteral("SyncUpdateSaGoPeople"),
+    : RecordDialog({kForm, QStringLiteral("가(피)해자"),
                     QStringLiteral("FBSaGo_admin"), QStringLiteral("[토반]사고정보등록"), QStringLiteral("tvsago_people"),
                     QStringLiteral("seq"), QSize(11685, 7350)},
                    parent)
@@ -272,3 +273,5 @@ void FBSaGo_subPeople::zipEnter()
 }
 
 void FBSaGo_subPeople::btnZipcode_Click() { SearchZipcode(ht_[10], ht_[11], ht_[12]); }
+
+void FBSaGo_subPeople::ConnectOpener(QObject* opener) { OnSavedCall(opener, &FBSaGo_save::SyncUpdateSaGoPeople); }

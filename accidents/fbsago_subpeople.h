@@ -35,6 +35,7 @@ public:
     void btnZipcode_Click();
 
 protected:
+    void ConnectOpener(QObject* opener) override;
     void ApplyPreset(const QString& param) override;
     QVariant KeyFromParam(const QString& param) const override;
     void AfterLoad(const Recordset& rs) override;

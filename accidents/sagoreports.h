@@ -41,16 +41,19 @@ private:
     sagologic::AccidentOrder order_;
 };
 
+// 사고정보현황(일자별): every accident of the period by date and time, with its remark.
 class FR41015 : public AccidentListReport {
     Q_OBJECT
 public:
     explicit FR41015(QWidget* parent = nullptr);
 };
+// 사고정보현황(사원별): the accidents grouped by the employee involved, each by date and time.
 class FR41020 : public AccidentListReport {
     Q_OBJECT
 public:
     explicit FR41020(QWidget* parent = nullptr);
 };
+// 사고정보현황(근무지별): the accidents grouped by workplace, each by date and time.
 class FR41025 : public AccidentListReport {
     Q_OBJECT
 public:

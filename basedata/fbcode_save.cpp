@@ -1,6 +1,7 @@
 #include "fbcode_save.h"
 
 #include "basedatalogic.h"
+#include "fbcode_admin.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "zntext.h"
@@ -11,7 +12,7 @@
 #include <QVBoxLayout>
 
 FBCode_save::FBCode_save(QWidget* parent)
-    : RecordDialog({QStringLiteral("FBCode_save"), QStringLiteral("기초코드"), QStringLiteral("SyncUpdateCode"),
+    : RecordDialog({QStringLiteral("FBCode_save"), QStringLiteral("기초코드"),
                     QStringLiteral("FBCode_admin"), QStringLiteral("[토반]기초코드 관리"), QStringLiteral("tvcode"),
                     QStringLiteral("code"), QSize(4755, 1620)},
                    parent)
@@ -105,3 +106,5 @@ bool FBCode_save::ProcSave()
     m_sCode = m_sGroup + sub;
     return true;
 }
+
+void FBCode_save::ConnectOpener(QObject* opener) { OnSavedCall(opener, &FBCode_admin::SyncUpdateCode); }

@@ -17,6 +17,7 @@ public:
     QString m_sCode;
 
 protected:
+    void ConnectOpener(QObject* opener) override;
     void ApplyPreset(const QString& param) override;
     void DispRec(const QString& key) override;
     void AfterLoad(const Recordset& rs) override;

@@ -1,6 +1,7 @@
 #include "fboffice_save.h"
 
 #include "basedatalogic.h"
+#include "fboffice_admin.h"
 #include "globals.h"
 #include "zntext.h"
 
@@ -10,7 +11,7 @@
 #include <QVBoxLayout>
 
 FBOffice_save::FBOffice_save(QWidget* parent)
-    : RecordDialog({QStringLiteral("FBOffice_save"), QStringLiteral("사무실"), QStringLiteral("SyncUpdateOffice"),
+    : RecordDialog({QStringLiteral("FBOffice_save"), QStringLiteral("사무실"),
                     QStringLiteral("FBOffice_admin"), QStringLiteral("[토반]근무지코드 관리"), QStringLiteral("tvoffice"),
                     QStringLiteral("code"), QSize(7335, 2025)},
                    parent)
@@ -87,3 +88,5 @@ bool FBOffice_save::BeforeWrite()
 void FBOffice_save::AfterProcSave() { LoadOfficeNames(); }
 
 QString FBOffice_save::AddedRecText() const { return code_->Text() + QChar(0) + name_->Text(); }
+
+void FBOffice_save::ConnectOpener(QObject* opener) { OnSavedCall(opener, &FBOffice_admin::SyncUpdateOffice); }

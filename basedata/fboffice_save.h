@@ -13,6 +13,7 @@ public:
     QCheckBox* chkHidden = nullptr;
 
 protected:
+    void ConnectOpener(QObject* opener) override;
     QVariant KeyFromParam(const QString& param) const override { return param.toLongLong(); }
     bool BeforeWrite() override;
     void AfterProcSave() override;

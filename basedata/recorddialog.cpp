@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -293,7 +292,7 @@ void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
     }
     case RecordField::fkMemo: qobject_cast<QPlainTextEdit*>(f.control)->setPlainText(stored.toString()); return;
     case RecordField::fkFlag: qobject_cast<QCheckBox*>(f.control)->setChecked(stored.toLongLong() != 0); return;
-    case RecordField::fkFindCode: qobject_cast<ucFindBox*>(f.control)->FindName(stored.toString()); return;
+    case RecordField::fkFindCode: qobject_cast<ucFindBox*>(f.control)->ShowRecord(stored.toString()); return;
     case RecordField::fkFindText: qobject_cast<ucFindBox*>(f.control)->SetText(stored.toString()); return;
     }
 }
@@ -423,7 +422,10 @@ bool RecordDialog::SetFormMode(int Mode, QObject* Frm, const QString& param)
             });
     }
     m_nMode = Mode;
-    if (Frm) m_frmCaller = Frm;
+    if (Frm) {
+        m_frmCaller = Frm;
+        ConnectOpener(Frm);
+    }
     if (Mode == fmNew) {
         setWindowTitle(contract_.modeWord + QStringLiteral(" - 『신규입력』"));
         ApplyPreset(param);
@@ -634,12 +636,7 @@ bool RecordDialog::btnSave_Click()
         const QString rec = AddedRecText();
         if (!rec.isEmpty()) m_sAddedRec = rec;
     }
-    if (m_frmCaller) {
-        const QByteArray name = contract_.callback.toLatin1();
-        if (!QMetaObject::invokeMethod(m_frmCaller.data(), name.constData(), Qt::DirectConnection,
-                                       Q_ARG(RecordDialog*, this), Q_ARG(int, m_nMode)))
-            qWarning("record dialog: the caller has no %s", name.constData());
-    }
+    emit Saved(this, m_nMode);
     ShowPopNotice(QStringLiteral("자료가 저장되었습니다."), 500, 1, 0xFFFF00);
     // Continuing applies to new records; an edit ends with its save.
     if (m_nMode == fmNew && chkContinueAdd && !chkContinueAdd->isHidden() && chkContinueAdd->isChecked()) {

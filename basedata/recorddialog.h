@@ -1,8 +1,9 @@
 // The record-dialog contract every add/edit dialog of the program follows:
 // the opener loads the dialog, calls SetFormMode (1 new, 2 edit; itself or
 // no caller; a preset or the key), runs it modally and, for an add, may read
-// AddedRec. The dialog saves in a fixed order, calls the opener back by name
-// (SyncUpdate<Kind>(dialog, mode)) and floats "자료가 저장되었습니다.".
+// AddedRec. The dialog saves in a fixed order, emits Saved (connected by
+// ConnectOpener to the opener's SyncUpdate<Kind>(dialog, mode)) and floats
+// "자료가 저장되었습니다.".
 //
 // A dialog lists its fields once, in a field table (AddField): column,
 // control, kind, required caption and length. Loading, clearing, the checks
@@ -92,7 +93,6 @@ public:
     struct Contract {
         QString formName;      // "FBCode_save"
         QString modeWord;      // caption word: "기초코드"
-        QString callback;      // opener's method: "SyncUpdateCode"
         QString ownerForm;     // the list form that owns the register: "FBCode_admin"
         QString ownerTitle;    // its menu title for the rights check: "[토반]기초코드 관리"
         QString table;         // the table of the record: "tvcode"
@@ -102,7 +102,7 @@ public:
     explicit RecordDialog(Contract contract, QWidget* parent = nullptr);
     ~RecordDialog() override;
 
-    // Mode 1 or 2; Frm is called back after each save (nullptr: nobody).
+    // Mode 1 or 2; Frm is the opener (nullptr: none).
     // Opened from anywhere but the owning list form, the user needs that
     // form's menu right; without it the refusal is shown and false returned.
     bool SetFormMode(int Mode, QObject* Frm, const QString& param) override;
@@ -118,7 +118,7 @@ public:
 
     // The save button (and F2): leave check of the focused field, every
     // field's own check, the required fields, the dialog's checks, ProcSave,
-    // AddedRec, the callback, the notice, then continue-adding (new records
+    // AddedRec, Saved, the notice, then continue-adding (new records
     // only) or close. True when a record was written.
     bool btnSave_Click();
     // The close button: leave check of the focused field, then close unsaved.
@@ -146,6 +146,10 @@ public:
 
     const QVector<RecordField>& Fields() const { return fields_; }
 
+signals:
+    // Each written record, before the notice; the opener refreshes from the dialog.
+    void Saved(RecordDialog* dlg, int mode);
+
 protected:
     // ---- the field table ----
     // Adds a field; the table's order is the dialog's designed order (tab
@@ -163,6 +167,14 @@ protected:
     void ShowFieldValue(const RecordField& f, const QVariant& stored);
 
     // ---- hooks, in the order of a load and of a save ----
+    // The opener given to SetFormMode: a dialog connects Saved to the refresh
+    // of each form that opens it (OnSavedCall), so a wrong name does not compile.
+    virtual void ConnectOpener(QObject* opener) { Q_UNUSED(opener); }
+    template <class Opener>
+    void OnSavedCall(QObject* opener, void (Opener::*refresh)(RecordDialog*, int))
+    {
+        if (auto* o = qobject_cast<Opener*>(opener)) connect(this, &RecordDialog::Saved, o, refresh, Qt::UniqueConnection);
+    }
     virtual void ApplyPreset(const QString& param) { Q_UNUSED(param); }
     // The key a mode-2 param names, as the statement binds it.
     virtual QVariant KeyFromParam(const QString& param) const { return param; }

@@ -1,6 +1,7 @@
 #include "ucfindbox.h"
 
 #include "lookup.h"
+#include "msgbox.h"
 #include "rights.h"
 
 #include <QKeyEvent>
@@ -52,6 +53,17 @@ void ucFindBox::SetFilterVal(const QString& v)
 }
 
 void ucFindBox::FindName(const QString& CCode, const QString& sParam)
+{
+    try {
+        ShowRecord(CCode, sParam);
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("FindName"), QStringLiteral("User Control"), objectName());
+        name_->clear();
+        pnl_->clear();
+    }
+}
+
+void ucFindBox::ShowRecord(const QString& CCode, const QString& sParam)
 {
     if (CCode.isEmpty()) {
         name_->clear();

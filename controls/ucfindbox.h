@@ -25,7 +25,11 @@ public:
     QString FilterVal() const { return filterVal_; }
     void SetFilterVal(const QString& v);
     // Shows the record of CCode without asking the user (an empty code empties both).
+    // A failed lookup shows the fault box and leaves the box empty.
     void FindName(const QString& CCode, const QString& sParam = QString());
+    // The same without the guard: a failed lookup throws DbError, for callers
+    // that report it themselves (a dialog's load).
+    void ShowRecord(const QString& CCode, const QString& sParam = QString());
     int FindType() const { return findType_; }
     // Only the known find types can be set; any other value is refused.
     bool SetFindType(int v);

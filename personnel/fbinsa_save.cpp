@@ -2,6 +2,8 @@
 
 #include "basedatalogic.h"
 #include "dialogparts.h"
+#include "fbinsa_admin.h"
+#include "fbinsa_sel.h"
 #include "fbsago_submemo.h"
 #include "formhelpers.h"
 #include "formsetup.h"
@@ -37,7 +39,7 @@ const QString kForm = QStringLiteral("FBInsa_save");
 }  // namespace
 
 FBInsa_save::FBInsa_save(QWidget* parent)
-    : RecordDialog({kForm, QStringLiteral("사원"), QStringLiteral("SyncUpdateInsa"), QStringLiteral("FBInsa_admin"),
+    : RecordDialog({kForm, QStringLiteral("사원"), QStringLiteral("FBInsa_admin"),
                     QStringLiteral("[토반]인사정보 등록"), kTable, QStringLiteral("code"), QSize(11685, 8625)},
                    parent)
 {
@@ -439,4 +441,10 @@ void FBInsa_save::btnHelpPicture_Click()
     ShowInfoMsg(QStringLiteral("[") + basedata::PhotoFolder() + QStringLiteral("] 폴더안에 이미지 파일을 복사후\r\n")
                     + QStringLiteral("파일이름에 사원번호+사원이름을 입력하면 됩니다.\r\n예: 1000한가람.jpg"),
                 QStringLiteral("사진등록방법"));
+}
+
+void FBInsa_save::ConnectOpener(QObject* opener)
+{
+    OnSavedCall(opener, &FBInsa_admin::SyncUpdateInsa);
+    OnSavedCall(opener, &FBInsa_sel::SyncUpdateInsa);
 }

@@ -39,6 +39,7 @@ public:
 
 
 protected:
+    void ConnectOpener(QObject* opener) override;
     void ApplyPreset(const QString& param) override;
     void AfterLoad(const Recordset& rs) override;
     bool AssignKey() override;

@@ -1,6 +1,7 @@
 #include "fbinsa_savesub.h"
 
 #include "dialogparts.h"
+#include "fbinsa_admin.h"
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
@@ -42,7 +43,7 @@ InsaDetailDialog* NewInsaDetailDialog(int kind, QWidget* parent)
 }
 
 InsaDetailDialog::InsaDetailDialog(int kind, QWidget* parent)
-    : RecordDialog({InsaDetail(kind).form, InsaDetail(kind).word, QStringLiteral("SyncUpdateInsaSub"),
+    : RecordDialog({InsaDetail(kind).form, InsaDetail(kind).word,
                     QStringLiteral("FBInsa_admin"), QStringLiteral("[토반]인사정보 등록"), InsaDetail(kind).table,
                     QStringLiteral("seq"), QSize(8580, 2220)},
                    parent),
@@ -173,3 +174,5 @@ bool InsaDetailDialog::AfterWrite()
     }
     return true;
 }
+
+void InsaDetailDialog::ConnectOpener(QObject* opener) { OnSavedCall(opener, &FBInsa_admin::SyncUpdateInsaSub); }

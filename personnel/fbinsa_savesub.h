@@ -35,6 +35,7 @@ public:
     QString m_sUCode;
 
 protected:
+    void ConnectOpener(QObject* opener) override;
     void ApplyPreset(const QString& param) override { m_sUCode = param; }
     QVariant KeyFromParam(const QString& param) const override;
     void AfterLoad(const Recordset& rs) override;

@@ -18,7 +18,7 @@ public:
     void btnRecEdit_Click();
     QString GetSelCode() const;
 
-    Q_INVOKABLE void SyncUpdateInsa(RecordDialog* frm, int eUpdateMode);
+    void SyncUpdateInsa(RecordDialog* frm, int eUpdateMode);
 
 protected:
     QString BuildQuery(const QString& sCond, const SqlParams& condParams, SqlParams& params) override;

@@ -70,12 +70,14 @@ private:
     bool wide_;
 };
 
+// 사원현황(1): the employees with resident number, address, mobile, entry date and school, by postcode and address.
 class FR22030 : public EmployeeListReport {
     Q_OBJECT
 public:
     explicit FR22030(QWidget* parent = nullptr);
 };
 
+// 사원현황(2): the employees with their remark only, by workplace and number.
 class FR22045 : public EmployeeListReport {
     Q_OBJECT
 public:

@@ -37,18 +37,21 @@ private:
     int colOffice_ = 1, colCar_ = 2, colDate_ = 3, colCust_ = 4;
 };
 
+// 차량별 정비내역: the repair lines of each vehicle by workplace and number plate, a subtotal per vehicle.
 class FR32015 : public RepairReportForm {
     Q_OBJECT
 public:
     explicit FR32015(QWidget* parent = nullptr) : RepairReportForm(repairs::RepairReport::FR32015, parent) {}
 };
 
+// 업체별 거래내역: the repair lines of each repairer by short name, a subtotal per repairer.
 class FR32020 : public RepairReportForm {
     Q_OBJECT
 public:
     explicit FR32020(QWidget* parent = nullptr) : RepairReportForm(repairs::RepairReport::FR32020, parent) {}
 };
 
+// 일자별 정비내역: the repair lines by date, a subtotal per day.
 class FR32025 : public RepairReportForm {
     Q_OBJECT
 public:

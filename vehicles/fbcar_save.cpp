@@ -1,6 +1,8 @@
 #include "fbcar_save.h"
 
 #include "dialogparts.h"
+#include "fbcar_admin.h"
+#include "fbcar_sel.h"
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
@@ -31,7 +33,7 @@ int limitOf(const char* column)
 }  // namespace
 
 FBCar_save::FBCar_save(QWidget* parent)
-    : RecordDialog({QStringLiteral("FBCar_save"), QStringLiteral("차량"), QStringLiteral("SyncUpdateDCar"),
+    : RecordDialog({QStringLiteral("FBCar_save"), QStringLiteral("차량"),
                     QStringLiteral("FBCar_admin"), QStringLiteral("[토반]차량정보등록"), QStringLiteral("delcar"),
                     QStringLiteral("code"), QSize(11685, 7065)},
                    parent)
@@ -226,4 +228,10 @@ bool FBCar_save::ValidateField(QWidget* field)
     if (field == ht_[1] && ht_[19]->Text().isEmpty() && !ht_[19]->Locked())
         ht_[19]->SetText(carlogic::CodeFromCarNo(ht_[1]->Text()));
     return true;
+}
+
+void FBCar_save::ConnectOpener(QObject* opener)
+{
+    OnSavedCall(opener, &FBCar_admin::SyncUpdateDCar);
+    OnSavedCall(opener, &FBCar_sel::SyncUpdateDCar);
 }

@@ -32,6 +32,7 @@ public:
     carlogic::CarRecord SavedCar() const override { return saved_; }
 
 protected:
+    void ConnectOpener(QObject* opener) override;
     void ApplyPreset(const QString& param) override;
     QVariant KeyFromParam(const QString& param) const override { return param.trimmed().toLongLong(); }
     void AfterLoad(const Recordset& rs) override;

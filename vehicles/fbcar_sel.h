@@ -19,7 +19,7 @@ public:
     // The key of the active row; 0 when the list is empty.
     qint64 GetSelCode() const;
 
-    Q_INVOKABLE void SyncUpdateDCar(RecordDialog* frm, int eUpdateMode);
+    void SyncUpdateDCar(RecordDialog* frm, int eUpdateMode);
 
 protected:
     QString BuildQuery(const QString& sCond, const SqlParams& condParams, SqlParams& params) override;

@@ -22,7 +22,7 @@ class SampleDialog : public RecordDialog {
     Q_OBJECT
 public:
     explicit SampleDialog(QWidget* parent = nullptr)
-        : RecordDialog({kForm, QStringLiteral("견본"), QStringLiteral("SyncUpdateSample"), QStringLiteral("FBOffice_admin"),
+        : RecordDialog({kForm, QStringLiteral("견본"), QStringLiteral("FBOffice_admin"),
                         QStringLiteral("[토반]근무지코드 관리"), QStringLiteral("tvsample"), QStringLiteral("id"),
                         QSize(6000, 4000)},
                        parent)

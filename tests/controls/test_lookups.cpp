@@ -110,6 +110,7 @@ private slots:
     void splitCodeName();
     void findBoxFlow();
     void findBoxTypesAndLayout();
+    void findBoxLookupFault();
     void zipSearch_data();
     void zipSearch();
     void zipFindAndSearchZipcode();
@@ -321,6 +322,20 @@ void TestLookups::findBoxTypesAndLayout()
     QVERIFY(fb.pnlCCode()->isEnabled());
     fb.FindName(QString());
     QCOMPARE(fb.Text(), QString());
+}
+
+void TestLookups::findBoxLookupFault()
+{
+    // No connection: the lookup fails, the box says so and shows nothing.
+    TestEnv env;
+    ucFindBox fb;
+    fb.setObjectName(QStringLiteral("ufDriv"));
+    fb.SetText(QStringLiteral("김"));
+    fb.FindName(QStringLiteral("0001"));
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.last().contains(QStringLiteral("FindName of User Control ufDriv")));
+    QCOMPARE(fb.Text(), QString());
+    QCOMPARE(fb.code(), QString());
 }
 
 void TestLookups::zipSearch_data()
