@@ -110,7 +110,7 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
         main->addWidget(spTotal);
     }
 
-    resize(design.widthTwips / 15, design.heightTwips / 15);
+    resize(listform::TwipsToPixels(design.widthTwips, design.heightTwips));
     setMinimumSize(4635 / 15, 5000 / 15);
     StyleForm(this, true, false);
 
@@ -165,6 +165,11 @@ void EntryRowForm::FinishLoad()
         connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryRowForm::SyncTotalStrip);
     }
     spList->applyLayout();
+    // Centred at the top of the main window; the saved layout replaces the design.
+    listform::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, [this] {
+        LoadFormIni(this);
+        mark_ = RecordFormGeometry(this);
+    });
     LoadFormIni(this);
     SyncTotalStrip();
     mark_ = RecordFormGeometry(this);

@@ -24,6 +24,9 @@
 
 void OpenRowDetail(int row) { Q_UNUSED(row); }
 
+// The designed window width in twips: its own, else the standard or the wide one.
+static int designWidth(const ReportForm::Design& d) { return d.widthTwips > 0 ? d.widthTwips : (d.wide ? 14000 : 10000); }
+
 ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent), design_(design)
 {
     setObjectName(design.formName);
@@ -85,9 +88,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     main->addLayout(bottom);
     main->addWidget(spList, 1);
 
-    // Twips to pixels at 96 dpi; QWidget geometry is 32-bit, so wide screens fit.
-    const int w = design.widthTwips > 0 ? design.widthTwips : (design.wide ? 14000 : 10000);
-    resize(w / 15, design.heightTwips / 15);
+    resize(listform::TwipsToPixels(designWidth(design), design.heightTwips));
     if (design.fixedSize)
         setFixedSize(size());
     else
@@ -141,6 +142,11 @@ void ReportForm::FinishLoad()
         setFixedSize(size().expandedTo(minimumSizeHint()));
     } else {
         setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+        // Centred at the top of the main window; the saved layout replaces the design.
+        listform::PlaceForm(this, -1, 0, designWidth(design_), design_.heightTwips, [this] {
+            LoadFormIni(this);
+            mark_ = RecordFormGeometry(this);
+        });
         LoadFormIni(this);
     }
     mark_ = RecordFormGeometry(this);
