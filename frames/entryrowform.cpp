@@ -156,6 +156,11 @@ void EntryRowForm::FinishLoad()
         connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryRowForm::SyncTotalStrip);
     }
     spList->applyLayout();
+    // Centred at the top of the main window; the saved layout replaces the design.
+    listform::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, [this] {
+        LoadFormIni(this);
+        mark_ = RecordFormGeometry(this);
+    });
     LoadFormIni(this);
     SyncTotalStrip();
     mark_ = RecordFormGeometry(this);

@@ -1,6 +1,7 @@
 #include "framebuttons.h"
 
 #include "formsetup.h"
+#include "listform.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -46,8 +47,8 @@ QVBoxLayout* LayOut(QWidget* form, QHBoxLayout* top, QHBoxLayout* bottom, const 
 
 void SizeAndStyle(QWidget* form, int widthTwips, int heightTwips, bool fixed, bool showName)
 {
-    // Twips to pixels at 96 dpi; QWidget geometry is 32-bit, so wide screens fit.
-    form->resize(widthTwips / 15, heightTwips / 15);
+    // Twips to pixels at the screen's logical dpi, as the lists place themselves.
+    form->resize(listform::TwipsToPixels(widthTwips, heightTwips));
     if (fixed)
         form->setFixedSize(form->size());
     else

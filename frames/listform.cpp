@@ -40,6 +40,11 @@ public:
         const QSize size = TwipsToPixels(twips_.width(), twips_.height());
         auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
         QWidget* w = sub ? static_cast<QWidget*>(sub) : form_;
+        // A window its saved layout has maximised or minimised already keeps it.
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
+            if (after_) after_();
+            return;
+        }
         w->resize(size.expandedTo(w->minimumSizeHint()));
         if (sub && sub->mdiArea()) {
             const int areaWidth = sub->mdiArea()->viewport()->width();

@@ -24,6 +24,9 @@
 
 void OpenRowDetail(int row) { Q_UNUSED(row); }
 
+// The designed window width in twips: its own, else the standard or the wide one.
+static int designWidth(const ReportForm::Design& d) { return d.widthTwips > 0 ? d.widthTwips : (d.wide ? 14000 : 10000); }
+
 ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent), design_(design)
 {
     setObjectName(design.formName);
@@ -77,8 +80,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     bottom->addLayout(bottomFilters);
     framebar::LayOut(this, top, bottom, buttons, spList);
 
-    const int w = design.widthTwips > 0 ? design.widthTwips : (design.wide ? 14000 : 10000);
-    framebar::SizeAndStyle(this, w, design.heightTwips, design.fixedSize, true);
+    framebar::SizeAndStyle(this, designWidth(design), design.heightTwips, design.fixedSize, true);
     FillOfficeCombo(cmbAreaPart, 0, true);
     if (hmDate) hmDate->ThisYear();
 
@@ -124,7 +126,12 @@ void ReportForm::FinishLoad()
     if (design_.fixedSize) {
         setFixedSize(size().expandedTo(minimumSizeHint()));
     } else {
-        resize(size().expandedTo(minimumSizeHint()));
+        setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+        // Centred at the top of the main window; the saved layout replaces the design.
+        listform::PlaceForm(this, -1, 0, designWidth(design_), design_.heightTwips, [this] {
+            LoadFormIni(this);
+            mark_ = RecordFormGeometry(this);
+        });
         LoadFormIni(this);
     }
     mark_ = RecordFormGeometry(this);

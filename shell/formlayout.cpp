@@ -3,6 +3,7 @@
 #include "formhelpers.h"
 #include "msgbox.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -27,6 +28,56 @@ QWidget* windowOf(QWidget* form)
 
 int toPixels(double twips, double twipsPerPixel) { return int(std::lround(twips / twipsPerPixel)); }
 
+// Position (Left/Top only above 0) and, unless bPosOnly, size and state of a window.
+void applyWindowLayout(QWidget* w, const QString& file, bool bPosOnly)
+{
+    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const FormIni::FormPosition p = FormIni::ReadFormPosition(file);
+    QPoint pos = w->pos();
+    if (p.left && *p.left > 0) pos.setX(toPixels(*p.left, tx));
+    if (p.top && *p.top > 0) pos.setY(toPixels(*p.top, ty));
+    if (pos != w->pos()) w->move(pos);
+    if (bPosOnly) return;
+    QSize size = w->size();
+    if (p.width) size.setWidth(qMax(0, toPixels(*p.width, tx)));
+    if (p.height) size.setHeight(qMax(0, toPixels(*p.height, ty)));
+    if (size != w->size()) w->resize(size);
+    if (!p.windowState) return;
+    const int current = w->isMaximized() ? FormIni::wsMaximized : w->isMinimized() ? FormIni::wsMinimized : FormIni::wsNormal;
+    if (*p.windowState == current) return;
+    Qt::WindowStates st = w->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized);
+    if (*p.windowState == FormIni::wsMaximized) st |= Qt::WindowMaximized;
+    else if (*p.windowState == FormIni::wsMinimized) st |= Qt::WindowMinimized;
+    w->setWindowState(st);
+}
+
+// Applies the layout once more to the frame the form sits in when it first shows.
+class FramedLayout : public QObject {
+public:
+    FramedLayout(QWidget* form, QString file, bool bPosOnly)
+        : QObject(form), form_(form), file_(std::move(file)), posOnly_(bPosOnly)
+    {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == form_ && e->type() == QEvent::Show) {
+            form_->removeEventFilter(this);
+            QWidget* w = windowOf(form_);
+            if (w != form_ && QFile::exists(file_)) applyWindowLayout(w, file_, posOnly_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* form_;
+    QString file_;
+    bool posOnly_;
+};
+
 }  // namespace
 
 bool IsSpreadWidget(const QWidget* w)
@@ -47,30 +98,10 @@ void LoadFormIni(QWidget* form, bool bPosOnly, const QString& sSuffix)
     if (!form) return;
     const QString file = FormIni::FilePath(form->objectName(), sSuffix);
     if (!QFile::exists(file)) return;
-    QWidget* w = windowOf(form);
-    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
-    const FormIni::FormPosition p = FormIni::ReadFormPosition(file);
-    QPoint pos = w->pos();
-    if (p.left && *p.left > 0) pos.setX(toPixels(*p.left, tx));
-    if (p.top && *p.top > 0) pos.setY(toPixels(*p.top, ty));
-    if (pos != w->pos()) w->move(pos);
-    if (!bPosOnly) {
-        QSize size = w->size();
-        if (p.width) size.setWidth(qMax(0, toPixels(*p.width, tx)));
-        if (p.height) size.setHeight(qMax(0, toPixels(*p.height, ty)));
-        if (size != w->size()) w->resize(size);
-        if (p.windowState) {
-            const int current = w->isMaximized() ? FormIni::wsMaximized
-                                : w->isMinimized() ? FormIni::wsMinimized
-                                                   : FormIni::wsNormal;
-            if (*p.windowState != current) {
-                Qt::WindowStates st = w->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized);
-                if (*p.windowState == FormIni::wsMaximized) st |= Qt::WindowMaximized;
-                else if (*p.windowState == FormIni::wsMinimized) st |= Qt::WindowMinimized;
-                w->setWindowState(st);
-            }
-        }
-    }
+    applyWindowLayout(windowOf(form), file, bPosOnly);
+    // A form not shown yet may still be put into a frame inside the main
+    // window, which takes its own size and state: the layout goes there too.
+    if (!form->isVisible() && windowOf(form) == form) new FramedLayout(form, file, bPosOnly);
     if (!loader()) return;
     const QList<QWidget*> children = form->findChildren<QWidget*>();
     for (QWidget* c : children)

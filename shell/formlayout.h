@@ -14,7 +14,9 @@ class QWidget;
 
 // Applies the saved position (Left/Top only when greater than 0) and, unless
 // bPosOnly, size and window state; then hands each grid of the form to the
-// registered grid loader. A missing file leaves the form as designed.
+// registered grid loader. A missing file leaves the form as designed. A form
+// not shown yet gets the same layout again on the frame inside the main
+// window that it is shown in.
 void LoadFormIni(QWidget* form, bool bPosOnly = false, const QString& sSuffix = {});
 // Saves state, and position and size unless maximized; a hidden or minimized
 // form writes nothing.

@@ -28,6 +28,8 @@ private slots:
     void leftZeroNotApplied();
     void positionOnly();
     void mdiChild();
+    void mdiChildFramedAfterLoad_data();
+    void mdiChildFramedAfterLoad();
     void gridsHandedToLoader();
     void gridColumnWidths();
     void delFormIni();
@@ -171,6 +173,34 @@ void TestFormLayout::mdiChild()
     sub->move(0, 0);
     LoadFormIni(form);
     QCOMPARE(sub->pos(), QPoint(40, 30));
+}
+
+// The forms read their layout before the main window puts them into a frame.
+void TestFormLayout::mdiChildFramedAfterLoad_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::newRow("maximised") << QByteArray("2");
+    QTest::newRow("normal") << QByteArray("0");
+}
+
+void TestFormLayout::mdiChildFramedAfterLoad()
+{
+    QFETCH(QByteArray, state);
+    TestEnv env;
+    writeIni(S("FBCar_admin"), "[FormPosition]\r\nWindowState=" + state + "\r\nLeft=600\r\nTop=450\r\nWidth=6000\r\nHeight=4500\r\n");
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    auto* form = new QWidget;
+    form->setObjectName(S("FBCar_admin"));
+    LoadFormIni(form);
+    QMdiSubWindow* sub = area.addSubWindow(form);
+    sub->show();
+    QApplication::processEvents();
+    QCOMPARE(sub->isMaximized(), state == "2");
+    if (state == "2") sub->showNormal();
+    const QSize saved(qRound(6000 / TwipsPerPixelX()), qRound(4500 / TwipsPerPixelY()));
+    QCOMPARE(sub->geometry(), QRect(QPoint(qRound(600 / TwipsPerPixelX()), qRound(450 / TwipsPerPixelY())), saved));
 }
 
 void TestFormLayout::gridsHandedToLoader()

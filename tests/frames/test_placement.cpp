@@ -1,0 +1,170 @@
+// The first placement of the frames' windows inside the main window: their
+// designed size in pixels at the screen's logical resolution (120 dpi here),
+// centred at the top; a saved layout, maximised included, replaces it.
+#include "dbfixture.h"
+#include "entryrowform.h"
+#include "formini.h"
+#include "formregistry.h"
+#include "globals.h"
+#include "listform.h"
+#include "mdbfunc.h"
+#include "reportframe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+class Report : public ReportForm {
+public:
+    explicit Report(const Design& d) : ReportForm(d)
+    {
+        SetColumns({QStringLiteral("이름")}, {10});
+        FinishLoad();
+    }
+
+protected:
+    QString BuildQuery(SqlParams&) override { return QStringLiteral("SELECT 1 AS a WHERE 0"); }
+    void FillRow(int, const Recordset&) override {}
+};
+
+class Entry : public EntryRowForm {
+public:
+    explicit Entry(const Design& d) : EntryRowForm(d)
+    {
+        SetColumns({QStringLiteral("일자"), QStringLiteral("seq")}, {10, -1});
+        FinishLoad();
+    }
+
+protected:
+    bool CanList() const override { return false; }
+    QString BuildQuery(SqlParams&) override { return {}; }
+    void FillRow(int, const Recordset&) override {}
+    QString LineQuery(SqlParams&, const QString&) override { return {}; }
+    bool EntryRowReady(int) const override { return false; }
+    WriteResult InsertLine(int) override { return WriteResult::refused(); }
+    WriteResult UpdateLine(const QString&, const CellEdit&) override { return WriteResult::refused(); }
+    WriteResult DeleteLine(const QString&, int) override { return WriteResult::refused(); }
+};
+
+QWidget* makeForm(const QString& kind, const QString& name, QSize twips)
+{
+    if (kind == QLatin1String("entry")) {
+        EntryRowForm::Design d;
+        d.formName = name;
+        d.caption = QStringLiteral("시험 등록");
+        d.keyCol = 2;
+        d.widthTwips = twips.width();
+        d.heightTwips = twips.height();
+        return new Entry(d);
+    }
+    ReportForm::Design d{name, QStringLiteral("시험보고서")};
+    d.employeeRange = false;
+    d.wide = kind == QLatin1String("wide");
+    return new Report(d);
+}
+
+}  // namespace
+
+class TestPlacement : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void designedSizeCentred_data();
+    void designedSizeCentred();
+    void savedMaximisedReopensMaximised_data();
+    void savedMaximisedReopensMaximised();
+
+private:
+    QMdiSubWindow* open(QWidget* form);
+    TestEnv* env = nullptr;
+    QMdiArea* area = nullptr;
+};
+
+void TestPlacement::init()
+{
+    env = new TestEnv;
+    dbfix::openNew(*env);
+    g_sUserCode = QStringLiteral("00");
+    LoadOfficeNames();
+    area = new QMdiArea;
+    area->resize(1600, 1200);
+    area->show();
+}
+
+void TestPlacement::cleanup()
+{
+    delete area;
+    DBTerminate();
+    delete env;
+}
+
+QMdiSubWindow* TestPlacement::open(QWidget* form)
+{
+    // As the menu opens a form: into a frame of the main window, then shown.
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    form->show();
+    sub->show();
+    QApplication::processEvents();
+    return sub;
+}
+
+void TestPlacement::designedSizeCentred_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("twips");
+    QTest::newRow("report") << QStringLiteral("report") << QSize(10000, 9195);
+    QTest::newRow("wide report") << QStringLiteral("wide") << QSize(14000, 9195);
+    QTest::newRow("register") << QStringLiteral("entry") << QSize(11175, 9195);
+}
+
+void TestPlacement::designedSizeCentred()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, twips);
+    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 120.0);
+    QMdiSubWindow* sub = open(makeForm(kind, QStringLiteral("FRTEST9"), twips));
+    const QSize px(qRound(twips.width() / 12.0), qRound(twips.height() / 12.0));
+    QCOMPARE(sub->size(), px);
+    QCOMPARE(sub->pos(), QPoint((area->viewport()->width() - px.width()) / 2, 0));
+}
+
+void TestPlacement::savedMaximisedReopensMaximised_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("report") << QStringLiteral("report");
+    QTest::newRow("register") << QStringLiteral("entry");
+}
+
+void TestPlacement::savedMaximisedReopensMaximised()
+{
+    QFETCH(QString, kind);
+    const QSize twips(11175, 9195);
+    QMdiSubWindow* sub = open(makeForm(kind, QStringLiteral("FRTEST9"), twips));
+    sub->showMaximized();
+    sub->widget()->close();
+    QApplication::processEvents();
+    QCOMPARE(FormIni::ReadFormPosition(FormIni::FilePath(QStringLiteral("FRTEST9"))).windowState.value_or(-1),
+             int(FormIni::wsMaximized));
+
+    sub = open(makeForm(kind, QStringLiteral("FRTEST9"), twips));
+    QVERIFY(sub->isMaximized());
+}
+
+int main(int argc, char** argv)
+{
+    // A screen of 120 logical dots per inch, unscaled: 12 twips a pixel.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_FONT_DPI", "120");
+    QApplication app(argc, argv);
+    TestPlacement t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_placement.moc"
