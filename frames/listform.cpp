@@ -39,14 +39,16 @@ public:
     {
         const QSize size = TwipsToPixels(twips_.width(), twips_.height());
         auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
-        QWidget* w = sub ? static_cast<QWidget*>(sub) : form_;
+        // A window of its own keeps the size it was given and its caller's layout.
+        if (!sub) return;
+        QWidget* w = sub;
         // A window its saved layout has maximised or minimised already keeps it.
         if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
             if (after_) after_();
             return;
         }
         w->resize(size.expandedTo(w->minimumSizeHint()));
-        if (sub && sub->mdiArea()) {
+        if (sub->mdiArea()) {
             const int areaWidth = sub->mdiArea()->viewport()->width();
             const int left = twips_.left() < 0 ? qMax(0, (areaWidth - w->width()) / 2) : zn::TwipsToPxX(twips_.left());
             w->move(left, zn::TwipsToPxY(twips_.top()));
