@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 void OpenRowDetail(int row) { Q_UNUSED(row); }
 
@@ -126,11 +127,11 @@ void ReportForm::FinishLoad()
     if (design_.fixedSize) {
         setFixedSize(size().expandedTo(minimumSizeHint()));
     } else {
-        setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
         // Centred at the top of the main window; the saved layout replaces the design.
         listform::PlaceForm(this, -1, 0, designWidth(design_), design_.heightTwips, [this] {
             LoadFormIni(this);
-            mark_ = RecordFormGeometry(this);
+            // Marked once the window system has settled the first geometry.
+            QTimer::singleShot(0, this, [this] { mark_ = RecordFormGeometry(this); });
         });
         LoadFormIni(this);
     }

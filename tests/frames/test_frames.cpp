@@ -730,9 +730,10 @@ void TestFrames::entryTotalStripUnderColumns()
 {
     SampleEntry f;
     f.spList->sheet()->setColWidth(0, 3.25);  // row headers set after the frame's load
-    f.resize(260, 300);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.resize(260, 300);  // narrower than designed, after the first placement at showing
+    QApplication::processEvents();
     f.Refresh_Sheet();
     const auto lined = [&f] {
         for (int c = 1; c <= 5; ++c) {
