@@ -79,8 +79,10 @@ QSize TwipsToPixels(int nWidth, int nHeight) { return QSize(zn::TwipsToPxX(nWidt
 
 void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight, std::function<void()> afterPlaced)
 {
-    // Until it is shown the form itself carries the design size.
-    form->resize(TwipsToPixels(nWidth, nHeight));
+    // Until it is shown the form itself carries the design size, at least what
+    // its content needs (squeezed filter lists would clip their own texts).
+    form->ensurePolished();
+    form->resize(TwipsToPixels(nWidth, nHeight).expandedTo(form->minimumSizeHint()));
     new FirstPlacement(form, QRect(nLeft, nTop, nWidth, nHeight), std::move(afterPlaced));
 }
 
