@@ -1,6 +1,7 @@
 // Keys as on-screen keyboards, remote desktops and key senders deliver them
 // (the key code is the character itself), the focus sign of drop-down lists
 // and typing while a list closes.
+#include "controlform.h"
 #include "fakeseams.h"
 #include "formsetup.h"
 #include "ucfindbox.h"
@@ -34,24 +35,6 @@ void settle()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// A window with an edit before and after the control under test.
-struct Form {
-    QWidget w;
-    QLineEdit* before;
-    QLineEdit* after;
-    explicit Form(QWidget* ctl)
-    {
-        auto* lay = new QVBoxLayout(&w);
-        before = new QLineEdit(&w);
-        lay->addWidget(before);
-        lay->addWidget(ctl);
-        after = new QLineEdit(&w);
-        lay->addWidget(after);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
-};
 
 // A desktop style that flashes the chosen entry before a list closes.
 class FlashingStyle : public QProxyStyle {

@@ -1,5 +1,6 @@
 // Keystroke tests of the input controls under the offscreen platform: typed
 // input, leave checks, Enter and arrow movement, calendar and preset pickers.
+#include "controlform.h"
 #include "fakeseams.h"
 #include "frmcalendar.h"
 #include "frmeasydate.h"
@@ -19,24 +20,6 @@
 #include <QtTest>
 
 namespace {
-// A form with a field before and after the control under test.
-struct Form {
-    QWidget w;
-    QLineEdit* before;
-    QLineEdit* after;
-    explicit Form(QWidget* ctl)
-    {
-        auto* lay = new QVBoxLayout(&w);
-        before = new QLineEdit(&w);
-        lay->addWidget(before);
-        lay->addWidget(ctl);
-        after = new QLineEdit(&w);
-        lay->addWidget(after);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
-};
 // Typed characters outside ASCII (Hangul) as key events carrying their text.
 void typeText(QWidget* w, const QString& text)
 {
