@@ -2,7 +2,7 @@
 
 #include "lookup.h"
 #include "msgbox.h"
-#include "rights.h"
+#include "namelookup.h"
 
 #include <QKeyEvent>
 #include <QLabel>

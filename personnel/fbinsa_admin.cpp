@@ -5,6 +5,7 @@
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
+#include "insadata.h"
 #include "listform.h"
 #include "matchmodecombo.h"
 #include "mdbfunc.h"
@@ -49,13 +50,6 @@ const QList<QList<DetailCol>>& detailCols()
     return cols;
 }
 
-const char* const kDetailSelect[5] = {
-    "SELECT d.relate, d.name, d.serial, d.hakryuk, d.jikup, d.bigo, d.seq FROM tvinsa_family AS d",
-    "SELECT d.kind, d.schoolname, d.indate, d.outdate, d.jungong, d.sojeji, d.grad, d.seq FROM tvinsa_school AS d",
-    "SELECT d.compname, d.jikcheck, d.damdang, d.indate, d.outdate, d.bigo, d.seq FROM tvinsa_career AS d",
-    "SELECT d.mhcode, '' AS FKCODE06, d.gotdate, d.mhno, d.seq FROM tvinsa_license AS d",
-    "SELECT d.evcode, '' AS FKCODE07, d.indate, d.outdate, d.bigo, d.seq FROM tvinsa_event AS d",
-};
 const char* const kTabCaption[5] = {"가족사항", "학력사항", "경력사항", "자격면허", "개인이력"};
 
 // The name part of a "<code> <name>" item; empty without a blank (nothing chosen).
@@ -170,10 +164,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     LoadLayout();
     // Search keys: display text and the column searched.
     cmbFindKey->Clear();
-    const char* const keys[8][2] = {{"사원번호", "code"},  {"부서명", "busu"},     {"직위", "jikwi"},
-                                    {"성명", "name"},      {"입사일자", "indate"}, {"퇴사일자", "outdate"},
-                                    {"성별", "sex"},       {"근무구분", "working"}};
-    for (const auto& k : keys) cmbFindKey->AddItem(QString::fromUtf8(k[0]), -1, QString::fromLatin1(k[1]));
+    for (const insadata::FindKey& k : insadata::EmployeeListFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
     listform::FinishSearchFields(search);
     ShowRecCount();
 
@@ -200,21 +191,13 @@ void FBInsa_admin::Fill()
         g->setMaxRows(0);
         g->setProperty("tag", QString());
     }
-    QString sql = QStringLiteral(
-        "SELECT tvocode, code, busu, jikwi, name, indate, outdate, krdate, birthday, sex, hpno FROM tvinsa_mast");
+    insadata::EmployeeListFilter f;
+    f.office = cmbAreaPart->currentIndex() > 0 ? cmbAreaPart->currentData().toLongLong() : 0;
+    f.findColumn = cmbFindKey->Text2();
+    f.word = htName->Text();
+    f.modeItem = cmbFindOP->currentText();
     SqlParams params;
-    const qint64 office = cmbAreaPart->currentIndex() > 0 ? cmbAreaPart->currentData().toLongLong() : 0;
-    if (office == 0) {
-        sql += QStringLiteral(" WHERE tvocode <> 0");
-    } else {
-        sql += QStringLiteral(" WHERE tvocode = ?");
-        params << office;
-    }
-    const QString word = htName->Text();
-    if (!word.isEmpty())
-        sql += QStringLiteral(" AND (") + MakeSearchCond(cmbFindKey->Text2(), word, cmbFindOP->currentText(), params)
-               + QLatin1Char(')');
-    sql += QStringLiteral(" ORDER BY code");
+    const QString sql = insadata::EmployeeListQuery(f, params);
     // One pass, one row converted at a time; the grid grows in doubling steps.
     RowReader rd;
     int n = 0;
@@ -277,11 +260,7 @@ void FBInsa_admin::btnEdit_Click()
 bool FBInsa_admin::DeleteInsa(const QString& code)
 {
     try {
-        // The checks and the delete in one transaction, so nothing can start
-        // naming the employee in between.
-        return DeleteRowIfNotInUse(EmployeeInUseChecks(code),
-                                   {QStringLiteral("DELETE FROM tvinsa_mast WHERE code = ?"), {code}})
-               == InUseDelete::Deleted;
+        return insadata::DeleteEmployee(code) == InUseDelete::Deleted;
     } catch (const DbError& e) {
         SetLastError(e);
         ShowErrMsg(NotDeletedText());
@@ -349,9 +328,10 @@ void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
     g->setRedraw(false);
     g->setMaxRows(0);
     ++detailQueries_;
+    SqlParams params;
+    const QString sql = insadata::DetailQuery(gi, c, params);
     Recordset rs;
-    const int n = OpenRecordset(rs, QString::fromLatin1(kDetailSelect[gi]) + QStringLiteral(" WHERE d.ucode = ? ORDER BY d.seq"),
-                                {c});
+    const int n = OpenRecordset(rs, sql, params);
     if (n > 0) {
         g->setMaxRows(n);
         int row = 1;
@@ -423,7 +403,7 @@ void FBInsa_admin::btnDtlDel_Click()
     } else if (AskYesNo(QStringLiteral("선택된 [") + TabStrip1->tabText(gi) + QStringLiteral("]자료를 정말로 삭제 하시겠습니까?"),
                         {}, true)
                == seam::kResYes) {
-        if (ExecuteSQL(QStringLiteral("DELETE FROM ") + InsaDetail(gi).table + QStringLiteral(" WHERE seq = ?"), {seq}) > 0) {
+        if (insadata::DeleteDetail(gi, seq) > 0) {
             int row = -2;
             DeleteSpreadRow(g, row, true, true);
         } else {

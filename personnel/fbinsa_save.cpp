@@ -45,7 +45,21 @@ FBInsa_save::FBInsa_save(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("사원 추가, 수정"));
     StyleForm(this, true, false);
+    MakeControls();
+    AddFields();
+    LayOut();
+    Connect();
+    // Load: lists, numbering box, cleared fields.
+    FillOfficeCombo(cmbAreaPart, 0, false);
+    for (int i = 1; i <= 5; ++i) FillInsaBaseCode(cmb_[i], i);
+    FinishFields();
+    SetupKeyBox(ht_[0], autoCode_);
+    ClearFields();
+}
 
+// The controls with their lists and looks.
+void FBInsa_save::MakeControls()
+{
     for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 15}) ht_[i] = NewInsaText(this, i);
     ht_[0]->SetBackColor(0x80FFFF);
     ht_[0]->SetIMEMode(8);
@@ -73,8 +87,8 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     imgPic->setFrameShape(QFrame::Box);
     imgPic->setFixedSize(120, 133);
     imgPic->setScaledContents(true);
-    auto* autoCode = new QCheckBox(QStringLiteral("자동(&A)"), this);
-    autoCode->setObjectName(QStringLiteral("chkAutoCode"));
+    autoCode_ = new QCheckBox(QStringLiteral("자동(&A)"), this);
+    autoCode_->setObjectName(QStringLiteral("chkAutoCode"));
     btnHelpPicture = new QPushButton(QStringLiteral("사진등록방법?"), this);
     for (int i = 0; i < 2; ++i) {
         btnZipcode[i] = new QPushButton(QStringLiteral("…"), this);
@@ -86,8 +100,11 @@ FBInsa_save::FBInsa_save(QWidget* parent)
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
+}
 
-    // The field table, row by row as designed: the tab order, the load, the save.
+// The field table, row by row as designed: the tab order, the load, the save.
+void FBInsa_save::AddFields()
+{
     using F = RecordField;
     const QString resident = QStringLiteral("000000-0000000");
     AddField(QStringLiteral("code"), ht_[0], F::fkText, 4).Required(QStringLiteral("사원번호")).Flags(F::ffKey);
@@ -129,19 +146,23 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     AddField(QStringLiteral("inout1date2"), hd_[8], F::fkDate);
     AddField(QStringLiteral("inout2date1"), hd_[9], F::fkDate);
     AddField(QStringLiteral("inout2date2"), hd_[10], F::fkDate);
-    AddTabStop(ht_[0], autoCode);
+    AddTabStop(ht_[0], autoCode_);
     AddTabStop(ht_[3], btnZipcode[1]);
     AddTabStop(ht_[10], btnZipcode[0]);
     AddTabStop(nullptr, btnTxtZoom[0]);
     AddTabStop(nullptr, btnTxtZoom[1]);
     AddTabStop(nullptr, btnHelpPicture);
+}
 
+// The grid of labelled rows with the photo at the right, the button row.
+void FBInsa_save::LayOut()
+{
     auto* g = new QGridLayout;
     int r = 0;
     g->addWidget(dialogparts::FieldLabel(this, QStringLiteral("*사원번호"), 101), r, 0);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(ht_[0]);
-    codeRow->addWidget(autoCode);
+    codeRow->addWidget(autoCode_);
     codeRow->addStretch(1);
     codeRow->addWidget(btnHelpPicture);
     g->addLayout(codeRow, r, 1, 1, 5);
@@ -240,7 +261,11 @@ FBInsa_save::FBInsa_save(QWidget* parent)
     auto* bottom = MakeButtonRow();
     bottom->insertWidget(1, new QLabel(QStringLiteral("『 *는 필수입력』"), this));
     main->addLayout(bottom);
+}
 
+// The zip-code and memo buttons and the zip-code boxes' own keys.
+void FBInsa_save::Connect()
+{
     connect(btnHelpPicture, &QPushButton::clicked, this, &FBInsa_save::btnHelpPicture_Click);
     for (int i = 0; i < 2; ++i) {
         connect(btnZipcode[i], &QPushButton::clicked, this, [this, i] { btnZipcode_Click(i); });
@@ -263,13 +288,6 @@ FBInsa_save::FBInsa_save(QWidget* parent)
             zipEnter(1);
         }
     });
-
-    // Load: lists, numbering box, cleared fields.
-    FillOfficeCombo(cmbAreaPart, 0, false);
-    for (int i = 1; i <= 5; ++i) FillInsaBaseCode(cmb_[i], i);
-    FinishFields();
-    SetupKeyBox(ht_[0], autoCode);
-    ClearFields();
 }
 
 QString FBInsa_save::PhotoFile() const { return basedata::FindPhotoFile(basedata::PhotoFolder(), ht_[0]->Text(), ht_[7]->Text()); }

@@ -5,6 +5,7 @@
 
 #include <QMap>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -37,7 +38,6 @@ public:
     // Whether a photo is shown.
     bool HasPhoto() const;
 
-
 protected:
     void ConnectOpener(QObject* opener) override;
     void ApplyPreset(const QString& param) override;
@@ -52,6 +52,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void MakeControls();
+    void AddFields();
+    void LayOut();
+    void Connect();
     void zipEnter(int row);
     void loadPhoto();
     bool ValidateCode();
@@ -61,4 +65,5 @@ private:
     QMap<int, QComboBox*> cmb_;
     QPlainTextEdit* txtSub0_ = nullptr;
     QPlainTextEdit* txtSub1_ = nullptr;
+    QCheckBox* autoCode_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
+#include "insadata.h"
 #include "insafields.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
@@ -21,11 +22,11 @@
 const InsaDetailInfo& InsaDetail(int kind)
 {
     static const InsaDetailInfo infos[5] = {
-        {QStringLiteral("FBInsa_save_sub1"), QStringLiteral("가족사항"), QStringLiteral("tvinsa_family")},
-        {QStringLiteral("FBInsa_save_sub2"), QStringLiteral("학력사항"), QStringLiteral("tvinsa_school")},
-        {QStringLiteral("FBInsa_save_sub3"), QStringLiteral("경력사항"), QStringLiteral("tvinsa_career")},
-        {QStringLiteral("FBInsa_save_sub4"), QStringLiteral("자격면허사항"), QStringLiteral("tvinsa_license")},
-        {QStringLiteral("FBInsa_save_sub5"), QStringLiteral("개인이력사항"), QStringLiteral("tvinsa_event")},
+        {QStringLiteral("FBInsa_save_sub1"), QStringLiteral("가족사항"), insadata::DetailTable(0)},
+        {QStringLiteral("FBInsa_save_sub2"), QStringLiteral("학력사항"), insadata::DetailTable(1)},
+        {QStringLiteral("FBInsa_save_sub3"), QStringLiteral("경력사항"), insadata::DetailTable(2)},
+        {QStringLiteral("FBInsa_save_sub4"), QStringLiteral("자격면허사항"), insadata::DetailTable(3)},
+        {QStringLiteral("FBInsa_save_sub5"), QStringLiteral("개인이력사항"), insadata::DetailTable(4)},
     };
     return infos[qBound(0, kind, 4)];
 }

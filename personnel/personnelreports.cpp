@@ -3,6 +3,7 @@
 #include "fbinsa_save.h"
 #include "formhelpers.h"
 #include "globals.h"
+#include "insadata.h"
 #include "spreadservices.h"
 #include "textutil.h"
 #include "znterm.h"
@@ -23,6 +24,16 @@ QComboBox* kindCombo(QWidget* parent, int group, const QString& allItem)
     c->insertItem(0, allItem);
     c->setCurrentIndex(0);
     return c;
+}
+
+// The frame's own conditions for the statements of the data library; the
+// report hands its protected AddFrameConds over as a member pointer.
+using FrameCondsFn = QString (ReportForm::*)(SqlParams&, const QString&, const QString&, const QString&) const;
+insadata::FrameConds frameOf(const ReportForm* report, FrameCondsFn conds)
+{
+    return [report, conds](SqlParams& p, const QString& office, const QString& code, const QString& date) {
+        return (report->*conds)(p, office, code, date);
+    };
 }
 }  // namespace
 
@@ -62,14 +73,9 @@ void FR22005::InitSheet()
 
 QString FR22005::BuildQuery(SqlParams& params)
 {
-    QString sql = QStringLiteral("SELECT m.tvocode, m.code, m.name, d.mhcode, d.gotdate, d.mhno, d.seq"
-                                 " FROM tvinsa_mast AS m, tvinsa_license AS d WHERE m.code = d.ucode");
-    sql += AddFrameConds(params, QStringLiteral("m.tvocode"), QStringLiteral("m.code"), QStringLiteral("d.gotdate"));
-    if (cmbField0->currentIndex() > 0) {
-        sql += QStringLiteral(" AND d.mhcode = ?");
-        params << GetFirstWord(cmbField0->currentText());
-    }
-    return sql + QStringLiteral(" ORDER BY m.tvocode, m.code, d.gotdate, d.seq");
+    const auto mh =
+        cmbField0->currentIndex() > 0 ? std::optional(GetFirstWord(cmbField0->currentText())) : std::nullopt;
+    return insadata::LicenseReportQuery(frameOf(this, &FR22005::AddFrameConds), mh, params);
 }
 
 void FR22005::FillRow(int row, const Recordset& rs)
@@ -117,14 +123,9 @@ void FR22010::InitSheet()
 
 QString FR22010::BuildQuery(SqlParams& params)
 {
-    QString sql = QStringLiteral("SELECT m.tvocode, m.code, m.name, d.evcode, d.outdate, d.bigo, d.seq"
-                                 " FROM tvinsa_mast AS m, tvinsa_event AS d WHERE m.code = d.ucode");
-    sql += AddFrameConds(params, QStringLiteral("m.tvocode"), QStringLiteral("m.code"), QStringLiteral("d.outdate"));
-    if (cmbField0->currentIndex() > 0) {
-        sql += QStringLiteral(" AND d.evcode = ?");
-        params << GetFirstWord(cmbField0->currentText());
-    }
-    return sql + QStringLiteral(" ORDER BY m.tvocode, m.code, d.outdate, d.seq");
+    const auto ev =
+        cmbField0->currentIndex() > 0 ? std::optional(GetFirstWord(cmbField0->currentText())) : std::nullopt;
+    return insadata::HistoryReportQuery(frameOf(this, &FR22010::AddFrameConds), ev, params);
 }
 
 void FR22010::FillRow(int row, const Recordset& rs)
@@ -158,10 +159,7 @@ FR22015::FR22015(QWidget* parent)
 
 QString FR22015::BuildQuery(SqlParams& params)
 {
-    QString sql = QStringLiteral("SELECT m.tvocode, m.code, m.busu, m.jikwi, m.name, m.indate, m.outdate"
-                                 " FROM tvinsa_mast AS m WHERE m.hidden = 0");
-    sql += AddFrameConds(params, QStringLiteral("m.tvocode"), QStringLiteral("m.code"), QStringLiteral("m.indate"));
-    return sql + QStringLiteral(" ORDER BY m.indate, m.tvocode, m.code");
+    return insadata::HiredReportQuery(frameOf(this, &FR22015::AddFrameConds), params);
 }
 
 void FR22015::FillRow(int row, const Recordset& rs)
@@ -220,15 +218,8 @@ bool EmployeeListReport::eventFilter(QObject* watched, QEvent* event)
 
 QString EmployeeListReport::BuildQuery(SqlParams& params)
 {
-    QString sql = wide_ ? QStringLiteral("SELECT m.tvocode, m.code, m.name, m.serial, m.zipcode, m.addr1, m.addr2, m.mhno,"
-                                         " m.indate, m.school FROM tvinsa_mast AS m WHERE m.hidden = 0")
-                        : QStringLiteral("SELECT m.tvocode, m.code, m.name, m.bigo FROM tvinsa_mast AS m WHERE m.hidden = 0");
-    sql += AddFrameConds(params, QStringLiteral("m.tvocode"), QStringLiteral("m.code"), QString());
-    if (cmbField0->currentIndex() > 0) {
-        sql += QStringLiteral(" AND m.working = ?");
-        params << qint64(cmbField0->currentIndex());
-    }
-    return sql + (wide_ ? QStringLiteral(" ORDER BY m.zipcode, m.addr2, m.code") : QStringLiteral(" ORDER BY m.tvocode, m.code"));
+    const qint64 working = qMax(0, cmbField0->currentIndex());
+    return insadata::EmployeeReportQuery(wide_, frameOf(this, &EmployeeListReport::AddFrameConds), working, params);
 }
 
 void EmployeeListReport::FillRow(int row, const Recordset& rs)

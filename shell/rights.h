@@ -1,5 +1,4 @@
-// Menu rights (app_menu / priv_menu of the shared database) and the name
-// lookups that find boxes show beside a code.
+// Menu rights (app_menu / priv_menu of the shared database).
 #pragma once
 
 #include <QString>
@@ -14,10 +13,3 @@ bool PassAuthority(const QString& sMenuKey, const QString& sMenuTitle);
 bool HasAuthority(const QString& sMenuKey);
 // The right test for one user and one registered menu (refusal message included).
 bool CheckMenuPriv(const QString& sUCode, qint64 nMenuID, const QString& sMenuTitle);
-
-// Name lookups: "" when nothing is found.
-QString GetName_Insa(const QString& sCode);
-QString GetName_Car(const QString& sCode);  // number plate from the vehicle register delcar
-QString GetName_User(const QString& sCode);
-QString GetName_Cust(const QString& sCode, bool bAlias);
-QString GetName_Prod(const QString& sCode);

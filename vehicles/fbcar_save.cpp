@@ -23,6 +23,10 @@ namespace {
 constexpr int kMakerGroup = 11;
 constexpr int kVehicleKindGroup = 13;
 
+// The amount and rate boxes of the three insurance contracts.
+constexpr int kMoneyBox[3] = {6, 8, 10};
+constexpr int kPctBox[3] = {11, 12, 13};
+
 // The column's length in characters: no box takes more than its column stores.
 int limitOf(const char* column)
 {
@@ -40,7 +44,18 @@ FBCar_save::FBCar_save(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("차량 추가, 수정"));
     StyleForm(this, true, false);
+    MakeControls();
+    AddFields();
+    LayOut();
+    FinishFields();
+    // The vehicle code is locked in edit mode.
+    SetupKeyBox(ht_[19]);
+    ClearFields();
+}
 
+// The controls with their lists, number formats and looks.
+void FBCar_save::MakeControls()
+{
     for (int i = 0; i < 20; ++i) {
         if (i == 14) continue;  // not in the design
         ht_[i] = new ZnText(this);
@@ -73,8 +88,11 @@ FBCar_save::FBCar_save(QWidget* parent)
     FillOfficeCombo(cmbAreaPart, 0, false);
     FillInsaBaseCode2(cmb_[0], kMakerGroup);
     FillInsaBaseCode2(cmb_[1], kVehicleKindGroup);
+}
 
-    // The field table in the designed order, row by row.
+// The field table in the designed order, row by row.
+void FBCar_save::AddFields()
+{
     using F = RecordField;
     AddField(QStringLiteral("carno"), ht_[1], F::fkText, limitOf("carno"))
         .Required(QStringLiteral("차량번호"))
@@ -99,14 +117,12 @@ FBCar_save::FBCar_save(QWidget* parent)
     const char* const contract[3][4] = {{"dg1date1", "dg1date2", "dg1money", "dg1pct"},
                                         {"dg2date1", "dg2date2", "dg2money", "dg2pct"},
                                         {"dmdate1", "dmdate2", "dmmoney", "dmpct"}};
-    const int money[3] = {6, 8, 10};
-    const int pct[3] = {11, 12, 13};
     for (int k = 0; k < 3; ++k) {
         AddField(QString::fromLatin1(contract[k][0]), hd_[2 + 2 * k], F::fkDate).Flags(F::ffKeepOnClear);
         AddField(QString::fromLatin1(contract[k][1]), hd_[3 + 2 * k], F::fkDate).Flags(F::ffKeepOnClear);
-        AddField(QString::fromLatin1(contract[k][2]), ht_[money[k]], F::fkNumber)
+        AddField(QString::fromLatin1(contract[k][2]), ht_[kMoneyBox[k]], F::fkNumber)
             .Sample(QStringLiteral("000,000,000,000"));
-        AddField(QString::fromLatin1(contract[k][3]), ht_[pct[k]], F::fkNumber).Sample(QStringLiteral("0,000"));
+        AddField(QString::fromLatin1(contract[k][3]), ht_[kPctBox[k]], F::fkNumber).Sample(QStringLiteral("0,000"));
     }
     const char* const inspection[3][2] = {{"i1date1", "i1date2"}, {"i2date1", "i2date2"}, {"i3date1", "i3date2"}};
     for (int k = 0; k < 3; ++k) {
@@ -115,7 +131,12 @@ FBCar_save::FBCar_save(QWidget* parent)
     }
     AddField(QStringLiteral("bigo"), ht_[5], F::fkText, limitOf("bigo")).Sample(QString(25, QLatin1Char('0')));
     AddField(QStringLiteral("bigo2"), txtBigo, F::fkMemo, limitOf("bigo2"));
+}
 
+// The grid of labelled rows: the vehicle, the insurance contracts, the
+// inspections, the remarks; then the button row.
+void FBCar_save::LayOut()
+{
     auto* g = new QGridLayout;
     int r = 0;
     const auto row3 = [&](const QString& a, QWidget* wa, const QString& b, QWidget* wb, const QString& c, QWidget* wc) {
@@ -154,8 +175,8 @@ FBCar_save::FBCar_save(QWidget* parent)
         period->addWidget(hd_[3 + 2 * k]);
         period->addStretch(1);
         g->addLayout(period, r, 1, 1, 3);
-        g->addWidget(ht_[money[k]], r, 4);
-        g->addWidget(ht_[pct[k]], r, 5);
+        g->addWidget(ht_[kMoneyBox[k]], r, 4);
+        g->addWidget(ht_[kPctBox[k]], r, 5);
     }
     g->addWidget(dialogparts::Rule(this), r++, 0, 1, 6);
     const char* const checks[3] = {" 계속검사", " 정기점검", " 정밀검사"};
@@ -179,11 +200,6 @@ FBCar_save::FBCar_save(QWidget* parent)
     auto* note = new QLabel(QStringLiteral("『 *는 필수입력』"), this);
     main->addWidget(note);
     main->addLayout(MakeButtonRow());
-
-    FinishFields();
-    // The vehicle code is locked in edit mode.
-    SetupKeyBox(ht_[19]);
-    ClearFields();
 }
 
 void FBCar_save::ApplyPreset(const QString& param)

@@ -41,6 +41,10 @@ protected:
     bool ValidateField(QWidget* field) override;
 
 private:
+    void MakeControls();
+    void AddFields();
+    void LayOut();
+
     ZnText* ht_[20] = {};
     ZnDate* hd_[14] = {};
     QComboBox* cmb_[2] = {};

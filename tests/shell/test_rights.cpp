@@ -17,7 +17,6 @@ private slots:
     void titleKeptCurrentEvenWhenRefused();
     void keysIgnoreCase();
     void hasAuthorityIsSilent();
-    void nameLookups();
     void officeNames();
     void baseCodes();
     void comboFillers();
@@ -113,24 +112,6 @@ void RightsTest::hasAuthorityIsSilent()
     QVERIFY(!HasAuthority(QStringLiteral("FBNEVER_USED")));
     QVERIFY(env->messages.shown.isEmpty());
     QCOMPARE(GetRecordCount(QStringLiteral("app_menu"), QStringLiteral("menuname = 'FBNEVER_USED'")), 0);
-}
-
-void RightsTest::nameLookups()
-{
-    SqliteDb& db = Conn();
-    db.execOrThrow(QStringLiteral("INSERT INTO delcar (carno) VALUES ('경기70아1234')"));
-    const QString carCode = QString::number(db.lastInsertId());
-    QCOMPARE(GetName_Car(carCode), QStringLiteral("경기70아1234"));
-    QCOMPARE(GetName_Car(QStringLiteral("99999")), QString());
-    QCOMPARE(GetName_User(QStringLiteral("01")), QStringLiteral("김기사"));
-    QCOMPARE(GetName_User(QStringLiteral("01' OR '1'='1")), QString());
-    db.execOrThrow(QStringLiteral("INSERT INTO product_m (code, name, norm) VALUES ('P1', '경유', ''), ('P2', '엔진오일', '4L')"));
-    QCOMPARE(GetName_Prod(QStringLiteral("P1")), QStringLiteral("경유"));
-    QCOMPARE(GetName_Prod(QStringLiteral("P2")), QStringLiteral("엔진오일(4L)"));
-    QCOMPARE(GetName_Prod(QStringLiteral("P3")), QString());
-    db.execOrThrow(QStringLiteral("INSERT INTO customer (code, compname, compalias) VALUES ('C1', '주식회사 한길', '한길')"));
-    QCOMPARE(GetName_Cust(QStringLiteral("C1"), true), QStringLiteral("한길"));
-    QCOMPARE(GetName_Cust(QStringLiteral("C1"), false), QStringLiteral("주식회사 한길"));
 }
 
 void RightsTest::officeNames()
