@@ -27,13 +27,8 @@ QString EmployeeListQuery(const EmployeeListFilter& f, SqlParams& params)
         sql += QStringLiteral(" WHERE tvocode = ?");
         params << f.office;
     }
-    if (!f.word.isEmpty()) {
-        // Only the list's own search columns are ever named in the statement.
-        QString column = EmployeeListFindKeys().first().column;
-        for (const FindKey& k : EmployeeListFindKeys())
-            if (k.column == f.findColumn) column = k.column;
-        sql += QStringLiteral(" AND (") + MakeSearchCond(column, f.word, f.modeItem, params) + QLatin1Char(')');
-    }
+    if (!f.word.isEmpty())
+        sql += QStringLiteral(" AND (") + MakeSearchCond(f.findColumn, f.word, f.modeItem, params) + QLatin1Char(')');
     return sql + QStringLiteral(" ORDER BY code");
 }
 

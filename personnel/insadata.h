@@ -26,7 +26,7 @@ const QVector<FindKey>& EmployeeListFindKeys();
 
 struct EmployeeListFilter {
     qint64 office = 0;   // 0: every workplace (never an employee without one)
-    QString findColumn;  // column of the chosen search field
+    QString findColumn;  // column of the chosen search field (one of EmployeeListFindKeys)
     QString word;        // empty: no search
     QString modeItem;    // the match-mode combo's item text
 };
