@@ -309,7 +309,7 @@ void TestRepairLogic::purchaseQuery()
     QFETCH(QString, prod);
     QFETCH(QStringList, rows);
     dbfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name, norm) VALUES ('P01', 'K-1', '경유', '0.1L'),"
-                              " ('P02', 'U-2', '요소수', '')"));
+                               " ('P02', 'U-2', '요소수', '')"));
     dbfix::exec(QStringLiteral(
         "INSERT INTO buy (code, dealdate, scode, ccode, pcode, pname, pnorm, qnt, price, total, tcode) VALUES"
         " ('B1', '2026-12-01', 1, '000103', 'P01', '경유', '0.1L', 10, 1500, 15000, 1),"

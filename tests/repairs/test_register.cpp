@@ -7,6 +7,7 @@
 #include "fppreview.h"
 #include "fsrepair_save.h"
 #include "globals.h"
+#include "keytyping.h"
 #include "lookup.h"
 #include "printedpdf.h"
 #include "spreadgrid.h"
@@ -541,14 +542,7 @@ void TestRepairRegister::linesByKeyboard()
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     f->Refresh_Sheet();
-    const auto type = [key](const QString& text) {
-        QApplication::processEvents();
-        QWidget* w = QApplication::focusWidget();
-        QVERIFY(w);
-        QTest::keyClicks(w, text);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        QApplication::processEvents();
-    };
+    const auto type = [key](const QString& text) { testkeys::typeThen(text, Qt::Key(key)); };
     for (int i = 1; i <= 3; ++i) {
         QTRY_COMPARE(f->spList->activeRow(), 2 + i);
         QCOMPARE(f->spList->activeCol(), int(Col::ColDate));
@@ -563,20 +557,20 @@ void TestRepairRegister::linesByKeyboard()
     QTRY_COMPARE(f->spList->activeRow(), 6);
     QCOMPARE(dbfix::count(QStringLiteral("carrepair"), QStringLiteral("ccode = '000101'")), qint64(6));
     QCOMPARE(dbfix::count(QStringLiteral("carrepair"),
-                         QStringLiteral("ccode = '000101' AND dealdate = '2026-12-02' AND details = '타이어'"
-                                        " AND qnt = 2 AND total = 30000 AND bigo = '앞' AND cacode = ?"),
-                         {car1}),
+                          QStringLiteral("ccode = '000101' AND dealdate = '2026-12-02' AND details = '타이어'"
+                                         " AND qnt = 2 AND total = 30000 AND bigo = '앞' AND cacode = ?"),
+                          {car1}),
              qint64(1));
     QCOMPARE(dbfix::count(QStringLiteral("carrepair"),
-                         QStringLiteral("ccode = '000101' AND dealdate = '2026-12-05' AND details = '와이퍼'"
-                                        " AND qnt = 1 AND total = 5000 AND bigo = ''")),
+                          QStringLiteral("ccode = '000101' AND dealdate = '2026-12-05' AND details = '와이퍼'"
+                                         " AND qnt = 1 AND total = 5000 AND bigo = ''")),
              qint64(1));
     for (int i = 1; i <= 3; ++i)
         QCOMPARE(dbfix::count(QStringLiteral("carrepair"),
-                             QStringLiteral("ccode = '000101' AND dealdate = '2026-12-1%1' AND details = 'oil%1'"
-                                            " AND qnt = 2 AND total = 30000 AND bigo = 'r%1' AND cacode = ?")
+                              QStringLiteral("ccode = '000101' AND dealdate = '2026-12-1%1' AND details = 'oil%1'"
+                                             " AND qnt = 2 AND total = 30000 AND bigo = 'r%1' AND cacode = ?")
                                  .arg(i),
-                             {car2}),
+                              {car2}),
                  qint64(1));
     f->hide();
 }

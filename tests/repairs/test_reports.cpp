@@ -336,7 +336,7 @@ void TestRepairReports::purchaseFixture()
     dbfix::exec(QStringLiteral("INSERT INTO storehouse (code, name) VALUES (1, '본창고'), (3, '정비창고')"));
     dbfix::exec(QStringLiteral("INSERT INTO pclass (code, name) VALUES ('01', '유류')"));
     dbfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name, norm, classcode) VALUES"
-                              " ('P01', 'K-1', '경유', '0.1L', '01'), ('P02', 'U-2', '요소수', '', '01')"));
+                               " ('P01', 'K-1', '경유', '0.1L', '01'), ('P02', 'U-2', '요소수', '', '01')"));
     dbfix::exec(QStringLiteral(
         "INSERT INTO buy (code, dealdate, scode, ccode, pcode, pname, pnorm, qnt, price, total, prnbigo, tcode) VALUES"
         " ('B1', '2026-12-01', 1, '000103', 'P01', '경유', '0.1L', 10, 1500, 15000, '월초', 1),"
@@ -404,7 +404,7 @@ void TestRepairReports::purchasesWithoutStorehouses()
 {
     dbfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name) VALUES ('P01', 'K-1', '경유')"));
     dbfix::exec(QStringLiteral("INSERT INTO buy (code, dealdate, scode, ccode, pcode, pname, qnt, total, tcode)"
-                              " VALUES ('B1', '2026-12-02', 1, '000103', 'P01', '경유', 1, 10, 1)"));
+                               " VALUES ('B1', '2026-12-02', 1, '000103', 'P01', '경유', 1, 10, 1)"));
     FR33010 f;
     QCOMPARE(f.cmbAreaPart->count(), 1);
     QCOMPARE(f.Refresh_Sheet(), 1);

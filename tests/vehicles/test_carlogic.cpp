@@ -135,11 +135,11 @@ void TestCarLogic::addWithCustomer()
     QVERIFY(rec.code > 0);
     QVERIFY(env->messages.shown.isEmpty());
     QCOMPARE(dbfix::text(QStringLiteral("SELECT carcode || '|' || ocode || '|' || regdate || '|' || tvocode || '|'"
-                                          " || dg1money || '|' || dg1pct || '|' || bigo FROM delcar WHERE code = ?"),
-                           {rec.code}),
+                                        " || dg1money || '|' || dg1pct || '|' || bigo FROM delcar WHERE code = ?"),
+                         {rec.code}),
              QStringLiteral("1234|1|2026-12-14|2|1000000.0|13.0|O'Neil"));
     QCOMPARE(dbfix::text(QStringLiteral("SELECT compname || '|' || compalias || '|' || part || '|' || telno1 || '|'"
-                                          " || hpno || '|' || regdate || '|' || lastmodify FROM customer WHERE code = '1234'")),
+                                        " || hpno || '|' || regdate || '|' || lastmodify FROM customer WHERE code = '1234'")),
              QStringLiteral("서울70바1234|서울70바1234|1|유니버스 노블|D6CB|2026-12-14|2026-12-14 09:30:00"));
     QCOMPARE(dbfix::count(QStringLiteral("cust_base"), QStringLiteral("yyyymm = '000000' AND ccode = '1234'")), 1);
     QCOMPARE(CarPickResult(rec.code, rec.carno()), QString::number(rec.code) + QChar(0) + QStringLiteral("서울70바1234"));
@@ -198,7 +198,7 @@ void TestCarLogic::customerOfAnotherKindRefused()
 {
     QFETCH(int, part);
     dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part, telno1) VALUES ('1234', '대한정비', ?, '02-1')"),
-                 {part});
+                {part});
     CarRecord rec = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
     const SaveResult r = SaveCar(1, rec);
     QCOMPARE(r.outcome, SaveOutcome::Refused);
@@ -222,7 +222,7 @@ void TestCarLogic::orphanedCustomerReused()
     QFETCH(int, answer);
     // The customer of a deleted vehicle, with its balances.
     dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part, regdate) VALUES"
-                                " ('1234', '옛차1234', '옛차1234', 1, '2020-01-01')"));
+                               " ('1234', '옛차1234', '옛차1234', 1, '2020-01-01')"));
     dbfix::exec(QStringLiteral("INSERT INTO cust_base (yyyymm, ccode, baln_sale) VALUES ('000000', '1234', 500)"));
     env->messages.answer(answer);
     CarRecord rec = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
@@ -239,7 +239,7 @@ void TestCarLogic::orphanedCustomerReused()
     QVERIFY(r.reusedCustomer);
     QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT compname || '|' || compalias || '|' || telno1 || '|' || regdate"
-                                          " || '|' || lastmodify FROM customer")),
+                                        " || '|' || lastmodify FROM customer")),
              QStringLiteral("서울70바1234|서울70바1234|에어로|2020-01-01|2026-12-14 09:30:00"));
     QCOMPARE(dbfix::count(QStringLiteral("cust_base")), 1);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT baln_sale FROM cust_base")).toDouble(), 500.0);
@@ -327,8 +327,8 @@ void TestCarLogic::editRefreshesCustomer()
     // Its own number never asks.
     QVERIFY(env->messages.shown.isEmpty());
     QCOMPARE(dbfix::text(QStringLiteral("SELECT carno || '|' || carmodel || '|' || cc || '|' || i1date2 || '|' || regdate"
-                                          " FROM delcar WHERE code = ?"),
-                           {code}),
+                                        " FROM delcar WHERE code = ?"),
+                         {code}),
              QStringLiteral("서울70바5678|유니버스|11149|2027-01-31|2026-12-14"));
     // The customer keeps the number it was made with; name and engine follow.
     QCOMPARE(dbfix::text(QStringLiteral("SELECT compname || '|' || telno1 || '|' || hpno FROM customer WHERE code = '1234'")),
@@ -403,7 +403,7 @@ void TestCarLogic::deleteCascades()
     dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname) VALUES ('R01', '대한정비')"));
     for (qint64 c : {rec.code, rec.code, other})
         dbfix::exec(QStringLiteral("INSERT INTO carrepair (dealdate, ccode, cacode, details) VALUES ('2026-01-02', 'R01', ?, '타이어')"),
-                     {c});
+                    {c});
     QCOMPARE(DeleteCar(rec.code), DeleteOutcome::Deleted);
     QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
     QCOMPARE(dbfix::count(QStringLiteral("carrepair")), 1);
@@ -544,18 +544,18 @@ void TestCarLogic::reports()
     QFETCH(QStringList, carnos);
     const QString cols = QStringLiteral("carmakeyear, enddate, i1date2, i2date2, i3date2, dg1date2, dmdate2");
     dbfix::car(QStringLiteral("C3"), QStringLiteral("3"), 2, cols,
-                {QString(), QString(), QString(), QString(), QStringLiteral("2024-06-30"), QString(), QStringLiteral("2024-12-31")});
+               {QString(), QString(), QString(), QString(), QStringLiteral("2024-06-30"), QString(), QStringLiteral("2024-12-31")});
     dbfix::car(QStringLiteral("A1"), QStringLiteral("1"), 1, cols,
-                {QStringLiteral("2019-01-01"), QStringLiteral("2025-01-01"), QStringLiteral("2024-05-31"),
-                 QStringLiteral("2023-12-31"), QStringLiteral("2024-07-01"), QStringLiteral("2024-03-31"),
-                 QStringLiteral("2025-01-01")});
+               {QStringLiteral("2019-01-01"), QStringLiteral("2025-01-01"), QStringLiteral("2024-05-31"),
+                QStringLiteral("2023-12-31"), QStringLiteral("2024-07-01"), QStringLiteral("2024-03-31"),
+                QStringLiteral("2025-01-01")});
     dbfix::car(QStringLiteral("B2"), QStringLiteral("2"), 1, cols,
-                {QStringLiteral("2020-05-05"), QStringLiteral("2026-01-01"), QStringLiteral("2024-06-01"),
-                 QStringLiteral("2024-02-01"), QStringLiteral("2024-01-01"), QString(), QStringLiteral("2024-01-01")});
+               {QStringLiteral("2020-05-05"), QStringLiteral("2026-01-01"), QStringLiteral("2024-06-01"),
+                QStringLiteral("2024-02-01"), QStringLiteral("2024-01-01"), QString(), QStringLiteral("2024-01-01")});
     dbfix::car(QStringLiteral("D4"), QStringLiteral("4"), 3, {}, {}, 2);
     dbfix::car(QStringLiteral("A0"), QStringLiteral("0"), 0, cols,
-                {QStringLiteral("2020-05-05"), QString(), QStringLiteral("2024-05-05"), QStringLiteral("2024-05-05"),
-                 QString(), QStringLiteral("2024-05-05"), QStringLiteral("2024-05-05")});
+               {QStringLiteral("2020-05-05"), QString(), QStringLiteral("2024-05-05"), QStringLiteral("2024-05-05"),
+                QString(), QStringLiteral("2024-05-05"), QStringLiteral("2024-05-05")});
     CarReportFilter f;
     f.office = office;
     f.dateFrom = from;

@@ -87,7 +87,7 @@ void TestCarDialog::init()
     env = new TestEnv;
     carfix::openForms(*env);
     k1 = dbfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1, QStringLiteral("carmodel, wondform"),
-                     {QStringLiteral("유니버스"), QStringLiteral("D6CB")});
+                    {QStringLiteral("유니버스"), QStringLiteral("D6CB")});
     dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES ('1234', '서울70바1234', '서울70바1234', 1)"));
 }
 
@@ -119,8 +119,8 @@ void TestCarDialog::addWithAutomaticCode()
                                          " AND dg1money = 1500000 AND i1date2 = '2027-03-31' AND carmodel = '그랜버드'");
     QCOMPARE(dbfix::count(QStringLiteral("delcar"), where), 1);
     QCOMPARE(dbfix::count(QStringLiteral("customer"),
-                           QStringLiteral("code = '7777' AND compname = '부산99가7777' AND part = 1 AND telno1 = '그랜버드'"
-                                          " AND hpno = 'D6AC'")),
+                          QStringLiteral("code = '7777' AND compname = '부산99가7777' AND part = 1 AND telno1 = '그랜버드'"
+                                         " AND hpno = 'D6AC'")),
              1);
     QCOMPARE(dbfix::count(QStringLiteral("cust_base"), QStringLiteral("ccode = '7777' AND yyyymm = '000000'")), 1);
     QVERIFY(env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
@@ -270,7 +270,7 @@ void TestCarDialog::keptListValues()
     dbfix::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('1101', '현대자동차')"));
     LoadInsaBaseCode();
     const qint64 k = dbfix::car(QStringLiteral("서울70바2222"), QStringLiteral("2222"), 0,
-                                 QStringLiteral("carmaker, cargroup"), {QStringLiteral("현"), QStringLiteral("옛차종")});
+                                QStringLiteral("carmaker, cargroup"), {QStringLiteral("현"), QStringLiteral("옛차종")});
     FBCar_save d;
     QVERIFY(d.cmbField(0)->findText(QStringLiteral("현대자동차")) > 0);
     QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k)));
@@ -279,7 +279,7 @@ void TestCarDialog::keptListValues()
     QCOMPARE(d.cmbAreaPart->currentText(), QStringLiteral("0 ??"));
     QVERIFY(d.btnSave_Click());
     QCOMPARE(dbfix::count(QStringLiteral("delcar"),
-                           QStringLiteral("code = ? AND carmaker = '현' AND cargroup = '옛차종' AND tvocode = 0"), {k}),
+                          QStringLiteral("code = ? AND carmaker = '현' AND cargroup = '옛차종' AND tvocode = 0"), {k}),
              1);
 }
 
@@ -346,7 +346,7 @@ void TestCarDialog::rightsFromReportRow()
     if (granted) {
         dbfix::exec(QStringLiteral("INSERT INTO app_menu (menuname, bigo) VALUES ('FBCAR_ADMIN', '')"));
         dbfix::exec(QStringLiteral("INSERT INTO priv_menu (menuid, ucode) SELECT menuid, '05' FROM app_menu"
-                                    " WHERE menuname = 'FBCAR_ADMIN'"));
+                                   " WHERE menuname = 'FBCAR_ADMIN'"));
     }
     g_sUserCode = user;
     const bool opens = user == QStringLiteral("00") || granted;

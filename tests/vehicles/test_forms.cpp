@@ -89,7 +89,7 @@ void TestVehicleForms::init()
     carfix::openForms(*env);
     g_next = carfix::record(QStringLiteral("부산99가7777"), QStringLiteral("7777"));
     k1 = dbfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1, QStringLiteral("carmodel"),
-                     {QStringLiteral("유니버스")});
+                    {QStringLiteral("유니버스")});
     k2 = dbfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 2);
     k3 = dbfix::car(QStringLiteral("경기11아1111"), QStringLiteral("1111"), 1);
     dbfix::car(QStringLiteral("서울70바0000"), QStringLiteral("0000"), 1, {}, {}, 2);  // not the firm's own: never offered
