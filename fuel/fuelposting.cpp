@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "dateutil.h"
+#include "linereader.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "numutil.h"
@@ -19,9 +20,19 @@ namespace {
 
 const QString kForm = QStringLiteral("FSCarOil_save");
 
-const QString kSelectLine = QStringLiteral(
-    "SELECT code, ccode, scode, pcode, pname, pnorm, qnt, price, amount, tax, total, dealdate, prnbigo"
-    " FROM sale WHERE code = ?");
+// A stored line's columns, read by position after its select list.
+const LineReader<FuelLine> kLine = {
+    {QStringLiteral("s.code"), &FuelLine::code},         {QStringLiteral("s.ccode"), &FuelLine::vehicle},
+    {QStringLiteral("s.scode"), &FuelLine::storehouse},  {QStringLiteral("s.pcode"), &FuelLine::product},
+    {QStringLiteral("s.pname"), &FuelLine::productName}, {QStringLiteral("s.pnorm"), &FuelLine::productNorm},
+    {QStringLiteral("s.qnt"), &FuelLine::qnt},           {QStringLiteral("s.price"), &FuelLine::price},
+    {QStringLiteral("s.amount"), &FuelLine::amount},     {QStringLiteral("s.tax"), &FuelLine::tax},
+    {QStringLiteral("s.total"), &FuelLine::total},       {QStringLiteral("s.dealdate"), &FuelLine::dealDate},
+    {QStringLiteral("s.prnbigo"), &FuelLine::remark},
+};
+
+const QString kSelectLine =
+    QStringLiteral("SELECT ") + kLine.SelectList() + QStringLiteral(" FROM sale AS s WHERE s.code = ?");
 
 enum class Box { None, Info, Warn, Err, Fault };
 
@@ -39,30 +50,11 @@ Outcome stop(PostStatus status, Box box, const QString& text) { return Outcome{s
 
 QString now() { return seam::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-FuelLine lineFrom(const Recordset& rs)
-{
-    FuelLine l;
-    l.code = rs.text(QStringLiteral("code"));
-    l.vehicle = rs.text(QStringLiteral("ccode"));
-    l.storehouse = rs.toInt(QStringLiteral("scode"));
-    l.product = rs.text(QStringLiteral("pcode"));
-    l.productName = rs.text(QStringLiteral("pname"));
-    l.productNorm = rs.text(QStringLiteral("pnorm"));
-    l.qnt = rs.toDouble(QStringLiteral("qnt"));
-    l.price = rs.toDouble(QStringLiteral("price"));
-    l.amount = rs.toDouble(QStringLiteral("amount"));
-    l.tax = rs.toDouble(QStringLiteral("tax"));
-    l.total = rs.toDouble(QStringLiteral("total"));
-    l.dealDate = rs.text(QStringLiteral("dealdate"));
-    l.remark = rs.text(QStringLiteral("prnbigo"));
-    return l;
-}
-
 bool readLine(const QString& code, FuelLine* line)
 {
     const Recordset rs = Conn().queryOrThrow(kSelectLine, {code});
     if (rs.eof()) return false;
-    *line = lineFrom(rs);
+    *line = kLine.Read(rs);
     return true;
 }
 
@@ -399,14 +391,14 @@ QList<RegisterLine> ReadRegisterLines(const QString& dealDate, const QString& pr
     Recordset rs;
     const int n = OpenRecordset(
         rs,
-        QStringLiteral("SELECT s.code, s.ccode, s.scode, s.pcode, s.pname, s.pnorm, s.qnt, s.price, s.amount, s.tax,"
-                       " s.total, s.dealdate, s.prnbigo, c.compname FROM sale AS s, customer AS c"
-                       " WHERE s.ccode = c.code AND s.dealdate = ? AND s.pcode = ? AND s.scode = ? ORDER BY s.code"),
+        QStringLiteral("SELECT ") + kLine.SelectList()
+            + QStringLiteral(", c.compname FROM sale AS s, customer AS c"
+                             " WHERE s.ccode = c.code AND s.dealdate = ? AND s.pcode = ? AND s.scode = ? ORDER BY s.code"),
         {dealDate, product, storehouse});
     if (ok) *ok = n >= 0;
     if (n <= 0) return out;
     out.reserve(n);
-    for (; !rs.eof(); rs.MoveNext()) out.append(RegisterLine{lineFrom(rs), rs.text(QStringLiteral("compname"))});
+    for (; !rs.eof(); rs.MoveNext()) out.append(RegisterLine{kLine.Read(rs), rs.text(kLine.size())});
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "repairlogic.h"
 
+#include "linereader.h"
 #include "mdbfunc.h"
 #include "numutil.h"
 #include "textutil.h"
@@ -32,26 +33,18 @@ double StoredAmount(double typed, int nTaxMode, int nDecimals)
 // ---- lines ---------------------------------------------------------------------
 
 namespace {
-const QString kLineColumns = QStringLiteral(
-    "SELECT s.seq, s.dealdate, s.cacode, s.details, s.qnt, s.total, s.bigo, c.carno"
-    " FROM carrepair AS s, delcar AS c WHERE s.cacode = c.code");
-}
+// The line's columns; every statement of lines selects them first, in this order.
+const LineReader<RepairLine> kLine = {
+    {QStringLiteral("s.seq"), &RepairLine::seq},         {QStringLiteral("s.dealdate"), &RepairLine::dealdate},
+    {QStringLiteral("s.cacode"), &RepairLine::cacode},   {QStringLiteral("s.details"), &RepairLine::details},
+    {QStringLiteral("s.qnt"), &RepairLine::qnt},         {QStringLiteral("s.total"), &RepairLine::total},
+    {QStringLiteral("s.bigo"), &RepairLine::bigo},       {QStringLiteral("c.carno"), &RepairLine::carno},
+};
+const QString kLineColumns = QStringLiteral("SELECT ") + kLine.SelectList()
+                             + QStringLiteral(" FROM carrepair AS s, delcar AS c WHERE s.cacode = c.code");
+}  // namespace
 
-RepairLine LineFromRecord(const Recordset& rs)
-{
-    // By position: every statement of lines selects kLineColumns in its order.
-    enum { fSeq, fDate, fCar, fDetails, fQnt, fTotal, fBigo, fCarNo };
-    RepairLine l;
-    l.seq = rs.toInt(fSeq);
-    l.dealdate = rs.text(fDate);
-    l.cacode = rs.toInt(fCar);
-    l.carno = rs.text(fCarNo);
-    l.details = rs.text(fDetails);
-    l.qnt = rs.toDouble(fQnt);
-    l.total = rs.toDouble(fTotal);
-    l.bigo = rs.text(fBigo);
-    return l;
-}
+RepairLine LineFromRecord(const Recordset& rs) { return kLine.Read(rs); }
 
 QString RepairListQuery(const ListFilter& f, SqlParams& params)
 {

@@ -54,18 +54,18 @@ private:
 void TestRepairLogic::init()
 {
     env = new TestEnv;
-    rfix::open(*env);
+    dbfix::open(*env);
     rfix::repairer(QStringLiteral("000101"), QStringLiteral("한빛정비"), 0);
     rfix::repairer(QStringLiteral("000102"), QStringLiteral("한빛정비"), 2, QStringLiteral("한빛정비 2공장"));
     rfix::repairer(QStringLiteral("000103"), QStringLiteral("가람공업사"), 1);
-    car1 = rfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1);
-    car2 = rfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 2);
-    car3 = rfix::car(QStringLiteral("경기11아0001"), QStringLiteral("0001"), 0);
+    car1 = dbfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1);
+    car2 = dbfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 2);
+    car3 = dbfix::car(QStringLiteral("경기11아0001"), QStringLiteral("0001"), 0);
 }
 
 void TestRepairLogic::cleanup()
 {
-    rfix::close();
+    dbfix::close();
     delete env;
     env = nullptr;
 }
@@ -153,21 +153,21 @@ void TestRepairLogic::lineWrites()
     const RepairLine read = LineFromRecord(rs);
     QCOMPARE(read.carno, QStringLiteral("서울70바1234"));
     QCOMPARE(read.details, l.details);
-    QCOMPARE(rfix::value(QStringLiteral("SELECT ccode FROM carrepair WHERE seq = ?"), {l.seq}).toString(),
+    QCOMPARE(dbfix::value(QStringLiteral("SELECT ccode FROM carrepair WHERE seq = ?"), {l.seq}).toString(),
              QStringLiteral("000101"));
 
     RepairLine changed = read;
     changed.total = 11000;
     QCOMPARE(int(UpdateRepairLine(read, LineField::Total, changed)), int(WriteOutcome::Written));
-    QCOMPARE(rfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {l.seq}).toDouble(), 11000.0);
+    QCOMPARE(dbfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {l.seq}).toDouble(), 11000.0);
     RepairLine moved = changed;
     moved.cacode = car2;
     QCOMPARE(int(UpdateRepairLine(changed, LineField::Vehicle, moved)), int(WriteOutcome::Written));
-    QCOMPARE(rfix::value(QStringLiteral("SELECT cacode FROM carrepair WHERE seq = ?"), {l.seq}).toLongLong(), car2);
+    QCOMPARE(dbfix::value(QStringLiteral("SELECT cacode FROM carrepair WHERE seq = ?"), {l.seq}).toLongLong(), car2);
 
     QCOMPARE(int(DeleteRepairLine(l.seq)), int(WriteOutcome::Written));
     QCOMPARE(int(DeleteRepairLine(l.seq)), int(WriteOutcome::NoRow));
-    QCOMPARE(rfix::count(QStringLiteral("carrepair")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair")), 0);
 }
 
 void TestRepairLogic::staleLineWrites_data()
@@ -189,12 +189,12 @@ void TestRepairLogic::staleLineWrites()
     Recordset rs;
     QCOMPARE(OpenRecordset(rs, RepairLineQuery(seq, p), p), 1);
     const RepairLine listed = LineFromRecord(rs);
-    rfix::exec(elsewhere);
-    const QVariant before = rfix::value(QStringLiteral("SELECT details || '/' || total FROM carrepair"));
+    dbfix::exec(elsewhere);
+    const QVariant before = dbfix::value(QStringLiteral("SELECT details || '/' || total FROM carrepair"));
     RepairLine changed = listed;
     changed.details = QStringLiteral("내 변경");
     QCOMPARE(int(UpdateRepairLine(listed, LineField::Details, changed)), int(WriteOutcome::NoRow));
-    QCOMPARE(rfix::value(QStringLiteral("SELECT details || '/' || total FROM carrepair")), before);
+    QCOMPARE(dbfix::value(QStringLiteral("SELECT details || '/' || total FROM carrepair")), before);
 }
 
 void TestRepairLogic::reportQuery_data()
@@ -308,9 +308,9 @@ void TestRepairLogic::purchaseQuery()
     QFETCH(qint64, store);
     QFETCH(QString, prod);
     QFETCH(QStringList, rows);
-    rfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name, norm) VALUES ('P01', 'K-1', '경유', '0.1L'),"
-                              " ('P02', 'U-2', '요소수', '')"));
-    rfix::exec(QStringLiteral(
+    dbfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name, norm) VALUES ('P01', 'K-1', '경유', '0.1L'),"
+                               " ('P02', 'U-2', '요소수', '')"));
+    dbfix::exec(QStringLiteral(
         "INSERT INTO buy (code, dealdate, scode, ccode, pcode, pname, pnorm, qnt, price, total, tcode) VALUES"
         " ('B1', '2026-12-01', 1, '000103', 'P01', '경유', '0.1L', 10, 1500, 15000, 1),"
         " ('B2', '2026-12-01', 2, '000103', 'P02', '요소수', '', 1, 900, 900, 1),"

@@ -5,11 +5,11 @@
 #include "fbcar_sel.h"
 #include "fixture.h"
 #include "fppreview.h"
-#include "frmspprint_preview.h"
-#include "frmspprint_printdlg.h"
 #include "fsrepair_save.h"
 #include "globals.h"
+#include "keytyping.h"
 #include "lookup.h"
+#include "printedpdf.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 
@@ -45,8 +44,6 @@ public:
 private:
     grid::SpreadGrid* grid_;
 };
-
-QString dbText(const QString& sql, const SqlParams& p = {}) { return rfix::value(sql, p).toString(); }
 
 }  // namespace
 
@@ -90,7 +87,7 @@ private:
 void TestRepairRegister::init()
 {
     env = new TestEnv;
-    rfix::open(*env);
+    dbfix::open(*env);
     g_sUserCode = QStringLiteral("00");
     LoadOfficeNames();
     ClearLookupRegistry();
@@ -100,8 +97,8 @@ void TestRepairRegister::init()
     rfix::repairer(QStringLiteral("000102"), QStringLiteral("한빛정비"), 2);
     rfix::repairer(QStringLiteral("000103"), QStringLiteral("새롬모터스"), 1);
     rfix::repairer(QStringLiteral("000104"), QStringLiteral("빈손정비"), 0);
-    car1 = rfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1);
-    car2 = rfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 2);
+    car1 = dbfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1);
+    car2 = dbfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 2);
     for (const QString& c : {QStringLiteral("000101"), QStringLiteral("000102"), QStringLiteral("000103")}) {
         l1 = rfix::line(c, car1, QStringLiteral("2026-12-02"), 2, 30000, QStringLiteral("타이어"), QStringLiteral("앞"));
         l2 = rfix::line(c, car2, QStringLiteral("2026-12-05"), 1, 5000, QStringLiteral("와이퍼"));
@@ -113,7 +110,7 @@ void TestRepairRegister::cleanup()
 {
     ReleaseGlobalPreview();
     ClearLookupRegistry();
-    rfix::close();
+    dbfix::close();
     delete env;
     env = nullptr;
 }
@@ -179,7 +176,7 @@ void TestRepairRegister::supplierEditedEmptiesGrid()
     QCOMPARE(f->spList->maxRows(), 0);
     QCOMPARE(f->lblVATInfo->text(), QString());
     QVERIFY(env->messages.shown.isEmpty());
-    QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("details = '미저장'")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair"), QStringLiteral("details = '미저장'")), 0);
 }
 
 void TestRepairRegister::vatModes_data()
@@ -216,18 +213,18 @@ void TestRepairRegister::vatModes()
     f->CommitCell(Col::ColTotal, 1, typed);
     QCOMPARE(f->spList->displayText(Col::ColTotal, 1), shown);
     const qint64 seq = f->RowKey(1).toLongLong();
-    const double v = rfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {seq}).toDouble();
+    const double v = dbfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {seq}).toDouble();
     QVERIFY2(v == stored, qPrintable(QString::number(v, 'g', 17)));
     // Typed again: the new amount is taken once more, never the shown one twice.
     f->CommitCell(Col::ColTotal, 1, typed);
-    QCOMPARE(rfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {seq}).toDouble(), stored);
+    QCOMPARE(dbfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {seq}).toDouble(), stored);
 
     const int entry = f->EntryRow();
     f->CommitCell(Col::ColTotal, entry, typed);
     f->CommitCell(Col::ColCarNo, entry, QStringLiteral("5678"));
     const qint64 added = f->RowKey(entry).toLongLong();
     QVERIFY(added > 0);
-    QCOMPARE(rfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {added}).toDouble(), stored);
+    QCOMPARE(dbfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {added}).toDouble(), stored);
 }
 
 void TestRepairRegister::dateForms_data()
@@ -260,17 +257,17 @@ void TestRepairRegister::dateForms()
         // On a stored line too.
         f->CommitCell(Col::ColDate, 1, typed);
         QCOMPARE(f->spList->displayText(Col::ColDate, 1), QStringLiteral("2026-12-02"));
-        QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("dealdate = '2026-12-02'")), 3);
+        QCOMPARE(dbfix::count(QStringLiteral("carrepair"), QStringLiteral("dealdate = '2026-12-02'")), 3);
         return;
     }
     QCOMPARE(f->spList->displayText(Col::ColDate, entry), stored);
     f->CommitCell(Col::ColCarNo, entry, QStringLiteral("1234"));
     const qint64 seq = f->RowKey(entry).toLongLong();
-    QCOMPARE(dbText(QStringLiteral("SELECT dealdate FROM carrepair WHERE seq = ?"), {seq}), stored);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT dealdate FROM carrepair WHERE seq = ?"), {seq}), stored);
     QCOMPARE(f->spList->displayText(Col::ColDate, f->EntryRow()), stored);
     // A stored line's date is written in the same form.
     f->CommitCell(Col::ColDate, 1, typed);
-    QCOMPARE(dbText(QStringLiteral("SELECT dealdate FROM carrepair WHERE seq = ?"), {f->RowKey(1).toLongLong()}),
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT dealdate FROM carrepair WHERE seq = ?"), {f->RowKey(1).toLongLong()}),
              stored);
 }
 
@@ -296,11 +293,11 @@ void TestRepairRegister::entryRowInsertedWhenReady()
     QFETCH(QString, details);
     auto f = open(QStringLiteral("000101"));
     const int entry = f->EntryRow();
-    const qint64 before = rfix::count(QStringLiteral("carrepair"));
+    const qint64 before = dbfix::count(QStringLiteral("carrepair"));
     for (int i = 0; i < cells.size(); ++i) {
         const int col = cells[i].section(QLatin1Char('='), 0, 0).toInt();
         f->CommitCell(col, entry, cells[i].section(QLatin1Char('='), 1));
-        QCOMPARE(rfix::count(QStringLiteral("carrepair")), before + (storedAfter >= 0 && i >= storedAfter ? 1 : 0));
+        QCOMPARE(dbfix::count(QStringLiteral("carrepair")), before + (storedAfter >= 0 && i >= storedAfter ? 1 : 0));
     }
     if (storedAfter < 0) {
         QVERIFY(f->IsEntryRow(entry));
@@ -314,7 +311,7 @@ void TestRepairRegister::entryRowInsertedWhenReady()
     const qint64 seq = f->RowKey(entry).toLongLong();
     QVERIFY(seq > 0);
     QVERIFY(f->IsEntryRow(entry + 1));
-    QCOMPARE(dbText(QStringLiteral("SELECT details || '|' || qnt || '|' || ccode FROM carrepair WHERE seq = ?"), {seq}),
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details || '|' || qnt || '|' || ccode FROM carrepair WHERE seq = ?"), {seq}),
              details + QStringLiteral("|1.0|000101"));
     QCOMPARE(f->spList->displayText(Col::ColQnt, entry + 1), QStringLiteral("1"));
 }
@@ -390,7 +387,7 @@ void TestRepairRegister::updates()
     const qint64 seq = f->RowKey(1).toLongLong();
     f->CommitCell(col, 1, typed);
     QCOMPARE(f->spList->displayText(col, 1), shown);
-    QCOMPARE(dbText(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM carrepair WHERE seq = ?"), {seq}),
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM carrepair WHERE seq = ?"), {seq}),
              stored);
     if (message.isEmpty())
         QVERIFY(env->messages.shown.isEmpty());
@@ -399,7 +396,7 @@ void TestRepairRegister::updates()
     if (col == Col::ColCarNo) QCOMPARE(f->spList->displayText(Col::ColCarKey, 1), stored);
     // The next edit of the same line still finds it as listed.
     f->CommitCell(Col::ColDetails, 1, QStringLiteral("다시"));
-    QCOMPARE(dbText(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {seq}), QStringLiteral("다시"));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {seq}), QStringLiteral("다시"));
 }
 
 void TestRepairRegister::changedElsewhere_data()
@@ -430,13 +427,13 @@ void TestRepairRegister::changedElsewhere()
     QFETCH(QString, shown);
     auto f = open(QStringLiteral("000101"));
     const qint64 seq = f->RowKey(1).toLongLong();
-    rfix::exec(elsewhere, {seq});
+    dbfix::exec(elsewhere, {seq});
     f->CommitCell(col, 1, typed);
     QCOMPARE(env->messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     QCOMPARE(f->spList->maxRows(), rows);
     QCOMPARE(f->spList->displayText(col, 1), shown);
     QVERIFY(f->IsEntryRow(rows));
-    QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("details = ? OR qnt = 7"), {typed}), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair"), QStringLiteral("details = ? OR qnt = 7"), {typed}), 0);
 }
 
 void TestRepairRegister::deleteLine_data()
@@ -457,7 +454,7 @@ void TestRepairRegister::deleteLine()
     QFETCH(bool, deleted);
     QFETCH(QString, message);
     auto f = open(QStringLiteral("000101"));
-    const qint64 before = rfix::count(QStringLiteral("carrepair"));
+    const qint64 before = dbfix::count(QStringLiteral("carrepair"));
     ModeWatch watch(f->spList);
     watch.answer = answer;
     seam::Bindings b = seam::bindings();
@@ -468,7 +465,7 @@ void TestRepairRegister::deleteLine()
     QCOMPARE(watch.texts.value(0), message);
     if (row == 1) QCOMPARE(watch.modes.value(0), grid::OperationMode::RowMode);
     QCOMPARE(f->spList->operationMode(), grid::OperationMode::Normal);
-    QCOMPARE(rfix::count(QStringLiteral("carrepair")), before - (deleted ? 1 : 0));
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair")), before - (deleted ? 1 : 0));
     QCOMPARE(f->spList->maxRows(), deleted ? 2 : 3);
     QVERIFY(f->IsEntryRow(f->spList->maxRows()));
     QCOMPARE(f->spTotal->displayText(Col::ColTotal, 1), deleted ? QStringLiteral("5,000") : QStringLiteral("35,000"));
@@ -520,30 +517,11 @@ void TestRepairRegister::printedHeader()
 {
     QFETCH(bool, term);
     QFETCH(QString, header);
-    CreateGlobalPreview();
-    const QString pdf = env->home() + QStringLiteral("/repairs.pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
     auto f = open(QStringLiteral("000101"), term);
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        if (!w) return 0;
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
-    env->modal.push([](QDialog* d) {
-        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
-        if (!dlg) return 0;
-        dlg->printButton()->click();
-        return dlg->result();
-    });
-    QTest::keyClick(f.get(), Qt::Key_F7);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = rfix::squeeze(QString::fromUtf8(p.readAllStandardOutput()));
-    QVERIFY2(text.contains(rfix::squeeze(QStringLiteral("차량 정비내역"))), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(rfix::squeeze(header)), qPrintable(text.left(400)));
+    const QString text = testprint::Squeeze(
+        testprint::PrintedPdfText(*env, QStringLiteral("repairs"), [&f] { QTest::keyClick(f.get(), Qt::Key_F7); }));
+    QVERIFY2(text.contains(testprint::Squeeze(QStringLiteral("차량 정비내역"))), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(testprint::Squeeze(header)), qPrintable(text.left(400)));
     QVERIFY2(!text.contains(QStringLiteral("2026-12-14")) || term, qPrintable(text.left(400)));  // no entry row
 }
 
@@ -564,42 +542,35 @@ void TestRepairRegister::linesByKeyboard()
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     f->Refresh_Sheet();
-    const auto type = [key](const QString& text) {
-        QApplication::processEvents();
-        QWidget* w = QApplication::focusWidget();
-        QVERIFY(w);
-        QTest::keyClicks(w, text);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        QApplication::processEvents();
-    };
+    const auto type = [key](const QString& text) { testkeys::typeThen(text, Qt::Key(key)); };
     for (int i = 1; i <= 3; ++i) {
         QTRY_COMPARE(f->spList->activeRow(), 2 + i);
         QCOMPARE(f->spList->activeCol(), int(Col::ColDate));
         type(QStringLiteral("121%1").arg(i));
         type(QStringLiteral("5678"));  // one vehicle matches: the line is stored
-        QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("ccode = '000101'")), qint64(3 + i));
+        QCOMPARE(dbfix::count(QStringLiteral("carrepair"), QStringLiteral("ccode = '000101'")), qint64(3 + i));
         type(QStringLiteral("oil%1").arg(i));
         type(QStringLiteral("2"));
         type(QStringLiteral("30000"));
         type(QStringLiteral("r%1").arg(i));
     }
     QTRY_COMPARE(f->spList->activeRow(), 6);
-    QCOMPARE(rfix::count(QStringLiteral("carrepair"), QStringLiteral("ccode = '000101'")), qint64(6));
-    QCOMPARE(rfix::count(QStringLiteral("carrepair"),
-                         QStringLiteral("ccode = '000101' AND dealdate = '2026-12-02' AND details = '타이어'"
-                                        " AND qnt = 2 AND total = 30000 AND bigo = '앞' AND cacode = ?"),
-                         {car1}),
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair"), QStringLiteral("ccode = '000101'")), qint64(6));
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair"),
+                          QStringLiteral("ccode = '000101' AND dealdate = '2026-12-02' AND details = '타이어'"
+                                         " AND qnt = 2 AND total = 30000 AND bigo = '앞' AND cacode = ?"),
+                          {car1}),
              qint64(1));
-    QCOMPARE(rfix::count(QStringLiteral("carrepair"),
-                         QStringLiteral("ccode = '000101' AND dealdate = '2026-12-05' AND details = '와이퍼'"
-                                        " AND qnt = 1 AND total = 5000 AND bigo = ''")),
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair"),
+                          QStringLiteral("ccode = '000101' AND dealdate = '2026-12-05' AND details = '와이퍼'"
+                                         " AND qnt = 1 AND total = 5000 AND bigo = ''")),
              qint64(1));
     for (int i = 1; i <= 3; ++i)
-        QCOMPARE(rfix::count(QStringLiteral("carrepair"),
-                             QStringLiteral("ccode = '000101' AND dealdate = '2026-12-1%1' AND details = 'oil%1'"
-                                            " AND qnt = 2 AND total = 30000 AND bigo = 'r%1' AND cacode = ?")
+        QCOMPARE(dbfix::count(QStringLiteral("carrepair"),
+                              QStringLiteral("ccode = '000101' AND dealdate = '2026-12-1%1' AND details = 'oil%1'"
+                                             " AND qnt = 2 AND total = 30000 AND bigo = 'r%1' AND cacode = ?")
                                  .arg(i),
-                             {car2}),
+                              {car2}),
                  qint64(1));
     f->hide();
 }

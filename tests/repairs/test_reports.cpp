@@ -4,10 +4,9 @@
 #include "fixture.h"
 #include "formregistry.h"
 #include "fppreview.h"
-#include "frmspprint_preview.h"
-#include "frmspprint_printdlg.h"
 #include "globals.h"
 #include "lookup.h"
+#include "printedpdf.h"
 #include "repairforms.h"
 #include "repairreports.h"
 #include "spreadgrid.h"
@@ -19,8 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <memory>
 
@@ -39,32 +36,6 @@ std::unique_ptr<ReportForm> makeReport(const QString& name)
     if (name == QLatin1String("FR32020")) return std::make_unique<FR32020>();
     if (name == QLatin1String("FR32025")) return std::make_unique<FR32025>();
     return std::make_unique<FR33010>();
-}
-
-// Prints the report to a PDF and gives its text.
-QString printedText(TestEnv& env, ReportForm& f)
-{
-    CreateGlobalPreview();
-    const QString pdf = env.home() + QStringLiteral("/") + f.objectName() + QStringLiteral(".pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
-    env.modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        if (!w) return 0;
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
-    env.modal.push([](QDialog* d) {
-        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
-        if (!dlg) return 0;
-        dlg->printButton()->click();
-        return dlg->result();
-    });
-    QTest::keyClick(&f, Qt::Key_F7);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return rfix::squeeze(QString::fromUtf8(p.readAllStandardOutput()));
 }
 
 }  // namespace
@@ -101,7 +72,7 @@ private:
 void TestRepairReports::init()
 {
     env = new TestEnv;
-    rfix::open(*env);
+    dbfix::open(*env);
     g_sUserCode = QStringLiteral("00");
     g_nSubTotalStyle = 1;  // as start-up sets it
     LoadOfficeNames();
@@ -112,9 +83,9 @@ void TestRepairReports::init()
     rfix::repairer(QStringLiteral("000102"), QStringLiteral("한빛정비"), 2, QStringLiteral("한빛정비 2공장"));
     rfix::repairer(QStringLiteral("000103"), QStringLiteral("가람공업사"), 1);
     // Ordered by number: 경기 before 서울, while the codes order the other way.
-    car1 = rfix::car(QStringLiteral("서울70바1111"), QStringLiteral("1111"), 1);
-    car2 = rfix::car(QStringLiteral("경기11아9999"), QStringLiteral("9999"), 1);
-    car3 = rfix::car(QStringLiteral("인천33사5555"), QStringLiteral("5555"), 0);
+    car1 = dbfix::car(QStringLiteral("서울70바1111"), QStringLiteral("1111"), 1);
+    car2 = dbfix::car(QStringLiteral("경기11아9999"), QStringLiteral("9999"), 1);
+    car3 = dbfix::car(QStringLiteral("인천33사5555"), QStringLiteral("5555"), 0);
 }
 
 void TestRepairReports::cleanup()
@@ -122,7 +93,7 @@ void TestRepairReports::cleanup()
     ReleaseGlobalPreview();
     ClearLookupRegistry();
     ClearFormRegistry();
-    rfix::close();
+    dbfix::close();
     delete env;
     env = nullptr;
 }
@@ -353,19 +324,20 @@ void TestRepairReports::printedHeader()
     }
     QVERIFY(f->Refresh_Sheet() > 0);
     QCOMPARE(f->FilterSummary(), header);
-    const QString text = printedText(*env, *f);
-    QVERIFY2(text.contains(rfix::squeeze(title)), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(rfix::squeeze(header)), qPrintable(text.left(600)));
-    QVERIFY2(text.contains(rfix::squeeze(QStringLiteral("[합 계]"))), qPrintable(text.left(600)));
+    const QString text =
+        testprint::Squeeze(testprint::PrintedPdfText(*env, f->objectName(), [&f] { QTest::keyClick(f.get(), Qt::Key_F7); }));
+    QVERIFY2(text.contains(testprint::Squeeze(title)), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(testprint::Squeeze(header)), qPrintable(text.left(600)));
+    QVERIFY2(text.contains(testprint::Squeeze(QStringLiteral("[합 계]"))), qPrintable(text.left(600)));
 }
 
 void TestRepairReports::purchaseFixture()
 {
-    rfix::exec(QStringLiteral("INSERT INTO storehouse (code, name) VALUES (1, '본창고'), (3, '정비창고')"));
-    rfix::exec(QStringLiteral("INSERT INTO pclass (code, name) VALUES ('01', '유류')"));
-    rfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name, norm, classcode) VALUES"
-                              " ('P01', 'K-1', '경유', '0.1L', '01'), ('P02', 'U-2', '요소수', '', '01')"));
-    rfix::exec(QStringLiteral(
+    dbfix::exec(QStringLiteral("INSERT INTO storehouse (code, name) VALUES (1, '본창고'), (3, '정비창고')"));
+    dbfix::exec(QStringLiteral("INSERT INTO pclass (code, name) VALUES ('01', '유류')"));
+    dbfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name, norm, classcode) VALUES"
+                               " ('P01', 'K-1', '경유', '0.1L', '01'), ('P02', 'U-2', '요소수', '', '01')"));
+    dbfix::exec(QStringLiteral(
         "INSERT INTO buy (code, dealdate, scode, ccode, pcode, pname, pnorm, qnt, price, total, prnbigo, tcode) VALUES"
         " ('B1', '2026-12-01', 1, '000103', 'P01', '경유', '0.1L', 10, 1500, 15000, '월초', 1),"
         " ('B2', '2026-12-01', 3, '000103', 'P02', '요소수', '', 1, 900, 900, '', 1),"
@@ -430,9 +402,9 @@ void TestRepairReports::purchaseFilters()
 
 void TestRepairReports::purchasesWithoutStorehouses()
 {
-    rfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name) VALUES ('P01', 'K-1', '경유')"));
-    rfix::exec(QStringLiteral("INSERT INTO buy (code, dealdate, scode, ccode, pcode, pname, qnt, total, tcode)"
-                              " VALUES ('B1', '2026-12-02', 1, '000103', 'P01', '경유', 1, 10, 1)"));
+    dbfix::exec(QStringLiteral("INSERT INTO product_m (code, code2, name) VALUES ('P01', 'K-1', '경유')"));
+    dbfix::exec(QStringLiteral("INSERT INTO buy (code, dealdate, scode, ccode, pcode, pname, qnt, total, tcode)"
+                               " VALUES ('B1', '2026-12-02', 1, '000103', 'P01', '경유', 1, 10, 1)"));
     FR33010 f;
     QCOMPARE(f.cmbAreaPart->count(), 1);
     QCOMPARE(f.Refresh_Sheet(), 1);

@@ -3,6 +3,7 @@
 // queries of the list, the picker and the seven vehicle reports.
 #include "fixture.h"
 #include "fuelposting.h"
+#include "mdbfunc.h"
 #include "msgbox.h"
 #include "search.h"
 
@@ -69,12 +70,12 @@ private:
 void TestCarLogic::init()
 {
     env = new TestEnv;
-    carfix::open(*env);
+    dbfix::open(*env);
 }
 
 void TestCarLogic::cleanup()
 {
-    carfix::close();
+    dbfix::close();
     delete env;
     env = nullptr;
 }
@@ -133,14 +134,14 @@ void TestCarLogic::addWithCustomer()
     QCOMPARE(r.outcome, SaveOutcome::Saved);
     QVERIFY(rec.code > 0);
     QVERIFY(env->messages.shown.isEmpty());
-    QCOMPARE(carfix::value(QStringLiteral("SELECT carcode || '|' || ocode || '|' || regdate || '|' || tvocode || '|'"
-                                          " || dg1money || '|' || dg1pct || '|' || bigo FROM delcar WHERE code = ?"),
-                           {rec.code}),
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT carcode || '|' || ocode || '|' || regdate || '|' || tvocode || '|'"
+                                        " || dg1money || '|' || dg1pct || '|' || bigo FROM delcar WHERE code = ?"),
+                         {rec.code}),
              QStringLiteral("1234|1|2026-12-14|2|1000000.0|13.0|O'Neil"));
-    QCOMPARE(carfix::value(QStringLiteral("SELECT compname || '|' || compalias || '|' || part || '|' || telno1 || '|'"
-                                          " || hpno || '|' || regdate || '|' || lastmodify FROM customer WHERE code = '1234'")),
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT compname || '|' || compalias || '|' || part || '|' || telno1 || '|'"
+                                        " || hpno || '|' || regdate || '|' || lastmodify FROM customer WHERE code = '1234'")),
              QStringLiteral("서울70바1234|서울70바1234|1|유니버스 노블|D6CB|2026-12-14|2026-12-14 09:30:00"));
-    QCOMPARE(carfix::count(QStringLiteral("cust_base"), QStringLiteral("yyyymm = '000000' AND ccode = '1234'")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("cust_base"), QStringLiteral("yyyymm = '000000' AND ccode = '1234'")), 1);
     QCOMPARE(CarPickResult(rec.code, rec.carno()), QString::number(rec.code) + QChar(0) + QStringLiteral("서울70바1234"));
 }
 
@@ -161,14 +162,14 @@ void TestCarLogic::duplicateNumberQuestion()
     QFETCH(int, answer);
     QFETCH(bool, asked);
     QFETCH(int, vehicles);
-    carfix::car(QStringLiteral("서울70바1234"), QStringLiteral("9999"), 1, {}, {}, otherOcode);
+    dbfix::car(QStringLiteral("서울70바1234"), QStringLiteral("9999"), 1, {}, {}, otherOcode);
     env->messages.answer(answer);
     CarRecord rec = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
     const SaveResult r = SaveCar(1, rec);
     QCOMPARE(env->messages.saw(QStringLiteral("『서울70바1234』는 이미 등록된 차량번호입니다.")), asked);
     if (asked) QCOMPARE(env->messages.shown.first().title, QStringLiteral("동일 차량번호 발견"));
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), qint64(vehicles));
-    QCOMPARE(carfix::count(QStringLiteral("customer")), qint64(vehicles - 1));
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), qint64(vehicles));
+    QCOMPARE(dbfix::count(QStringLiteral("customer")), qint64(vehicles - 1));
     QCOMPARE(r.outcome, vehicles == 2 ? SaveOutcome::Saved : SaveOutcome::Cancelled);
     if (!asked) QVERIFY(env->messages.shown.isEmpty());
 }
@@ -176,14 +177,14 @@ void TestCarLogic::duplicateNumberQuestion()
 void TestCarLogic::existingCodeRefused()
 {
     // Any vehicle row holds its code, whatever its ocode.
-    carfix::car(QStringLiteral("부산12가1234"), QStringLiteral("1234"), 1, {}, {}, 3);
+    dbfix::car(QStringLiteral("부산12가1234"), QStringLiteral("1234"), 1, {}, {}, 3);
     CarRecord rec = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
     const SaveResult r = SaveCar(1, rec);
     QCOMPARE(r.outcome, SaveOutcome::Refused);
     QCOMPARE(r.focusColumn, QStringLiteral("carcode"));
     QCOMPARE(env->messages.last(), QStringLiteral("『1234』는 이미 존재하는 코드입니다."));
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
-    QCOMPARE(carfix::count(QStringLiteral("customer")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("customer")), 0);
 }
 
 void TestCarLogic::customerOfAnotherKindRefused_data()
@@ -196,17 +197,17 @@ void TestCarLogic::customerOfAnotherKindRefused_data()
 void TestCarLogic::customerOfAnotherKindRefused()
 {
     QFETCH(int, part);
-    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part, telno1) VALUES ('1234', '대한정비', ?, '02-1')"),
-                 {part});
+    dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part, telno1) VALUES ('1234', '대한정비', ?, '02-1')"),
+                {part});
     CarRecord rec = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
     const SaveResult r = SaveCar(1, rec);
     QCOMPARE(r.outcome, SaveOutcome::Refused);
     QCOMPARE(r.focusColumn, QStringLiteral("carcode"));
     QVERIFY(env->messages.saw(QStringLiteral("『1234』는 이미 거래처 코드로 사용되고 있습니다.")));
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 0);
-    QCOMPARE(carfix::value(QStringLiteral("SELECT compname || telno1 FROM customer WHERE code = '1234'")),
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 0);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT compname || telno1 FROM customer WHERE code = '1234'")),
              QStringLiteral("대한정비02-1"));
-    QCOMPARE(carfix::count(QStringLiteral("cust_base")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("cust_base")), 0);
 }
 
 void TestCarLogic::orphanedCustomerReused_data()
@@ -220,9 +221,9 @@ void TestCarLogic::orphanedCustomerReused()
 {
     QFETCH(int, answer);
     // The customer of a deleted vehicle, with its balances.
-    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part, regdate) VALUES"
-                                " ('1234', '옛차1234', '옛차1234', 1, '2020-01-01')"));
-    carfix::exec(QStringLiteral("INSERT INTO cust_base (yyyymm, ccode, baln_sale) VALUES ('000000', '1234', 500)"));
+    dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part, regdate) VALUES"
+                               " ('1234', '옛차1234', '옛차1234', 1, '2020-01-01')"));
+    dbfix::exec(QStringLiteral("INSERT INTO cust_base (yyyymm, ccode, baln_sale) VALUES ('000000', '1234', 500)"));
     env->messages.answer(answer);
     CarRecord rec = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
     rec.set(QStringLiteral("carmodel"), QStringLiteral("에어로"));
@@ -230,18 +231,18 @@ void TestCarLogic::orphanedCustomerReused()
     QVERIFY(env->messages.saw(QStringLiteral("『1234』는 차량이 없는 매출거래처 『옛차1234』의 코드입니다.")));
     if (answer == seam::kResNo) {
         QCOMPARE(r.outcome, SaveOutcome::Cancelled);
-        QCOMPARE(carfix::count(QStringLiteral("delcar")), 0);
-        QCOMPARE(carfix::value(QStringLiteral("SELECT compname FROM customer")), QStringLiteral("옛차1234"));
+        QCOMPARE(dbfix::count(QStringLiteral("delcar")), 0);
+        QCOMPARE(dbfix::text(QStringLiteral("SELECT compname FROM customer")), QStringLiteral("옛차1234"));
         return;
     }
     QCOMPARE(r.outcome, SaveOutcome::Saved);
     QVERIFY(r.reusedCustomer);
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
-    QCOMPARE(carfix::value(QStringLiteral("SELECT compname || '|' || compalias || '|' || telno1 || '|' || regdate"
-                                          " || '|' || lastmodify FROM customer")),
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT compname || '|' || compalias || '|' || telno1 || '|' || regdate"
+                                        " || '|' || lastmodify FROM customer")),
              QStringLiteral("서울70바1234|서울70바1234|에어로|2020-01-01|2026-12-14 09:30:00"));
-    QCOMPARE(carfix::count(QStringLiteral("cust_base")), 1);
-    QCOMPARE(carfix::value(QStringLiteral("SELECT baln_sale FROM cust_base")).toDouble(), 500.0);
+    QCOMPARE(dbfix::count(QStringLiteral("cust_base")), 1);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT baln_sale FROM cust_base")).toDouble(), 500.0);
 }
 
 void TestCarLogic::failedCustomerStepKeepsNothing_data()
@@ -256,19 +257,19 @@ void TestCarLogic::failedCustomerStepKeepsNothing_data()
 void TestCarLogic::failedCustomerStepKeepsNothing()
 {
     QFETCH(QString, trigger);
-    carfix::exec(trigger);
+    dbfix::exec(trigger);
     CarRecord rec = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
     const SaveResult r = SaveCar(1, rec);
     QCOMPARE(r.outcome, SaveOutcome::Failed);
     QCOMPARE(rec.code, 0);
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 0);
-    QCOMPARE(carfix::count(QStringLiteral("customer")), 0);
-    QCOMPARE(carfix::count(QStringLiteral("cust_base")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("customer")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("cust_base")), 0);
     QVERIFY(env->messages.saw(QStringLiteral("차량관련 거래처 자동생성중 오류가 발생했습니다.")));
     QVERIFY(!env->messages.saw(kSaved));
     QVERIFY(env->notice.shown.isEmpty());
     // The next save goes through once the fault is gone.
-    carfix::exec(QStringLiteral("DROP TRIGGER ") + trigger.section(QLatin1Char(' '), 2, 2));
+    dbfix::exec(QStringLiteral("DROP TRIGGER ") + trigger.section(QLatin1Char(' '), 2, 2));
     QCOMPARE(SaveCar(1, rec).outcome, SaveOutcome::Saved);
 }
 
@@ -302,7 +303,7 @@ void TestCarLogic::valuesChecked()
     QCOMPARE(r.outcome, SaveOutcome::Refused);
     QCOMPARE(r.focusColumn, column);
     QVERIFY2(env->messages.saw(message), qPrintable(env->messages.last()));
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 0);
     // Ten Hangul syllables are ten characters: they fit.
     if (column == QLatin1String("caruse")) {
         rec.set(column, value.left(10));
@@ -325,22 +326,22 @@ void TestCarLogic::editRefreshesCustomer()
     QCOMPARE(rec.code, code);
     // Its own number never asks.
     QVERIFY(env->messages.shown.isEmpty());
-    QCOMPARE(carfix::value(QStringLiteral("SELECT carno || '|' || carmodel || '|' || cc || '|' || i1date2 || '|' || regdate"
-                                          " FROM delcar WHERE code = ?"),
-                           {code}),
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT carno || '|' || carmodel || '|' || cc || '|' || i1date2 || '|' || regdate"
+                                        " FROM delcar WHERE code = ?"),
+                         {code}),
              QStringLiteral("서울70바5678|유니버스|11149|2027-01-31|2026-12-14"));
     // The customer keeps the number it was made with; name and engine follow.
-    QCOMPARE(carfix::value(QStringLiteral("SELECT compname || '|' || telno1 || '|' || hpno FROM customer WHERE code = '1234'")),
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT compname || '|' || telno1 || '|' || hpno FROM customer WHERE code = '1234'")),
              QStringLiteral("서울70바1234|유니버스|D6AC"));
-    QCOMPARE(carfix::count(QStringLiteral("customer")), 1);
-    QCOMPARE(carfix::count(QStringLiteral("cust_base")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("customer")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("cust_base")), 1);
 
     // Another vehicle's number is asked about on edit too.
-    carfix::car(QStringLiteral("서울70바9999"), QStringLiteral("9999"));
+    dbfix::car(QStringLiteral("서울70바9999"), QStringLiteral("9999"));
     rec.set(QStringLiteral("carno"), QStringLiteral("서울70바9999"));
     env->messages.answer(seam::kResNo);
     QCOMPARE(SaveCar(2, rec).outcome, SaveOutcome::Cancelled);
-    QCOMPARE(carfix::value(QStringLiteral("SELECT carno FROM delcar WHERE code = ?"), {code}), QStringLiteral("서울70바5678"));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT carno FROM delcar WHERE code = ?"), {code}), QStringLiteral("서울70바5678"));
 }
 
 void TestCarLogic::editOfVanishedVehicleFails()
@@ -349,7 +350,7 @@ void TestCarLogic::editOfVanishedVehicleFails()
     rec.code = 999;
     QCOMPARE(SaveCar(2, rec).outcome, SaveOutcome::Failed);
     QCOMPARE(env->messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 0);
 }
 
 void TestCarLogic::loadRoundTrip()
@@ -383,12 +384,12 @@ void TestCarLogic::deleteRefusals()
 {
     QFETCH(QString, table);
     QFETCH(QString, place);
-    const qint64 code = carfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
-    carfix::exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (code, delcarcode) VALUES ('V1', ?)"), {code});
+    const qint64 code = dbfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
+    dbfix::exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (code, delcarcode) VALUES ('V1', ?)"), {code});
     QCOMPARE(DeleteCar(code), DeleteOutcome::InUse);
     QCOMPARE(env->messages.last(),
              QStringLiteral("해당 데이터가 「") + place + QStringLiteral("」에서 사용중이기 때문에 삭제할 수 없습니다."));
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
 
     QCOMPARE(DeleteCar(code + 1), DeleteOutcome::NotFound);
     QCOMPARE(env->messages.last(), NotDeletedText());
@@ -398,18 +399,18 @@ void TestCarLogic::deleteCascades()
 {
     CarRecord rec = carfix::record(QStringLiteral("서울70바1234"), QStringLiteral("1234"));
     QCOMPARE(SaveCar(1, rec).outcome, SaveOutcome::Saved);
-    const qint64 other = carfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"));
-    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname) VALUES ('R01', '대한정비')"));
+    const qint64 other = dbfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"));
+    dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname) VALUES ('R01', '대한정비')"));
     for (qint64 c : {rec.code, rec.code, other})
-        carfix::exec(QStringLiteral("INSERT INTO carrepair (dealdate, ccode, cacode, details) VALUES ('2026-01-02', 'R01', ?, '타이어')"),
-                     {c});
+        dbfix::exec(QStringLiteral("INSERT INTO carrepair (dealdate, ccode, cacode, details) VALUES ('2026-01-02', 'R01', ?, '타이어')"),
+                    {c});
     QCOMPARE(DeleteCar(rec.code), DeleteOutcome::Deleted);
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
-    QCOMPARE(carfix::count(QStringLiteral("carrepair")), 1);
-    QCOMPARE(carfix::count(QStringLiteral("carrepair"), QStringLiteral("cacode = ?"), {other}), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair"), QStringLiteral("cacode = ?"), {other}), 1);
     // The vehicle's customer and its opening balance stay.
-    QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '1234'")), 1);
-    QCOMPARE(carfix::count(QStringLiteral("cust_base")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("customer"), QStringLiteral("code = '1234'")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("cust_base")), 1);
 }
 
 // Fuel lines name the vehicle by its customer code only (delcarcode 0).
@@ -421,15 +422,15 @@ void TestCarLogic::deleteRefusedWithFuelLines()
     QCOMPARE(SaveCar(1, dry).outcome, SaveOutcome::Saved);
     const fuel::LineHeader header{QStringLiteral("2026-03-02"), QStringLiteral("000001"), 1, QStringLiteral("1")};
     QVERIFY(fuel::InsertLine(header, {QStringLiteral("1234"), 20, 1450, 29000, {}}).ok());
-    QCOMPARE(carfix::count(QStringLiteral("sale"), QStringLiteral("ccode = '1234' AND delcarcode = 0")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("sale"), QStringLiteral("ccode = '1234' AND delcarcode = 0")), 1);
 
     QCOMPARE(DeleteCar(fuelled.code), DeleteOutcome::InUse);
     QCOMPARE(env->messages.last(), QStringLiteral("해당 데이터가 「매출전표」에서 사용중이기 때문에 삭제할 수 없습니다."));
-    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("code = ?"), {fuelled.code}), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar"), QStringLiteral("code = ?"), {fuelled.code}), 1);
     QVERIFY(!Conn().inTransaction());
 
     QCOMPARE(DeleteCar(dry.code), DeleteOutcome::Deleted);
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
 }
 
 // ---- queries ----------------------------------------------------------------------
@@ -466,11 +467,11 @@ void TestCarLogic::listQuery()
     QFETCH(QString, word);
     QFETCH(QString, mode);
     QFETCH(QStringList, carnos);
-    carfix::car(QStringLiteral("12가3000"), QStringLiteral("3000"), 1);
-    carfix::car(QStringLiteral("34나2000"), QStringLiteral("2000"), 2, QStringLiteral("cargroup"), {QStringLiteral("대형")});
-    carfix::car(QStringLiteral("12가1000"), QStringLiteral("1000"), 1);
-    carfix::car(QStringLiteral("56다4000"), QStringLiteral("4000"), 3, {}, {}, 2);  // any ocode is listed
-    carfix::car(QStringLiteral("12가0000"), QStringLiteral("0000"), 0);             // no workplace: never listed
+    dbfix::car(QStringLiteral("12가3000"), QStringLiteral("3000"), 1);
+    dbfix::car(QStringLiteral("34나2000"), QStringLiteral("2000"), 2, QStringLiteral("cargroup"), {QStringLiteral("대형")});
+    dbfix::car(QStringLiteral("12가1000"), QStringLiteral("1000"), 1);
+    dbfix::car(QStringLiteral("56다4000"), QStringLiteral("4000"), 3, {}, {}, 2);  // any ocode is listed
+    dbfix::car(QStringLiteral("12가0000"), QStringLiteral("0000"), 0);             // no workplace: never listed
     CarListFilter f{office, column, word, mode};
     SqlParams p;
     const QString sql = CarListQuery(f, p);
@@ -479,9 +480,9 @@ void TestCarLogic::listQuery()
 
 void TestCarLogic::pickerQuery()
 {
-    carfix::car(QStringLiteral("12가3000"), QStringLiteral("3000"), 1);
-    carfix::car(QStringLiteral("12가1000"), QStringLiteral("1000"), 0);
-    carfix::car(QStringLiteral("34나2000"), QStringLiteral("2000"), 2, {}, {}, 2);
+    dbfix::car(QStringLiteral("12가3000"), QStringLiteral("3000"), 1);
+    dbfix::car(QStringLiteral("12가1000"), QStringLiteral("1000"), 0);
+    dbfix::car(QStringLiteral("34나2000"), QStringLiteral("2000"), 2, {}, {}, 2);
     SqlParams p;
     // Ordered by number: 12가1000 (key 2) before 12가3000 (key 1); ocode 2 never.
     QCOMPARE(columnOf(QStringLiteral("code"), CarPickerQuery(QString(), {}, p), p),
@@ -542,19 +543,19 @@ void TestCarLogic::reports()
     QFETCH(int, kind);
     QFETCH(QStringList, carnos);
     const QString cols = QStringLiteral("carmakeyear, enddate, i1date2, i2date2, i3date2, dg1date2, dmdate2");
-    carfix::car(QStringLiteral("C3"), QStringLiteral("3"), 2, cols,
-                {QString(), QString(), QString(), QString(), QStringLiteral("2024-06-30"), QString(), QStringLiteral("2024-12-31")});
-    carfix::car(QStringLiteral("A1"), QStringLiteral("1"), 1, cols,
-                {QStringLiteral("2019-01-01"), QStringLiteral("2025-01-01"), QStringLiteral("2024-05-31"),
-                 QStringLiteral("2023-12-31"), QStringLiteral("2024-07-01"), QStringLiteral("2024-03-31"),
-                 QStringLiteral("2025-01-01")});
-    carfix::car(QStringLiteral("B2"), QStringLiteral("2"), 1, cols,
-                {QStringLiteral("2020-05-05"), QStringLiteral("2026-01-01"), QStringLiteral("2024-06-01"),
-                 QStringLiteral("2024-02-01"), QStringLiteral("2024-01-01"), QString(), QStringLiteral("2024-01-01")});
-    carfix::car(QStringLiteral("D4"), QStringLiteral("4"), 3, {}, {}, 2);
-    carfix::car(QStringLiteral("A0"), QStringLiteral("0"), 0, cols,
-                {QStringLiteral("2020-05-05"), QString(), QStringLiteral("2024-05-05"), QStringLiteral("2024-05-05"),
-                 QString(), QStringLiteral("2024-05-05"), QStringLiteral("2024-05-05")});
+    dbfix::car(QStringLiteral("C3"), QStringLiteral("3"), 2, cols,
+               {QString(), QString(), QString(), QString(), QStringLiteral("2024-06-30"), QString(), QStringLiteral("2024-12-31")});
+    dbfix::car(QStringLiteral("A1"), QStringLiteral("1"), 1, cols,
+               {QStringLiteral("2019-01-01"), QStringLiteral("2025-01-01"), QStringLiteral("2024-05-31"),
+                QStringLiteral("2023-12-31"), QStringLiteral("2024-07-01"), QStringLiteral("2024-03-31"),
+                QStringLiteral("2025-01-01")});
+    dbfix::car(QStringLiteral("B2"), QStringLiteral("2"), 1, cols,
+               {QStringLiteral("2020-05-05"), QStringLiteral("2026-01-01"), QStringLiteral("2024-06-01"),
+                QStringLiteral("2024-02-01"), QStringLiteral("2024-01-01"), QString(), QStringLiteral("2024-01-01")});
+    dbfix::car(QStringLiteral("D4"), QStringLiteral("4"), 3, {}, {}, 2);
+    dbfix::car(QStringLiteral("A0"), QStringLiteral("0"), 0, cols,
+               {QStringLiteral("2020-05-05"), QString(), QStringLiteral("2024-05-05"), QStringLiteral("2024-05-05"),
+                QString(), QStringLiteral("2024-05-05"), QStringLiteral("2024-05-05")});
     CarReportFilter f;
     f.office = office;
     f.dateFrom = from;
@@ -578,7 +579,7 @@ void TestCarLogic::reports()
 
 void TestCarLogic::reportCells()
 {
-    const qint64 code = carfix::car(
+    const qint64 code = dbfix::car(
         QStringLiteral("A1"), QStringLiteral("1"), 1,
         QStringLiteral("carserial, carmodel, wondform, carmakeyear, enddate, bigo, i1date1, i1date2, i3date1, i3date2,"
                        " dg1date2, dg1money, dg1pct, dmdate2, dmmoney"),
@@ -620,10 +621,10 @@ void TestCarLogic::reportCells()
 void TestCarLogic::contractTotals()
 {
     const QString cols = QStringLiteral("dg1money, dg2money, dmmoney");
-    carfix::car(QStringLiteral("A1"), QStringLiteral("1"), 1, cols, {1000000.0, 10.0, 1.0});
-    carfix::car(QStringLiteral("B2"), QStringLiteral("2"), 2, cols, {2000000.0, 20.0, 2.0});
-    carfix::car(QStringLiteral("C3"), QStringLiteral("3"), 1, cols, {0.0, 30.0, 3.0});
-    carfix::car(QStringLiteral("Z0"), QStringLiteral("0"), 0, cols, {5.0, 5.0, 5.0});  // no workplace: not summed
+    dbfix::car(QStringLiteral("A1"), QStringLiteral("1"), 1, cols, {1000000.0, 10.0, 1.0});
+    dbfix::car(QStringLiteral("B2"), QStringLiteral("2"), 2, cols, {2000000.0, 20.0, 2.0});
+    dbfix::car(QStringLiteral("C3"), QStringLiteral("3"), 1, cols, {0.0, 30.0, 3.0});
+    dbfix::car(QStringLiteral("Z0"), QStringLiteral("0"), 0, cols, {5.0, 5.0, 5.0});  // no workplace: not summed
     Recordset rs;
     QCOMPARE(OpenCarReport(CarReport::FR31035, CarReportFilter{}, rs), 3);
     const ContractTotals t = SumContracts(rs);

@@ -85,22 +85,15 @@ private:
 void TestCarDialog::init()
 {
     env = new TestEnv;
-    carfix::open(*env);
-    g_sUserCode = QStringLiteral("00");
-    LoadOfficeNames();
-    ClearLookupRegistry();
-    ClearFormRegistry();
-    RegisterVehicleForms();
-    k1 = carfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1, QStringLiteral("carmodel, wondform"),
-                     {QStringLiteral("유니버스"), QStringLiteral("D6CB")});
-    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES ('1234', '서울70바1234', '서울70바1234', 1)"));
+    carfix::openForms(*env);
+    k1 = dbfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1, QStringLiteral("carmodel, wondform"),
+                    {QStringLiteral("유니버스"), QStringLiteral("D6CB")});
+    dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES ('1234', '서울70바1234', '서울70바1234', 1)"));
 }
 
 void TestCarDialog::cleanup()
 {
-    ClearLookupRegistry();
-    ClearFormRegistry();
-    carfix::close();
+    carfix::closeForms();
     delete env;
     env = nullptr;
 }
@@ -124,12 +117,12 @@ void TestCarDialog::addWithAutomaticCode()
     QVERIFY(saved);
     const QString where = QStringLiteral("carcode = '7777' AND carno = '부산99가7777' AND tvocode = 2 AND ocode = 1"
                                          " AND dg1money = 1500000 AND i1date2 = '2027-03-31' AND carmodel = '그랜버드'");
-    QCOMPARE(carfix::count(QStringLiteral("delcar"), where), 1);
-    QCOMPARE(carfix::count(QStringLiteral("customer"),
-                           QStringLiteral("code = '7777' AND compname = '부산99가7777' AND part = 1 AND telno1 = '그랜버드'"
-                                          " AND hpno = 'D6AC'")),
+    QCOMPARE(dbfix::count(QStringLiteral("delcar"), where), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("customer"),
+                          QStringLiteral("code = '7777' AND compname = '부산99가7777' AND part = 1 AND telno1 = '그랜버드'"
+                                         " AND hpno = 'D6AC'")),
              1);
-    QCOMPARE(carfix::count(QStringLiteral("cust_base"), QStringLiteral("ccode = '7777' AND yyyymm = '000000'")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("cust_base"), QStringLiteral("ccode = '7777' AND yyyymm = '000000'")), 1);
     QVERIFY(env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
 }
 
@@ -164,19 +157,19 @@ void TestCarDialog::duplicateNumberQuestion()
     env->messages.answer(seam::kResNo);
     QVERIFY(!d.btnSave_Click());
     QVERIFY(env->messages.saw(QStringLiteral("그래도, 등록하시겠습니까?")));
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
-    QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '9999'")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("customer"), QStringLiteral("code = '9999'")), 0);
     QVERIFY(env->notice.shown.isEmpty());
     env->messages.answer(seam::kResYes);
     QVERIFY(d.btnSave_Click());
-    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("carno = '서울70바1234'")), 2);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar"), QStringLiteral("carno = '서울70바1234'")), 2);
     QCOMPARE(d.AddedRec(), QString::number(d.m_nCode) + QChar(0) + QStringLiteral("서울70바1234"));
 }
 
 void TestCarDialog::existingCodeRefused()
 {
     // Also a code held only by a vehicle of another ocode.
-    carfix::car(QStringLiteral("인천1"), QStringLiteral("5151"), 1, {}, {}, 2);
+    dbfix::car(QStringLiteral("인천1"), QStringLiteral("5151"), 1, {}, {}, 2);
     for (const QString& code : {QStringLiteral("1234"), QStringLiteral("5151")}) {
         FBCar_save d;
         QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
@@ -185,28 +178,28 @@ void TestCarDialog::existingCodeRefused()
         QVERIFY(!d.btnSave_Click());
         QCOMPARE(env->messages.last(), QStringLiteral("『") + code + QStringLiteral("』는 이미 존재하는 코드입니다."));
     }
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 2);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 2);
     QVERIFY(env->notice.shown.isEmpty());
 }
 
 void TestCarDialog::customerOfAnotherKindRefused()
 {
     // A supplier's account is never taken over by a new vehicle.
-    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part) VALUES ('4444', '정비공장', 2)"));
+    dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part) VALUES ('4444', '정비공장', 2)"));
     FBCar_save d;
     QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
     d.htField(1)->SetText(QStringLiteral("서울70바4444"));
     d.htField(19)->SetText(QStringLiteral("4444"));
     QVERIFY(!d.btnSave_Click());
     QVERIFY(env->messages.last().contains(QStringLiteral("이미 거래처 코드로 사용되고 있습니다.")));
-    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("carcode = '4444'")), 0);
-    QCOMPARE(carfix::value(QStringLiteral("SELECT compname FROM customer WHERE code = '4444'")), QStringLiteral("정비공장"));
+    QCOMPARE(dbfix::count(QStringLiteral("delcar"), QStringLiteral("carcode = '4444'")), 0);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT compname FROM customer WHERE code = '4444'")), QStringLiteral("정비공장"));
 }
 
 void TestCarDialog::orphanedCustomerReused()
 {
     // The customer row of a vehicle deleted earlier.
-    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES ('6666', '옛차', '옛차', 1)"));
+    dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES ('6666', '옛차', '옛차', 1)"));
     FBCar_save d;
     QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
     d.htField(1)->SetText(QStringLiteral("서울70바6666"));
@@ -214,24 +207,24 @@ void TestCarDialog::orphanedCustomerReused()
     env->messages.answer(seam::kResNo);
     QVERIFY(!d.btnSave_Click());
     QVERIFY(env->messages.last().contains(QStringLiteral("옛차")));
-    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("carcode = '6666'")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar"), QStringLiteral("carcode = '6666'")), 0);
     env->messages.answer(seam::kResYes);
     QVERIFY(d.btnSave_Click());
-    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("carcode = '6666'")), 1);
-    QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '6666'")), 1);
-    QCOMPARE(carfix::value(QStringLiteral("SELECT compname FROM customer WHERE code = '6666'")), QStringLiteral("서울70바6666"));
+    QCOMPARE(dbfix::count(QStringLiteral("delcar"), QStringLiteral("carcode = '6666'")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("customer"), QStringLiteral("code = '6666'")), 1);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT compname FROM customer WHERE code = '6666'")), QStringLiteral("서울70바6666"));
 }
 
 void TestCarDialog::failedCustomerKeepsNothing()
 {
-    carfix::exec(QStringLiteral("CREATE TRIGGER fail_base BEFORE INSERT ON cust_base BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    dbfix::exec(QStringLiteral("CREATE TRIGGER fail_base BEFORE INSERT ON cust_base BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     FBCar_save d;
     QVERIFY(d.SetFormMode(fmNew, nullptr, QString()));
     d.htField(1)->SetText(QStringLiteral("서울70바8888"));
     d.htField(19)->SetText(QStringLiteral("8888"));
     QVERIFY(!d.btnSave_Click());
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
-    QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '8888'")), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("customer"), QStringLiteral("code = '8888'")), 0);
     QVERIFY(env->messages.saw(QStringLiteral("차량관련 거래처 자동생성중 오류가 발생했습니다.")));
     QVERIFY(!env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
     QCOMPARE(d.m_nCode, 0);
@@ -252,11 +245,11 @@ void TestCarDialog::editLoadsAndSaves()
     QVERIFY(d.btnSave_Click());
     // Its own number asks nothing.
     QVERIFY(env->messages.shown.isEmpty());
-    QCOMPARE(carfix::value(QStringLiteral("SELECT carmodel FROM delcar WHERE code = ?"), {k1}), QStringLiteral("유니버스 노블"));
-    QCOMPARE(carfix::value(QStringLiteral("SELECT carno FROM delcar WHERE code = ?"), {k1}), QStringLiteral("서울70바1235"));
-    QCOMPARE(carfix::value(QStringLiteral("SELECT telno1 FROM customer WHERE code = '1234'")), QStringLiteral("유니버스 노블"));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT carmodel FROM delcar WHERE code = ?"), {k1}), QStringLiteral("유니버스 노블"));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT carno FROM delcar WHERE code = ?"), {k1}), QStringLiteral("서울70바1235"));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT telno1 FROM customer WHERE code = '1234'")), QStringLiteral("유니버스 노블"));
     QCOMPARE(d.SavedCar().carno(), QStringLiteral("서울70바1235"));
-    QCOMPARE(carfix::count(QStringLiteral("customer")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("customer")), 1);
 }
 
 void TestCarDialog::editOfDeletedVehicle()
@@ -268,16 +261,16 @@ void TestCarDialog::editOfDeletedVehicle()
     d.htField(19)->SetText(QStringLiteral("1"));
     QVERIFY(!d.btnSave_Click());
     QVERIFY(env->messages.saw(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.")));
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
 }
 
 void TestCarDialog::keptListValues()
 {
     // A maker that begins a list item, a kind no longer listed, no workplace.
-    carfix::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('1101', '현대자동차')"));
+    dbfix::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('1101', '현대자동차')"));
     LoadInsaBaseCode();
-    const qint64 k = carfix::car(QStringLiteral("서울70바2222"), QStringLiteral("2222"), 0,
-                                 QStringLiteral("carmaker, cargroup"), {QStringLiteral("현"), QStringLiteral("옛차종")});
+    const qint64 k = dbfix::car(QStringLiteral("서울70바2222"), QStringLiteral("2222"), 0,
+                                QStringLiteral("carmaker, cargroup"), {QStringLiteral("현"), QStringLiteral("옛차종")});
     FBCar_save d;
     QVERIFY(d.cmbField(0)->findText(QStringLiteral("현대자동차")) > 0);
     QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k)));
@@ -285,8 +278,8 @@ void TestCarDialog::keptListValues()
     QCOMPARE(d.cmbField(1)->currentText(), QStringLiteral("옛차종 ??"));
     QCOMPARE(d.cmbAreaPart->currentText(), QStringLiteral("0 ??"));
     QVERIFY(d.btnSave_Click());
-    QCOMPARE(carfix::count(QStringLiteral("delcar"),
-                           QStringLiteral("code = ? AND carmaker = '현' AND cargroup = '옛차종' AND tvocode = 0"), {k}),
+    QCOMPARE(dbfix::count(QStringLiteral("delcar"),
+                          QStringLiteral("code = ? AND carmaker = '현' AND cargroup = '옛차종' AND tvocode = 0"), {k}),
              1);
 }
 
@@ -322,7 +315,7 @@ void TestCarDialog::continuedEntryKeepsDatesAndWorkplace()
     QCOMPARE(d.txtBigo->toPlainText(), QString());
     QCOMPARE(d.hdField(1)->Text(), QStringLiteral("2030-01-31"));
     QCOMPARE(d.cmbAreaPart->currentData().toLongLong(), 3);
-    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("cc = 11000 AND bigo2 = '메모'")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar"), QStringLiteral("cc = 11000 AND bigo2 = '메모'")), 1);
 }
 
 void TestCarDialog::lookupOffersNewVehicle()
@@ -332,7 +325,7 @@ void TestCarDialog::lookupOffersNewVehicle()
     env->modal.push(saving([](FBCar_save* d) { typeNumber(d, QStringLiteral("대구88사9090")); }));
     QString code;
     QCOMPARE(SelectCar(QStringLiteral("대구88사9090"), code, nullptr, 2, true), QStringLiteral("대구88사9090"));
-    QCOMPARE(code, carfix::value(QStringLiteral("SELECT code FROM delcar WHERE carcode = '9090'")));
+    QCOMPARE(code, dbfix::text(QStringLiteral("SELECT code FROM delcar WHERE carcode = '9090'")));
     QCOMPARE(env->modal.opened, QStringList{QStringLiteral("FBCar_save")});
 }
 
@@ -349,11 +342,11 @@ void TestCarDialog::rightsFromReportRow()
 {
     QFETCH(QString, user);
     QFETCH(bool, granted);
-    carfix::exec(QStringLiteral("INSERT INTO local_user (code, loginid, name) VALUES ('05', 'KIM', '김')"));
+    dbfix::exec(QStringLiteral("INSERT INTO local_user (code, loginid, name) VALUES ('05', 'KIM', '김')"));
     if (granted) {
-        carfix::exec(QStringLiteral("INSERT INTO app_menu (menuname, bigo) VALUES ('FBCAR_ADMIN', '')"));
-        carfix::exec(QStringLiteral("INSERT INTO priv_menu (menuid, ucode) SELECT menuid, '05' FROM app_menu"
-                                    " WHERE menuname = 'FBCAR_ADMIN'"));
+        dbfix::exec(QStringLiteral("INSERT INTO app_menu (menuname, bigo) VALUES ('FBCAR_ADMIN', '')"));
+        dbfix::exec(QStringLiteral("INSERT INTO priv_menu (menuid, ucode) SELECT menuid, '05' FROM app_menu"
+                                   " WHERE menuname = 'FBCAR_ADMIN'"));
     }
     g_sUserCode = user;
     const bool opens = user == QStringLiteral("00") || granted;
@@ -385,9 +378,9 @@ void TestCarDialog::deleteGuards()
 {
     QFETCH(QString, voucher);
     QFETCH(QString, message);
-    carfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part) VALUES ('R01', '정비소', 2)"));
-    carfix::exec(QStringLiteral("INSERT INTO carrepair (dealdate, ccode, cacode, details) VALUES ('2026-01-02', 'R01', ?, '타이어')"), {k1});
-    if (!voucher.isEmpty()) carfix::exec(voucher, {k1});
+    dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, part) VALUES ('R01', '정비소', 2)"));
+    dbfix::exec(QStringLiteral("INSERT INTO carrepair (dealdate, ccode, cacode, details) VALUES ('2026-01-02', 'R01', ?, '타이어')"), {k1});
+    if (!voucher.isEmpty()) dbfix::exec(voucher, {k1});
     FBCar_admin list;
     QCOMPARE(list.spList->maxRows(), 1);
     list.spList->setActiveCell(2, 1);
@@ -395,15 +388,15 @@ void TestCarDialog::deleteGuards()
     list.btnDel_Click();
     if (!message.isEmpty()) {
         QVERIFY2(env->messages.saw(message), qPrintable(env->messages.last()));
-        QCOMPARE(carfix::count(QStringLiteral("delcar")), 1);
-        QCOMPARE(carfix::count(QStringLiteral("carrepair")), 1);
+        QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
+        QCOMPARE(dbfix::count(QStringLiteral("carrepair")), 1);
         QCOMPARE(list.spList->maxRows(), 1);
     } else {
-        QCOMPARE(carfix::count(QStringLiteral("delcar")), 0);
-        QCOMPARE(carfix::count(QStringLiteral("carrepair")), 0);
+        QCOMPARE(dbfix::count(QStringLiteral("delcar")), 0);
+        QCOMPARE(dbfix::count(QStringLiteral("carrepair")), 0);
         QCOMPARE(list.spList->maxRows(), 0);
         // The customer row outlives the vehicle.
-        QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '1234'")), 1);
+        QCOMPARE(dbfix::count(QStringLiteral("customer"), QStringLiteral("code = '1234'")), 1);
     }
 }
 

@@ -86,25 +86,18 @@ private:
 void TestVehicleForms::init()
 {
     env = new TestEnv;
-    carfix::open(*env);
-    g_sUserCode = QStringLiteral("00");
-    LoadOfficeNames();
-    ClearLookupRegistry();
-    ClearFormRegistry();
-    RegisterVehicleForms();
+    carfix::openForms(*env);
     g_next = carfix::record(QStringLiteral("부산99가7777"), QStringLiteral("7777"));
-    k1 = carfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1, QStringLiteral("carmodel"),
-                     {QStringLiteral("유니버스")});
-    k2 = carfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 2);
-    k3 = carfix::car(QStringLiteral("경기11아1111"), QStringLiteral("1111"), 1);
-    carfix::car(QStringLiteral("서울70바0000"), QStringLiteral("0000"), 1, {}, {}, 2);  // not the firm's own: never offered
+    k1 = dbfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1, QStringLiteral("carmodel"),
+                    {QStringLiteral("유니버스")});
+    k2 = dbfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 2);
+    k3 = dbfix::car(QStringLiteral("경기11아1111"), QStringLiteral("1111"), 1);
+    dbfix::car(QStringLiteral("서울70바0000"), QStringLiteral("0000"), 1, {}, {}, 2);  // not the firm's own: never offered
 }
 
 void TestVehicleForms::cleanup()
 {
-    ClearLookupRegistry();
-    ClearFormRegistry();
-    carfix::close();
+    carfix::closeForms();
     delete env;
     env = nullptr;
 }
@@ -218,7 +211,7 @@ void TestVehicleForms::pickerAddAndEdit()
     QCOMPARE(GetSpreadText(p.spList, 2, 4), QStringLiteral("7777"));
     QCOMPARE(p.spList->activeRow(), 4);
     QVERIFY(p.Result().isEmpty());
-    QCOMPARE(carfix::count(QStringLiteral("customer"), QStringLiteral("code = '7777'")), 1);
+    QCOMPARE(dbfix::count(QStringLiteral("customer"), QStringLiteral("code = '7777'")), 1);
 
     // Edit rewrites the active row with the saved values.
     p.spList->setActiveCell(1, 2);
@@ -228,7 +221,7 @@ void TestVehicleForms::pickerAddAndEdit()
     QVERIFY(!continueShown);
     QCOMPARE(GetSpreadText(p.spList, 3, 2), QStringLiteral("서울70바9999"));
     QCOMPARE(GetSpreadText(p.spList, 5, 2), QStringLiteral("유니버스"));
-    QCOMPARE(carfix::value(QStringLiteral("SELECT carno FROM delcar WHERE code = ?"), {k1}), QStringLiteral("서울70바9999"));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT carno FROM delcar WHERE code = ?"), {k1}), QStringLiteral("서울70바9999"));
     QCOMPARE(p.spList->maxRows(), 4);
 }
 
@@ -255,7 +248,7 @@ void TestVehicleForms::withoutDialogNothingHappens()
 
 void TestVehicleForms::listQuery()
 {
-    carfix::car(QStringLiteral("서울70바0001"), QStringLiteral("0001"), 0);  // no workplace: counted, never listed
+    dbfix::car(QStringLiteral("서울70바0001"), QStringLiteral("0001"), 0);  // no workplace: counted, never listed
     FBCar_admin list;
     QCOMPARE(list.spList->maxRows(), 4);
     QCOMPARE(list.lblRecCount->text(), QStringLiteral("5"));
@@ -292,7 +285,7 @@ void TestVehicleForms::listDelete()
     FBCar_admin list;
     QCOMPARE(list.spList->maxRows(), 4);
     // In use by a sales voucher: refused, the row stays.
-    carfix::exec(QStringLiteral("INSERT INTO sale (code, delcarcode) VALUES ('S1', ?)"), {k3});
+    dbfix::exec(QStringLiteral("INSERT INTO sale (code, delcarcode) VALUES ('S1', ?)"), {k3});
     list.spList->setActiveCell(2, 1);
     env->messages.answer(seam::kResYes);
     list.btnDel_Click();
@@ -303,10 +296,10 @@ void TestVehicleForms::listDelete()
     list.spList->setActiveCell(2, 3);
     env->messages.answer(seam::kResNo);
     list.btnDel_Click();
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 4);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 4);
     env->messages.answer(seam::kResYes);
     list.btnDel_Click();
-    QCOMPARE(carfix::count(QStringLiteral("delcar"), QStringLiteral("code = ?"), {k1}), 0);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar"), QStringLiteral("code = ?"), {k1}), 0);
     QCOMPARE(list.spList->maxRows(), 3);
     QCOMPARE(list.lblRecCount->text(), QStringLiteral("3"));
     QVERIFY(env->notice.shown.contains(QStringLiteral("자료를 삭제하였습니다.")));
@@ -341,20 +334,20 @@ void TestVehicleForms::listAddAndEdit()
 
 void TestVehicleForms::failedSaveAddsNoRow()
 {
-    carfix::exec(QStringLiteral("CREATE TRIGGER fail_cust BEFORE INSERT ON customer BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    dbfix::exec(QStringLiteral("CREATE TRIGGER fail_cust BEFORE INSERT ON customer BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     FBCar_admin list;
     env->modal.push(SaveScript{nullptr, nullptr});
     list.btnAdd_Click();
     QCOMPARE(list.spList->maxRows(), 4);
     QCOMPARE(list.lblRecCount->text(), QStringLiteral("4"));
-    QCOMPARE(carfix::count(QStringLiteral("delcar")), 4);
+    QCOMPARE(dbfix::count(QStringLiteral("delcar")), 4);
     QVERIFY(env->messages.saw(QStringLiteral("차량관련 거래처 자동생성중 오류가 발생했습니다.")));
     QVERIFY(!env->notice.shown.contains(QStringLiteral("자료가 저장되었습니다.")));
 }
 
 void TestVehicleForms::emptyListOpensAddSilently()
 {
-    carfix::exec(QStringLiteral("DELETE FROM delcar"));
+    dbfix::exec(QStringLiteral("DELETE FROM delcar"));
     withoutCarDialog();
     FBCar_admin list;
     list.show();

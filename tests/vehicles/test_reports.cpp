@@ -55,30 +55,30 @@ private:
 void TestCarReports::init()
 {
     env = new TestEnv;
-    carfix::open(*env);
+    dbfix::open(*env);
     g_sUserCode = QStringLiteral("00");
     LoadOfficeNames();
     const QString cols = QStringLiteral("carserial, carmodel, carmakeyear, enddate, i1date1, i1date2, i3date2,"
                                         " dg1date2, dg1money, dg1pct, dmdate2, dmmoney, bigo");
-    carfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1, cols,
-                {QStringLiteral("KMJ1"), QStringLiteral("유니버스"), QStringLiteral("2015-03-02"), QStringLiteral("2026-03-01"),
-                 QStringLiteral("2024-01-01"), QStringLiteral("2024-05-31"), QStringLiteral("2024-06-30"),
-                 QStringLiteral("2024-03-31"), 1000000, 80, QStringLiteral("2025-02-01"), 500000, QStringLiteral("메모")});
-    carfix::car(QStringLiteral("경기11아1111"), QStringLiteral("1111"), 2, cols,
-                {QStringLiteral("KMJ2"), QStringLiteral("그랜버드"), QStringLiteral("2019-07-01"), QString(), QString(),
-                 QString(), QString(), QStringLiteral("2025-01-31"), 2000000, 100, QStringLiteral("2024-08-01"), 300000,
-                 QString()});
-    carfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 1, cols,
-                {QStringLiteral("KMJ3"), QStringLiteral("에어로"), QStringLiteral("2021-11-11"), QStringLiteral("2030-01-01"),
-                 QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31"), QStringLiteral("2025-06-30"), QString(), 0,
-                 0, QString(), 0, QString()});
+    dbfix::car(QStringLiteral("서울70바1234"), QStringLiteral("1234"), 1, cols,
+               {QStringLiteral("KMJ1"), QStringLiteral("유니버스"), QStringLiteral("2015-03-02"), QStringLiteral("2026-03-01"),
+                QStringLiteral("2024-01-01"), QStringLiteral("2024-05-31"), QStringLiteral("2024-06-30"),
+                QStringLiteral("2024-03-31"), 1000000, 80, QStringLiteral("2025-02-01"), 500000, QStringLiteral("메모")});
+    dbfix::car(QStringLiteral("경기11아1111"), QStringLiteral("1111"), 2, cols,
+               {QStringLiteral("KMJ2"), QStringLiteral("그랜버드"), QStringLiteral("2019-07-01"), QString(), QString(),
+                QString(), QString(), QStringLiteral("2025-01-31"), 2000000, 100, QStringLiteral("2024-08-01"), 300000,
+                QString()});
+    dbfix::car(QStringLiteral("서울70바5678"), QStringLiteral("5678"), 1, cols,
+               {QStringLiteral("KMJ3"), QStringLiteral("에어로"), QStringLiteral("2021-11-11"), QStringLiteral("2030-01-01"),
+                QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31"), QStringLiteral("2025-06-30"), QString(), 0,
+                0, QString(), 0, QString()});
     // No workplace: never listed.
-    carfix::car(QStringLiteral("서울70바0001"), QStringLiteral("0001"), 0);
+    dbfix::car(QStringLiteral("서울70바0001"), QStringLiteral("0001"), 0);
 }
 
 void TestCarReports::cleanup()
 {
-    carfix::close();
+    dbfix::close();
     delete env;
     env = nullptr;
 }
