@@ -10,7 +10,7 @@ class CourseFuelReport : public ReportForm {
 public:
     enum Col { cCourse = 1, cDate = 2, cVehicle = 3, cQnt = 4, cRemark = 5, cFindKey = 6 };
 
-    // txtFind: vehicle from, to (the frame's range) and the course.
+    // The frame's txtFind holds the vehicle range (0, 1) and the course (2).
     QString FilterSummary() const override;
 
 protected:
