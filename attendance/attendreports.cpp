@@ -11,7 +11,6 @@
 #include "ucfindbox.h"
 #include "znterm.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -26,17 +25,11 @@ ReportForm::Design periodDesign(const QString& name, const QString& caption, int
 {
     ReportForm::Design d{name, caption};
     d.period = true;
-    d.periodTicked = true;
+    d.periodAlways = true;
     d.employeeRange = false;
     d.widthTwips = width;
     d.activateFirstRow = true;
     return d;
-}
-
-// "a ~ b", or "전체" when both are empty.
-QString RangeText(const QString& a, const QString& b)
-{
-    return (a.isEmpty() && b.isEmpty()) ? QStringLiteral("전체") : a + QStringLiteral(" ~ ") + b;
 }
 
 const QColor kRed(255, 0, 0);
@@ -50,13 +43,6 @@ const QColor kGreen(0, 255, 0);
 
 AttendPeriodReport::AttendPeriodReport(const Design& design, QWidget* parent) : ReportForm(design, parent)
 {
-    // The period always applies here: a label instead of the tick box.
-    if (auto* top = qobject_cast<QBoxLayout*>(layout()->itemAt(0)->layout())) {
-        const int at = top->indexOf(chkTerm);
-        if (at >= 0) top->insertWidget(at, new QLabel(QStringLiteral("기간:"), this));
-    }
-    chkTerm->setChecked(true);
-    chkTerm->hide();
     hmDate->ThisMonth();
 }
 
@@ -71,25 +57,17 @@ ReportFilter AttendPeriodReport::Filter() const
 
 QString AttendPeriodReport::PeriodText() const { return hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2(); }
 
-QLineEdit* AttendPeriodReport::AddRangeBox(int width)
-{
-    auto* box = new QLineEdit(this);
-    box->setFixedWidth(width);
-    connect(box, &QLineEdit::textChanged, this, [this] { ClearList(); });
-    return box;
-}
-
 // ---- FR51032 근태조회(차량별) ---------------------------------------------------------------
 
 FR51032::FR51032(QWidget* parent)
-    : AttendPeriodReport(periodDesign(QStringLiteral("FR51032"), QStringLiteral("근태조회(차량별)"), 10000), parent)
+    : AttendPeriodReport(
+          [] {
+              Design d = periodDesign(QStringLiteral("FR51032"), QStringLiteral("근태조회(차량별)"), 10000);
+              d.vehicleRange = true;
+              return d;
+          }(),
+          parent)
 {
-    bottomFilters->addWidget(new QLabel(QStringLiteral("차량번호:"), this));
-    txtFind[0] = AddRangeBox(58);
-    bottomFilters->addWidget(txtFind[0]);
-    bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
-    txtFind[1] = AddRangeBox(58);
-    bottomFilters->addWidget(txtFind[1]);
     SetColumns({QStringLiteral("차량번호"), QStringLiteral("운행일수"), QStringLiteral("비고"), QStringLiteral("근무1"),
                 QStringLiteral("근무2")},
                {8.58, 10.58, 58.25, -1, -1});
@@ -100,12 +78,6 @@ void FR51032::InitSheet()
 {
     for (int c : {2, 4, 5}) SetSpreadNumberCell(spList, c, 1, false, -1, true);
     spList->sheet()->setFormula(2, -1, QStringLiteral("RC4+RC5"));
-}
-
-QString FR51032::FilterSummary() const
-{
-    return QStringLiteral("( ") + cmbAreaPart->currentText().mid(2) + QStringLiteral(", ") + PeriodText()
-           + QStringLiteral(", 차량: ") + RangeText(txtFind[0]->text(), txtFind[1]->text()) + QStringLiteral(" )");
 }
 
 QString FR51032::BuildQuery(SqlParams& params)
@@ -145,19 +117,14 @@ int FR51032::Fill()
 // ---- FR51027 근태조회(기사별) ---------------------------------------------------------------
 
 FR51027::FR51027(QWidget* parent)
-    : AttendPeriodReport(periodDesign(QStringLiteral("FR51027"), QStringLiteral("근태조회(기사별)"), 10000), parent)
+    : AttendPeriodReport(
+          [] {
+              Design d = periodDesign(QStringLiteral("FR51027"), QStringLiteral("근태조회(기사별)"), 10000);
+              d.employeeRange = true;
+              return d;
+          }(),
+          parent)
 {
-    bottomFilters->addWidget(new QLabel(QStringLiteral("사원번호:"), this));
-    for (int i = 0; i < 2; ++i) {
-        ufDriv[i] = new ucFindBox(this);
-        ufDriv[i]->setObjectName(QStringLiteral("ufDriv_") + QString::number(i));
-        ufDriv[i]->SetFindType(ucFindBox::ftEmployee);
-        ufDriv[i]->SetbAddNew(true);
-        ufDriv[i]->SetCodeShow(false);
-        ufDriv[i]->SetIMEMode(10);
-        if (i == 1) bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
-        bottomFilters->addWidget(ufDriv[i]);
-    }
     SetColumns({QStringLiteral("기사코드"), QStringLiteral("기사명"), QStringLiteral("근무일수"), QStringLiteral("근무일"),
                 QStringLiteral("근무일(0.5)"), QStringLiteral("비고"), QStringLiteral("근무1"), QStringLiteral("근무2")},
                {8.58, 10.33, 10.58, 12, 14, 17.5, -1, -1});
@@ -277,31 +244,17 @@ FR51020::FR51020(QWidget* parent)
               Design d = periodDesign(QStringLiteral("FR51020"), QStringLiteral("근태조회(코스별)"), 14000);
               d.sort = Sort::Off;
               d.printMarginLeftRight = 0.1;
+              d.vehicleRange = true;
+              d.employeeRange = true;
               return d;
           }(),
           parent)
 {
-    bottomFilters->addWidget(new QLabel(QStringLiteral("차량번호:"), this));
-    txtFind[0] = AddRangeBox(58);
-    bottomFilters->addWidget(txtFind[0]);
-    bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
-    txtFind[1] = AddRangeBox(58);
-    bottomFilters->addWidget(txtFind[1]);
-    bottomFilters->addWidget(new QLabel(QStringLiteral("코스:"), this));
-    txtFind[2] = AddRangeBox(46);
+    // The course box stands between the vehicle and the driver range.
+    txtFind[2] = AddRangeBox(690);
     txtFind[2]->setAlignment(Qt::AlignRight);
-    bottomFilters->addWidget(txtFind[2]);
-    bottomFilters->addWidget(new QLabel(QStringLiteral("사원번호:"), this));
-    for (int i = 0; i < 2; ++i) {
-        ufDriv[i] = new ucFindBox(this);
-        ufDriv[i]->setObjectName(QStringLiteral("ufDriv_") + QString::number(i));
-        ufDriv[i]->SetFindType(ucFindBox::ftEmployee);
-        ufDriv[i]->SetbAddNew(true);
-        ufDriv[i]->SetCodeShow(false);
-        ufDriv[i]->SetIMEMode(10);
-        if (i == 1) bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
-        bottomFilters->addWidget(ufDriv[i]);
-    }
+    rangeFilters->addWidget(new QLabel(QStringLiteral("코스:"), this));
+    rangeFilters->addWidget(txtFind[2]);
     SetColumns({QStringLiteral("code"), QStringLiteral("일자"), QStringLiteral("차량번호"), QStringLiteral("기사명"),
                 QStringLiteral("코스"), QStringLiteral("1")},
                {-1, 6, 8, 8, 5, 0});

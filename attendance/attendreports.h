@@ -7,9 +7,7 @@
 
 #include <QHash>
 
-class QLineEdit;
-
-// Reports over a period of dispatch rows: "기간:" with this month.
+// Reports over a period of dispatch rows: "기간:" (always applied) with this month.
 class AttendPeriodReport : public ReportForm {
     Q_OBJECT
 public:
@@ -19,16 +17,12 @@ protected:
     // The period and the workplace chosen.
     attend::ReportFilter Filter() const;
     QString PeriodText() const;
-    // A range box whose change empties the grid.
-    QLineEdit* AddRangeBox(int width);
 };
 
 class FR51032 : public AttendPeriodReport {
     Q_OBJECT
 public:
     explicit FR51032(QWidget* parent = nullptr);
-    QLineEdit* txtFind[2] = {nullptr, nullptr};
-    QString FilterSummary() const override;
 
 protected:
     QString BuildQuery(SqlParams& params) override;
@@ -65,7 +59,6 @@ class FR51020 : public AttendPeriodReport {
     Q_OBJECT
 public:
     explicit FR51020(QWidget* parent = nullptr);
-    QLineEdit* txtFind[3] = {nullptr, nullptr, nullptr};
 
 protected:
     QString BuildQuery(SqlParams& params) override;

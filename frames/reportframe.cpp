@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -52,17 +53,40 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
         cmbAreaPart->hide();
     }
     if (design.period) {
-        chkTerm = new QCheckBox(QStringLiteral("기간:"), this);
+        chkTerm = new QCheckBox(design.periodLabel, this);
         chkTerm->setObjectName(QStringLiteral("chkTerm"));
-        chkTerm->setChecked(design.periodTicked);
+        chkTerm->setChecked(design.periodTicked || design.periodAlways);
+        if (design.periodAlways) {
+            // Kept ticked out of sight, so code reading it sees the period apply.
+            chkTerm->hide();
+            top->addWidget(new QLabel(design.periodLabel, this));
+        } else {
+            top->addWidget(chkTerm);
+        }
         hmDate = new ZnTerm(this);
         hmDate->setObjectName(QStringLiteral("hmDate"));
-        top->addWidget(chkTerm);
         top->addWidget(hmDate);
+    }
+    if (design.storehouse) {
+        cmbSHouse = new QComboBox(this);
+        cmbSHouse->setObjectName(QStringLiteral("cmbSHouse"));
+        top->addWidget(new QLabel(design.storehouseLabel, this));
+        top->addWidget(cmbSHouse);
+    }
+    auto* bottom = new QHBoxLayout;
+    if (design.vehicleRange) {
+        QHBoxLayout* bar = design.vehicleRangeTop ? top : bottom;
+        txtFind[0] = AddRangeBox(design.rangeBoxTwips);
+        txtFind[1] = AddRangeBox(design.rangeBoxTwips);
+        bar->addWidget(new QLabel(QStringLiteral("차량번호:"), this));
+        bar->addWidget(txtFind[0]);
+        bar->addWidget(new QLabel(QStringLiteral("~"), this));
+        bar->addWidget(txtFind[1]);
     }
     topFilters = new QHBoxLayout;
     top->addLayout(topFilters);
-    auto* bottom = new QHBoxLayout;
+    rangeFilters = new QHBoxLayout;
+    bottom->addLayout(rangeFilters);
     if (design.employeeRange) {
         for (int i = 0; i < 2; ++i) {
             ufDriv[i] = new ucFindBox(this);
@@ -82,7 +106,18 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     framebar::LayOut(this, top, bottom, buttons, spList);
 
     framebar::SizeAndStyle(this, designWidth(design), design.heightTwips, design.fixedSize, true);
-    FillOfficeCombo(cmbAreaPart, 0, true);
+    if (design.workplaceStores)
+        FillStorehouseCombo(cmbAreaPart, true);
+    else
+        FillOfficeCombo(cmbAreaPart, 0, true);
+    if (cmbSHouse) {
+        FillStorehouseCombo(cmbSHouse, true);
+        // A storehouse picked empties the grid; Enter in the combo queries.
+        connect(cmbSHouse, &QComboBox::activated, this, [this] {
+            if (isVisible()) ClearList();
+        });
+        cmbSHouse->installEventFilter(this);
+    }
     if (hmDate) hmDate->ThisYear();
 
     framebar::ConnectButtons(
@@ -152,6 +187,23 @@ void ReportForm::SetColumns(const QStringList& headers, const QList<double>& wid
 
 QString ReportForm::OfficeName(qint64 code) { return GetOfficeName(code); }
 
+QString ReportForm::RangeText(const QString& a, const QString& b)
+{
+    return (a.isEmpty() && b.isEmpty()) ? QStringLiteral("전체") : a + QStringLiteral(" ~ ") + b;
+}
+
+QLineEdit* ReportForm::AddRangeBox(int twips)
+{
+    auto* box = new QLineEdit(this);
+    box->setFixedWidth(listform::TwipsToPixels(twips, 0).width());
+    // Any change, typed or set, empties the grid: a listing never disagrees
+    // with the range on screen.
+    connect(box, &QLineEdit::textChanged, this, [this] { ClearList(); });
+    return box;
+}
+
+bool ReportForm::PeriodOn() const { return chkTerm && (design_.periodAlways || chkTerm->isChecked()); }
+
 QString ReportForm::AddFrameConds(SqlParams& params, const QString& sOfficeCol, const QString& sCodeCol,
                                   const QString& sDateCol) const
 {
@@ -168,7 +220,7 @@ QString ReportForm::AddFrameConds(SqlParams& params, const QString& sOfficeCol, 
         sql += QStringLiteral(" AND ") + sCodeCol + QStringLiteral(" <= ?");
         params << ufDriv[1]->code();
     }
-    if (chkTerm && chkTerm->isChecked() && !sDateCol.isEmpty()) {
+    if (PeriodOn() && !sDateCol.isEmpty()) {
         sql += QStringLiteral(" AND ") + sDateCol + QStringLiteral(" BETWEEN ? AND ?");
         params << hmDate->Text1() << hmDate->Text2();
     }
@@ -248,15 +300,10 @@ QString ReportForm::FilterSummary() const
 {
     QStringList pieces;
     if (design_.workplace) pieces << cmbAreaPart->currentText().mid(2);
-    if (chkTerm && chkTerm->isChecked()) pieces << hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2();
+    if (PeriodOn()) pieces << hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2();
     QString s = QStringLiteral("( ") + pieces.join(QStringLiteral(", "));
-    if (ufDriv[0]) {
-        s += QStringLiteral(", 사원: ");
-        if (!ufDriv[0]->Text().isEmpty() || !ufDriv[1]->Text().isEmpty())
-            s += ufDriv[0]->Text() + QStringLiteral(" ~ ") + ufDriv[1]->Text();
-        else
-            s += QStringLiteral("전체");
-    }
+    if (txtFind[0]) s += QStringLiteral(", 차량: ") + RangeText(txtFind[0]->text(), txtFind[1]->text());
+    if (ufDriv[0]) s += QStringLiteral(", 사원: ") + RangeText(ufDriv[0]->Text(), ufDriv[1]->Text());
     return s + OwnSummary() + QStringLiteral(" )");
 }
 
@@ -344,6 +391,18 @@ void ReportForm::keyPressEvent(QKeyEvent* e)
     default: break;
     }
     QWidget::keyPressEvent(e);
+}
+
+bool ReportForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == cmbSHouse && e && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            Refresh_Sheet();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void ReportForm::closeEvent(QCloseEvent* e)

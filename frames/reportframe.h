@@ -1,5 +1,6 @@
 // The frame every list report follows: a filter bar (workplace, optional
-// period, optional employee range, the report's own filters) above a read-only
+// period, storehouse combo, vehicle and employee ranges, the report's own
+// filters) above a read-only
 // grid; print preview with the filter summary as the left header, Excel
 // export, a remembered window and column layout. A report is a Design (its
 // variant) plus the virtuals for its query, fill, totals and summary.
@@ -15,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class Recordset;
 class ZnTerm;
@@ -59,6 +61,19 @@ public:
         // layout file, no grid menu and no column-width saving.
         bool fixedSize = false;
         QString workplaceLabel = QStringLiteral("근무지:");  // the combo's label ("등록지:", "창고:")
+        bool workplaceStores = false;  // cmbAreaPart lists storehouses instead of workplaces
+        // The period's caption: the tick box's, or the label's when it always applies.
+        QString periodLabel = QStringLiteral("기간:");
+        bool periodAlways = false;  // no tick box: a plain label, and the period always applies
+        // The storehouse combo cmbSHouse after the period: picking empties the
+        // grid, Enter in it queries.
+        bool storehouse = false;
+        QString storehouseLabel = QStringLiteral("지역코드:");
+        // The vehicle range txtFind[0..1] under "차량번호:", in the second bar
+        // (or the top bar, after the storehouse combo); a change empties the grid.
+        bool vehicleRange = false;
+        bool vehicleRangeTop = false;
+        int rangeBoxTwips = 870;  // width of each range box
     };
     ReportForm(const Design& design, QWidget* parent = nullptr);
     ~ReportForm() override;
@@ -67,6 +82,9 @@ public:
     QCheckBox* chkTerm = nullptr;  // reports with a period
     ZnTerm* hmDate = nullptr;
     ucFindBox* ufDriv[2] = {nullptr, nullptr};
+    QComboBox* cmbSHouse = nullptr;  // reports with the storehouse combo
+    // The vehicle range (0, 1) and a report's own third range box (2, the course).
+    QLineEdit* txtFind[3] = {nullptr, nullptr, nullptr};
     QPushButton *btnQuery = nullptr, *btnPrint = nullptr, *btnExcel = nullptr, *btnClose = nullptr;
     grid::SpreadGrid* spList = nullptr;
 
@@ -78,7 +96,7 @@ public:
     void ClearList();
     void btnPrint_Click();
     QString btnExcel_Click();
-    // The left page header: "( workplace[, period], 사원: range[, own] )".
+    // The left page header: "( workplace[, period][, 차량: range][, 사원: range][, own] )".
     virtual QString FilterSummary() const;
     // The row action of a double-click or Enter.
     virtual void OpenRow(int row);
@@ -131,13 +149,21 @@ protected:
     // Headers and widths (0 = default, < 0 hidden) of the grid's columns.
     void SetColumns(const QStringList& headers, const QList<double>& widths);
     static QString OfficeName(qint64 code);
+    // "a ~ b", or "전체" when both are empty.
+    static QString RangeText(const QString& a, const QString& b);
+    // A range box twips wide whose change empties the grid (the course box).
+    QLineEdit* AddRangeBox(int twips);
+    // Whether the period applies: always, or when its box is ticked.
+    bool PeriodOn() const;
 
-    QHBoxLayout* topFilters = nullptr;     // after the period
+    QHBoxLayout* topFilters = nullptr;     // last in the top bar
+    QHBoxLayout* rangeFilters = nullptr;   // in the second bar, between the vehicle and the employee range
     QHBoxLayout* bottomFilters = nullptr;  // after the employee range
     Design design_;
 
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     FormGeometryMark mark_;

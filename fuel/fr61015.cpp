@@ -32,6 +32,8 @@ ReportForm::Design fr61015Design()
     d.totalLabelCol = 2;
     d.widthTwips = 10000;
     d.activateFirstRow = true;
+    d.vehicleRange = true;
+    d.rangeBoxTwips = 690;
     return d;
 }
 
@@ -52,8 +54,6 @@ FR61015::FR61015(QWidget* parent) : ReportForm(fr61015Design(), parent)
         cmbField[i] = new QComboBox(this);
         FillInsaBaseCode2(cmbField[i], i == 0 ? 11 : 13);
         cmbField[i]->setCurrentIndex(0);
-        txtFind[i] = new QLineEdit(this);
-        txtFind[i]->setMaximumWidth(60);
     }
     ufProd = new ucFindBox(this);
     ufProd->SetFindType(ucFindBox::ftProduct);
@@ -70,10 +70,6 @@ FR61015::FR61015(QWidget* parent) : ReportForm(fr61015Design(), parent)
     topFilters->addWidget(cmbField[1]);
     topFilters->addWidget(new QLabel(QStringLiteral("제작사:"), this));
     topFilters->addWidget(cmbField[0]);
-    bottomFilters->addWidget(new QLabel(QStringLiteral("차량번호:"), this));
-    bottomFilters->addWidget(txtFind[0]);
-    bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
-    bottomFilters->addWidget(txtFind[1]);
     bottomFilters->addWidget(new QLabel(QStringLiteral("상품:"), this));
     bottomFilters->addWidget(ufProd);
     bottomFilters->addWidget(new QLabel(QStringLiteral("단가:"), this));
@@ -105,12 +101,10 @@ FR61015::FR61015(QWidget* parent) : ReportForm(fr61015Design(), parent)
     });
     if (QLineEdit* e = cmbMonth->lineEdit())
         connect(e, &QLineEdit::returnPressed, this, [this] { Refresh_Sheet(); });
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
         connect(cmbField[i], &QComboBox::activated, this, [this] {
             if (isVisible()) ClearList();
         });
-        connect(txtFind[i], &QLineEdit::textEdited, this, [this] { ClearList(); });
-    }
     connect(ufProd, &ucFindBox::KeyPress, this, [this](int&) {
         if (ufProd->code().isEmpty()) ClearList();
     });
@@ -164,11 +158,8 @@ int FR61015::Fill()
 
 QString FR61015::FilterSummary() const
 {
-    QString s = QStringLiteral("( ") + cmbMonth->currentText().trimmed() + QStringLiteral(", 차량: ");
-    if (!txtFind[0]->text().trimmed().isEmpty() || !txtFind[1]->text().trimmed().isEmpty())
-        s += txtFind[0]->text().trimmed() + QStringLiteral(" ~ ") + txtFind[1]->text().trimmed();
-    else
-        s += QStringLiteral("전체");
+    QString s = QStringLiteral("( ") + cmbMonth->currentText().trimmed() + QStringLiteral(", 차량: ")
+                + RangeText(txtFind[0]->text().trimmed(), txtFind[1]->text().trimmed());
     s += QStringLiteral(", 품목: ") + (ufProd->code().isEmpty() ? QStringLiteral("전체") : ufProd->Text());
     return s + QStringLiteral(" )");
 }

@@ -6,7 +6,6 @@
 #include "reportframe.h"
 
 class QComboBox;
-class QLineEdit;
 class ZnText;
 
 class FR61015 : public ReportForm {
@@ -16,7 +15,6 @@ public:
 
     QComboBox* cmbMonth = nullptr;
     QComboBox* cmbField[2] = {nullptr, nullptr};  // 0 maker, 1 size
-    QLineEdit* txtFind[2] = {nullptr, nullptr};
     ucFindBox* ufProd = nullptr;
     ZnText* htPrice = nullptr;
 

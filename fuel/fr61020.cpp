@@ -8,10 +8,8 @@
 #include "ucfindbox.h"
 #include "znterm.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -23,7 +21,11 @@ ReportForm::Design fr61020Design()
     d.employeeRange = false;
     d.workplace = false;
     d.period = true;
-    d.periodTicked = true;
+    d.periodAlways = true;
+    d.periodLabel = QStringLiteral("조회기간:");
+    d.storehouse = true;
+    d.vehicleRange = true;
+    d.rangeBoxTwips = 690;
     d.rowOpen = false;
     d.widthTwips = 15300;
     d.activateFirstRow = true;
@@ -38,35 +40,14 @@ constexpr double kColWidth = 6;
 
 FR61020::FR61020(QWidget* parent) : ReportForm(fr61020Design(), parent)
 {
-    chkTerm->hide();  // the period always applies
-    cmbSHouse = new QComboBox(this);
-    cmbSHouse->setObjectName(QStringLiteral("cmbSHouse"));
-    FillStorehouseCombo(cmbSHouse, true);
-    cmbSHouse->setCurrentIndex(0);
-    for (auto*& t : txtFind) {
-        t = new QLineEdit(this);
-        t->setMaximumWidth(60);
-    }
     ufProd = new ucFindBox(this);
     ufProd->SetFindType(ucFindBox::ftProduct);
-    topFilters->insertWidget(0, new QLabel(QStringLiteral("조회기간:"), this));
-    topFilters->addWidget(new QLabel(QStringLiteral("지역코드:"), this));
-    topFilters->addWidget(cmbSHouse);
-    bottomFilters->addWidget(new QLabel(QStringLiteral("차량번호:"), this));
-    bottomFilters->addWidget(txtFind[0]);
-    bottomFilters->addWidget(new QLabel(QStringLiteral("~"), this));
-    bottomFilters->addWidget(txtFind[1]);
     bottomFilters->addWidget(new QLabel(QStringLiteral("품목코드:"), this));
     bottomFilters->addWidget(ufProd);
 
     SetColumns({QStringLiteral("일계")}, {kColWidth});
     spList->sheet()->setHeaderText(0, 0, QStringLiteral("일자"));
 
-    connect(cmbSHouse, &QComboBox::activated, this, [this] {
-        if (isVisible()) ClearList();
-    });
-    cmbSHouse->installEventFilter(this);
-    for (auto* t : txtFind) connect(t, &QLineEdit::textEdited, this, [this] { ClearList(); });
     connect(ufProd, &ucFindBox::KeyPress, this, [this](int&) {
         if (ufProd->code().isEmpty()) ClearList();
     });
@@ -111,26 +92,11 @@ int FR61020::Fill()
     return vehicles;
 }
 
-bool FR61020::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == cmbSHouse && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            Refresh_Sheet();
-            return true;
-        }
-    }
-    return ReportForm::eventFilter(o, e);
-}
-
 QString FR61020::FilterSummary() const
 {
     QString s = QStringLiteral("( 기간: ") + hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2()
-                + QStringLiteral(", 지역: ") + cmbSHouse->currentText() + QStringLiteral(", 차량: ");
-    if (!txtFind[0]->text().trimmed().isEmpty() || !txtFind[1]->text().trimmed().isEmpty())
-        s += txtFind[0]->text().trimmed() + QStringLiteral(" ~ ") + txtFind[1]->text().trimmed();
-    else
-        s += QStringLiteral("전체");
+                + QStringLiteral(", 지역: ") + cmbSHouse->currentText() + QStringLiteral(", 차량: ")
+                + RangeText(txtFind[0]->text().trimmed(), txtFind[1]->text().trimmed());
     s += QStringLiteral(", 품목: ") + (ufProd->code().isEmpty() ? QStringLiteral("전체") : ufProd->Text());
     return s + QStringLiteral(" )");
 }

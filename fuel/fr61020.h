@@ -4,16 +4,11 @@
 
 #include "reportframe.h"
 
-class QComboBox;
-class QLineEdit;
-
 class FR61020 : public ReportForm {
     Q_OBJECT
 public:
     explicit FR61020(QWidget* parent = nullptr);
 
-    QComboBox* cmbSHouse = nullptr;
-    QLineEdit* txtFind[2] = {nullptr, nullptr};
     ucFindBox* ufProd = nullptr;
     QString FilterSummary() const override;
 
@@ -21,5 +16,4 @@ protected:
     QString BuildQuery(SqlParams&) override { return {}; }
     void FillRow(int, const Recordset&) override {}
     int Fill() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 };

@@ -7,10 +7,8 @@
 #include "spreadservices.h"
 #include "znterm.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -22,7 +20,11 @@ ReportForm::Design courseDesign(const QString& form, const QString& caption, int
     d.employeeRange = false;
     d.workplace = false;
     d.period = true;
-    d.periodTicked = true;
+    d.periodAlways = true;
+    d.storehouse = true;
+    d.vehicleRange = true;
+    d.vehicleRangeTop = true;
+    d.rangeBoxTwips = 690;
     d.rowOpen = false;
     d.widthTwips = 14000;
     d.activateFirstRow = true;
@@ -37,23 +39,8 @@ ReportForm::Design courseDesign(const QString& form, const QString& caption, int
 CourseFuelReport::CourseFuelReport(const Design& design, bool summary, QWidget* parent)
     : ReportForm(design, parent), summary_(summary)
 {
-    chkTerm->setText(QStringLiteral("기간:"));
-    chkTerm->setEnabled(false);  // the period always applies
-    cmbSHouse = new QComboBox(this);
-    cmbSHouse->setObjectName(QStringLiteral("cmbSHouse"));
-    FillStorehouseCombo(cmbSHouse, true);
-    cmbSHouse->setCurrentIndex(0);
-    for (auto*& t : txtFind) {
-        t = new QLineEdit(this);
-        t->setMaximumWidth(60);
-    }
+    txtFind[2] = AddRangeBox(690);
     txtFind[2]->setAlignment(Qt::AlignRight);
-    topFilters->addWidget(new QLabel(QStringLiteral("지역코드:"), this));
-    topFilters->addWidget(cmbSHouse);
-    topFilters->addWidget(new QLabel(QStringLiteral("차량번호:"), this));
-    topFilters->addWidget(txtFind[0]);
-    topFilters->addWidget(new QLabel(QStringLiteral("~"), this));
-    topFilters->addWidget(txtFind[1]);
     topFilters->addWidget(new QLabel(QStringLiteral("코스:"), this));
     topFilters->addWidget(txtFind[2]);
 
@@ -67,25 +54,8 @@ CourseFuelReport::CourseFuelReport(const Design& design, bool summary, QWidget* 
                    {6.37, 11.58, 9.08, 9.25, 44.25, -1});
     SetSpreadNumberCell(spList, cQnt, g_nQtyDecPlaces, false, -1, true);
 
-    connect(cmbSHouse, &QComboBox::activated, this, [this] {
-        if (isVisible()) ClearList();
-    });
-    cmbSHouse->installEventFilter(this);
-    for (auto* t : txtFind) connect(t, &QLineEdit::textEdited, this, [this] { ClearList(); });
     FinishLoad();
     hmDate->ThisMonth();
-}
-
-bool CourseFuelReport::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == cmbSHouse && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            Refresh_Sheet();
-            return true;
-        }
-    }
-    return ReportForm::eventFilter(o, e);
 }
 
 int CourseFuelReport::Fill()
@@ -138,11 +108,8 @@ int CourseFuelReport::Fill()
 QString CourseFuelReport::FilterSummary() const
 {
     QString s = QStringLiteral("( 기간: ") + hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2()
-                + QStringLiteral(", 지역: ") + cmbSHouse->currentText() + QStringLiteral(", 차량: ");
-    if (!txtFind[0]->text().trimmed().isEmpty() || !txtFind[1]->text().trimmed().isEmpty())
-        s += txtFind[0]->text().trimmed() + QStringLiteral(" ~ ") + txtFind[1]->text().trimmed();
-    else
-        s += QStringLiteral("전체");
+                + QStringLiteral(", 지역: ") + cmbSHouse->currentText() + QStringLiteral(", 차량: ")
+                + RangeText(txtFind[0]->text().trimmed(), txtFind[1]->text().trimmed());
     if (!txtFind[2]->text().trimmed().isEmpty()) s += QStringLiteral(", 코스: ") + txtFind[2]->text().trimmed();
     return s + QStringLiteral(" )");
 }

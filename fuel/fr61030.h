@@ -5,16 +5,12 @@
 
 #include "reportframe.h"
 
-class QComboBox;
-class QLineEdit;
-
 class CourseFuelReport : public ReportForm {
     Q_OBJECT
 public:
     enum Col { cCourse = 1, cDate = 2, cVehicle = 3, cQnt = 4, cRemark = 5, cFindKey = 6 };
 
-    QComboBox* cmbSHouse = nullptr;
-    QLineEdit* txtFind[3] = {nullptr, nullptr, nullptr};  // vehicle from, to, course
+    // The frame's txtFind holds the vehicle range (0, 1) and the course (2).
     QString FilterSummary() const override;
 
 protected:
@@ -22,7 +18,6 @@ protected:
     QString BuildQuery(SqlParams&) override { return {}; }
     void FillRow(int, const Recordset&) override {}
     int Fill() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool summary_;

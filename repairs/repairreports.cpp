@@ -157,33 +157,20 @@ ReportForm::Design purchaseDesign()
 {
     ReportForm::Design d{QStringLiteral("FR33010"), QStringLiteral("창고별 매입현황")};
     d.period = true;
-    d.periodTicked = true;  // the period always applies: its check box is not shown
+    d.periodAlways = true;
     d.employeeRange = false;
     d.sort = ReportForm::Sort::Off;
     d.rowOpen = false;
     d.workplaceLabel = QStringLiteral("창고:");
+    d.workplaceStores = true;
     return d;
 }
 }  // namespace
 
 FR33010::FR33010(QWidget* parent) : ReportForm(purchaseDesign(), parent)
 {
-    {
-        const QSignalBlocker block(cmbAreaPart);
-        FillStorehouseCombo(cmbAreaPart, true);
-    }
     for (int i = 1; i < cmbAreaPart->count(); ++i)
         storeNames_.insert(cmbAreaPart->itemData(i).toLongLong(), cmbAreaPart->itemText(i));
-    // The period has no check box: a plain label stands in its place.
-    chkTerm->setChecked(true);
-    chkTerm->hide();
-    for (QHBoxLayout* l : findChildren<QHBoxLayout*>()) {
-        const int at = l->indexOf(chkTerm);
-        if (at >= 0) {
-            l->insertWidget(at, new QLabel(QStringLiteral("기간:"), this));
-            break;
-        }
-    }
     hmDate->ThisMonth();
     ufProd = findBox(this, QStringLiteral("ufProd"), ucFindBox::ftProduct, false, true);
     ufProd->setMinimumWidth(214);

@@ -5,6 +5,7 @@
 #include "formini.h"
 #include "fppreview.h"
 #include "globals.h"
+#include "listform.h"
 #include "keytyping.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
@@ -12,9 +13,13 @@
 #include "reportframe.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
+#include "znterm.h"
 
 #include <QFile>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QLineEdit>
@@ -39,14 +44,14 @@ public:
         SetColumns({QStringLiteral("구분"), QStringLiteral("이름"), QStringLiteral("금액")}, {8, 10, 10});
         FinishLoad();
     }
-    QLineEdit* txtFind = nullptr;
     int queries = 0;
+    QString conds;  // the frame's conditions of the last query (period on dealdate)
 
 protected:
     QString BuildQuery(SqlParams& params) override
     {
         ++queries;
-        Q_UNUSED(params);
+        conds = AddFrameConds(params, QString(), QString(), QStringLiteral("dealdate"));
         return QStringLiteral("SELECT grp, name, amount FROM t_rep ORDER BY grp, name");
     }
     void FillRow(int row, const Recordset& rs) override
@@ -219,6 +224,10 @@ private slots:
     void keysPerVariant_data();
     void keysPerVariant();
     void filterChangeEmptiesGrid();
+    void periodAlwaysApplies();
+    void vehicleRange_data();
+    void vehicleRange();
+    void storehouseCombo();
     void approvalBoxHeader();
     // entry-row base
     void entryInsert();
@@ -382,6 +391,77 @@ void TestFrames::filterChangeEmptiesGrid()
     QVERIFY(f.spList->maxRows() > 0);
     box->setText(QStringLiteral("x"));
     QCOMPARE(f.spList->maxRows(), 0);
+}
+
+// A plain label instead of the tick box; the period applies whatever the hidden box says.
+void TestFrames::periodAlwaysApplies()
+{
+    ReportForm::Design d = reportDesign(false, ReportForm::Sort::DataOnly);
+    d.period = true;
+    d.periodAlways = true;
+    d.periodLabel = QStringLiteral("조회기간:");
+    SampleReport f(d, false);
+    QVERIFY(f.chkTerm->isHidden());
+    bool labelled = false;
+    for (QLabel* l : f.findChildren<QLabel*>()) labelled = labelled || l->text() == QStringLiteral("조회기간:");
+    QVERIFY(labelled);
+    f.chkTerm->setChecked(false);
+    f.Refresh_Sheet();
+    QVERIFY2(f.conds.contains(QStringLiteral("dealdate BETWEEN ? AND ?")), qPrintable(f.conds));
+    QVERIFY(f.FilterSummary().contains(f.hmDate->Text1() + QStringLiteral(" ~ ") + f.hmDate->Text2()));
+}
+
+void TestFrames::vehicleRange_data()
+{
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<int>("twips");
+    QTest::newRow("second bar") << false << 870;
+    QTest::newRow("top bar") << true << 690;
+}
+
+// The range shows in the summary, and typing in either box empties the grid.
+void TestFrames::vehicleRange()
+{
+    QFETCH(bool, top);
+    QFETCH(int, twips);
+    ReportForm::Design d = reportDesign(true, ReportForm::Sort::DataOnly);
+    d.vehicleRange = true;
+    d.vehicleRangeTop = top;
+    d.rangeBoxTwips = twips;
+    SampleReport f(d, false);
+    QCOMPARE(f.txtFind[0]->width(), listform::TwipsToPixels(twips, 0).width());
+    QCOMPARE(f.FilterSummary(), QStringLiteral("( 전지역, 차량: 전체 )"));
+    QVERIFY(f.spList->maxRows() > 0);
+    QTest::keyClicks(f.txtFind[1], QStringLiteral("0102"));
+    QCOMPARE(f.spList->maxRows(), 0);
+    QCOMPARE(f.FilterSummary(), QStringLiteral("( 전지역, 차량:  ~ 0102 )"));
+    f.Refresh_Sheet();
+    f.txtFind[0]->setText(QStringLiteral("0101"));
+    QCOMPARE(f.spList->maxRows(), 0);
+    QCOMPARE(f.FilterSummary(), QStringLiteral("( 전지역, 차량: 0101 ~ 0102 )"));
+}
+
+// Storehouses listed after "전체창고"; a pick empties the grid, Enter in the combo queries.
+void TestFrames::storehouseCombo()
+{
+    dbfix::exec(QStringLiteral("INSERT INTO storehouse (code, name) VALUES (1, '본창고'), (3, '주유소')"));
+    ReportForm::Design d = reportDesign(true, ReportForm::Sort::DataOnly);
+    d.storehouse = true;
+    SampleReport f(d, false);
+    QCOMPARE(f.cmbSHouse->count(), 3);
+    QCOMPARE(f.cmbSHouse->itemText(0), QStringLiteral("전체창고"));
+    QCOMPARE(f.cmbSHouse->itemData(2).toLongLong(), 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(f.spList->maxRows() > 0);
+    const int queries = f.queries;
+    f.cmbSHouse->setCurrentIndex(2);
+    emit f.cmbSHouse->activated(2);
+    QCOMPARE(f.spList->maxRows(), 0);
+    QCOMPARE(f.queries, queries);
+    QTest::keyClick(f.cmbSHouse, Qt::Key_Return);
+    QCOMPARE(f.queries, queries + 1);
+    QVERIFY(f.spList->maxRows() > 0);
 }
 
 // Seven lines, the box flush right in font 1; typed left texts act as no code.
