@@ -80,8 +80,6 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : ListForm(design(), parent)
     main->addLayout(top);
     main->addLayout(bar);
     main->addWidget(spList, 1);
-    setMinimumSize(309, 333);
-    resize(933, 605);  // 14000 x 9075 twips
 
     StyleForm(this, true, false);
     FillOfficeCombo(cmbAreaPart, 0, true);

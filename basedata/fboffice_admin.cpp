@@ -35,6 +35,7 @@ ListForm::Design design()
     d.printTitle = QStringLiteral("근무지코드 관리");
     d.numericKey = true;
     d.keepActiveRow = false;
+    d.widthTwips = 10350;
     return d;
 }
 }  // namespace
@@ -94,9 +95,6 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : ListForm(design(), parent)
         btnQuery_Click();
         ShowRecCount();
     });
-    setMinimumSize(listform::TwipsToPixels(4635, 5000));
-    // Centred across the main window at its top; the saved layout replaces the design.
-    listform::PlaceForm(this, -1, 0, 10350, 9075, [this] { LoadLayout(); });
     LoadLayout();
     ShowRecCount();
     Refresh_Sheet();

@@ -19,12 +19,55 @@
 #include <QPushButton>
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace listform {
 
 namespace {
+
+// What a grid needs to show all its columns whole: frame, row header,
+// columns and the vertical scroll bar.
+int GridWidthNeed(const grid::SpreadGrid* g)
+{
+    int need = 2 * g->frameWidth() + g->horizontalHeader()->length();
+    if (!g->verticalHeader()->isHidden()) need += g->verticalHeader()->minimumWidth();
+    if (g->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        need += g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g->verticalScrollBar());
+    return need;
+}
+
+// The form's width at which every grid it shows has room for all its columns:
+// what the form puts around a grid at its present width, plus the grid's need.
+// The grid width unit is a little wider than the one the screens were drawn
+// with, so columns that fit the designed width may not fit it here.
+int ColumnsWidthNeed(QWidget* form)
+{
+    int need = 0;
+    const QList<grid::SpreadGrid*> grids = form->findChildren<grid::SpreadGrid*>();
+    for (grid::SpreadGrid* g : grids) {
+        if (!g->isVisibleTo(form)) continue;
+        // The layouts from the form down to the grid, at the form's present size.
+        QList<QWidget*> chain;
+        for (QWidget* p = g->parentWidget(); p; p = p->parentWidget()) {
+            chain.prepend(p);
+            if (p == form) break;
+        }
+        for (QWidget* p : chain)
+            if (p->layout()) {
+                p->layout()->invalidate();
+                p->layout()->activate();
+            }
+        need = qMax(need, form->width() - g->width() + GridWidthNeed(g));
+    }
+    return need;
+}
 
 // Waits for the form's first showing, when its frame inside the main window exists.
 class FirstPlacement : public QObject {
@@ -37,7 +80,7 @@ public:
 
     void place()
     {
-        const QSize size = TwipsToPixels(twips_.width(), twips_.height());
+        QSize size = TwipsToPixels(twips_.width(), twips_.height());
         auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
         // A window of its own keeps the size it was given and its caller's layout.
         if (!sub) return;
@@ -47,9 +90,18 @@ public:
             if (after_) after_();
             return;
         }
+        const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
+        // Wider than designed where the grids' columns need it, up to the area's width.
+        const int need = ColumnsWidthNeed(form_);
+        if (need > 0) {
+            const int formMin = form_->minimumWidth();
+            form_->setMinimumWidth(need);
+            const int frameNeed = w->minimumSizeHint().width();
+            form_->setMinimumWidth(formMin);
+            size.setWidth(qMax(size.width(), qMin(frameNeed, areaWidth)));
+        }
         w->resize(size.expandedTo(w->minimumSizeHint()));
         if (sub->mdiArea()) {
-            const int areaWidth = sub->mdiArea()->viewport()->width();
             const int left = twips_.left() < 0 ? qMax(0, (areaWidth - w->width()) / 2) : zn::TwipsToPxX(twips_.left());
             w->move(left, zn::TwipsToPxY(twips_.top()));
         }
@@ -83,6 +135,9 @@ void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight, std:
     // its content needs (squeezed filter lists would clip their own texts).
     form->ensurePolished();
     form->resize(TwipsToPixels(nWidth, nHeight).expandedTo(form->minimumSizeHint()));
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    const int need = qMin(ColumnsWidthNeed(form), screen ? screen->availableGeometry().width() : QWIDGETSIZE_MAX);
+    if (need > form->width()) form->resize(need, form->height());
     new FirstPlacement(form, QRect(nLeft, nTop, nWidth, nHeight), std::move(afterPlaced));
 }
 

@@ -27,7 +27,9 @@ namespace listform {
 // inside the main window's area (nLeft < 0: centred across it). It acts on
 // the window's frame inside the main window, once the window is first shown
 // there; afterPlaced then runs (the form's saved layout, which replaces the
-// design, and its geometry mark).
+// design, and its geometry mark). Where the form's shown grids need more
+// width for all their columns, it opens that much wider, at most as wide as
+// the main window's area.
 void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
                std::function<void()> afterPlaced = {});
 // Pixels of a size in twips at the screen's logical resolution.

@@ -26,6 +26,8 @@ public:
         bool numericKey = false;    // a number key: separators dropped, 0 counts as nothing
         int activeCol = 1;          // the column made active after a refresh
         bool keepActiveRow = true;  // a refresh keeps the row that was active (else row 1)
+        int widthTwips = 14000;     // the designed window size, centred at the top of the main window
+        int heightTwips = 9075;
     };
 
     explicit ListForm(Design design, QWidget* parent = nullptr);
@@ -70,7 +72,9 @@ protected:
 
     // The search fields, made under parent (the tab order is creation order).
     listform::SearchFields MakeSearchFields(QWidget* parent);
-    // The layout file over the designed geometry, then its mark.
+    // Once the controls are laid out and the grid designed: the window's
+    // smallest size, its designed first placement, the layout file over it
+    // (also on the frame inside the main window), then its mark.
     void LoadLayout();
     // Buttons, Enter in the search word, the grid's menu, kept widths and
     // edit on a row (consumeEnter as in listform::ConnectGridEdit).
@@ -85,5 +89,6 @@ protected:
 
 private:
     bool loaded_ = false;
+    bool placed_ = false;
     FormGeometryMark mark_;
 };

@@ -79,8 +79,6 @@ FBCar_admin::FBCar_admin(QWidget* parent) : ListForm(design(), parent)
     main->addWidget(pnlTop);
     main->addWidget(pnlBottom);
     main->addWidget(spList, 1);
-    setMinimumSize(309, 333);  // 4635 x 5000 twips
-    resize(933, 605);          // 14000 x 9075 twips
 
     StyleForm(this, true, false);
     FillOfficeCombo(cmbAreaPart, 0, true);

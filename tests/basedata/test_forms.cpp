@@ -416,7 +416,8 @@ void TestForms::officeWindowsAsDesigned()
 {
     TestEnv env;
     fixture::open(env);
-    // The list inside the main window: its designed size, centred at the top.
+    // The list inside the main window: its designed size (wider where its
+    // columns need it), centred at the top.
     QMdiArea area;
     area.resize(1200, 800);
     area.show();
@@ -425,8 +426,9 @@ void TestForms::officeWindowsAsDesigned()
     sub->show();
     QApplication::processEvents();
     const QSize design = listform::TwipsToPixels(10350, 9075);
-    QCOMPARE(sub->size(), design);
-    QCOMPARE(sub->pos(), QPoint((area.viewport()->width() - design.width()) / 2, 0));
+    QCOMPARE(sub->height(), design.height());
+    QVERIFY(sub->width() >= design.width());
+    QCOMPARE(sub->pos(), QPoint((area.viewport()->width() - sub->width()) / 2, 0));
     // The add and the edit dialog alike, at least as designed, the remark box wide.
     FBOffice_save add;
     QVERIFY(add.SetFormMode(fmNew, admin, {}));

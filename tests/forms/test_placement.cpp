@@ -1,13 +1,19 @@
-// Where and how large the registers and reports first open inside the main
-// window (no layout file yet) on a 1280 x 1024 screen.
+// Where and how large the registers, reports and lists first open inside the
+// main window (no layout file yet) on a 1280 x 1024 screen.
 #include "attendanceforms.h"
+#include "basedataforms.h"
 #include "dbfixture.h"
 #include "formregistry.h"
 #include "globals.h"
 #include "listform.h"
 #include "mdbfunc.h"
+#include "personnelforms.h"
 #include "repairforms.h"
+#include "sagoforms.h"
+#include "spreadgrid.h"
+#include "vehicleforms.h"
 
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -34,6 +40,10 @@ void TestPlacement::init()
     ClearFormRegistry();
     RegisterAttendanceForms();
     RegisterRepairForms();
+    RegisterBaseDataForms();
+    RegisterPersonnelForms();
+    RegisterVehicleForms();
+    RegisterAccidentForms();
     // The main window's client area on a 1280 x 1024 screen.
     area = new QMdiArea;
     area->resize(1280, 900);
@@ -59,19 +69,39 @@ void TestPlacement::opensAsDesigned_data()
     QTest::newRow("출근등록") << QStringLiteral("FSAttend_save") << QSize(10680, 9195);
     QTest::newRow("출근부") << QStringLiteral("FR51040") << QSize(15300, 9195);
     QTest::newRow("코스등록") << QStringLiteral("FBCos_save") << QSize(14000, 9075);
+    QTest::newRow("근무지") << QStringLiteral("FBOffice_admin") << QSize(10350, 9075);
+    QTest::newRow("사원") << QStringLiteral("FBInsa_admin") << QSize(14000, 9075);
+    QTest::newRow("차량") << QStringLiteral("FBCar_admin") << QSize(14000, 9075);
+    QTest::newRow("사고") << QStringLiteral("FBSaGo_admin") << QSize(14000, 9075);
 }
 
+// The designed height; the designed width, or more where the shown grids'
+// columns need it (never past the main window's area); centred at the top.
+// Every column of a grid that fits the area shows whole.
 void TestPlacement::opensAsDesigned()
 {
     QFETCH(QString, form);
     QFETCH(QSize, twips);
     QCOMPARE(OpenMenuForm(form), 1);
     QApplication::processEvents();
-    auto* sub = qobject_cast<QMdiSubWindow*>(FindOpenForm(form)->parentWidget());
+    QWidget* w = FindOpenForm(form);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     QVERIFY(sub);
+    const int areaWidth = area->viewport()->width();
     const QSize design = listform::TwipsToPixels(twips.width(), twips.height());
-    QCOMPARE(sub->size(), design);
-    QCOMPARE(sub->pos(), QPoint((area->viewport()->width() - design.width()) / 2, 0));
+    QCOMPARE(sub->height(), design.height());
+    QVERIFY(sub->width() >= design.width());
+    QVERIFY(sub->width() <= qMax(design.width(), areaWidth));
+    QCOMPARE(sub->pos(), QPoint(qMax(0, (areaWidth - sub->width()) / 2), 0));
+    bool clipped = false;
+    for (grid::SpreadGrid* g : w->findChildren<grid::SpreadGrid*>()) {
+        if (!g->isVisible() || g->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
+        const int last = g->horizontalHeader()->logicalIndexAt(g->horizontalHeader()->length() - 1);
+        const int right = g->horizontalHeader()->sectionViewportPosition(last) + g->columnWidth(last);
+        if (right > g->viewport()->width()) clipped = true;
+    }
+    // A grid clips its columns only once the window has the area's whole width.
+    if (clipped) QVERIFY2(sub->width() >= areaWidth, "columns cut at the first placement");
 }
 
 QTEST_MAIN(TestPlacement)

@@ -7,10 +7,14 @@
 #include "formregistry.h"
 #include "globals.h"
 #include "listform.h"
+#include "listframe.h"
 #include "mdbfunc.h"
 #include "reportframe.h"
+#include "spreadgrid.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,6 +55,29 @@ protected:
     WriteResult DeleteLine(const QString&, int) override { return WriteResult::refused(); }
 };
 
+class List : public ListForm {
+public:
+    explicit List(const Design& d) : ListForm(d)
+    {
+        lblRecCount = new QLabel(this);
+        spList = new grid::SpreadGrid(this);
+        auto* main = new QVBoxLayout(this);
+        main->addWidget(lblRecCount);
+        main->addWidget(spList, 1);
+        spList->setMaxCols(1);
+        spList->sheet()->setHeaderText(0, 1, QStringLiteral("이름"));
+        spList->sheet()->setColWidth(1, 10);
+        spList->applyLayout();
+        LoadLayout();
+    }
+    void btnAdd_Click() override {}
+    void btnEdit_Click() override {}
+    void btnDel_Click() override {}
+
+protected:
+    void Fill() override { spList->setMaxRows(1); }
+};
+
 QWidget* makeForm(const QString& kind, const QString& name, QSize twips)
 {
     if (kind == QLatin1String("entry")) {
@@ -61,6 +88,15 @@ QWidget* makeForm(const QString& kind, const QString& name, QSize twips)
         d.widthTwips = twips.width();
         d.heightTwips = twips.height();
         return new Entry(d);
+    }
+    if (kind == QLatin1String("list")) {
+        ListForm::Design d;
+        d.countTable = QStringLiteral("tvoffice");
+        d.widthTwips = twips.width();
+        d.heightTwips = twips.height();
+        auto* list = new List(d);
+        list->setObjectName(name);
+        return list;
     }
     ReportForm::Design d{name, QStringLiteral("시험보고서")};
     d.employeeRange = false;
@@ -77,6 +113,8 @@ private slots:
     void cleanup();
     void designedSizeCentred_data();
     void designedSizeCentred();
+    void savedLayoutWins_data();
+    void savedLayoutWins();
     void savedMaximisedReopensMaximised_data();
     void savedMaximisedReopensMaximised();
 
@@ -122,6 +160,8 @@ void TestPlacement::designedSizeCentred_data()
     QTest::newRow("report") << QStringLiteral("report") << QSize(10000, 9195);
     QTest::newRow("wide report") << QStringLiteral("wide") << QSize(14000, 9195);
     QTest::newRow("register") << QStringLiteral("entry") << QSize(11175, 9195);
+    QTest::newRow("list") << QStringLiteral("list") << QSize(14000, 9075);
+    QTest::newRow("narrow list") << QStringLiteral("list") << QSize(10350, 9075);
 }
 
 void TestPlacement::designedSizeCentred()
@@ -135,11 +175,29 @@ void TestPlacement::designedSizeCentred()
     QCOMPARE(sub->pos(), QPoint((area->viewport()->width() - px.width()) / 2, 0));
 }
 
+void TestPlacement::savedLayoutWins_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("report") << QStringLiteral("report");
+    QTest::newRow("register") << QStringLiteral("entry");
+    QTest::newRow("list") << QStringLiteral("list");
+}
+
+void TestPlacement::savedLayoutWins()
+{
+    QFETCH(QString, kind);
+    // 12 twips a pixel: at 120, 240, 600 x 480 pixels.
+    FormIni::WriteFormPosition(QStringLiteral("FRTEST9"), {}, FormIni::wsNormal, 1440, 2880, 7200, 5760);
+    QMdiSubWindow* sub = open(makeForm(kind, QStringLiteral("FRTEST9"), QSize(14000, 9075)));
+    QCOMPARE(sub->geometry(), QRect(120, 240, 600, 480));
+}
+
 void TestPlacement::savedMaximisedReopensMaximised_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("report") << QStringLiteral("report");
     QTest::newRow("register") << QStringLiteral("entry");
+    QTest::newRow("list") << QStringLiteral("list");
 }
 
 void TestPlacement::savedMaximisedReopensMaximised()
