@@ -91,14 +91,15 @@ public:
             return;
         }
         const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
-        // Wider than designed where the grids' columns need it, up to the area's width.
+        // Wider than designed where that shows every column whole; a form whose
+        // columns overflow even the whole area keeps its designed width and scrolls.
         const int need = ColumnsWidthNeed(form_);
         if (need > 0) {
             const int formMin = form_->minimumWidth();
             form_->setMinimumWidth(need);
             const int frameNeed = w->minimumSizeHint().width();
             form_->setMinimumWidth(formMin);
-            size.setWidth(qMax(size.width(), qMin(frameNeed, areaWidth)));
+            if (frameNeed <= areaWidth) size.setWidth(qMax(size.width(), frameNeed));
         }
         w->resize(size.expandedTo(w->minimumSizeHint()));
         if (sub->mdiArea()) {
@@ -136,8 +137,8 @@ void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight, std:
     form->ensurePolished();
     form->resize(TwipsToPixels(nWidth, nHeight).expandedTo(form->minimumSizeHint()));
     const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    const int need = qMin(ColumnsWidthNeed(form), screen ? screen->availableGeometry().width() : QWIDGETSIZE_MAX);
-    if (need > form->width()) form->resize(need, form->height());
+    const int need = ColumnsWidthNeed(form);
+    if (need > form->width() && (!screen || need <= screen->availableGeometry().width())) form->resize(need, form->height());
     new FirstPlacement(form, QRect(nLeft, nTop, nWidth, nHeight), std::move(afterPlaced));
 }
 

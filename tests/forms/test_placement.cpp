@@ -75,9 +75,8 @@ void TestPlacement::opensAsDesigned_data()
     QTest::newRow("사고") << QStringLiteral("FBSaGo_admin") << QSize(14000, 9075);
 }
 
-// The designed height; the designed width, or more where the shown grids'
-// columns need it (never past the main window's area); centred at the top.
-// Every column of a grid that fits the area shows whole.
+// The designed height; the designed width, or more where that shows the grids'
+// columns whole within the main window's area; centred at the top.
 void TestPlacement::opensAsDesigned()
 {
     QFETCH(QString, form);
@@ -93,15 +92,20 @@ void TestPlacement::opensAsDesigned()
     QVERIFY(sub->width() >= design.width());
     QVERIFY(sub->width() <= qMax(design.width(), areaWidth));
     QCOMPARE(sub->pos(), QPoint(qMax(0, (areaWidth - sub->width()) / 2), 0));
-    bool clipped = false;
+    bool clipped = false, fitsArea = true;
     for (grid::SpreadGrid* g : w->findChildren<grid::SpreadGrid*>()) {
         if (!g->isVisible() || g->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
         const int last = g->horizontalHeader()->logicalIndexAt(g->horizontalHeader()->length() - 1);
         const int right = g->horizontalHeader()->sectionViewportPosition(last) + g->columnWidth(last);
         if (right > g->viewport()->width()) clipped = true;
+        if (g->horizontalHeader()->length() + g->verticalHeader()->width() >= areaWidth) fitsArea = false;
     }
-    // A grid clips its columns only once the window has the area's whole width.
-    if (clipped) QVERIFY2(sub->width() >= areaWidth, "columns cut at the first placement");
+    // Columns that the area can hold show whole; a grid too wide even for the
+    // area keeps the designed width and scrolls.
+    if (clipped) {
+        QVERIFY2(!fitsArea, "columns cut at the first placement");
+        QCOMPARE(sub->width(), design.width());
+    }
 }
 
 QTEST_MAIN(TestPlacement)
