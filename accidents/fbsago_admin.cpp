@@ -100,7 +100,7 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : ListForm(design(), parent)
     spList->applyLayout();
     LoadLayout();
     cmbFindKey->Clear();
-    for (const sagologic::FindKey& k : sagologic::AccidentFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
+    for (const SearchKey& k : sagologic::AccidentFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
     listform::FinishSearchFields(search);
     ShowRecCount();
 

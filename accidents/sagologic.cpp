@@ -6,9 +6,9 @@
 
 namespace sagologic {
 
-const QList<FindKey>& AccidentFindKeys()
+const SearchKeys& AccidentFindKeys()
 {
-    static const QList<FindKey> keys = {
+    static const SearchKeys keys = {
         {QStringLiteral("사고번호"), QStringLiteral("m.mno")},   {QStringLiteral("사원번호"), QStringLiteral("m.ucode")},
         {QStringLiteral("사원명"), QStringLiteral("u.name")},    {QStringLiteral("사고일자"), QStringLiteral("m.dealdate")},
         {QStringLiteral("차번호"), QStringLiteral("m.carno")},   {QStringLiteral("차종"), QStringLiteral("m.carname")},
@@ -30,13 +30,9 @@ QString AccidentListQuery(const ListFilter& f, SqlParams& params)
         sql += QStringLiteral(" AND m.tvocode = ?");
         params << f.office;
     }
-    if (!f.word.isEmpty()) {
-        // Only the list's own search columns are ever named in the statement.
-        QString column = AccidentFindKeys().first().column;
-        for (const FindKey& k : AccidentFindKeys())
-            if (k.column == f.findColumn) column = k.column;
-        sql += QStringLiteral(" AND (") + MakeSearchCond(column, f.word, f.modeItem, params) + QLatin1Char(')');
-    }
+    if (!f.word.isEmpty())
+        sql += QStringLiteral(" AND (") + MakeKeySearchCond(AccidentFindKeys(), f.findColumn, f.word, f.modeItem, params)
+               + QLatin1Char(')');
     return sql + QStringLiteral(" ORDER BY m.mno");
 }
 

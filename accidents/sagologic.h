@@ -3,6 +3,7 @@
 // reports, and the delete of an accident with its persons.
 #pragma once
 
+#include "search.h"
 #include "sqlitedb.h"
 
 #include <QList>
@@ -10,12 +11,8 @@
 
 namespace sagologic {
 
-// One search field of the accident list: the text shown and its column.
-struct FindKey {
-    QString shown;
-    QString column;
-};
-const QList<FindKey>& AccidentFindKeys();
+// The accident list's search fields, in combo order.
+const SearchKeys& AccidentFindKeys();
 
 // The accident list's filters: side 0 all, 1 가해, 2 피해; office 0 all.
 struct ListFilter {

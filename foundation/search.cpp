@@ -185,3 +185,12 @@ InUseDelete DeleteRowIfNotInUse(const QList<InUseCheck>& checks, const SqlStatem
 {
     return deleteGuarded(checks, {del}, true, bShowMsg);
 }
+
+QString MakeKeySearchCond(const SearchKeys& keys, const QString& sColumn, const QString& sWord, const QString& sModeItem,
+                          SqlParams& params)
+{
+    QString column = keys.isEmpty() ? QString() : keys.first().column;
+    for (const SearchKey& k : keys)
+        if (k.column == sColumn) column = k.column;
+    return MakeSearchCond(column, sWord, sModeItem, params);
+}

@@ -39,6 +39,17 @@ QString MakeMatchExpr(const QString& sMode, const QString& sWord, SqlParams& par
 QString MakeSearchCond(const QString& sFields, const QString& sWord, const QString& sModeItem,
                        SqlParams& params);
 
+// One item of a list's search-key combo: the text shown and the column searched.
+struct SearchKey {
+    QString shown;
+    QString column;
+};
+using SearchKeys = QList<SearchKey>;
+// MakeSearchCond on one of the list's own keys: a column that is none of
+// them searches the first key's, so only the list's columns are ever named.
+QString MakeKeySearchCond(const SearchKeys& keys, const QString& sColumn, const QString& sWord, const QString& sModeItem,
+                          SqlParams& params);
+
 // True when a row of sTable has sColumn = vValue (and sExtraCond, with its
 // own values in extraParams, when given); with bShowMsg it then says
 // "해당 데이터가 「<place>」에서 사용중이기 때문에 삭제할 수 없습니다.".

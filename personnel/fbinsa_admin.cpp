@@ -164,7 +164,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     LoadLayout();
     // Search keys: display text and the column searched.
     cmbFindKey->Clear();
-    for (const insadata::FindKey& k : insadata::EmployeeListFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
+    for (const SearchKey& k : insadata::EmployeeListFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
     listform::FinishSearchFields(search);
     ShowRecCount();
 

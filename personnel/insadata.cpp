@@ -6,9 +6,9 @@
 
 namespace insadata {
 
-const QVector<FindKey>& EmployeeListFindKeys()
+const SearchKeys& EmployeeListFindKeys()
 {
-    static const QVector<FindKey> keys = {
+    static const SearchKeys keys = {
         {QStringLiteral("사원번호"), QStringLiteral("code")},    {QStringLiteral("부서명"), QStringLiteral("busu")},
         {QStringLiteral("직위"), QStringLiteral("jikwi")},       {QStringLiteral("성명"), QStringLiteral("name")},
         {QStringLiteral("입사일자"), QStringLiteral("indate")},  {QStringLiteral("퇴사일자"), QStringLiteral("outdate")},
@@ -28,7 +28,7 @@ QString EmployeeListQuery(const EmployeeListFilter& f, SqlParams& params)
         params << f.office;
     }
     if (!f.word.isEmpty())
-        sql += QStringLiteral(" AND (") + MakeSearchCond(f.findColumn, f.word, f.modeItem, params) + QLatin1Char(')');
+        sql += QStringLiteral(" AND (") + MakeKeySearchCond(EmployeeListFindKeys(), f.findColumn, f.word, f.modeItem, params) + QLatin1Char(')');
     return sql + QStringLiteral(" ORDER BY code");
 }
 

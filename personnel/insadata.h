@@ -17,12 +17,8 @@ namespace insadata {
 
 // ---- the employee list (FBInsa_admin) ---------------------------------------------
 
-struct FindKey {
-    QString shown;
-    QString column;
-};
 // The list's search fields, in combo order.
-const QVector<FindKey>& EmployeeListFindKeys();
+const SearchKeys& EmployeeListFindKeys();
 
 struct EmployeeListFilter {
     qint64 office = 0;   // 0: every workplace (never an employee without one)

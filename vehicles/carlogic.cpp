@@ -343,9 +343,9 @@ DeleteOutcome DeleteCar(qint64 code)
 
 // ---- the vehicle list ------------------------------------------------------------------
 
-const QVector<FindKey>& CarListFindKeys()
+const SearchKeys& CarListFindKeys()
 {
-    static const QVector<FindKey> keys = {
+    static const SearchKeys keys = {
         {QStringLiteral("차번호"), QStringLiteral("carno")},         {QStringLiteral("차대번호"), QStringLiteral("carserial")},
         {QStringLiteral("차량명"), QStringLiteral("carmodel")},      {QStringLiteral("차종"), QStringLiteral("cargroup")},
         {QStringLiteral("용도"), QStringLiteral("caruse")},          {QStringLiteral("최초등록일"), QStringLiteral("carmakeyear")},
@@ -364,13 +364,9 @@ QString CarListQuery(const CarListFilter& f, SqlParams& params)
         sql += QStringLiteral(" WHERE tvocode = ?");
         params << f.office;
     }
-    if (!f.word.isEmpty()) {
-        // Only the list's own search columns are ever named in the statement.
-        QString column = CarListFindKeys().first().column;
-        for (const FindKey& k : CarListFindKeys())
-            if (k.column == f.findColumn) column = k.column;
-        sql += QStringLiteral(" AND (") + MakeSearchCond(column, f.word, f.modeItem, params) + QLatin1Char(')');
-    }
+    if (!f.word.isEmpty())
+        sql += QStringLiteral(" AND (") + MakeKeySearchCond(CarListFindKeys(), f.findColumn, f.word, f.modeItem, params)
+               + QLatin1Char(')');
     return sql + QStringLiteral(" ORDER BY carno, code");
 }
 

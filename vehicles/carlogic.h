@@ -4,6 +4,7 @@
 // vehicle reports. Values are always bound.
 #pragma once
 
+#include "search.h"
 #include "sqlitedb.h"
 
 #include <QHash>
@@ -96,12 +97,8 @@ DeleteOutcome DeleteCar(qint64 code);
 
 // ---- the vehicle list (FBCar_admin) -------------------------------------------------
 
-struct FindKey {
-    QString shown;
-    QString column;
-};
 // The list's search fields, in combo order.
-const QVector<FindKey>& CarListFindKeys();
+const SearchKeys& CarListFindKeys();
 
 struct CarListFilter {
     qint64 office = 0;   // 0: every workplace (never a vehicle without one)

@@ -99,7 +99,7 @@ FBCar_admin::FBCar_admin(QWidget* parent) : ListForm(design(), parent)
 
     LoadLayout();
     cmbFindKey->Clear();
-    for (const carlogic::FindKey& k : carlogic::CarListFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
+    for (const SearchKey& k : carlogic::CarListFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
     listform::FinishSearchFields(search);
     ShowRecCount();
 

@@ -18,6 +18,7 @@ private slots:
     void wordsFindExactly_data();
     void wordsFindExactly();
     void matchModeItems();
+    void onlyTheListsOwnColumns();
     void inUseSingle();
     void inUseLists_data();
     void inUseLists();
@@ -192,6 +193,21 @@ void TestSearch::matchModeItems()
     SqlParams p;
     QCOMPARE(MakeSearchCond(QStringLiteral("a,b"), QStringLiteral("w"), QString(), p),
              QStringLiteral("(a = ? OR b = ?)"));
+}
+
+// A search column that is none of the list's keys (a stale setting, a
+// crafted text) is never put into the statement: the first key is searched.
+void TestSearch::onlyTheListsOwnColumns()
+{
+    const SearchKeys keys = {{QStringLiteral("차번호"), QStringLiteral("carno")}, {QStringLiteral("차종"), QStringLiteral("cargroup")}};
+    const QString eq = MatchModeItems().at(3);
+    for (const auto& [asked, used] : {std::pair{QStringLiteral("cargroup"), QStringLiteral("cargroup")},
+                                      std::pair{QStringLiteral("1=1 OR carno"), QStringLiteral("carno")},
+                                      std::pair{QString(), QStringLiteral("carno")}}) {
+        SqlParams p;
+        QCOMPARE(MakeKeySearchCond(keys, asked, QStringLiteral("w"), eq, p), used + QStringLiteral(" = ?"));
+        QCOMPARE(p.size(), 1);
+    }
 }
 
 void TestSearch::inUseSingle()
