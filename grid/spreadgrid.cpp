@@ -147,8 +147,10 @@ public:
             auto* cb = new QComboBox(parent);
             grid_->editor_ = cb;
             cb->addItems(st.items);
-            // A pick is a change at once.
+            // A pick is a change at once; an item matched while typing is not
+            // (the next key may match a longer one): leaving the cell takes it.
             QObject::connect(cb, &QComboBox::activated, cb, [this, cb] {
+                if (typingIn_ == cb) return;
                 auto* self = const_cast<SpreadDelegate*>(this);
                 emit self->commitData(cb);
                 emit self->closeEditor(cb);
@@ -232,6 +234,13 @@ public:
     {
         if (ev->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(ev);
+            // A typed character reaches a closed drop-down as an item search: it
+            // is marked until the key has been handled.
+            auto* cb = qobject_cast<QComboBox*>(obj);
+            if (cb && !ke->text().isEmpty() && ke->text().at(0).isPrint() && !cb->view()->isVisible()) {
+                typingIn_ = cb;
+                QMetaObject::invokeMethod(this, [this] { typingIn_ = nullptr; }, Qt::QueuedConnection);
+            }
             if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
                 int k = 13;
                 emit grid_->keyPress(&k);
@@ -243,6 +252,7 @@ public:
 
 private:
     SpreadGrid* grid_;
+    QObject* typingIn_ = nullptr;
 };
 
 // Changed columns are measured once the changes of the moment are done
@@ -673,6 +683,10 @@ void SpreadGrid::widenTo(int col, int px)
 
 void SpreadGrid::setActiveCell(int col, int row)
 {
+    // An edit-left handler making the cell it leaves the active one again (a
+    // lookup that found nothing): the key that ended the edit stays there.
+    if (leavingEdit_ && col == editCol_ && row == editRow_ && currentIndex() == sheet_->index(row - 1, col - 1))
+        keepAfterEdit_ = true;
     if (col <= 0 || row <= 0 || col > maxCols() || row > maxRows()) {
         activeCol_ = std::max(0, col);
         activeRow_ = std::max(0, row);
@@ -794,11 +808,20 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         editing_ = false;
         const int col = editCol_, row = editRow_;
         const bool changed = sheet_->text(col, row) != editOld_;
+        const bool wasLeaving = leavingEdit_;
+        leavingEdit_ = true;
+        keepAfterEdit_ = false;
         if (changed) emit change(col, row);
         emit editMode(col, row, 0, changed);
+        leavingEdit_ = wasLeaving;
     }
     // Closed by a move already under way (arrow key, click, program): that move goes on.
     if (inCurrentChange_) return;
+    if (keepAfterEdit_) {
+        keepAfterEdit_ = false;
+        queuePermanentEdit(currentIndex());
+        return;
+    }
     if (tab) moveAfterTab(hint == QAbstractItemDelegate::EditNextItem);
     else if (hint == QAbstractItemDelegate::SubmitModelCache) moveAfterEnter();
 }

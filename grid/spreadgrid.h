@@ -44,7 +44,9 @@ public:
     // ---- active cell and view ----
     int activeCol() const { return activeCol_; }
     int activeRow() const { return activeRow_; }
-    // Raises leaveCell; (0,0) clears the active cell.
+    // Raises leaveCell; (0,0) clears the active cell. Called from an edit-left
+    // handler on the cell being left, it keeps that cell: the Enter or Tab that
+    // ended the edit does not move on.
     void setActiveCell(int col, int row);
     void showCell(int col, int row, ShowPos pos = ShowPos::Nearest);
     int topRow() const;
@@ -177,6 +179,7 @@ private:
     bool blockSel_ = true, userSort_ = false, noBeep_ = false, textTip_ = false, listCursor_ = false;
     bool actionKeys_[3] = {true, true, true};
     bool syncing_ = false, inLeave_ = false, editing_ = false, inCurrentChange_ = false;
+    bool leavingEdit_ = false, keepAfterEdit_ = false;
     QString editOld_;
     QPointer<QWidget> editor_;   // the open cell editor
     int editCol_ = 0, editRow_ = 0;

@@ -223,7 +223,20 @@ void FormFocus(QWidget* form)
     if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
     win->raise();
     if (!sub) win->activateWindow();
-    form->setFocus();
+    // The focus goes to a control, as a window given the focus hands it on: the
+    // one the form focused last, else the first that Tab reaches. The form
+    // itself would pass typing and arrow keys on to the window area behind it.
+    QWidget* target = form->focusWidget();
+    if (!target || target == form) {
+        target = nullptr;
+        for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+            if (form->isAncestorOf(w) && w->isVisibleTo(form) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    (target ? target : form)->setFocus();
 }
 
 QMenu* BuildPopupMenu(const QStringList& items, QWidget* parent)

@@ -27,6 +27,7 @@ private slots:
     void headerClickSorts();
     void doubleClickAndEnterReachTheForm();
     void comboPickIsAChange();
+    void comboTypedToTheEnd();
     void frozenColumnsStayInView();
     void frozenCellsEditInPlace_data();
     void frozenCellsEditInPlace();
@@ -34,6 +35,8 @@ private slots:
     void leavingByKeyCommitsLikeEnter();
     void tabLeaveHandlerPutsOldTextBack();
     void tabLeaveCancelKeepsCellInEditMode();
+    void leaveHandlerKeepsTheCell_data();
+    void leaveHandlerKeepsTheCell();
 };
 
 namespace {
@@ -295,6 +298,43 @@ void TestEntry::comboPickIsAChange()
     QCOMPARE(changes.count(), 1);
 }
 
+// Typing the item ("0.5") in a closed drop-down cell selects as it goes and
+// takes the whole item when the cell is left, not the first one matched.
+void TestEntry::comboTypedToTheEnd()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(2);
+    g.setEditModePermanent(true);
+    g.setEnterAction(EnterAction::Next);
+    CellStyle st = StyleType(CellType::Combo);
+    st.set |= CellStyle::FItems;
+    st.items = QStringList{QStringLiteral("0"), QStringLiteral("0.5"), QStringLiteral("1")};
+    g.sheet()->applyStyle(1, -1, st);
+    g.setText(1, 1, QStringLiteral("1"));
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.activateWindow();
+    g.setFocus();
+    QSignalSpy modes(&g, &SpreadGrid::editMode);
+    g.setActiveCell(1, 1);
+    QTest::qWait(1);
+    auto* cb = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(cb);
+    QTest::keyClicks(cb, QStringLiteral("0.5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(g.text(1, 1), QStringLiteral("0.5"));
+    QCOMPARE(g.activeCol(), 2);
+    int left = 0;
+    for (const QList<QVariant>& m : modes)
+        if (m.at(0).toInt() == 1 && m.at(2).toInt() == 0) ++left;
+    QCOMPARE(left, 1);   // left once, with the whole item
+}
+
 void TestEntry::frozenColumnsStayInView()
 {
     TestEnv env;
@@ -517,6 +557,44 @@ void TestEntry::tabLeaveCancelKeepsCellInEditMode()
     QTest::keyClick(again, Qt::Key_Tab);
     QApplication::processEvents();
     QCOMPARE(r.g.activeCol(), 2);
+}
+
+void TestEntry::leaveHandlerKeepsTheCell_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("enter") << int(Qt::Key_Return);
+    QTest::newRow("tab") << int(Qt::Key_Tab);
+}
+
+// A lookup that finds nothing puts the old text back and makes the cell it
+// left the active one again: the key that ended the edit does not move on, so
+// what is typed next goes into that cell once more.
+void TestEntry::leaveHandlerKeepsTheCell()
+{
+    QFETCH(int, key);
+    TestEnv env;
+    Register r;
+    r.g.setText(2, 1, QStringLiteral("old"));
+    connect(&r.g, &SpreadGrid::editMode, &r.g, [&](int col, int row, int mode, bool) {
+        if (mode != 0 || col != 2 || r.g.text(col, row) == QStringLiteral("<1001>")) return;
+        r.g.setText(col, row, r.g.editOldText());
+        r.g.setActiveCell(col, row);
+    });
+    QVERIFY(r.start(2, 1));
+    QLineEdit* e = liveEditor(r.g);
+    QTest::keyClicks(e, QStringLiteral("9999"));
+    QTest::keyClick(e, Qt::Key(key));
+    QApplication::processEvents();
+    QCOMPARE(r.g.text(2, 1), QStringLiteral("old"));
+    QCOMPARE(r.g.activeCol(), 2);
+    QCOMPARE(r.g.activeRow(), 1);
+    QLineEdit* again = liveEditor(r.g);
+    QVERIFY(again && again->isVisible());
+    QTest::keyClicks(again, QStringLiteral("1001"));
+    QTest::keyClick(again, Qt::Key(key));
+    QApplication::processEvents();
+    QCOMPARE(r.g.text(2, 1), QStringLiteral("<1001>"));
+    QVERIFY(r.g.activeCol() != 2 || r.g.activeRow() != 1);   // taken: the key moves on
 }
 
 QTEST_MAIN(TestEntry)

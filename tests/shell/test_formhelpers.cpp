@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -23,6 +26,8 @@ private slots:
     void checkRequired_data();
     void checkRequired();
     void keyToTabMovesFocus();
+    void formFocusReachesAControl_data();
+    void formFocusReachesAControl();
     void cmbFindText();
     void cmbFindItemData();
     void openDialogRemembersFolder();
@@ -222,6 +227,37 @@ void FormHelpersTest::selOptionIdx()
     QCOMPARE(GetSelOptionIdx({r0, r1, r2}), 0);
     r2->setChecked(true);
     QCOMPARE(GetSelOptionIdx({r0, r1, r2}), 2);
+}
+
+void FormHelpersTest::formFocusReachesAControl_data()
+{
+    QTest::addColumn<bool>("focusedBefore");
+    QTest::newRow("nothing focused yet: the first control") << false;
+    QTest::newRow("a control focused by the form: it keeps it") << true;
+}
+
+// A window given the focus hands it to a control, as a form does: typing and
+// arrow keys reach a control of the form, never the window area behind it.
+void FormHelpersTest::formFocusReachesAControl()
+{
+    QFETCH(bool, focusedBefore);
+    TestEnv env;
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    auto* form = new QWidget;
+    auto* lay = new QVBoxLayout(form);
+    auto* first = new QPushButton(QStringLiteral("코스개편"), form);
+    auto* box = new QLineEdit(form);
+    lay->addWidget(first);
+    lay->addWidget(box);
+    area.addSubWindow(form);
+    if (focusedBefore) box->setFocus();
+    FormFocus(form);
+    QApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), focusedBefore ? static_cast<QWidget*>(box) : first);
 }
 
 QTEST_MAIN(FormHelpersTest)
