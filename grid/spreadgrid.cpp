@@ -229,6 +229,15 @@ public:
             p->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
             p->restore();
         }
+        // The current cell of a focused grid is framed, so a keyboard user sees
+        // where typing goes; in row mode the highlighted row says it already.
+        if ((opt.state & QStyle::State_HasFocus) && grid_->selectionBehavior() != QAbstractItemView::SelectRows) {
+            p->save();
+            p->setPen(QPen(QColor(0, 0, 0), 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
+            p->restore();
+        }
     }
     bool eventFilter(QObject* obj, QEvent* ev) override
     {

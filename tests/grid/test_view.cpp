@@ -28,6 +28,7 @@ private slots:
     void deletedRowLeavesNextRowSelected_data();
     void deletedRowLeavesNextRowSelected();
     void mergedRunHasNoGridLine();
+    void focusedCurrentCellIsFramed();
     void largerFontRaisesRowHeight();
     void sortShowsIndicatorAndKeepsRecord();
     void shownColumnsFitNumbersAndHeaders_data();
@@ -141,6 +142,33 @@ void TestView::cornerTextDrawn()
         for (int y = mid - 1; y <= mid; ++y)
             QVERIFY(QColor(img.pixel(2, y)) != QColor(128, 128, 128));
     }
+}
+
+// A keyboard user sees which cell typing goes to: the current cell of a
+// focused grid is framed in cell mode, and no other cell is.
+void TestView::focusedCurrentCellIsFramed()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(3);
+    g.setMaxRows(3);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.activateWindow();
+    g.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    g.setActiveCell(2, 2);
+    const auto edgeIsDark = [&](int col, int row) {
+        const QImage img = g.viewport()->grab().toImage();
+        const QRect r = g.visualRect(g.model()->index(row - 1, col - 1));
+        return qGray(img.pixel(r.left() + 1, r.center().y())) < 80 && qGray(img.pixel(r.center().x(), r.top() + 1)) < 80;
+    };
+    QVERIFY(edgeIsDark(2, 2));
+    QVERIFY(!edgeIsDark(1, 1));
+    QVERIFY(!edgeIsDark(3, 2));
+    g.clearFocus();
+    QVERIFY(!edgeIsDark(2, 2));
 }
 
 void TestView::leaveCellRedirectStandsOverCancel()
