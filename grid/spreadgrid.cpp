@@ -159,6 +159,11 @@ public:
         }
         QWidget* w = QStyledItemDelegate::createEditor(parent, opt, idx);
         grid_->editor_ = w;
+        // The open editor is frameless over its cell: tinted like a selected
+        // cell, so the cell being typed into stands out from the others.
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, grid_->sheet()->look().selBackColor);
+        w->setPalette(pal);
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
             if (st.type == CellType::Number) {
                 auto* v = new QDoubleValidator(st.min, st.max, std::max(0, st.decimals), le);

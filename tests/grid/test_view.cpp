@@ -169,6 +169,13 @@ void TestView::focusedCurrentCellIsFramed()
     QVERIFY(!edgeIsDark(3, 2));
     g.clearFocus();
     QVERIFY(!edgeIsDark(2, 2));
+    // An open cell editor is tinted like a selected cell.
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_F2);
+    QTRY_VERIFY(g.viewport()->findChild<QLineEdit*>());
+    const QImage img = g.viewport()->grab().toImage();
+    const QRect r = g.visualRect(g.model()->index(1, 1));
+    QCOMPARE(QColor(img.pixel(r.right() - 4, r.center().y())), g.sheet()->look().selBackColor);
 }
 
 void TestView::leaveCellRedirectStandsOverCancel()
