@@ -194,3 +194,10 @@ QString MakeKeySearchCond(const SearchKeys& keys, const QString& sColumn, const 
         if (k.column == sColumn) column = k.column;
     return MakeSearchCond(column, sWord, sModeItem, params);
 }
+
+QString WorkplaceWhere(qint64 office, SqlParams& params)
+{
+    if (office == 0) return QStringLiteral(" WHERE tvocode <> 0");
+    params << office;
+    return QStringLiteral(" WHERE tvocode = ?");
+}

@@ -39,6 +39,10 @@ QString MakeMatchExpr(const QString& sMode, const QString& sWord, SqlParams& par
 QString MakeSearchCond(const QString& sFields, const QString& sWord, const QString& sModeItem,
                        SqlParams& params);
 
+// The WHERE clause of a register list on one workplace (office 0: every
+// workplace, never a row without one), its value appended to params.
+QString WorkplaceWhere(qint64 office, SqlParams& params);
+
 // One item of a list's search-key combo: the text shown and the column searched.
 struct SearchKey {
     QString shown;

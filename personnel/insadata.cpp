@@ -21,14 +21,10 @@ QString EmployeeListQuery(const EmployeeListFilter& f, SqlParams& params)
 {
     QString sql = QStringLiteral(
         "SELECT tvocode, code, busu, jikwi, name, indate, outdate, krdate, birthday, sex, hpno FROM tvinsa_mast");
-    if (f.office == 0) {
-        sql += QStringLiteral(" WHERE tvocode <> 0");
-    } else {
-        sql += QStringLiteral(" WHERE tvocode = ?");
-        params << f.office;
-    }
+    sql += WorkplaceWhere(f.office, params);
     if (!f.word.isEmpty())
-        sql += QStringLiteral(" AND (") + MakeKeySearchCond(EmployeeListFindKeys(), f.findColumn, f.word, f.modeItem, params) + QLatin1Char(')');
+        sql += QStringLiteral(" AND (") + MakeKeySearchCond(EmployeeListFindKeys(), f.findColumn, f.word, f.modeItem, params)
+               + QLatin1Char(')');
     return sql + QStringLiteral(" ORDER BY code");
 }
 

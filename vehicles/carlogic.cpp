@@ -358,12 +358,7 @@ QString CarListQuery(const CarListFilter& f, SqlParams& params)
 {
     QString sql = QStringLiteral("SELECT tvocode, code, carno, carmaker, carserial, carmodel, wondform, cargroup,"
                                  " enddate, carmakeyear, bigo FROM delcar");
-    if (f.office == 0) {
-        sql += QStringLiteral(" WHERE tvocode <> 0");
-    } else {
-        sql += QStringLiteral(" WHERE tvocode = ?");
-        params << f.office;
-    }
+    sql += WorkplaceWhere(f.office, params);
     if (!f.word.isEmpty())
         sql += QStringLiteral(" AND (") + MakeKeySearchCond(CarListFindKeys(), f.findColumn, f.word, f.modeItem, params)
                + QLatin1Char(')');
@@ -493,12 +488,7 @@ QString CarReportQuery(CarReport r, const CarReportFilter& f, SqlParams& params)
         sql += QStringLiteral(", wondform, carmakeyear, enddate, bigo");
     }
     sql += QStringLiteral(" FROM delcar AS c");
-    if (f.office == 0) {
-        sql += QStringLiteral(" WHERE tvocode <> 0");
-    } else {
-        sql += QStringLiteral(" WHERE tvocode = ?");
-        params << f.office;
-    }
+    sql += WorkplaceWhere(f.office, params);
     // A box whose text found no vehicle sets no bound.
     if (!f.carFromCode.isEmpty()) {
         sql += QStringLiteral(" AND c.carno >= ?");
