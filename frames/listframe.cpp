@@ -33,17 +33,15 @@ listform::SearchFields ListForm::MakeSearchFields(QWidget* parent)
 
 void ListForm::LoadLayout()
 {
-    if (!placed_) {
-        placed_ = true;
-        setMinimumSize(listform::TwipsToPixels(4635, 5000));
-        // Centred at the top of the main window; the saved layout replaces the design.
-        listform::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, [this] {
-            LoadFormIni(this);
-            mark_ = RecordFormGeometry(this);
-        });
-    }
-    LoadFormIni(this);
-    mark_ = RecordFormGeometry(this);
+    setMinimumSize(listform::TwipsToPixels(4635, 5000));
+    // Centred at the top of the main window; the saved layout replaces the
+    // design, on the form now and on its frame once that is shown.
+    const auto readLayout = [this] {
+        LoadFormIni(this);
+        mark_ = RecordFormGeometry(this);
+    };
+    listform::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, readLayout);
+    readLayout();
 }
 
 void ListForm::WireList(bool consumeEnter)

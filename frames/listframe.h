@@ -89,6 +89,5 @@ protected:
 
 private:
     bool loaded_ = false;
-    bool placed_ = false;
     FormGeometryMark mark_;
 };

@@ -204,6 +204,13 @@ QLineEdit* ReportForm::AddRangeBox(int twips)
 
 bool ReportForm::PeriodOn() const { return chkTerm && (design_.periodAlways || chkTerm->isChecked()); }
 
+ReportForm::FrameConds ReportForm::FrameCondsFn() const
+{
+    return [this](SqlParams& params, const QString& office, const QString& code, const QString& date) {
+        return AddFrameConds(params, office, code, date);
+    };
+}
+
 QString ReportForm::AddFrameConds(SqlParams& params, const QString& sOfficeCol, const QString& sCodeCol,
                                   const QString& sDateCol) const
 {

@@ -144,6 +144,10 @@ protected:
     // " AND <workplace> = ?", the code range and the period, values appended.
     QString AddFrameConds(SqlParams& params, const QString& sOfficeCol, const QString& sCodeCol,
                           const QString& sDateCol) const;
+    // AddFrameConds as a callable, for a statement built in a data library.
+    using FrameConds = std::function<QString(SqlParams& params, const QString& sOfficeCol, const QString& sCodeCol,
+                                             const QString& sDateCol)>;
+    FrameConds FrameCondsFn() const;
     // The "[합 계]" row with a sum over every data row in each column given.
     void AddGrandTotal(const QList<int>& sumCols);
     // Headers and widths (0 = default, < 0 hidden) of the grid's columns.

@@ -25,16 +25,6 @@ QComboBox* kindCombo(QWidget* parent, int group, const QString& allItem)
     c->setCurrentIndex(0);
     return c;
 }
-
-// The frame's own conditions for the statements of the data library; the
-// report hands its protected AddFrameConds over as a member pointer.
-using FrameCondsFn = QString (ReportForm::*)(SqlParams&, const QString&, const QString&, const QString&) const;
-insadata::FrameConds frameOf(const ReportForm* report, FrameCondsFn conds)
-{
-    return [report, conds](SqlParams& p, const QString& office, const QString& code, const QString& date) {
-        return (report->*conds)(p, office, code, date);
-    };
-}
 }  // namespace
 
 void OpenInsaRecord(ReportForm* f, int row, int keyCol)
@@ -75,7 +65,7 @@ QString FR22005::BuildQuery(SqlParams& params)
 {
     const auto mh =
         cmbField0->currentIndex() > 0 ? std::optional(GetFirstWord(cmbField0->currentText())) : std::nullopt;
-    return insadata::LicenseReportQuery(frameOf(this, &FR22005::AddFrameConds), mh, params);
+    return insadata::LicenseReportQuery(FrameCondsFn(), mh, params);
 }
 
 void FR22005::FillRow(int row, const Recordset& rs)
@@ -125,7 +115,7 @@ QString FR22010::BuildQuery(SqlParams& params)
 {
     const auto ev =
         cmbField0->currentIndex() > 0 ? std::optional(GetFirstWord(cmbField0->currentText())) : std::nullopt;
-    return insadata::HistoryReportQuery(frameOf(this, &FR22010::AddFrameConds), ev, params);
+    return insadata::HistoryReportQuery(FrameCondsFn(), ev, params);
 }
 
 void FR22010::FillRow(int row, const Recordset& rs)
@@ -159,7 +149,7 @@ FR22015::FR22015(QWidget* parent)
 
 QString FR22015::BuildQuery(SqlParams& params)
 {
-    return insadata::HiredReportQuery(frameOf(this, &FR22015::AddFrameConds), params);
+    return insadata::HiredReportQuery(FrameCondsFn(), params);
 }
 
 void FR22015::FillRow(int row, const Recordset& rs)
@@ -219,7 +209,7 @@ bool EmployeeListReport::eventFilter(QObject* watched, QEvent* event)
 QString EmployeeListReport::BuildQuery(SqlParams& params)
 {
     const qint64 working = qMax(0, cmbField0->currentIndex());
-    return insadata::EmployeeReportQuery(wide_, frameOf(this, &EmployeeListReport::AddFrameConds), working, params);
+    return insadata::EmployeeReportQuery(wide_, FrameCondsFn(), working, params);
 }
 
 void EmployeeListReport::FillRow(int row, const Recordset& rs)
