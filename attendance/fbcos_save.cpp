@@ -61,10 +61,19 @@ FBCos_save::FBCos_save(QWidget* parent) : QWidget(parent)
     Refresh_Sheet();
     loading_ = false;
 
-    connect(btnSave, &QPushButton::clicked, this, [this] { ProcSave(true); });
-    connect(btnDel, &QPushButton::clicked, this, &FBCos_save::btnDel_Click);
-    connect(btnQuery, &QPushButton::clicked, this, [this] { Refresh_Sheet(); });
-    connect(btnNewCos, &QPushButton::clicked, this, &FBCos_save::btnNewCos_Click);
+    // Each action first takes the cell still being typed, as leaving it would.
+    connect(btnSave, &QPushButton::clicked, this, [this] {
+        if (spList->commitEdit()) ProcSave(true);
+    });
+    connect(btnDel, &QPushButton::clicked, this, [this] {
+        if (spList->commitEdit()) btnDel_Click();
+    });
+    connect(btnQuery, &QPushButton::clicked, this, [this] {
+        if (spList->commitEdit()) Refresh_Sheet();
+    });
+    connect(btnNewCos, &QPushButton::clicked, this, [this] {
+        if (spList->commitEdit()) btnNewCos_Click();
+    });
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmbDate, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_) return;
@@ -329,7 +338,9 @@ bool FBCos_save::ProcSave(bool bRefresh)
 
 void FBCos_save::keyPressEvent(QKeyEvent* e)
 {
-    switch (zn::FormKey(e)) {
+    const int key = zn::FormKey(e);
+    if ((key == Qt::Key_F2 || key == Qt::Key_F4 || key == Qt::Key_F5) && !spList->commitEdit()) return;
+    switch (key) {
     case Qt::Key_F2: ProcSave(true); return;
     case Qt::Key_F4: btnDel_Click(); return;
     case Qt::Key_F5: Refresh_Sheet(); return;
@@ -340,7 +351,8 @@ void FBCos_save::keyPressEvent(QKeyEvent* e)
 
 void FBCos_save::closeEvent(QCloseEvent* e)
 {
-    if (!AskToSave()) {
+    // The cell still being typed counts among the changes the question is about.
+    if (!spList->commitEdit() || !AskToSave()) {
         e->ignore();
         return;
     }

@@ -104,9 +104,21 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
 
     framebar::SizeAndStyle(this, design.widthTwips, design.heightTwips, false, false);
 
-    connect(btnDel, &QPushButton::clicked, this, [this] { DeleteRow(-2); });
+    // Each action first takes the cell still being typed, as leaving it would.
+    connect(btnDel, &QPushButton::clicked, this, [this] {
+        if (spList->commitEdit()) DeleteRow(-2);
+    });
     framebar::ConnectButtons(
-        this, buttons, [this] { Refresh_Sheet(); }, [this] { btnPrint_Click(); }, [this] { btnExcel_Click(); });
+        this, buttons,
+        [this] {
+            if (spList->commitEdit()) Refresh_Sheet();
+        },
+        [this] {
+            if (spList->commitEdit()) btnPrint_Click();
+        },
+        [this] {
+            if (spList->commitEdit()) btnExcel_Click();
+        });
     connect(spList, &grid::SpreadGrid::editMode, this, [this](int col, int row, int mode, bool changed) {
         if (mode != 0 || busy_ || closing_) return;
         if (!changed && !RuleWithoutChange(col, row)) return;
@@ -320,6 +332,7 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
     };
     if (!CheckCell(e)) {
         spList->setText(col, row, oldText);
+        spList->refuseEdit();
         busy_ = false;
         return;
     }
@@ -344,6 +357,7 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         } else {
             if (r.status != WriteStatus::Refused) ShowWarnMsg(QStringLiteral("자료 저장중 오류가 발생했습니다."));
             restore(before);
+            spList->refuseEdit();
             spList->setFocus();
         }
         busy_ = false;
@@ -354,6 +368,7 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
     if (key.isEmpty()) {
         ShowWarnMsg(QStringLiteral("해당라인의 번호(SEQ)를 알수 없습니다."));
         restore(before);
+        spList->refuseEdit();
         busy_ = false;
         return;
     }
@@ -367,12 +382,14 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         // Never shown as stored: the line is read again as it now stands.
         if (!r.told) ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
         restore(before);
+        spList->refuseEdit();
         ReloadLine(row);
         RestoreCurrentCell(current);
         break;
     case WriteStatus::Refused:
     case WriteStatus::Failed:
         restore(before);
+        spList->refuseEdit();
         break;
     }
     busy_ = false;
@@ -466,7 +483,12 @@ QString EntryRowForm::btnExcel_Click()
 
 void EntryRowForm::keyPressEvent(QKeyEvent* e)
 {
-    switch (zn::FormKey(e)) {
+    const int key = zn::FormKey(e);
+    // A key that acts or leaves takes the cell still being typed first; a
+    // refused cell (its message shown) keeps the form where it is.
+    if (key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_F5 || key == Qt::Key_F7 || key == Qt::Key_F8)
+        if (!spList->commitEdit()) return;
+    switch (key) {
     case Qt::Key_F3:
         if (QWidget* w = FirstFilter()) w->setFocus();
         return;
@@ -481,8 +503,12 @@ void EntryRowForm::keyPressEvent(QKeyEvent* e)
 
 void EntryRowForm::closeEvent(QCloseEvent* e)
 {
-    // An edit still open is handled as leaving the cell, while the window is whole.
-    spList->endEdit(true);
+    // An edit still open is handled as leaving the cell, while the window is
+    // whole; a refused cell keeps the window open.
+    if (!spList->commitEdit()) {
+        e->ignore();
+        return;
+    }
     if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
     QWidget::closeEvent(e);
 }

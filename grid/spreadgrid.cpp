@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDoubleValidator>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -243,6 +244,22 @@ public:
             p->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
             p->restore();
         }
+        // A focused list (whole-row selection) frames its current row, so the
+        // row highlight alone does not have to tell where the keyboard is.
+        if (grid_->selectionBehavior() == QAbstractItemView::SelectRows && grid_->hasFocus()
+            && idx.row() == grid_->currentIndex().row()) {
+            int first = 1, last = s->maxCols();
+            while (first < last && grid_->isColumnHidden(first - 1)) ++first;
+            while (last > first && grid_->isColumnHidden(last - 1)) --last;
+            const QRectF r = QRectF(opt.rect).adjusted(1, 1, -1, -1);
+            p->save();
+            p->setPen(QPen(grid_->palette().color(QPalette::Highlight), 2));
+            p->drawLine(r.topLeft(), r.topRight());
+            p->drawLine(r.bottomLeft(), r.bottomRight());
+            if (col == first) p->drawLine(r.topLeft(), r.bottomLeft());
+            if (col == last) p->drawLine(r.topRight(), r.bottomRight());
+            p->restore();
+        }
     }
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
@@ -259,6 +276,14 @@ public:
                 int k = 13;
                 emit grid_->keyPress(&k);
                 if (k == 0) return true;
+            }
+            // Tab closes the editor with a move; Ctrl held makes the move leave the grid.
+            if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+                const bool was = grid_->tabCtrl_;
+                grid_->tabCtrl_ = ke->modifiers() & Qt::ControlModifier;
+                const bool done = QStyledItemDelegate::eventFilter(obj, ev);
+                grid_->tabCtrl_ = was;
+                return done;
             }
         }
         return QStyledItemDelegate::eventFilter(obj, ev);
@@ -825,9 +850,11 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         const bool wasLeaving = leavingEdit_;
         leavingEdit_ = true;
         keepAfterEdit_ = false;
+        editRefused_ = false;
         if (changed) emit change(col, row);
         emit editMode(col, row, 0, changed);
         leavingEdit_ = wasLeaving;
+        if (keepAfterEdit_) editRefused_ = true;
     }
     // Closed by a move already under way (arrow key, click, program): that move goes on.
     if (inCurrentChange_) return;
@@ -849,8 +876,49 @@ void SpreadGrid::endEdit(bool commit)
     closeEditor(editor, commit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
 }
 
+bool SpreadGrid::commitEdit()
+{
+    if (state() != EditingState || !editor_) return true;
+    editRefused_ = false;
+    endEdit(true);
+    if (!editRefused_) return true;
+    editRefused_ = false;
+    queuePermanentEdit(currentIndex());   // the typing goes on in the cell
+    return false;
+}
+
+void SpreadGrid::refuseEdit()
+{
+    if (leavingEdit_) editRefused_ = true;
+}
+
+bool SpreadGrid::inDialog() const
+{
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const QDialog*>(w)) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
+bool SpreadGrid::tabLeaves(bool forward, bool ctrl)
+{
+    if (!inDialog()) return false;
+    if (ctrl) return true;
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = QTableView::moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!from.isValid() || !to.isValid() || to == from) return true;
+    // The view's own move wraps round at the ends.
+    const bool after = to.row() > from.row() || (to.row() == from.row() && to.column() > from.column());
+    return forward != after;
+}
+
 void SpreadGrid::moveAfterTab(bool forward)
 {
+    if (tabLeaves(forward, tabCtrl_)) {
+        QAbstractScrollArea::focusNextPrevChild(forward);
+        return;
+    }
     const QModelIndex from = currentIndex();
     const QModelIndex to = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
     if (to.isValid() && to != from) {
@@ -889,6 +957,14 @@ void SpreadGrid::moveAfterEnter()
 
 void SpreadGrid::keyPressEvent(QKeyEvent* e)
 {
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && state() != EditingState) {
+        const bool forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+        if (tabLeaves(forward, e->modifiers() & Qt::ControlModifier)) {
+            QAbstractScrollArea::focusNextPrevChild(forward);
+            e->accept();
+            return;
+        }
+    }
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     // Enter inside an editor: the editor is committed and closed, then closeEditor moves on.
     if (enter && state() == EditingState) {
@@ -953,7 +1029,17 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* e)
 void SpreadGrid::focusInEvent(QFocusEvent* e)
 {
     QTableView::focusInEvent(e);
+    // The focus frame of a list's current row comes and goes with the focus.
+    viewport()->update();
+    if (frozen_) frozen_->viewport()->update();
     emit gotFocus();
+}
+
+void SpreadGrid::focusOutEvent(QFocusEvent* e)
+{
+    QTableView::focusOutEvent(e);
+    viewport()->update();
+    if (frozen_) frozen_->viewport()->update();
 }
 
 bool SpreadGrid::viewportEvent(QEvent* e)

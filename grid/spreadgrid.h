@@ -57,6 +57,15 @@ public:
     // Ends an open cell edit where it stands, no move after it: committed (the
     // edit-left events as on leaving the cell) or dropped.
     void endEdit(bool commit);
+    // What a form runs before save, query, close or any key that leaves it:
+    // an open cell editor is committed where it stands, as leaving the cell
+    // would (the edit-left events run). False when the edit-left handler
+    // refused what was typed (it kept the cell or called refuseEdit(), its
+    // message shown): the form then does nothing else. True with no editor open.
+    bool commitEdit();
+    // Called by an edit-left handler that refused the typed text and put the
+    // old text back: a commitEdit() under way reports the refusal.
+    void refuseEdit();
     // The block selected (rows or cells); false when none.
     bool selectedBlock(int* col, int* row, int* col2, int* row2) const;
 
@@ -132,6 +141,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -155,6 +165,11 @@ private:
     int pointsToPx(double h) const;
     void moveAfterEnter();
     void moveAfterTab(bool forward);
+    // A grid inside a dialog is one stop of the dialog's tab chain: Tab leaves
+    // it past its last cell, Shift+Tab before its first, Ctrl+Tab at once.
+    // Elsewhere (the registers) Tab goes from cell to cell.
+    bool tabLeaves(bool forward, bool ctrl);
+    bool inDialog() const;
     // Reopens the editor on the cell once the events settle, in permanent edit mode.
     void queuePermanentEdit(const QModelIndex& idx);
     void updateFrozen();
@@ -179,7 +194,8 @@ private:
     bool blockSel_ = true, userSort_ = false, noBeep_ = false, textTip_ = false, listCursor_ = false;
     bool actionKeys_[3] = {true, true, true};
     bool syncing_ = false, inLeave_ = false, editing_ = false, inCurrentChange_ = false;
-    bool leavingEdit_ = false, keepAfterEdit_ = false;
+    bool leavingEdit_ = false, keepAfterEdit_ = false, editRefused_ = false;
+    bool tabCtrl_ = false;   // the Tab closing the editor was held with Ctrl
     QString editOld_;
     QPointer<QWidget> editor_;   // the open cell editor
     int editCol_ = 0, editRow_ = 0;

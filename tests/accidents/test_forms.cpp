@@ -88,6 +88,8 @@ private slots:
     void enterFollowsTheLayout();
     void memoButtonsByKey_data();
     void memoButtonsByKey();
+    void peopleGridLetsTabOut_data();
+    void peopleGridLetsTabOut();
     void residentNumber_data();
     void residentNumber();
     void sameNamePerAccident();
@@ -392,6 +394,44 @@ void TestForms::memoButtonsByKey()
     QCOMPARE(dlg.focusWidget(), dlg.btnDetailType2);
     press(&dlg, key);
     QVERIFY(env->messages.saw(QStringLiteral("입력된 지출내용 자료가 없습니다.")));
+    dlg.hide();
+}
+
+void TestForms::peopleGridLetsTabOut_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("reached");
+    // The grid closes the dialog's chain: after it the first field, before it the panel's 닫기.
+    QTest::newRow("tab at the last cell") << 4 << 2 << int(Qt::Key_Tab) << 0 << QStringLiteral("cmbField_1");
+    QTest::newRow("shift+tab at the first cell") << 1 << 1 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
+                                                 << QStringLiteral("닫기");
+    QTest::newRow("ctrl+tab inside") << 2 << 1 << int(Qt::Key_Tab) << int(Qt::ControlModifier)
+                                     << QStringLiteral("cmbField_1");
+}
+
+// The persons grid is one stop of the dialog's tab chain, not a trap.
+void TestForms::peopleGridLetsTabOut()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, reached);
+    const qint64 mno = afix::accident(QStringLiteral("0002"), QStringLiteral("2026-01-02"));
+    afix::person(mno, QStringLiteral("갑"));
+    afix::person(mno, QStringLiteral("을"));
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+    QVERIFY(showActive(&dlg));
+    dlg.spList->setFocus();
+    dlg.spList->setActiveCell(col, row);
+    QTest::keyClick(dlg.spList, Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QApplication::processEvents();
+    const auto* button = qobject_cast<QPushButton*>(dlg.focusWidget());
+    QCOMPARE(button && button->objectName().isEmpty() ? button->text() : focusedName(&dlg), reached);
     dlg.hide();
 }
 

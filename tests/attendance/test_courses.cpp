@@ -2,6 +2,7 @@
 // that protect used versions, the save in one transaction and its questions.
 #include "afix.h"
 #include "fbcos_save.h"
+#include "keytyping.h"
 #include "spreadgrid.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,8 @@ private slots:
     void closingAsks();
     void newRevisionByKey_data();
     void newRevisionByKey();
+    void openCellTakenFirst_data();
+    void openCellTakenFirst();
 
 private:
     void answerInput(const QString& text)
@@ -227,6 +230,43 @@ void TestCourses::newRevisionByKey()
     answerInput(QStringLiteral("2027-01-01"));
     QTest::keyClick(f.btnNewCos, key);
     QCOMPARE(f.cmbDate->currentText(), QStringLiteral("2027-01-01"));
+}
+
+void TestCourses::openCellTakenFirst_data()
+{
+    QTest::addColumn<bool>("close");   // else F2
+    QTest::newRow("F2") << false;
+    QTest::newRow("closing, saved at the question") << true;
+}
+
+// Times typed cell after cell and saved at once: the cell still being typed
+// is saved with the others.
+void TestCourses::openCellTakenFirst()
+{
+    QFETCH(bool, close);
+    FBCos_save f;
+    f.EditCell(3, 1, QStringLiteral("7"));
+    const QStringList names = {QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다"), QStringLiteral("라")};
+    for (int i = 0; i < names.size(); ++i) f.EditCell(4 + i, 1, names[i]);
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.spList->setFocus();
+    f.spList->setActiveCell(4, 2);
+    for (const char* t : {"700", "720", "735"}) testkeys::typeThen(QString::fromLatin1(t), Qt::Key_Tab);
+    QCOMPARE(f.spList->activeCol(), 7);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != f.spList);
+    QTest::keyClicks(editor, QStringLiteral("750"));
+    if (close) {
+        env->messages.answer(6);
+        QVERIFY(f.close());
+    } else {
+        QTest::keyClick(editor, Qt::Key_F2);
+    }
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 7")),
+             QStringLiteral("가;나;다;라;|700;720;735;750;"));
+    if (!close) QCOMPARE(f.spList->text(7, 2), QStringLiteral("750"));
 }
 
 QTEST_MAIN(TestCourses)

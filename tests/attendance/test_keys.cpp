@@ -22,6 +22,8 @@ private slots:
     void cleanup();
     void rowsByKeyboard_data();
     void rowsByKeyboard();
+    void queryTakesOpenCell_data();
+    void queryTakesOpenCell();
 
 private:
     TestEnv* env = nullptr;
@@ -89,6 +91,41 @@ void TestKeys::rowsByKeyboard()
                                  .arg(i),
                              {v1}),
                  qint64(1));
+    f.hide();
+}
+
+void TestKeys::queryTakesOpenCell_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("rows");   // after F5: a row added elsewhere shows once the query runs
+    QTest::newRow("taken, then the query") << QStringLiteral("0999") << QStringLiteral("0999") << 3;
+    QTest::newRow("refused, no query") << QString(30, QLatin1Char('9')) << QStringLiteral("0101") << 2;
+}
+
+// F5 with a vehicle number still being typed into a listed row.
+void TestKeys::queryTakesOpenCell()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(int, rows);
+    const qint64 listed = afix::attend(QStringLiteral("2026-12-01"), v1, 7, QStringLiteral("0101"), 1,
+                                       QStringLiteral("0001"));
+    F f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Refresh_Sheet();
+    afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0102"), 1, QStringLiteral("0002"));
+    f.spList->setActiveCell(F::cCar, 1);
+    f.spList->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != f.spList);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QApplication::processEvents();
+    QCOMPARE(afix::value(QStringLiteral("SELECT carno FROM tvattend WHERE code = ?"), {listed}), stored);
+    QCOMPARE(f.spList->maxRows(), rows);
+    QCOMPARE(f.spList->text(F::cCar, 1), stored);
     f.hide();
 }
 

@@ -247,6 +247,8 @@ private slots:
     void entryTabPastLastCell();
     void entryClosedWhileEditing_data();
     void entryClosedWhileEditing();
+    void entryOpenCellTakenFirst_data();
+    void entryOpenCellTakenFirst();
     void entryTotalStripUnderColumns();
     void entryCaptionAlone();
 
@@ -802,6 +804,51 @@ void TestFrames::entryClosedWhileEditing()
     QApplication::processEvents();
     QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toInt(), stored);
     QCOMPARE(dbfix::count(QStringLiteral("t_line")), qint64(2));
+}
+
+void TestFrames::entryOpenCellTakenFirst_data()
+{
+    QTest::addColumn<bool>("close");   // else F5
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("done");    // the query ran or the window closed
+    QTest::newRow("F5 takes the cell") << false << QStringLiteral("5") << 5 << true;
+    QTest::newRow("F5 stays on a refused cell") << false << QStringLiteral("-1") << 2 << false;
+    QTest::newRow("close stays on a refused cell") << true << QStringLiteral("-1") << 2 << false;
+}
+
+// Query and close with a cell still being typed: the cell is taken first, as
+// leaving it would; a value the cell refuses keeps the form where it is.
+void TestFrames::entryOpenCellTakenFirst()
+{
+    QFETCH(bool, close);
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    QFETCH(bool, done);
+    SampleEntry f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Refresh_Sheet();
+    dbfix::exec(QStringLiteral("INSERT INTO t_line (dealdate, name) VALUES ('2026-12-03', '요소수')"));  // elsewhere
+    f.spList->setActiveCell(3, 1);
+    f.spList->setFocus();
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = f.spList->findChild<QLineEdit*>()) && editor->isVisible());
+    QTest::keyClicks(editor, typed);
+    if (close) QCOMPARE(f.close(), done);
+    else QTest::keyClick(editor, Qt::Key_F5);
+    QApplication::processEvents();
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM t_line WHERE seq = 1")).toInt(), stored);
+    if (!close) QCOMPARE(f.spList->maxRows(), done ? 4 : 3);
+    QCOMPARE(f.isVisible(), !done || !close);
+    if (!done) {
+        QVERIFY(env->messages.saw(QStringLiteral("수량은 0 이상이어야 합니다.")));
+        QCOMPARE(f.spList->text(3, 1), QStringLiteral("2"));
+        QCOMPARE(f.spList->activeRow(), 1);
+        QCOMPARE(f.spList->activeCol(), 3);
+    }
+    f.hide();
 }
 
 // The strip's columns stand under the list's: at opening, after a column is

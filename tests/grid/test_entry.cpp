@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -37,6 +40,10 @@ private slots:
     void tabLeaveCancelKeepsCellInEditMode();
     void leaveHandlerKeepsTheCell_data();
     void leaveHandlerKeepsTheCell();
+    void commitEditTakesTheOpenCell_data();
+    void commitEditTakesTheOpenCell();
+    void tabLeavesDialogGridAtItsEnds_data();
+    void tabLeavesDialogGridAtItsEnds();
 };
 
 namespace {
@@ -595,6 +602,102 @@ void TestEntry::leaveHandlerKeepsTheCell()
     QApplication::processEvents();
     QCOMPARE(r.g.text(2, 1), QStringLiteral("<1001>"));
     QVERIFY(r.g.activeCol() != 2 || r.g.activeRow() != 1);   // taken: the key moves on
+}
+
+void TestEntry::commitEditTakesTheOpenCell_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("taken") << QString() << true << QStringLiteral("<5>");
+    QTest::newRow("refused") << QStringLiteral("refuse") << false << QStringLiteral("old");
+    QTest::newRow("cell kept") << QStringLiteral("keep") << false << QStringLiteral("old");
+}
+
+// What a form runs before saving or leaving: the cell being typed is taken as
+// leaving it would take it, and a refusal of its edit-left handler is told.
+void TestEntry::commitEditTakesTheOpenCell()
+{
+    QFETCH(QString, handler);
+    QFETCH(bool, accepted);
+    QFETCH(QString, text);
+    TestEnv env;
+    Register r;
+    r.g.setText(2, 1, QStringLiteral("old"));
+    connect(&r.g, &SpreadGrid::editMode, &r.g, [&](int col, int row, int mode, bool) {
+        if (mode != 0 || handler.isEmpty()) return;
+        r.g.setText(col, row, r.g.editOldText());
+        if (handler == QStringLiteral("refuse")) r.g.refuseEdit();
+        else r.g.setActiveCell(col, row);
+    });
+    QVERIFY(r.g.commitEdit());   // nothing open
+    QVERIFY(r.start(2, 1));
+    QTest::keyClicks(liveEditor(r.g), QStringLiteral("5"));
+    QCOMPARE(r.g.commitEdit(), accepted);
+    QCOMPARE(r.g.text(2, 1), text);
+    QCOMPARE(r.events.value(0), QStringLiteral("edit0 2,1"));
+    QCOMPARE(r.g.activeCol(), 2);   // no move after it
+    QCOMPARE(r.g.activeRow(), 1);
+    if (!accepted) QVERIFY(liveEditor(r.g));   // still typing in that cell
+}
+
+void TestEntry::tabLeavesDialogGridAtItsEnds_data()
+{
+    QTest::addColumn<bool>("typing");   // an editor open (entry grid) or a list
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("focus");   // where the focus goes: a control or "grid c,r"
+    const int tab = Qt::Key_Tab, back = Qt::Key_Backtab, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    for (bool typing : {false, true}) {
+        const char* k = typing ? "typing: " : "list: ";
+        QTest::addRow("%stab at the last cell", k) << typing << 2 << 2 << tab << 0 << QStringLiteral("after");
+        QTest::addRow("%sshift+tab at the first cell", k) << typing << 1 << 1 << back << shift << QStringLiteral("before");
+        QTest::addRow("%stab inside", k) << typing << 2 << 1 << tab << 0 << QStringLiteral("grid 1,2");
+        QTest::addRow("%sshift+tab inside", k) << typing << 1 << 2 << back << shift << QStringLiteral("grid 2,1");
+        QTest::addRow("%sctrl+tab", k) << typing << 1 << 1 << tab << ctrl << QStringLiteral("after");
+        QTest::addRow("%sctrl+shift+tab", k) << typing << 2 << 1 << back << (ctrl | shift) << QStringLiteral("before");
+    }
+}
+
+// A grid inside a dialog is one stop of the dialog's tab chain.
+void TestEntry::tabLeavesDialogGridAtItsEnds()
+{
+    QFETCH(bool, typing);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, focus);
+    TestEnv env;
+    QDialog d;
+    auto* before = new QLineEdit(&d);
+    auto* g = new SpreadGrid(&d);
+    auto* after = new QPushButton(QStringLiteral("확인"), &d);
+    auto* lay = new QVBoxLayout(&d);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(g), static_cast<QWidget*>(after)})
+        lay->addWidget(w);
+    g->setMaxCols(3);
+    CommonSpreadDesign(g, !typing, true, false, true, true);
+    g->setMaxRows(2);
+    g->sheet()->setColHidden(3, true);
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    g->setFocus();
+    g->setActiveCell(col, row);
+    QWidget* w = g;
+    if (typing) QTRY_VERIFY((w = liveEditor(*g)) && w->hasFocus());
+    QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QApplication::processEvents();
+    QWidget* now = QApplication::focusWidget();
+    if (focus == QStringLiteral("after")) QCOMPARE(now, after);
+    else if (focus == QStringLiteral("before")) QCOMPARE(now, before);
+    else {
+        QVERIFY(now == g || g->isAncestorOf(now));
+        QCOMPARE(QStringLiteral("grid %1,%2").arg(g->activeCol()).arg(g->activeRow()), focus);
+    }
 }
 
 QTEST_MAIN(TestEntry)

@@ -29,6 +29,7 @@ private slots:
     void deletedRowLeavesNextRowSelected();
     void mergedRunHasNoGridLine();
     void focusedCurrentCellIsFramed();
+    void focusedListFramesCurrentRow();
     void largerFontRaisesRowHeight();
     void sortShowsIndicatorAndKeepsRecord();
     void shownColumnsFitNumbersAndHeaders_data();
@@ -176,6 +177,40 @@ void TestView::focusedCurrentCellIsFramed()
     const QImage img = g.viewport()->grab().toImage();
     const QRect r = g.visualRect(g.model()->index(1, 1));
     QCOMPARE(QColor(img.pixel(r.right() - 4, r.center().y())), g.sheet()->look().selBackColor);
+}
+
+// A focused list (whole rows selected) frames its current row, and only
+// while it has the focus.
+void TestView::focusedListFramesCurrentRow()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(3);
+    CommonSpreadDesign(&g, true, true, false, true, true);
+    g.setMaxRows(3);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    g.setActiveCell(2, 2);
+    const QColor frame = g.palette().color(QPalette::Highlight);
+    const auto framed = [&](int col, int row) {
+        QApplication::processEvents();
+        const QImage img = g.viewport()->grab().toImage();
+        const QRect r = g.visualRect(g.model()->index(row - 1, col - 1));
+        return QColor(img.pixel(r.center().x(), r.top() + 1)) == frame
+               && QColor(img.pixel(r.center().x(), r.bottom() - 1)) == frame;
+    };
+    g.clearFocus();
+    QVERIFY(!framed(2, 2));
+    g.setFocus();
+    QVERIFY(framed(1, 2));
+    QVERIFY(framed(3, 2));
+    QVERIFY(!framed(2, 1));
+    QVERIFY(!framed(2, 3));
+    g.clearFocus();
+    QVERIFY(!framed(1, 2));
 }
 
 void TestView::leaveCellRedirectStandsOverCancel()
