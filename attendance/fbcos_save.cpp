@@ -112,6 +112,8 @@ void FBCos_save::InitSheet()
     spList->setBlockSelection(true);
     spList->setEditModePermanent(true);
     spList->setEditModeReplace(true);
+    // F2 and F4 belong to the form (save, delete), also with no cell being typed.
+    for (int a = 0; a < 3; ++a) spList->setActionKeyEnabled(a, false);
     grid::SheetLook& look = spList->sheet()->look();
     look.shadowColor = QColor(185, 220, 185);
     look.shadowText = QColor(3, 55, 6);

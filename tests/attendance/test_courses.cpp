@@ -235,8 +235,10 @@ void TestCourses::newRevisionByKey()
 void TestCourses::openCellTakenFirst_data()
 {
     QTest::addColumn<bool>("close");   // else F2
-    QTest::newRow("F2") << false;
-    QTest::newRow("closing, saved at the question") << true;
+    QTest::addColumn<bool>("escaped");  // the last cell left with Enter and the next one's edit ended with Esc
+    QTest::newRow("F2") << false << false;
+    QTest::newRow("closing, saved at the question") << true << false;
+    QTest::newRow("F2 with no cell being typed") << false << true;
 }
 
 // Times typed cell after cell and saved at once: the cell still being typed
@@ -244,6 +246,7 @@ void TestCourses::openCellTakenFirst_data()
 void TestCourses::openCellTakenFirst()
 {
     QFETCH(bool, close);
+    QFETCH(bool, escaped);
     FBCos_save f;
     f.EditCell(3, 1, QStringLiteral("7"));
     const QStringList names = {QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다"), QStringLiteral("라")};
@@ -258,6 +261,14 @@ void TestCourses::openCellTakenFirst()
     QWidget* editor = QApplication::focusWidget();
     QVERIFY(editor && editor != f.spList);
     QTest::keyClicks(editor, QStringLiteral("750"));
+    if (escaped) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(f.spList->activeRow(), 3);
+        QTRY_VERIFY((editor = QApplication::focusWidget()) && editor != f.spList);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), f.spList);
+        editor = f.spList;
+    }
     if (close) {
         env->messages.answer(6);
         QVERIFY(f.close());
