@@ -5,10 +5,12 @@
 #include "seams.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,6 +29,25 @@ void ZnDateBox::setBoxText(const QString& raw)
         setText(QString());
     else
         setText(raw);
+}
+
+int ZnDateBox::dateWidthNeed() const
+{
+    // The widest digit in every place: the font need not draw digits alike.
+    const QFontMetrics fm = fontMetrics();
+    int text = 0;
+    for (QChar d = u'0'; d <= u'9'; d = QChar(d.unicode() + 1)) {
+        QString s = QStringLiteral("0000-00-00");
+        s.replace(u'0', d);
+        text = std::max(text, fm.horizontalAdvance(s));
+    }
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QMargins tm = textMargins();
+    // The line edit keeps 2 px each side of its text, and room for the caret.
+    const int caret = style()->pixelMetric(QStyle::PM_TextCursorWidth, &opt, this);
+    const QSize contents(text + 2 * 2 + tm.left() + tm.right() + std::max(1, caret), fm.height());
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, contents, this).width();
 }
 
 void ZnDateBox::keyPressEvent(QKeyEvent* e)
@@ -283,6 +304,7 @@ void ZnDateBase::readCommon(const ZnPropBag& bag)
     allowEmpty_ = BagBool(bag, QStringLiteral("AllowEmpty"), false);
     const QFont f = BagFont(bag, QStringLiteral("Font"), parentWidget() ? parentWidget()->font() : font());
     for (Half& h : halves_) h.box->setFont(f);
+    updateGeometry();
 }
 
 void ZnDateBase::writeCommon(ZnPropBag& bag) const
@@ -321,6 +343,19 @@ void ZnDateBase::layoutHalf(int i, const QRect& r, int marginTwips)
     }
     h.cal->setGeometry(x, top, calW, height);
 }
+
+int ZnDateBase::halfWidthNeed(int i, int marginTwips) const
+{
+    const Half& h = halves_[i];
+    const int box = h.box->dateWidthNeed();
+    const int calW = zn::TwipsToPxX(285);
+    if (h.frame) return box + (h.spin ? zn::TwipsToPxX(240) : 0) + calW + zn::TwipsToPxX(120);
+    return zn::TwipsToPxX(marginTwips) + box + calW + zn::TwipsToPxX(30);
+}
+
+QSize ZnDateBase::sizeHint() const { return designSize_.expandedTo(minimumSizeHint()); }
+
+QSize ZnDateBase::minimumSizeHint() const { return QSize(widthNeed(), designSize_.height()); }
 
 ZnDate::ZnDate(QWidget* parent) : ZnDate(parent, false) {}
 
@@ -365,6 +400,7 @@ QFont ZnDate::Font() const { return halves_[0].box->font(); }
 void ZnDate::SetFont(const QFont& f)
 {
     halves_[0].box->setFont(f);
+    updateGeometry();
     emit PropertyChanged(QStringLiteral("Font"));
 }
 

@@ -21,6 +21,8 @@ public:
     QString boxText() const { return displayText(); }
     // Puts a text into the box as it is; "" or the placeholder empties it.
     void setBoxText(const QString& raw);
+    // The width that shows any date whole, the caret after it, in the box's font.
+    int dateWidthNeed() const;
     std::function<bool(QKeyEvent*)> onKeyPress;  // true: handled, not passed on
     std::function<void(QKeyEvent*)> onKeyRelease;
 
@@ -77,7 +79,9 @@ public:
     void SetAutoTab(bool v);
     bool AllowEmpty() const { return allowEmpty_; }
     void SetAllowEmpty(bool New_AllowEmpty);
-    QSize sizeHint() const override { return designSize_; }
+    // The designed size, wider where the font needs more to show whole dates.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // Step of the last spinner click (+1 or -1; 0 before any).
     int LastStep() const { return step_; }
 
@@ -122,6 +126,10 @@ protected:
     // Places box, spinner and button of half i inside rect r (pixels), with
     // the given inner margin and the gaps of 30 twips.
     void layoutHalf(int i, const QRect& r, int marginTwips);
+    // The width half i needs so that layoutHalf leaves its box dateWidthNeed().
+    int halfWidthNeed(int i, int marginTwips) const;
+    // The whole control's width need; the date control's is its one half.
+    virtual int widthNeed() const { return halfWidthNeed(0, 0); }
 
     QVector<Half> halves_;
     qint64 foreColor_ = 0;
@@ -161,6 +169,7 @@ public:
 protected:
     explicit ZnDate(QWidget* parent, bool advanced);
     void resizeEvent(QResizeEvent* e) override;
+    int widthNeed() const override { return halfWidthNeed(0, advanced_ ? 30 : 0); }
     qint64 backColor_ = zn::kSysWindow;
     bool advanced_ = false;
 };

@@ -5,6 +5,7 @@
 #include "seams.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 using namespace datelogic;
 
@@ -68,6 +69,7 @@ void ZnTerm::SetFont(const QFont& f)
 {
     meDate(0)->setFont(f);
     meDate(1)->setFont(f);
+    updateGeometry();
     emit PropertyChanged(QStringLiteral("Font"));
 }
 
@@ -109,6 +111,12 @@ void ZnTerm::WriteProperties(ZnPropBag& bag) const
     zn::BagPut(bag, QStringLiteral("Text1"), meDate(0)->boxText(), today);
     zn::BagPut(bag, QStringLiteral("Text2"), meDate(1)->boxText(), today);
     zn::BagPut(bag, QStringLiteral("EasyDateShowPos"), easyDateShowPos_, 0);
+}
+
+// Two halves whole and the preset button between them, as resizeEvent lays them out.
+int ZnTerm::widthNeed() const
+{
+    return 2 * std::max(halfWidthNeed(0, 30), halfWidthNeed(1, 30)) + zn::TwipsToPxX(240) + 2 * zn::TwipsToPxX(30);
 }
 
 void ZnTerm::resizeEvent(QResizeEvent* e)

@@ -33,6 +33,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    int widthNeed() const override;
 
 private:
     void openPresets();

@@ -156,6 +156,12 @@ void ReportForm::FinishLoad()
     spList->sheet()->setRowHeight(0, kReportHeaderHeight);
     InitSheet();
     spList->applyLayout();
+    // Filter lists are as wide as their longest item in the font they show
+    // (a style sheet's font comes at polishing): a narrow window never squeezes them.
+    for (QComboBox* c : findChildren<QComboBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setSizePolicy(QSizePolicy::Fixed, c->sizePolicy().verticalPolicy());
+    }
     // The window opens at its designed size unless its filters and grids need
     // more: squeezed below their minimum, lists would clip their own texts.
     ensurePolished();

@@ -396,7 +396,7 @@ void SpreadGrid::applyLayout()
     // The widest numbers are looked for again only when what the sheet shows changed.
     const QString fontKey = sheet_->look().fontName + QString::number(sheet_->look().fontSize);
     if (numberNeedGen_ != sheet_->contentGeneration() || numberNeed_.size() != size_t(nc) || numberNeedFont_ != fontKey) {
-        const auto widest = sheet_->widestNumberRows(1, nc);
+        const auto widest = widestShownRows(1, nc);
         numberNeed_.assign(size_t(nc), 0);
         for (int c = 1; c <= nc; ++c) numberNeed_[size_t(c - 1)] = numberWidthNeed(c, widest[size_t(c - 1)]);
         numberNeedGen_ = sheet_->contentGeneration();
@@ -672,8 +672,18 @@ constexpr int kHeaderPad = 6;
 
 int SpreadGrid::shownWidthNeed(int col) const
 {
-    const auto rows = sheet_->widestNumberRows(col, col);
+    const auto rows = widestShownRows(col, col);
     return std::max(headerWidthNeed(col), numberWidthNeed(col, rows.empty() ? std::vector<int>{} : rows.front()));
+}
+
+// The rows whose values are measured: the widest numbers and the widest short texts.
+std::vector<std::vector<int>> SpreadGrid::widestShownRows(int c1, int c2) const
+{
+    auto rows = sheet_->widestNumberRows(c1, c2);
+    const auto texts = sheet_->widestTextRows(c1, c2);
+    for (size_t i = 0; i < rows.size() && i < texts.size(); ++i)
+        rows[i].insert(rows[i].end(), texts[i].begin(), texts[i].end());
+    return rows;
 }
 
 int SpreadGrid::numberWidthNeed(int col, const std::vector<int>& widestRows) const

@@ -104,12 +104,14 @@ public:
     // ---- sizes in the sheet's units ----
     // Width in character units that the column's longest text needs.
     double maxTextColWidth(int col) const;
-    // Pixels the column needs on screen at least: its header texts and the
-    // widest number it shows, each in its own font. A shown column is never
+    // Pixels the column needs on screen at least: its header texts, the
+    // widest number and the widest short text it shows (SpreadSheet::
+    // widestTextRows), each in its own font. A shown column is never
     // narrower, whatever width the sheet gives it.
     int shownWidthNeed(int col) const;
     int headerWidthNeed(int col) const;
     int numberWidthNeed(int col, const std::vector<int>& widestNumberRows) const;
+    std::vector<std::vector<int>> widestShownRows(int c1, int c2) const;
     void applyLayout();   // pushes widths, heights, hidden flags and spans to the view
 
     // Sorts by a column as a header click does (with the before/after events).

@@ -953,6 +953,43 @@ std::vector<std::vector<int>> SpreadSheet::widestNumberRows(int c1, int c2) cons
     return out;
 }
 
+std::vector<std::vector<int>> SpreadSheet::widestTextRows(int c1, int c2) const
+{
+    c1 = std::max(c1, 1);
+    c2 = std::min(c2, nCols_);
+    std::vector<std::vector<int>> out(size_t(std::max(0, c2 - c1 + 1)));
+    constexpr size_t kKeep = 3;   // rows measured per column: fonts and letters differ a little
+    for (int col = c1; col <= c2; ++col) {
+        const Column& k = cols_[size_t(col)];
+        if (k.text.empty()) continue;
+        // Cells under a span wider than one column share the span's width.
+        std::vector<int> spanned;
+        for (const Span& sp : spans_)
+            if (sp.cols > 1 && col >= sp.col && col < sp.col + sp.cols)
+                for (int r = sp.row; r < sp.row + sp.rows; ++r) spanned.push_back(r);
+        std::vector<std::pair<int, int>> best;   // (weight, row), widest first
+        for (int i = 0; i < nRows_; ++i) {
+            if (k.kind[size_t(i)] != kText) continue;
+            const QStringView t = k.viewAt(size_t(i));
+            if (t.size() > kFitWordChars) continue;
+            int weight = 0;
+            bool space = false;
+            for (QChar ch : t) {
+                weight += ch.unicode() >= 0x1100 ? 2 : 1;
+                space = space || ch.isSpace();
+            }
+            if (space && t.size() > kFitPhraseChars) continue;
+            if (best.size() == kKeep && weight <= best.back().first) continue;
+            if (std::find(spanned.begin(), spanned.end(), i + 1) != spanned.end()) continue;
+            auto at = std::find_if(best.begin(), best.end(), [&](const auto& b) { return weight > b.first; });
+            best.insert(at, {weight, i + 1});
+            if (best.size() > kKeep) best.pop_back();
+        }
+        for (const auto& b : best) out[size_t(col - c1)].push_back(b.second);
+    }
+    return out;
+}
+
 // The most specific of cell, row, column and sheet that sets the field (the
 // sheet when none does), without merging whole styles.
 const CellStyle& SpreadSheet::styleWith(int col, int row, quint32 field) const

@@ -150,6 +150,13 @@ public:
     // For each column c1..c2: rows of its number cells showing the longest
     // texts, one for each cell font in use there (what the view measures).
     std::vector<std::vector<int>> widestNumberRows(int c1, int c2) const;
+    // For each column c1..c2: the few rows of its text cells that look the
+    // widest (wide letters counting twice), among texts of one word up to
+    // kFitWordChars characters or of any kind up to kFitPhraseChars. Longer
+    // texts (notes, addresses) are not looked at: the column keeps its width.
+    static constexpr int kFitWordChars = 20;
+    static constexpr int kFitPhraseChars = 10;
+    std::vector<std::vector<int>> widestTextRows(int c1, int c2) const;
     // Changes with every change of a value, a style or the columns (not with
     // rows only moving): views keep their measures while it stays the same.
     quint64 contentGeneration() const { return contentGen_; }

@@ -139,11 +139,22 @@ void Paginator::paginate()
         }
         return w;
     };
+    // Header texts too, the repeated ones on every page; a span shares its width.
+    auto widestHeader = [&](int c) {
+        double w = 0;
+        if (!set_.colHeaders) return w;
+        for (int h = 0; h < src_.headerRowCount(); ++h) {
+            const QRect sp = src_.headerSpan(c, h);
+            if (sp.isValid() && sp.width() > 1) continue;
+            w = std::max(w, textWidth(src_.headerCell(c, h)));
+        }
+        return w;
+    };
     for (int c = colFirst_; c <= colLast_; ++c) {
         if (src_.colHidden(c)) continue;
         double w = std::max(0.0, src_.colWidth(c));
         if (w <= 0) continue;
-        w = std::max(w, widest(c));
+        w = std::max({w, widest(c), widestHeader(c)});
         cols_.append(c);
         colW_.append(w);
         tableW += w;

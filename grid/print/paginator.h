@@ -36,7 +36,7 @@ public:
     QPair<int, int> pageColumns(int index) const;
     bool landscape() const { return landscape_; }
     // Printed width of a column in points before any fit-to-page scaling (0 when not printed):
-    // at least the grid's width and at least what its widest value needs.
+    // at least the grid's width and at least what its widest value and its header texts need.
     double printedColWidth(int col) const;
 
     // Draws page index (0-based); the painter's unit must be one point

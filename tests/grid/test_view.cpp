@@ -34,6 +34,8 @@ private slots:
     void sortShowsIndicatorAndKeepsRecord();
     void shownColumnsFitNumbersAndHeaders_data();
     void shownColumnsFitNumbersAndHeaders();
+    void shortTextsFitNotesKeepWidth_data();
+    void shortTextsFitNotesKeepWidth();
 };
 
 namespace {
@@ -429,6 +431,56 @@ void TestView::shownColumnsFitNumbersAndHeaders()
     s->setValue(2, 2, 123456789012.0);
     QApplication::processEvents();
     QVERIFY2(fits(2, 2), qPrintable(QString::number(g.columnWidth(1))));
+}
+
+void TestView::shortTextsFitNotesKeepWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits");   // else the designed width stays
+    QTest::newRow("workplace") << QStringLiteral("수원공영차고지") << true;
+    QTest::newRow("resident number") << QStringLiteral("800101-1234567") << true;
+    QTest::newRow("phone") << QStringLiteral("010-3333-4444") << true;
+    QTest::newRow("short phrase") << QStringLiteral("수원 차고지") << true;
+    QTest::newRow("address") << QStringLiteral("경기도 수원시 권선구 서호로 89") << false;
+    QTest::newRow("long word") << QStringLiteral("가나다라마바사아자차카타파하가나다라마바사") << false;
+}
+
+// Texts of a fixed form show whole in a column designed narrower; notes and
+// addresses keep the designed width (the tooltip shows them whole).
+void TestView::shortTextsFitNotesKeepWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fits);
+    TestEnv env;
+    SpreadGrid g;
+    SpreadSheet* s = g.sheet();
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, true, true, false, true, false);
+    s->setColWidth(1, 4);
+    s->setColWidth(2, 4);
+    g.setRedraw(false);
+    g.setMaxRows(3);
+    s->setText(1, 1, QStringLiteral("가"));
+    s->setText(1, 2, text);
+    // Under a span over both columns a text shares their width.
+    s->setText(1, 3, QStringLiteral("800101-1234567"));
+    s->addCellSpan(1, 3, 2, 1);
+    g.setRedraw(true);
+    g.resize(600, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const int designed = int(4 * g.fontMetrics().horizontalAdvance(QLatin1Char('0')) + 4.5);
+    const int need = QFontMetrics(s->cellFont(1, 2)).horizontalAdvance(text) + 6;
+    if (fits)
+        QVERIFY2(need <= g.columnWidth(0), qPrintable(QStringLiteral("%1 px for %2").arg(g.columnWidth(0)).arg(need)));
+    else
+        QCOMPARE(g.columnWidth(0), designed);
+    QCOMPARE(g.columnWidth(1), designed);
+
+    // A text typed later widens the column too.
+    s->setText(2, 1, QStringLiteral("010-3333-4444"));
+    QApplication::processEvents();
+    QVERIFY(QFontMetrics(s->cellFont(2, 1)).horizontalAdvance(QStringLiteral("010-3333-4444")) + 6 <= g.columnWidth(1));
 }
 
 QTEST_MAIN(TestView)

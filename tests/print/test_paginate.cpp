@@ -220,26 +220,38 @@ void TestPaginate::columnsHoldWidestValue_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("inSpan");
-    QTest::newRow("resident number") << QStringLiteral("880101-1234567") << false;
-    QTest::newRow("hangul name") << QStringLiteral("대한운수주식회사 정비부") << false;
-    QTest::newRow("spanning text keeps the width") << QStringLiteral("880101-1234567 880101-1234567") << true;
+    QTest::addColumn<bool>("header");
+    QTest::newRow("resident number") << QStringLiteral("880101-1234567") << false << false;
+    QTest::newRow("hangul name") << QStringLiteral("대한운수주식회사 정비부") << false << false;
+    QTest::newRow("spanning text keeps the width") << QStringLiteral("880101-1234567 880101-1234567") << true << false;
+    QTest::newRow("header text") << QStringLiteral("수원공영차고지 경유탱크") << false << true;
+    QTest::newRow("header spanning columns") << QStringLiteral("수원공영차고지 경유탱크") << true << true;
 }
 
 void TestPaginate::columnsHoldWidestValue()
 {
     QFETCH(QString, text);
     QFETCH(bool, inSpan);
+    QFETCH(bool, header);
     MemoryGrid g(3, 5);
     g.setColWidth(1, 30);
-    g.setText(1, 2, text);
+    GridPrintSettings s = bare();
+    if (header) {
+        s.colHeaders = true;
+        g.setHeader(0, 1, text);
+        if (inSpan) g.addHeaderSpan(QRect(1, 0, 3, 1));
+    } else {
+        g.setText(1, 2, text);
+        if (inSpan) g.addSpan(QRect(1, 2, 3, 1));
+    }
     g.setText(2, 3, QStringLiteral("짧음"));
-    if (inSpan) g.addSpan(QRect(1, 2, 3, 1));
-    Paginator pg(g, bare(), kPaper);
+    Paginator pg(g, s, kPaper);
     QImage dev(1, 1, QImage::Format_ARGB32);
     dev.setDotsPerMeterX(2835);
     dev.setDotsPerMeterY(2835);
     QFont f(MapPrintFontFamily(QStringLiteral("굴림")));
     f.setPointSizeF(9);
+    f.setBold(header);
     const double need = QFontMetricsF(f, &dev).horizontalAdvance(text);
     if (inSpan) {
         QCOMPARE(pg.printedColWidth(1), 30.0);
