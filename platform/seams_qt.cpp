@@ -130,7 +130,8 @@ public:
     QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QString& filter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+        // The caller asks before replacing a file (through the message seam).
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
     }
     QString folder(QWidget* parent, const QString& caption, const QString& dir) override
     {

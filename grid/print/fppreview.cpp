@@ -165,6 +165,7 @@ void cFpPreview::SpreadPreview(IPrintGrid* obj, const QString& sRegKey, const QS
     if (st.m_sPrintAppName.isEmpty())
         seam::messages().show(QStringLiteral("사용 프로그램이 설정되지 않았습니다."), AppTitle(), seam::kOkOnly);
     st.m_sPrintRegKey = sRegKey;
+    st.m_sPrintTitle = sTitle;
     ApplyPrintSetting(obj, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft, fRight, fTop, fBottom, bPrintFoot,
                       sPrintFootText);
     st.m_nZoomType = qint16(PrintSettingNumber(GetPrintSetting(QStringLiteral("PrintZoomType"), QStringLiteral("8"))));

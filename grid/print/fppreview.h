@@ -20,6 +20,7 @@ struct SpreadPrintState {
     QString m_sPrintRegKey;
     qint16 m_nPrintScaling = 0;
     qint16 m_nZoomType = 8;
+    QString m_sPrintTitle;  // the report's title: a printed file is named after it
 };
 SpreadPrintState& PrintState();
 

@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 constexpr double kGap = 12.0;  // pixels around and between pages
@@ -164,7 +166,29 @@ void FpPreviewControl::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_PageDown) setCurrentPage(page_ + pagesPerScreen());
     else if (e->key() == Qt::Key_PageUp) setCurrentPage(page_ - pagesPerScreen());
+    else if (e->key() == Qt::Key_Home) setCurrentPage(1);
+    else if (e->key() == Qt::Key_End) setCurrentPage(pageCount() - pagesPerScreen() + 1);
     else QScrollArea::keyPressEvent(e);
+}
+
+void FpPreviewControl::wheelEvent(QWheelEvent* e)
+{
+    // Scrolling on past the end of the pages shown turns to the next ones.
+    QScrollBar* bar = verticalScrollBar();
+    const int dy = e->angleDelta().y();
+    if (dy < 0 && bar->value() >= bar->maximum() && page_ + pagesPerScreen() <= pageCount()) {
+        setCurrentPage(page_ + pagesPerScreen());
+        bar->setValue(bar->minimum());
+        e->accept();
+        return;
+    }
+    if (dy > 0 && bar->value() <= bar->minimum() && page_ > 1) {
+        setCurrentPage(page_ - pagesPerScreen());
+        bar->setValue(bar->maximum());
+        e->accept();
+        return;
+    }
+    QScrollArea::wheelEvent(e);
 }
 
 // ---- the window -----------------------------------------------------------
@@ -202,6 +226,8 @@ FrmSPPrint_Preview::FrmSPPrint_Preview(cFpPreview* service, QWidget* parent)
     barLay->addStretch(1);
     barLay->addWidget(counter_);
     barLay->addWidget(buttons_[BtnClose]);
+    // However the page changes (buttons, keys, scrolling), the counter and the paging
+    // buttons follow it.
     connect(view_, &FpPreviewControl::pageChanged, this, [this] { UpdatePageCount(); });
 
     // Load.
@@ -278,20 +304,22 @@ void FrmSPPrint_Preview::Rebind()
     } else {
         view_->setPaginator(nullptr);
     }
+    // The page count may have changed (page setup): the counter and buttons follow it.
     UpdatePageCount();
-    // The page count may have changed (page setup): the paging buttons follow it.
-    const int count = view_->pageCount(), per = view_->pagesPerScreen();
-    if (view_->currentPage() >= count - per + 1) DisableButton(BtnNext, 8);
-    else EnableButton(BtnNext, 7);
-    if (view_->currentPage() <= 1) DisableButton(BtnPrevious, 4);
-    else EnableButton(BtnPrevious, 3);
 }
 
 void FrmSPPrint_Preview::UpdatePageCount()
 {
-    counter_->setText(QStringLiteral("Page ") + QString::number(view_->currentPage()) + QStringLiteral(" of ")
-                      + QString::number(view_->pageCount()));
+    const int count = view_->pageCount(), per = view_->pagesPerScreen();
+    // An empty report has no page to be on.
+    const int page = count > 0 ? view_->currentPage() : 0;
+    counter_->setText(QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ")
+                      + QString::number(count));
     counter_->setToolTip(counter_->text());
+    if (count == 0 || page >= count - per + 1) DisableButton(BtnNext, 8);
+    else EnableButton(BtnNext, 7);
+    if (page <= 1) DisableButton(BtnPrevious, 4);
+    else EnableButton(BtnPrevious, 3);
 }
 
 void FrmSPPrint_Preview::ToolbarClick(int col)
@@ -299,26 +327,15 @@ void FrmSPPrint_Preview::ToolbarClick(int col)
     const int count = view_->pageCount();
     const int per = view_->pagesPerScreen();
     switch (col) {
-    case BtnNext:
-        if (!buttonEnabled(BtnNext)) return;
-        if (view_->currentPage() < count) {
-            view_->setCurrentPage(view_->currentPage() + per);
-            EnableButton(BtnNext, 7);
-            EnableButton(BtnPrevious, 3);
-        }
-        if (view_->currentPage() >= count - per + 1) DisableButton(BtnNext, 8);
+    case BtnNext:  // the buttons follow through pageChanged
+        if (buttonEnabled(BtnNext) && view_->currentPage() < count) view_->setCurrentPage(view_->currentPage() + per);
         break;
     case BtnPrevious:
-        if (!buttonEnabled(BtnPrevious)) return;
-        if (view_->currentPage() > 1) {
-            view_->setCurrentPage(view_->currentPage() - per);
-            EnableButton(BtnPrevious, 3);
-            EnableButton(BtnNext, 7);
-        }
-        if (view_->currentPage() == 1) DisableButton(BtnPrevious, 4);
+        if (buttonEnabled(BtnPrevious) && view_->currentPage() > 1) view_->setCurrentPage(view_->currentPage() - per);
         break;
     case BtnZoom:
         view_->toggleZoomState();
+        UpdatePageCount();  // pages per screen may have changed
         break;
     case BtnPrint: {
         auto* dlg = new FrmSPPrint_PrintDlg(service_, this);

@@ -50,6 +50,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     friend class PreviewCanvas;
@@ -79,6 +80,7 @@ public:
 
     // Rebuilds the pages from the grid of the current preview and refreshes the counter.
     void Rebind();
+    // The counter and the paging buttons, from the page shown.
     void UpdatePageCount();
     void DisableButton(int col, int picture);
     void EnableButton(int col, int picture);

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +21,59 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
+
+namespace {
+
+// A report's title as part of a file name: characters no file name may hold become "_".
+QString fileNamePart(const QString& s)
+{
+    QString out;
+    for (QChar c : s)
+        out += c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) ? QLatin1Char('_') : c;
+    out = out.trimmed();
+    while (out.endsWith(QLatin1Char('.'))) out.chop(1);
+    return out;
+}
+
+// <base>_<date-time>.pdf in the folder, then _2, _3, … until the name is not taken.
+QString freePdfName(const QString& folder, const QString& base)
+{
+    const QDir dir(folder);
+    const QString stem = base + QLatin1Char('_') + seam::clock().now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString name = stem + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf");
+    return dir.filePath(name);
+}
+
+// The file a print to a file goes to, asked each time with a name not yet used
+// proposed (the one chosen in the printer dialog while it is still new); an
+// existing file is replaced only when the user says so. Empty: cancelled.
+QString askPrintFile(QWidget* parent, const QString& current, const QString& base)
+{
+    QString folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    QString proposal = !current.isEmpty() && !QFileInfo::exists(current) ? current : freePdfName(folder, base);
+    for (;;) {
+        QString path = seam::fileDialogs().saveFile(parent, QStringLiteral("PDF 파일로 인쇄"), proposal,
+                                                    QStringLiteral("PDF 파일 (*.pdf)"));
+        if (path.isEmpty()) return {};
+        if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
+            path += QStringLiteral(".pdf");
+        if (!QFileInfo::exists(path)) return path;
+        if (AskYesNo(path + QStringLiteral("\r\n\r\n같은 이름의 파일이 이미 있습니다. 바꾸시겠습니까?"), QString(), false)
+            == seam::kResYes)
+            return path;
+        const QFileInfo taken(path);
+        proposal = freePdfName(taken.absolutePath(), taken.completeBaseName());
+    }
+}
+
+}  // namespace
 
 FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview* preview)
     : QDialog(preview), service_(service), preview_(preview)
@@ -180,10 +234,21 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
         to = std::clamp(g.pageTo, 1, std::max(1, count));
         if (from > to) std::swap(from, to);
     }
+    QPrinter* printer = service_->printer();
+    if (count > 0 && printer->outputFormat() == QPrinter::PdfFormat) {
+        // A print to a file never replaces an earlier one unasked.
+        const SpreadPrintState& st = PrintState();
+        QString base = fileNamePart(st.m_sPrintTitle);
+        if (base.isEmpty()) base = fileNamePart(st.m_sPrintRegKey);
+        if (base.isEmpty()) base = QStringLiteral("인쇄");
+        const QString path = askPrintFile(this, printer->outputFileName(), base);
+        if (path.isEmpty()) return false;
+        printer->setOutputFileName(path);
+    }
     const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool ok = PrintPages(pg, service_->printer(), from, to, &error);
+    const bool ok = PrintPages(pg, printer, from, to, &error);
     if (cursor) QApplication::restoreOverrideCursor();
     if (!ok) ShowWarnMsg(error.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.") : error);
     return ok;

@@ -57,6 +57,30 @@ double linesHeight(const QList<HeaderLine>& lines)
     return h;
 }
 
+// Draws text with its baseline at origin, each run of non-blank characters where the
+// whole text would place it. No blank glyph reaches the page: fonts that give the
+// blank and the control characters one glyph make a PDF's text layer read every
+// blank back as U+0001; without the glyph, a reader sees the gap as a blank.
+void drawWords(QPainter& p, const QFontMetricsF& fm, QPointF origin, const QString& text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && !text.at(i).isSpace()) ++i;
+    if (i == n) {
+        p.drawText(origin, text);
+        return;
+    }
+    i = 0;
+    while (i < n) {
+        while (i < n && text.at(i).isSpace()) ++i;
+        qsizetype j = i;
+        while (j < n && !text.at(j).isSpace()) ++j;
+        if (j > i)
+            p.drawText(QPointF(origin.x() + fm.horizontalAdvance(text.left(i)), origin.y()), text.mid(i, j - i));
+        i = j;
+    }
+}
+
 }  // namespace
 
 QString MapPrintFontFamily(const QString& name)
@@ -289,7 +313,7 @@ void Paginator::drawHeaderLines(QPainter& p, const QList<HeaderLine>& lines, dou
             for (int i = 0; i < texts.size(); ++i) {
                 p.setFont(fonts[i]);
                 const QFontMetricsF fm(fonts[i], p.device());
-                p.drawText(QPointF(x, y + lh - fm.descent()), texts[i]);
+                drawWords(p, fm, QPointF(x, y + lh - fm.descent()), texts[i]);
                 x += widths[i];
             }
         }
@@ -309,11 +333,27 @@ void Paginator::drawCell(QPainter& p, const QRectF& r, const PrintCell& c, bool 
     }
     if (c.text.isEmpty()) return;
     p.setPen(set_.color && c.fore.isValid() ? c.fore : QColor(Qt::black));
-    p.setFont(deviceFont(p, c.font));
+    const QFont font = deviceFont(p, c.font);
+    p.setFont(font);
     Qt::Alignment al = c.align;
     if (!(al & Qt::AlignVertical_Mask)) al |= Qt::AlignVCenter;
     if (!(al & Qt::AlignHorizontal_Mask)) al |= Qt::AlignLeft;
-    p.drawText(r.adjusted(kPad, 0, -kPad, 0), int(al) | Qt::TextSingleLine, c.text);
+    // Placed and clipped as drawText(rect) places and clips the whole text (the
+    // bounds take the ink, the place takes the advance), then drawn word by word.
+    const QRectF box = r.adjusted(kPad, 0, -kPad, 0);
+    const QFontMetricsF fm(font, p.device());
+    const QRectF bounds = fm.boundingRect(box, int(al) | Qt::TextSingleLine, c.text);
+    const double advance = fm.horizontalAdvance(c.text);
+    double x = box.left();
+    if (al & Qt::AlignRight) x = box.left() + box.width() - advance;
+    else if (al & Qt::AlignHCenter) x = box.left() + (box.width() - advance) / 2;
+    const bool clip = !box.contains(bounds);
+    if (clip) {
+        p.save();
+        p.setClipRect(box, Qt::IntersectClip);
+    }
+    drawWords(p, fm, QPointF(x, bounds.top() + fm.ascent()), c.text);
+    if (clip) p.restore();
 }
 
 void Paginator::renderPage(QPainter& p, int index) const

@@ -659,10 +659,10 @@ void TestForms::printedSummary()
     f->cmbType[0]->setCurrentIndex(1);
     QVERIFY(f->Refresh_Sheet() > 0);
     QCOMPARE(f->FilterSummary(), summary);
-    const auto squeeze = testprint::Squeeze;
-    const QString text = squeeze(testprint::PrintedPdfText(*env, form, [&f] { f->btnPrint_Click(); }));
-    QVERIFY2(text.contains(squeeze(title)), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(squeeze(summary)), qPrintable(text.left(600)));
+    const auto oneBlank = testprint::OneBlank;
+    const QString text = oneBlank(testprint::PrintedPdfText(*env, form, [&f] { f->btnPrint_Click(); }));
+    QVERIFY2(text.contains(oneBlank(title)), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(oneBlank(summary)), qPrintable(text.left(600)));
 }
 
 void TestForms::peopleReportOpensClickedRow()

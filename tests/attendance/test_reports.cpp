@@ -3,9 +3,7 @@
 // and the approval box in the printed header.
 #include "afix.h"
 #include "attendreports.h"
-#include "fppreview.h"
-#include "frmspprint_preview.h"
-#include "frmspprint_printdlg.h"
+#include "printedpdf.h"
 #include "spreadgrid.h"
 #include "ucfindbox.h"
 #include "znterm.h"
@@ -13,9 +11,6 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QPrinter>
-#include <QProcess>
-#include <QPushButton>
 
 namespace {
 QString column(grid::SpreadGrid* g, int col)
@@ -23,13 +18,6 @@ QString column(grid::SpreadGrid* g, int col)
     QStringList out;
     for (int r = 1; r <= g->maxRows(); ++r) out << g->text(col, r);
     return out.join(QLatin1Char(','));
-}
-QString squeeze(const QString& s)
-{
-    QString out;
-    for (QChar c : s)
-        if (c.isLetterOrNumber() || (c.isPunct() && c.unicode() < 0x2000) || c == QLatin1Char('~')) out += c;
-    return out;
 }
 }  // namespace
 
@@ -286,27 +274,7 @@ void TestReports::monthlyBookRefusesBadMonth()
 
 QString TestReports::printed(ReportForm* f, const QString& name)
 {
-    CreateGlobalPreview();
-    const QString pdf = env->home() + QStringLiteral("/") + name + QStringLiteral(".pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        if (!w) return 0;
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
-    env->modal.push([](QDialog* d) {
-        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
-        if (!dlg) return 0;
-        dlg->printButton()->click();
-        return dlg->result();
-    });
-    f->btnPrint_Click();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    return testprint::OneBlank(testprint::PrintedPdfText(*env, name, [f] { f->btnPrint_Click(); }));
 }
 
 void TestReports::approvalBoxPrinted_data()
@@ -314,13 +282,13 @@ void TestReports::approvalBoxPrinted_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QStringList>("pieces");
     QTest::newRow("FR51020") << QStringLiteral("FR51020")
-                             << QStringList{QStringLiteral("근태조회(코스별)"), QStringLiteral("조회기간:2026-12-01~2026-12-14"),
-                                            QStringLiteral("코스:전체"), QStringLiteral("근무지:전지역")};
+                             << QStringList{QStringLiteral("근태조회(코스별)"), QStringLiteral("조회기간: 2026-12-01 ~ 2026-12-14"),
+                                            QStringLiteral("코    스: 전체"), QStringLiteral("근 무 지: 전지역")};
     QTest::newRow("FR51040") << QStringLiteral("FR51040")
-                             << QStringList{QStringLiteral("출근부"), QStringLiteral("조회기간:2026-12"),
-                                            QStringLiteral("근무지:전지역")};
+                             << QStringList{QStringLiteral("출근부"), QStringLiteral("조회기간: 2026-12"),
+                                            QStringLiteral("근 무 지: 전지역")};
     QTest::newRow("FR51032") << QStringLiteral("FR51032")
-                             << QStringList{QStringLiteral("근태조회(차량별)"), QStringLiteral("차량:전체")};
+                             << QStringList{QStringLiteral("근태조회(차량별)"), QStringLiteral("차량: 전체")};
 }
 
 void TestReports::approvalBoxPrinted()
@@ -333,9 +301,9 @@ void TestReports::approvalBoxPrinted()
     else f = std::make_unique<FR51032>();
     QVERIFY(f->Refresh_Sheet() > 0);
     const QString text = printed(f.get(), form);
-    for (const QString& piece : pieces) QVERIFY2(text.contains(squeeze(piece)), qPrintable(piece + QLatin1Char('\n') + text.left(600)));
+    for (const QString& piece : pieces) QVERIFY2(text.contains(testprint::OneBlank(piece)), qPrintable(piece + QLatin1Char('\n') + text.left(600)));
     const bool box = form != QLatin1String("FR51032");
-    QCOMPARE(text.contains(squeeze(QStringLiteral("담당 계장 과장 부장 상무 전무 사장"))), box);
+    QCOMPARE(text.contains(testprint::OneBlank(QStringLiteral("│ 담당 │ 계장 │ 과장 │ 부장 │ 상무 │ 전무 │ 사장 │"))), box);
 }
 
 QTEST_MAIN(TestReports)

@@ -2,14 +2,13 @@
 // sort keeping the sum rows in place, and the printed filter summary.
 #include "dbfixture.h"
 #include "fakeseams.h"
+#include "printedpdf.h"
 #include "fppreview.h"
 #include "fr61015.h"
 #include "fr61020.h"
 #include "fr61030.h"
 #include "znterm.h"
 #include "fuelposting.h"
-#include "frmspprint_preview.h"
-#include "frmspprint_printdlg.h"
 #include "globals.h"
 #include "mdbfunc.h"
 #include "programfolder.h"
@@ -19,9 +18,6 @@
 #include "zntext.h"
 
 #include <QComboBox>
-#include <QPrinter>
-#include <QProcess>
-#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -44,14 +40,6 @@ void fixture(int n)
         line(code, QStringLiteral("2024-05-03"), 1, n + 1 - i);
     }
     line(QStringLiteral("0001"), QStringLiteral("2024-05-20"), 2, 5);
-}
-
-QString squeeze(const QString& s)
-{
-    QString out;
-    for (QChar c : s)
-        if (c.isLetterOrNumber() || (c.isPunct() && c.unicode() < 0x2000) || c == QLatin1Char('~')) out += c;
-    return out;
 }
 
 }  // namespace
@@ -174,27 +162,8 @@ void TestScreens::monthlyPriceSetting()
 
 QString TestScreens::printed(ReportForm& f)
 {
-    CreateGlobalPreview();
-    const QString pdf = env->home() + QStringLiteral("/") + f.design().formName + QStringLiteral(".pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
-    env->modal.push([](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        if (!w) return 0;
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        return w->result();
-    });
-    env->modal.push([](QDialog* d) {
-        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
-        if (!dlg) return 0;
-        dlg->printButton()->click();
-        return dlg->result();
-    });
-    f.btnPrint_Click();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    return testprint::OneBlank(
+        testprint::PrintedPdfText(*env, f.design().formName, [&f] { f.btnPrint_Click(); }));
 }
 
 void TestScreens::monthlyPrintedSummary()
@@ -207,8 +176,8 @@ void TestScreens::monthlyPrintedSummary()
     QCOMPARE(f.Refresh_Sheet(), 2);
     QCOMPARE(f.FilterSummary(), QStringLiteral("( 2024-05, 차량: 0001 ~ 0002, 품목: 전체 )"));
     const QString text = printed(f);
-    QVERIFY2(text.contains(squeeze(f.FilterSummary())), qPrintable(text.left(600)));
-    QVERIFY2(text.contains(squeeze(QStringLiteral("[합 계]"))), qPrintable(text.left(600)));
+    QVERIFY2(text.contains(testprint::OneBlank(f.FilterSummary())), qPrintable(text.left(600)));
+    QVERIFY2(text.contains(testprint::OneBlank(QStringLiteral("[합 계]"))), qPrintable(text.left(600)));
 }
 
 void TestScreens::dailyGrid()
@@ -259,7 +228,7 @@ void TestScreens::dailyPrintedSummary()
     QCOMPARE(f.Refresh_Sheet(), 2);
     QCOMPARE(f.FilterSummary(), QStringLiteral("( 기간: 2024-05-01 ~ 2024-05-31, 지역: 주유소, 차량: 전체, 품목: 전체 )"));
     const QString text = printed(f);
-    QVERIFY2(text.contains(squeeze(f.FilterSummary())), qPrintable(text.left(600)));
+    QVERIFY2(text.contains(testprint::OneBlank(f.FilterSummary())), qPrintable(text.left(600)));
 }
 
 namespace {
@@ -344,7 +313,7 @@ void TestScreens::coursePrintedSummary()
     QVERIFY(f.Refresh_Sheet() > 0);
     QCOMPARE(f.FilterSummary(), QStringLiteral("( 기간: 2024-05-01 ~ 2024-05-31, 지역: 전체창고, 차량: 전체, 코스: 3 )"));
     const QString text = printed(f);
-    QVERIFY2(text.contains(squeeze(f.FilterSummary())), qPrintable(text.left(600)));
+    QVERIFY2(text.contains(testprint::OneBlank(f.FilterSummary())), qPrintable(text.left(600)));
 }
 
 QTEST_MAIN(TestScreens)

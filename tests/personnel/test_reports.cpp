@@ -236,14 +236,14 @@ void TestReports::printedHeader()
     QFETCH(QStringList, pieces);
     std::unique_ptr<ReportForm> f = makeReport(form);
     QVERIFY(f->Refresh_Sheet() > 0);
-    const auto squeeze = testprint::Squeeze;
-    const QString text = squeeze(testprint::PrintedPdfText(*env, form, [&f] { f->btnPrint_Click(); }));
-    title = squeeze(title);
+    const auto oneBlank = testprint::OneBlank;
+    const QString text = oneBlank(testprint::PrintedPdfText(*env, form, [&f] { f->btnPrint_Click(); }));
+    title = oneBlank(title);
     QVERIFY2(text.contains(title), qPrintable(text.left(400)));
     QVERIFY2(!text.contains(QStringLiteral("(") + form + QStringLiteral(")")), qPrintable(text.left(400)));
     QVERIFY2(text.contains(QStringLiteral("사원:")), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(squeeze(f->FilterSummary())), qPrintable(f->FilterSummary() + QLatin1Char('\n') + text.left(600)));
-    for (const QString& piece : pieces) QVERIFY2(text.contains(squeeze(piece)), qPrintable(piece + QLatin1Char('\n') + text.left(600)));
+    QVERIFY2(text.contains(oneBlank(f->FilterSummary())), qPrintable(f->FilterSummary() + QLatin1Char('\n') + text.left(600)));
+    for (const QString& piece : pieces) QVERIFY2(text.contains(oneBlank(piece)), qPrintable(piece + QLatin1Char('\n') + text.left(600)));
 }
 
 void TestReports::rowOpensEmployee()

@@ -26,6 +26,7 @@ public:
         text_[idx(c, r)] = QString::number(v, 'f', decimals);
     }
     void setHeader(int h, int c, const QString& t) { hdr_[h][c] = t; }
+    void setAlign(int c, int r, Qt::Alignment a) { align_[idx(c, r)] = a; }
     void setColWidth(int c, double w) { widths_[c] = w; }
     void setRowHeight(int r, double h) { heights_[r] = h; }
     void hideCol(int c) { hiddenCols_.insert(c); }
@@ -60,6 +61,7 @@ public:
         p.font = QFont(QStringLiteral("굴림"));
         p.font.setPointSizeF(9);
         if (num_[idx(c, r)]) p.align = Qt::AlignRight | Qt::AlignVCenter;
+        p.align = align_.value(idx(c, r), p.align);
         return p;
     }
     PrintCell headerCell(int c, int h) const override
@@ -112,6 +114,7 @@ private:
     std::vector<bool> num_;
     QHash<size_t, double> values_;
     QHash<size_t, int> decimals_;
+    QHash<size_t, Qt::Alignment> align_;
     QVector<QVector<QString>> hdr_;
     QSet<int> hiddenCols_, hiddenRows_, breaks_;
     QVector<QRect> spans_, headerSpans_;

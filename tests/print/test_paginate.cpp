@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +32,9 @@ private slots:
     void mergedRunPrintsAsOne();
     void pdfWriteFailure_data();
     void pdfWriteFailure();
+    void wordsLandWhereTheTextDid_data();
+    void wordsLandWhereTheTextDid();
+    void pdfTextKeepsBlanks();
 };
 
 namespace {
@@ -329,6 +333,91 @@ void TestPaginate::pdfWriteFailure()
     QVERIFY(error.startsWith(QStringLiteral("PDF 파일을 저장하지 못했습니다.")));
     QVERIFY(!QFile::exists(path));
     if (disk) QCOMPARE(disk->files(), QStringList());
+}
+
+void TestPaginate::wordsLandWhereTheTextDid_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<double>("rowHeight");
+    QTest::newRow("left") << QStringLiteral("서울시 중구 1 2") << int(Qt::AlignLeft | Qt::AlignVCenter) << 15.0;
+    QTest::newRow("centre") << QStringLiteral("서울시  중구 1 2") << int(Qt::AlignHCenter | Qt::AlignVCenter) << 15.0;
+    QTest::newRow("right, blanks at both ends") << QStringLiteral(" 1,234 원 ") << int(Qt::AlignRight | Qt::AlignVCenter) << 15.0;
+    QTest::newRow("top, clipped below") << QStringLiteral("가 나 다") << int(Qt::AlignLeft | Qt::AlignTop) << 6.0;
+    QTest::newRow("bottom, clipped above") << QStringLiteral("가 나 다") << int(Qt::AlignRight | Qt::AlignBottom)
+                                           << 6.0;
+    QTest::newRow("right, ink past the advance") << QStringLiteral("가 나 다") << int(Qt::AlignRight | Qt::AlignVCenter)
+                                                 << 15.0;
+    QTest::newRow("no blank") << QStringLiteral("880101-1234567") << int(Qt::AlignHCenter | Qt::AlignVCenter) << 15.0;
+}
+
+// A cell drawn word by word looks as the whole text drawn into the cell did:
+// same place, same alignment, same clipping.
+void TestPaginate::wordsLandWhereTheTextDid()
+{
+    QFETCH(QString, text);
+    QFETCH(int, align);
+    QFETCH(double, rowHeight);
+    MemoryGrid g(1, 2);
+    g.setColWidth(1, 200);
+    g.setRowHeight(1, 20);
+    g.setRowHeight(2, rowHeight);
+    g.setText(1, 2, text);
+    g.setAlign(1, 2, Qt::Alignment(align));
+    GridPrintSettings s = bare();
+    s.gridLines = false;
+    s.border = false;
+    Paginator pg(g, s, QSizeF(220, 60));
+    auto canvas = [] {
+        QImage img(880, 240, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(2835);
+        img.setDotsPerMeterY(2835);
+        img.fill(Qt::white);
+        return img;
+    };
+    QImage drawn = canvas();
+    {
+        QPainter p(&drawn);
+        BeginPointPainter(p, 4.0);
+        pg.renderPage(p, 0);
+    }
+    QImage whole = canvas();
+    {
+        QPainter p(&whole);
+        BeginPointPainter(p, 4.0);
+        QFont f(QStringLiteral("NanumGothic"));
+        f.setPointSizeF(9);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(0, 20, 200, rowHeight).adjusted(2, 0, -2, 0), align | Qt::TextSingleLine, text);
+    }
+    QVERIFY(drawn != canvas());
+    QCOMPARE(drawn, whole);
+}
+
+// The PDF's text layer gives a cell's and the header's blanks as blanks.
+void TestPaginate::pdfTextKeepsBlanks()
+{
+    MemoryGrid g(2, 2);
+    g.setText(1, 1, QStringLiteral("서울시 중구 1 2"));
+    g.setText(2, 2, QStringLiteral("1,234 원"));
+    g.setAlign(2, 2, Qt::AlignRight | Qt::AlignVCenter);
+    GridPrintSettings s = bare();
+    s.header = QStringLiteral("/fn\"굴림체\"/fz\"16\"/c차량 정비 내역");
+    Paginator pg(g, s, kPaper);
+    QTemporaryDir tmp;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = tmp.filePath(QStringLiteral("blanks.pdf"));
+    printer.setOutputFileName(path);
+    QVERIFY(PrintPages(pg, &printer, 1, 1));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(!text.contains(QChar(1)), qPrintable(text));
+    for (const QString& piece : {QStringLiteral("서울시 중구 1 2"), QStringLiteral("1,234 원"), QStringLiteral("차량 정비 내역")})
+        QVERIFY2(text.contains(piece), qPrintable(piece + QLatin1Char('\n') + text));
 }
 
 QTEST_MAIN(TestPaginate)

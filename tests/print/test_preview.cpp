@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 // Checks inside modal scripts (which return the dialog's result) are collected here.
@@ -43,6 +44,10 @@ private slots:
     void zoomNotANumber();
     void buttonsFollowRebind();
     void disabledButtonKeepsCaption();
+    void buttonsFollowKeys_data();
+    void buttonsFollowKeys();
+    void printToFileAsks_data();
+    void printToFileAsks();
 
 private:
     // Runs SpreadPreview of grid with every caller's arguments; script sees the window.
@@ -218,7 +223,8 @@ void TestPreview::pagingButtons()
         QVERIFY(!w->buttonEnabled(FrmSPPrint_Preview::BtnNext));
         w->ToolbarClick(FrmSPPrint_Preview::BtnNext);  // greyed: nothing happens
         QCOMPARE(v->currentPage(), nextStops.isEmpty() ? 1 : nextStops.last());
-        QCOMPARE(w->pageCounterText(), QStringLiteral("Page ") + QString::number(v->currentPage())
+        // An empty report is on no page.
+        QCOMPARE(w->pageCounterText(), QStringLiteral("Page ") + QString::number(pages ? v->currentPage() : 0)
                                            + QStringLiteral(" of ") + QString::number(pages));
         for (int i = nextStops.size() - 1; i >= 0; --i) w->ToolbarClick(FrmSPPrint_Preview::BtnPrevious);
         QCOMPARE(v->currentPage(), 1);
@@ -231,7 +237,7 @@ void TestPreview::printsPdf()
 {
     const QString pdf = env->home() + QStringLiteral("/out.pdf");
     g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
+    env->fileDialogs.answers.push_back(pdf);
     MemoryGrid g = rowsGrid(rowsForPages(2));
     bool closedByPrint = false;
     env->modal.push([](QDialog*) { return 0; });  // placeholder replaced below
@@ -269,7 +275,7 @@ void TestPreview::pageRangeHeldToPageCount()
 {
     const QString pdf = env->home() + QStringLiteral("/range.pdf");
     g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
+    env->fileDialogs.answers.push_back(pdf);
     MemoryGrid g = rowsGrid(rowsForPages(3));
     pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
     env->modal.push([](QDialog* d) {
@@ -449,6 +455,148 @@ void TestPreview::disabledButtonKeepsCaption()
     QCOMPARE(text, QStringLiteral("Previous"));
     QCOMPARE(disabledText, QColor(128, 128, 128));
     QVERIFY(disabledText != bar);
+}
+
+namespace {
+constexpr int kWheelDown = -1, kWheelUp = -2;  // not keys: a turn of the mouse wheel
+}
+
+void TestPreview::buttonsFollowKeys_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("page");
+    QTest::newRow("PgDn to the last page") << 2 << QList<int>{Qt::Key_PageDown} << 2;
+    QTest::newRow("PgDn, PgUp") << 2 << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << 1;
+    QTest::newRow("PgDn in the middle") << 3 << QList<int>{Qt::Key_PageDown} << 2;
+    QTest::newRow("End") << 3 << QList<int>{Qt::Key_End} << 3;
+    QTest::newRow("End, Home") << 3 << QList<int>{Qt::Key_End, Qt::Key_Home} << 1;
+    QTest::newRow("wheel past the page") << 2 << QList<int>{kWheelDown} << 2;
+    QTest::newRow("wheel back") << 2 << QList<int>{kWheelDown, kWheelUp} << 1;
+}
+
+// However the page shown changes, "Previous" and "Next" and the counter follow it.
+void TestPreview::buttonsFollowKeys()
+{
+    QFETCH(int, pages);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, page);
+    MemoryGrid g = rowsGrid(rowsForPages(pages));
+    preview(g, QStringLiteral("FR22015"), [&](FrmSPPrint_Preview* w) {
+        FpPreviewControl* v = w->previewControl();
+        CHECK_EQ(v->pageCount(), pages);
+        for (int k : keys) {
+            if (k == kWheelDown || k == kWheelUp) {
+                const QPointF at(v->viewport()->rect().center());
+                QWheelEvent e(at, v->viewport()->mapToGlobal(at), QPoint(), QPoint(0, k == kWheelDown ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(v->viewport(), &e);
+            } else {
+                QTest::keyClick(v, Qt::Key(k));
+            }
+        }
+        CHECK_EQ(v->currentPage(), page);
+        CHECK_EQ(w->pageCounterText(), QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+        CHECK_EQ(w->buttonEnabled(FrmSPPrint_Preview::BtnPrevious), page > 1);
+        CHECK_EQ(w->buttonEnabled(FrmSPPrint_Preview::BtnNext), page < pages);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnClose);
+    });
+}
+
+namespace {
+// The file dialog as the print sees it: what it proposed, answered from a list.
+class AskedFiles : public seam::IFileDialogs {
+public:
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString& dir, const QString&) override
+    {
+        proposed << dir;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString folder(QWidget*, const QString&, const QString&) override { return {}; }
+    QStringList proposed;
+    QStringList answers;
+};
+QByteArray fileHead(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(5) : QByteArray();
+}
+}  // namespace
+
+void TestPreview::printToFileAsks_data()
+{
+    QTest::addColumn<QStringList>("files");  // the file dialog's answers ("" cancels)
+    QTest::addColumn<QList<int>>("replace");  // the answers to "replace the file?"
+    QTest::addColumn<QString>("written");     // the file printed, "" for none
+    QTest::newRow("a new file") << QStringList{QStringLiteral("new.pdf")} << QList<int>{} << QStringLiteral("new.pdf");
+    QTest::newRow("no extension") << QStringList{QStringLiteral("new")} << QList<int>{} << QStringLiteral("new.pdf");
+    QTest::newRow("cancelled") << QStringList{QString()} << QList<int>{} << QString();
+    QTest::newRow("replace: yes") << QStringList{QStringLiteral("old.pdf")} << QList<int>{seam::kResYes}
+                                  << QStringLiteral("old.pdf");
+    QTest::newRow("replace: no, then another")
+        << QStringList{QStringLiteral("old.pdf"), QStringLiteral("other.pdf")} << QList<int>{seam::kResNo}
+        << QStringLiteral("other.pdf");
+    QTest::newRow("replace: no, then cancelled")
+        << QStringList{QStringLiteral("old.pdf"), QString()} << QList<int>{seam::kResNo} << QString();
+}
+
+// A print to a file asks for the file each time, proposing a name not taken, and
+// replaces an existing file only when told to; a cancelled print prints nothing
+// and leaves the preview open.
+void TestPreview::printToFileAsks()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QList<int>, replace);
+    QFETCH(QString, written);
+    const QString home = env->home() + QLatin1Char('/');
+    // The last print went to old.pdf (or the printer dialog named it).
+    const QString old = home + QStringLiteral("old.pdf");
+    {
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("first");
+    }
+    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    g_oPreview->printer()->setOutputFileName(old);
+    AskedFiles dialogs;
+    for (const QString& f : files) dialogs.answers << (f.isEmpty() ? QString() : home + f);
+    seam::Bindings b;
+    b.fileDialogs = &dialogs;
+    seam::ScopedBindings bound(b);
+    for (int a : replace) env->messages.answer(a);
+    bool closed = false, dialogOpen = false;
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        closed = w->result() == QDialog::Accepted;
+        return w->result();
+    });
+    env->modal.push([&](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        dlg->printButton()->click();
+        dialogOpen = dlg->result() != QDialog::Accepted;
+        return dlg->result();
+    });
+    MemoryGrid g = rowsGrid(3);
+    g_oPreview->SpreadPreview(&g, QStringLiteral("FR22015"), QStringLiteral("사원/입사현황"), QString(), QString(), 1, 0.3,
+                              0.3, 0.5, 0.5, true, 1, QString());
+
+    QCOMPARE(dialogs.proposed.size(), files.size());
+    // A new name in the folder of the last file: the title, made fit for a file name, and the time.
+    QCOMPARE(dialogs.proposed.first(), home + QStringLiteral("사원_입사현황_20261214_093000.pdf"));
+    for (const QString& p : dialogs.proposed) QVERIFY2(!QFile::exists(p) || p == home + written, qPrintable(p));
+    QCOMPARE(env->messages.shown.size(), replace.size());
+    for (const auto& m : env->messages.shown) {
+        QVERIFY(m.text.startsWith(old));
+        QVERIFY(m.style & seam::kDefaultButton2);  // "no" unless the user says otherwise
+    }
+    QCOMPARE(closed, !written.isEmpty());
+    QCOMPARE(dialogOpen, written.isEmpty());
+    QCOMPARE(fileHead(old), written == QStringLiteral("old.pdf") ? QByteArray("%PDF-") : QByteArray("first"));
+    if (!written.isEmpty()) QCOMPARE(fileHead(home + written), QByteArray("%PDF-"));
+    const QStringList pdfs = QDir(home).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), written.isEmpty() || written == QStringLiteral("old.pdf") ? 1 : 2);
 }
 
 QTEST_MAIN(TestPreview)

@@ -518,10 +518,10 @@ void TestRepairRegister::printedHeader()
     QFETCH(bool, term);
     QFETCH(QString, header);
     auto f = open(QStringLiteral("000101"), term);
-    const QString text = testprint::Squeeze(
+    const QString text = testprint::OneBlank(
         testprint::PrintedPdfText(*env, QStringLiteral("repairs"), [&f] { QTest::keyClick(f.get(), Qt::Key_F7); }));
-    QVERIFY2(text.contains(testprint::Squeeze(QStringLiteral("차량 정비내역"))), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(testprint::Squeeze(header)), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(testprint::OneBlank(QStringLiteral("차량 정비내역"))), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(testprint::OneBlank(header)), qPrintable(text.left(400)));
     QVERIFY2(!text.contains(QStringLiteral("2026-12-14")) || term, qPrintable(text.left(400)));  // no entry row
 }
 

@@ -325,10 +325,10 @@ void TestRepairReports::printedHeader()
     QVERIFY(f->Refresh_Sheet() > 0);
     QCOMPARE(f->FilterSummary(), header);
     const QString text =
-        testprint::Squeeze(testprint::PrintedPdfText(*env, f->objectName(), [&f] { QTest::keyClick(f.get(), Qt::Key_F7); }));
-    QVERIFY2(text.contains(testprint::Squeeze(title)), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(testprint::Squeeze(header)), qPrintable(text.left(600)));
-    QVERIFY2(text.contains(testprint::Squeeze(QStringLiteral("[합 계]"))), qPrintable(text.left(600)));
+        testprint::OneBlank(testprint::PrintedPdfText(*env, f->objectName(), [&f] { QTest::keyClick(f.get(), Qt::Key_F7); }));
+    QVERIFY2(text.contains(testprint::OneBlank(title)), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(testprint::OneBlank(header)), qPrintable(text.left(600)));
+    QVERIFY2(text.contains(testprint::OneBlank(QStringLiteral("[합 계]"))), qPrintable(text.left(600)));
 }
 
 void TestRepairReports::purchaseFixture()

@@ -373,13 +373,13 @@ void TestForms::printedSummary()
     f->cmbType[0]->setCurrentIndex(0);
     f->cmbAreaPart->setCurrentIndex(0);
     f->Refresh_Sheet();
-    const auto squeeze = testprint::Squeeze;
-    const QString text = squeeze(testprint::PrintedPdfText(*env, form, [&f] { QTest::keyClick(f.get(), Qt::Key_F7); }));
-    QVERIFY2(text.contains(squeeze(title)), qPrintable(text.left(400)));
+    const auto oneBlank = testprint::OneBlank;
+    const QString text = oneBlank(testprint::PrintedPdfText(*env, form, [&f] { QTest::keyClick(f.get(), Qt::Key_F7); }));
+    QVERIFY2(text.contains(oneBlank(title)), qPrintable(text.left(400)));
     QVERIFY2(!text.contains(QStringLiteral("(") + form + QStringLiteral(")")), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(squeeze(QStringLiteral("( 년도: 2026, 근무지: 전지역, 가/피해 전체, 신고구분: 전체 )"))),
+    QVERIFY2(text.contains(oneBlank(QStringLiteral("( 년도: 2026, 근무지: 전지역, 가/피해 전체, 신고구분: 전체 )"))),
              qPrintable(text.left(600)));
-    QVERIFY2(text.contains(squeeze(piece)), qPrintable(text.left(600)));
+    QVERIFY2(text.contains(oneBlank(piece)), qPrintable(text.left(600)));
 }
 
 void TestForms::fixedWindows_data()

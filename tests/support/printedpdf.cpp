@@ -5,6 +5,7 @@
 #include "frmspprint_preview.h"
 #include "frmspprint_printdlg.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -12,11 +13,21 @@
 
 namespace testprint {
 
-QString Squeeze(const QString& s)
+QString OneBlank(const QString& s)
 {
     QString out;
-    for (QChar c : s)
-        if (c.isLetterOrNumber() || (c.isPunct() && c.unicode() < 0x2000) || c == QLatin1Char('~')) out += c;
+    out.reserve(s.size());
+    bool blank = false;
+    for (QChar c : s) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            blank = true;
+            continue;
+        }
+        if (blank && c != QLatin1Char('\n') && !out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
+            out += QLatin1Char(' ');
+        blank = false;
+        out += c;
+    }
     return out;
 }
 
@@ -25,7 +36,8 @@ QString PrintedPdfText(TestEnv& env, const QString& name, const std::function<vo
     CreateGlobalPreview();
     const QString pdf = env.home() + QStringLiteral("/") + name + QStringLiteral(".pdf");
     g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(pdf);
+    QFile::remove(pdf);  // a file left from an earlier print would be asked about
+    env.fileDialogs.answers.push_back(pdf);
     env.modal.push([](QDialog* d) {
         auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
         if (!w) return 0;

@@ -9,13 +9,16 @@ class TestEnv;
 
 namespace testprint {
 
-// Text without blanks and other spacing: a PDF's text may turn blanks into
-// other characters, so both sides of a comparison are squeezed.
-QString Squeeze(const QString& s);
+// The text with every run of blanks made one blank, at line ends none: pdftotext
+// -layout spreads a wide gap (between cells, or a run of blanks in a cell) over
+// several blanks, so both sides of a comparison are put in this form. Nothing else
+// changes: a blank missing or read back as another character still fails.
+QString OneBlank(const QString& s);
 
 // Runs print (a click on the form's print button or its F7) with the preview
-// printing to <home>/<name>.pdf and the print dialog confirmed; returns the
-// PDF's text as pdftotext -layout gives it (empty, with a warning, on failure).
+// printing to a PDF named <home>/<name>.pdf in the file dialog and the print
+// dialog confirmed; returns the PDF's text as pdftotext -layout gives it (empty,
+// with a warning, on failure).
 QString PrintedPdfText(TestEnv& env, const QString& name, const std::function<void()>& print);
 
 }  // namespace testprint

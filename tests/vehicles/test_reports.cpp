@@ -256,11 +256,11 @@ void TestCarReports::printedHeader()
     if (r.hdField(0)) r.hdField(0)->SetText(from);
     QVERIFY(r.Refresh_Sheet() > 0);
     QCOMPARE(r.FilterSummary(), summary);
-    const auto squeeze = testprint::Squeeze;
-    const QString text = squeeze(testprint::PrintedPdfText(*env, form, [&r] { r.btnPrint_Click(); }));
-    QVERIFY2(text.contains(squeeze(carlogic::ReportInfo(reportOf(form)).caption)), qPrintable(text.left(400)));
-    QVERIFY2(text.contains(squeeze(summary)), qPrintable(summary + QLatin1Char('\n') + text.left(600)));
-    QVERIFY2(text.contains(squeeze(QStringLiteral("서울70바1234"))), qPrintable(text.left(600)));
+    const auto oneBlank = testprint::OneBlank;
+    const QString text = oneBlank(testprint::PrintedPdfText(*env, form, [&r] { r.btnPrint_Click(); }));
+    QVERIFY2(text.contains(oneBlank(carlogic::ReportInfo(reportOf(form)).caption)), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(oneBlank(summary)), qPrintable(summary + QLatin1Char('\n') + text.left(600)));
+    QVERIFY2(text.contains(oneBlank(QStringLiteral("서울70바1234"))), qPrintable(text.left(600)));
 }
 
 QTEST_MAIN(TestCarReports)
