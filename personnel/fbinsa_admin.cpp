@@ -175,7 +175,9 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     connect(cmbAreaPart, &QComboBox::activated, this, [this] {
         if (isVisible()) btnQuery_Click();
     });
-    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { SelectTab(i); });
+    // The tab bar's current index alone says which detail grid is shown and
+    // acted on; mouse, arrows, Ctrl+Tab and code all change it.
+    connect(TabStrip1, &QTabBar::currentChanged, this, &FBInsa_admin::ShowSelectedGrid);
     connect(spList, &grid::SpreadGrid::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
         if (newRow > 0 && newRow != row) RefreshDetail(GetSelCode(newRow), -1);
     });
@@ -307,13 +309,23 @@ int FBInsa_admin::SelectedGrid() const { return TabStrip1->currentIndex(); }
 
 void FBInsa_admin::SelectTab(int index)
 {
-    if (index < 0 || index > 4) return;
-    prevTab_ = TabStrip1->currentIndex();
-    if (index == prevTab_) return;
-    TabStrip1->setCurrentIndex(index);
-    spDetail[index]->setVisible(true);
-    spDetail[prevTab_]->setVisible(false);
-    RefreshDetail(QString(), index);
+    if (index >= 0 && index < TabStrip1->count()) TabStrip1->setCurrentIndex(index);
+}
+
+void FBInsa_admin::ShowSelectedGrid()
+{
+    const int gi = SelectedGrid();
+    if (gi < 0 || gi > 4) return;
+    // A hidden grid that had the focus hands it to the one shown.
+    bool hadFocus = false;
+    for (int i = 0; i < 5; ++i)
+        if (i != gi) {
+            hadFocus = hadFocus || spDetail[i]->hasFocus();
+            spDetail[i]->setVisible(false);
+        }
+    spDetail[gi]->setVisible(true);
+    RefreshDetail(QString(), gi);
+    if (hadFocus) spDetail[gi]->setFocus();
 }
 
 void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
@@ -417,7 +429,8 @@ void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
 {
     auto* dlg = qobject_cast<InsaDetailDialog*>(frm);
     if (!dlg) return;
-    grid::SpreadGrid* g = spDetail[SelectedGrid()];
+    // The grid of the table the row was saved into.
+    grid::SpreadGrid* g = spDetail[qBound(0, dlg->kind(), 4)];
     const int row = listform::SavedRow(g, eUpdateMode);
     if (eUpdateMode == fmNew) g->setText(g->maxCols(), row, QString::number(dlg->m_nCode));
     if (row < 1) return;
@@ -451,6 +464,14 @@ bool FBInsa_admin::OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m)
     }
     if (e->key() == Qt::Key_D && m == Qt::AltModifier) {
         btnDtlEdit_Click();
+        return true;
+    }
+    // Ctrl+Tab and Ctrl+Shift+Tab on the tab strip step through the tabs, round.
+    if (TabStrip1->hasFocus() && (m & Qt::ControlModifier) && !(m & Qt::AltModifier)
+        && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+        const int n = TabStrip1->count();
+        const int step = e->key() == Qt::Key_Backtab || (m & Qt::ShiftModifier) ? n - 1 : 1;
+        SelectTab((TabStrip1->currentIndex() + step) % n);
         return true;
     }
     return false;

@@ -29,6 +29,7 @@ public:
     // Detail tabs.
     void RefreshDetail(const QString& code, int grid);
     void SelectTab(int index);  // as a click on the tab (0-based)
+    // The tab bar's current index: the grid shown and acted on.
     int SelectedGrid() const;
     void btnDtlAdd_Click();
     void btnDtlEdit_Click();
@@ -46,6 +47,6 @@ protected:
 
 private:
     void placeDialog(QWidget* dlg);
-    int prevTab_ = 0;
+    void ShowSelectedGrid();
     int detailQueries_ = 0;
 };
