@@ -178,6 +178,9 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     // The tab bar's current index alone says which detail grid is shown and
     // acted on; mouse, arrows, Ctrl+Tab and code all change it.
     connect(TabStrip1, &QTabBar::currentChanged, this, &FBInsa_admin::ShowSelectedGrid);
+    // The window area takes Ctrl+Tab for itself before any widget sees it;
+    // on the tab strip it steps through the tabs, so this looks first.
+    qApp->installEventFilter(this);
     connect(spList, &grid::SpreadGrid::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
         if (newRow > 0 && newRow != row) RefreshDetail(GetSelCode(newRow), -1);
     });
@@ -362,7 +365,15 @@ void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
     QApplication::restoreOverrideCursor();
 }
 
-void FBInsa_admin::placeDialog(QWidget* dlg) { MoveFormNearControl(dlg, TabStrip1, ppCenterH, ppAbove, 0, 0); }
+void FBInsa_admin::placeDialog(QWidget* dlg)
+{
+    // Its bottom on the tab row, centred on the row's whole width (the grid's):
+    // the tab bar itself is only as wide as its tabs, and a dialog centred on
+    // it would stick out to the left of the form.
+    MoveFormNearControl(dlg, TabStrip1, ppCenterH, ppAbove, 0, 0);
+    const QWidget* row = spDetail[SelectedGrid()];
+    dlg->move(row->mapToGlobal(QPoint(row->width() / 2, 0)).x() - dlg->width() / 2, dlg->y());
+}
 
 void FBInsa_admin::btnDtlAdd_Click()
 {
@@ -450,6 +461,20 @@ void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
     listform::ShowSavedRow(g, row);
 }
 
+bool FBInsa_admin::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != TabStrip1 || e->type() != QEvent::KeyPress) return ListForm::eventFilter(o, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    if (!(m & Qt::ControlModifier) || (m & Qt::AltModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+        return ListForm::eventFilter(o, e);
+    // Ctrl+Tab forward, Ctrl+Shift+Tab back, round.
+    const int n = TabStrip1->count();
+    const int step = k->key() == Qt::Key_Backtab || (m & Qt::ShiftModifier) ? n - 1 : 1;
+    SelectTab((TabStrip1->currentIndex() + step) % n);
+    return true;
+}
+
 bool FBInsa_admin::OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m)
 {
     // Ctrl+F2 and Ctrl+F4 act on the detail tab, Alt+D edits its row.
@@ -464,14 +489,6 @@ bool FBInsa_admin::OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m)
     }
     if (e->key() == Qt::Key_D && m == Qt::AltModifier) {
         btnDtlEdit_Click();
-        return true;
-    }
-    // Ctrl+Tab and Ctrl+Shift+Tab on the tab strip step through the tabs, round.
-    if (TabStrip1->hasFocus() && (m & Qt::ControlModifier) && !(m & Qt::AltModifier)
-        && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
-        const int n = TabStrip1->count();
-        const int step = e->key() == Qt::Key_Backtab || (m & Qt::ShiftModifier) ? n - 1 : 1;
-        SelectTab((TabStrip1->currentIndex() + step) % n);
         return true;
     }
     return false;

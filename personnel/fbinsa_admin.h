@@ -44,6 +44,7 @@ protected:
     void Fill() override;
     void AfterRefresh() override;
     bool OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void placeDialog(QWidget* dlg);

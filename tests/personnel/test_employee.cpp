@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QInputMethodEvent>
+#include <QMdiArea>
 #include <QTabBar>
 
 namespace {
@@ -83,6 +84,20 @@ void type(QWidget* win, const QString& text)
     }
     QApplication::processEvents();
 }
+
+// The employee register in a window area as the program opens it; the area
+// takes Ctrl+Tab for itself.
+struct InWindowArea {
+    QMdiArea area;
+    FBInsa_admin* form = new FBInsa_admin;
+    InWindowArea() { area.addSubWindow(form); }
+    bool show()
+    {
+        area.resize(1200, 900);
+        form->show();
+        return showActive(&area);
+    }
+};
 
 // The objectName of the field control that holds the focus (a ZnText's or ZnDate's, not its inner box).
 QString focusedField(const RecordDialog* d)
@@ -775,8 +790,9 @@ void TestEmployee::detailTabByKeyboard()
     pfix::employee(QStringLiteral("0001"), QStringLiteral("가람"));
     pfix::exec(QStringLiteral("INSERT INTO tvinsa_family (ucode, relate, name) VALUES ('0001', '처', '배우자')"));
     pfix::exec(QStringLiteral("INSERT INTO tvinsa_license (ucode, mhcode, mhno) VALUES ('0001', '02', 'L-1')"));
-    FBInsa_admin f;
-    QVERIFY(showActive(&f));
+    InWindowArea w;
+    FBInsa_admin& f = *w.form;
+    QVERIFY(w.show());
     f.TabStrip1->setFocus();
     if (way == QLatin1String("arrows"))
         for (int i = 0; i < 3; ++i) press(&f, Qt::Key_Right);
@@ -815,8 +831,10 @@ void TestEmployee::detailKeysActOnShownTab()
     QVERIFY(shown->isVisibleTo(&f));
     // Add: the licence dialog, and the new row listed in the grid shown.
     QString added;
+    QRect placed;
     env->modal.push([&](QDialog* dlg) {
         auto* d = qobject_cast<InsaDetailDialog*>(dlg);
+        placed = dlg->geometry();
         added = d ? QString::fromLatin1(d->metaObject()->className()) : QString();
         d->chkContinueAdd->setChecked(false);
         d->cmbField(0)->setCurrentIndex(1);
@@ -826,6 +844,11 @@ void TestEmployee::detailKeysActOnShownTab()
     });
     press(&f, Qt::Key_F2, Qt::ControlModifier);
     QCOMPARE(added, QStringLiteral("FBInsa_save_sub4"));
+    // Placed over the tab row, centred on the grid, not out of the form on the left.
+    const QRect form(f.mapToGlobal(QPoint(0, 0)), f.size());
+    QVERIFY2(placed.left() >= form.left(), qPrintable(QStringLiteral("%1 < %2").arg(placed.left()).arg(form.left())));
+    QVERIFY(qAbs(placed.center().x() - shown->mapToGlobal(shown->rect().center()).x()) <= 1);
+    QCOMPARE(placed.bottom() + 1, f.TabStrip1->mapToGlobal(QPoint(0, 0)).y());
     const QString seq = pfix::value(QStringLiteral("SELECT seq FROM tvinsa_license WHERE ucode = '0001' AND mhno = 'L-7'"));
     QVERIFY(!seq.isEmpty());
     QVERIFY(shown->isVisibleTo(&f));
