@@ -175,7 +175,12 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     connect(cmbAreaPart, &QComboBox::activated, this, [this] {
         if (isVisible()) btnQuery_Click();
     });
-    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { SelectTab(i); });
+    // The tab bar's current index alone says which detail grid is shown and
+    // acted on; mouse, arrows, Ctrl+Tab and code all change it.
+    connect(TabStrip1, &QTabBar::currentChanged, this, &FBInsa_admin::ShowSelectedGrid);
+    // The window area takes Ctrl+Tab for itself before any widget sees it;
+    // on the tab strip it steps through the tabs, so this looks first.
+    qApp->installEventFilter(this);
     connect(spList, &grid::SpreadGrid::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
         if (newRow > 0 && newRow != row) RefreshDetail(GetSelCode(newRow), -1);
     });
@@ -307,13 +312,23 @@ int FBInsa_admin::SelectedGrid() const { return TabStrip1->currentIndex(); }
 
 void FBInsa_admin::SelectTab(int index)
 {
-    if (index < 0 || index > 4) return;
-    prevTab_ = TabStrip1->currentIndex();
-    if (index == prevTab_) return;
-    TabStrip1->setCurrentIndex(index);
-    spDetail[index]->setVisible(true);
-    spDetail[prevTab_]->setVisible(false);
-    RefreshDetail(QString(), index);
+    if (index >= 0 && index < TabStrip1->count()) TabStrip1->setCurrentIndex(index);
+}
+
+void FBInsa_admin::ShowSelectedGrid()
+{
+    const int gi = SelectedGrid();
+    if (gi < 0 || gi > 4) return;
+    // A hidden grid that had the focus hands it to the one shown.
+    bool hadFocus = false;
+    for (int i = 0; i < 5; ++i)
+        if (i != gi) {
+            hadFocus = hadFocus || spDetail[i]->hasFocus();
+            spDetail[i]->setVisible(false);
+        }
+    spDetail[gi]->setVisible(true);
+    RefreshDetail(QString(), gi);
+    if (hadFocus) spDetail[gi]->setFocus();
 }
 
 void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
@@ -350,7 +365,15 @@ void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
     QApplication::restoreOverrideCursor();
 }
 
-void FBInsa_admin::placeDialog(QWidget* dlg) { MoveFormNearControl(dlg, TabStrip1, ppCenterH, ppAbove, 0, 0); }
+void FBInsa_admin::placeDialog(QWidget* dlg)
+{
+    // Its bottom on the tab row, centred on the row's whole width (the grid's):
+    // the tab bar itself is only as wide as its tabs, and a dialog centred on
+    // it would stick out to the left of the form.
+    MoveFormNearControl(dlg, TabStrip1, ppCenterH, ppAbove, 0, 0);
+    const QWidget* row = spDetail[SelectedGrid()];
+    dlg->move(row->mapToGlobal(QPoint(row->width() / 2, 0)).x() - dlg->width() / 2, dlg->y());
+}
 
 void FBInsa_admin::btnDtlAdd_Click()
 {
@@ -417,7 +440,8 @@ void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
 {
     auto* dlg = qobject_cast<InsaDetailDialog*>(frm);
     if (!dlg) return;
-    grid::SpreadGrid* g = spDetail[SelectedGrid()];
+    // The grid of the table the row was saved into.
+    grid::SpreadGrid* g = spDetail[qBound(0, dlg->kind(), 4)];
     const int row = listform::SavedRow(g, eUpdateMode);
     if (eUpdateMode == fmNew) g->setText(g->maxCols(), row, QString::number(dlg->m_nCode));
     if (row < 1) return;
@@ -435,6 +459,20 @@ void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
     }
     for (int c = 0; c < v.size(); ++c) g->setText(c + 1, row, v[c]);
     listform::ShowSavedRow(g, row);
+}
+
+bool FBInsa_admin::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != TabStrip1 || e->type() != QEvent::KeyPress) return ListForm::eventFilter(o, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    if (!(m & Qt::ControlModifier) || (m & Qt::AltModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+        return ListForm::eventFilter(o, e);
+    // Ctrl+Tab forward, Ctrl+Shift+Tab back, round.
+    const int n = TabStrip1->count();
+    const int step = k->key() == Qt::Key_Backtab || (m & Qt::ShiftModifier) ? n - 1 : 1;
+    SelectTab((TabStrip1->currentIndex() + step) % n);
+    return true;
 }
 
 bool FBInsa_admin::OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m)

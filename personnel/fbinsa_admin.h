@@ -29,6 +29,7 @@ public:
     // Detail tabs.
     void RefreshDetail(const QString& code, int grid);
     void SelectTab(int index);  // as a click on the tab (0-based)
+    // The tab bar's current index: the grid shown and acted on.
     int SelectedGrid() const;
     void btnDtlAdd_Click();
     void btnDtlEdit_Click();
@@ -43,9 +44,10 @@ protected:
     void Fill() override;
     void AfterRefresh() override;
     bool OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void placeDialog(QWidget* dlg);
-    int prevTab_ = 0;
+    void ShowSelectedGrid();
     int detailQueries_ = 0;
 };

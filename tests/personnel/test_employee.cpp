@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QInputMethodEvent>
+#include <QMdiArea>
 #include <QTabBar>
 
 namespace {
@@ -84,6 +85,20 @@ void type(QWidget* win, const QString& text)
     QApplication::processEvents();
 }
 
+// The employee register in a window area as the program opens it; the area
+// takes Ctrl+Tab for itself.
+struct InWindowArea {
+    QMdiArea area;
+    FBInsa_admin* form = new FBInsa_admin;
+    InWindowArea() { area.addSubWindow(form); }
+    bool show()
+    {
+        area.resize(1200, 900);
+        form->show();
+        return showActive(&area);
+    }
+};
+
 // The objectName of the field control that holds the focus (a ZnText's or ZnDate's, not its inner box).
 QString focusedField(const RecordDialog* d)
 {
@@ -133,6 +148,9 @@ private slots:
     void detailKeepsStoredCode_data();
     void detailKeepsStoredCode();
     void detailWithoutEmployee();
+    void detailTabByKeyboard_data();
+    void detailTabByKeyboard();
+    void detailKeysActOnShownTab();
 
     void dialogsOpenInTheirFirstField_data();
     void dialogsOpenInTheirFirstField();
@@ -754,6 +772,112 @@ void TestEmployee::detailWithoutEmployee()
     f.btnDtlDel_Click();
     QCOMPARE(env->messages.last(), QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
     QVERIFY(env->modal.opened.isEmpty());
+}
+
+// The tabs reached from the first one by each way of changing it without the mouse.
+void TestEmployee::detailTabByKeyboard_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("arrows") << QStringLiteral("arrows");
+    QTest::newRow("ctrl+tab") << QStringLiteral("ctrl+tab");
+    QTest::newRow("ctrl+shift+tab") << QStringLiteral("ctrl+shift+tab");
+    QTest::newRow("setCurrentIndex") << QStringLiteral("setCurrentIndex");
+}
+
+void TestEmployee::detailTabByKeyboard()
+{
+    QFETCH(QString, way);
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가람"));
+    pfix::exec(QStringLiteral("INSERT INTO tvinsa_family (ucode, relate, name) VALUES ('0001', '처', '배우자')"));
+    pfix::exec(QStringLiteral("INSERT INTO tvinsa_license (ucode, mhcode, mhno) VALUES ('0001', '02', 'L-1')"));
+    InWindowArea w;
+    FBInsa_admin& f = *w.form;
+    QVERIFY(w.show());
+    f.TabStrip1->setFocus();
+    if (way == QLatin1String("arrows"))
+        for (int i = 0; i < 3; ++i) press(&f, Qt::Key_Right);
+    else if (way == QLatin1String("ctrl+tab"))
+        for (int i = 0; i < 3; ++i) press(&f, Qt::Key_Tab, Qt::ControlModifier);
+    else if (way == QLatin1String("ctrl+shift+tab"))
+        for (int i = 0; i < 2; ++i) press(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    else
+        f.TabStrip1->setCurrentIndex(3);
+    QCOMPARE(f.TabStrip1->currentIndex(), 3);
+    QCOMPARE(f.SelectedGrid(), 3);
+    for (int i = 0; i < 5; ++i) QCOMPARE(f.spDetail[i]->isVisibleTo(&f), i == 3);
+    QCOMPARE(f.spDetail[3]->maxRows(), 1);
+    QCOMPARE(f.spDetail[3]->text(4, 1), QStringLiteral("L-1"));
+    // Back to the first tab by the arrow: its grid again.
+    f.TabStrip1->setFocus();
+    for (int i = 0; i < 3; ++i) press(&f, Qt::Key_Left);
+    for (int i = 0; i < 5; ++i) QCOMPARE(f.spDetail[i]->isVisibleTo(&f), i == 0);
+    QCOMPARE(f.spDetail[0]->text(2, 1), QStringLiteral("배우자"));
+}
+
+// After a switch by the keyboard, Ctrl+F2, Alt+D and Ctrl+F4 work on the
+// table and the row of the grid shown.
+void TestEmployee::detailKeysActOnShownTab()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가람"));
+    pfix::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('0602', '1종대형')"));
+    LoadInsaBaseCode();
+    pfix::exec(QStringLiteral("INSERT INTO tvinsa_family (ucode, relate, name) VALUES ('0001', '처', '배우자')"));
+    FBInsa_admin f;
+    QVERIFY(showActive(&f));
+    QCOMPARE(f.spDetail[0]->maxRows(), 1);
+    f.TabStrip1->setFocus();
+    for (int i = 0; i < 3; ++i) press(&f, Qt::Key_Right);
+    grid::SpreadGrid* shown = f.spDetail[3];
+    QVERIFY(shown->isVisibleTo(&f));
+    // Add: the licence dialog, and the new row listed in the grid shown.
+    QString added;
+    QRect placed;
+    env->modal.push([&](QDialog* dlg) {
+        auto* d = qobject_cast<InsaDetailDialog*>(dlg);
+        placed = dlg->geometry();
+        added = d ? QString::fromLatin1(d->metaObject()->className()) : QString();
+        d->chkContinueAdd->setChecked(false);
+        d->cmbField(0)->setCurrentIndex(1);
+        d->htField(0)->SetText(QStringLiteral("L-7"));
+        d->btnSave_Click();
+        return 1;
+    });
+    press(&f, Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(added, QStringLiteral("FBInsa_save_sub4"));
+    // Placed over the tab row, centred on the grid, not out of the form on the left.
+    const QRect form(f.mapToGlobal(QPoint(0, 0)), f.size());
+    QVERIFY2(placed.left() >= form.left(), qPrintable(QStringLiteral("%1 < %2").arg(placed.left()).arg(form.left())));
+    QVERIFY(qAbs(placed.center().x() - shown->mapToGlobal(shown->rect().center()).x()) <= 1);
+    QCOMPARE(placed.bottom() + 1, f.TabStrip1->mapToGlobal(QPoint(0, 0)).y());
+    const QString seq = pfix::value(QStringLiteral("SELECT seq FROM tvinsa_license WHERE ucode = '0001' AND mhno = 'L-7'"));
+    QVERIFY(!seq.isEmpty());
+    QVERIFY(shown->isVisibleTo(&f));
+    QCOMPARE(shown->maxRows(), 1);
+    QCOMPARE(shown->text(shown->maxCols(), shown->activeRow()), seq);
+    QCOMPARE(shown->text(2, 1), QStringLiteral("1종대형"));
+    QCOMPARE(f.spDetail[0]->maxRows(), 1);
+    // Edit: the dialog of the shown tab with the shown active row.
+    QString edited;
+    qint64 editedSeq = 0;
+    env->modal.push([&](QDialog* dlg) {
+        auto* d = qobject_cast<InsaDetailDialog*>(dlg);
+        edited = d ? QString::fromLatin1(d->metaObject()->className()) : QString();
+        editedSeq = d ? d->m_nCode : 0;
+        return 0;
+    });
+    f.TabStrip1->setFocus();
+    press(&f, Qt::Key_D, Qt::AltModifier);  // the button's access key clicks it a moment later
+    QTRY_COMPARE(edited, QStringLiteral("FBInsa_save_sub4"));
+    QCOMPARE(QString::number(editedSeq), seq);
+    // Delete: the question names the shown tab, and only its row goes.
+    env->messages.answer(seam::kResYes);
+    f.TabStrip1->setFocus();
+    press(&f, Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(env->messages.saw(QStringLiteral("선택된 [자격면허]자료를 정말로 삭제 하시겠습니까?")));
+    QCOMPARE(pfix::count(QStringLiteral("tvinsa_license")), 0);
+    QCOMPARE(pfix::count(QStringLiteral("tvinsa_family")), 1);
+    QCOMPARE(shown->maxRows(), 0);
+    QCOMPARE(f.spDetail[0]->maxRows(), 1);
 }
 
 // ---- keyboard and focus ---------------------------------------------------------

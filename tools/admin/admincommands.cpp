@@ -2,6 +2,7 @@
 
 #include "installsettings.h"
 #include "mdbfunc.h"
+#include "menutable.h"
 #include "password.h"
 #include "programfolder.h"
 #include "schema.h"
@@ -17,7 +18,7 @@ const QString kUsage = QStringLiteral(
     "  init\n"
     "  users\n"
     "  add-user CODE LOGINID NAME\n"
-    "  set-password LOGINID   (새 암호는 표준입력의 한 줄)\n"
+    "  set-password LOGINID   (터미널에서는 두 번 묻고, 아니면 표준입력의 한 줄)\n"
     "  grant LOGINID MENUKEY\n"
     "  revoke LOGINID MENUKEY");
 
@@ -109,12 +110,27 @@ int cmdAddUser(const QString& code, const QString& loginId, const QString& name)
     return 0;
 }
 
-int cmdSetPassword(const QString& loginId, QTextStream& in)
+// The new password: at a terminal asked twice and compared, else one line of in.
+QString newPassword(QTextStream& in, const SecretPrompt& prompt)
 {
-    const QString code = userCode(loginId);
+    if (prompt) {
+        const std::optional<QString> first = prompt(QStringLiteral("새 암호: "));
+        if (!first) throw Failure{QStringLiteral("새 암호를 읽을 수 없습니다.")};
+        const std::optional<QString> again = prompt(QStringLiteral("새 암호 확인: "));
+        if (!again) throw Failure{QStringLiteral("새 암호를 읽을 수 없습니다.")};
+        if (*first != *again) throw Failure{QStringLiteral("두 번 입력한 암호가 서로 다릅니다. 암호를 바꾸지 않았습니다.")};
+        return *first;
+    }
     if (in.atEnd()) throw Failure{QStringLiteral("표준입력에서 새 암호를 읽을 수 없습니다.")};
     QString pw = in.readLine();
     if (pw.endsWith(QLatin1Char('\r'))) pw.chop(1);
+    return pw;
+}
+
+int cmdSetPassword(const QString& loginId, QTextStream& in, const SecretPrompt& prompt)
+{
+    const QString code = userCode(loginId);
+    const QString pw = newPassword(in, prompt);
     if (pw.contains(QChar(0))) throw Failure{QStringLiteral("암호에 쓸 수 없는 문자가 있습니다.")};
     const QString hash = HashPassword(pw);
     if (!pw.isEmpty() && hash.isEmpty()) throw Failure{QStringLiteral("암호를 처리할 수 없습니다.")};
@@ -122,13 +138,21 @@ int cmdSetPassword(const QString& loginId, QTextStream& in)
     return 0;
 }
 
+// A rights key that one of the program's menus has, upper-cased as stored.
+QString knownMenuKey(const QString& menuKey)
+{
+    if (!FindMenuItemByKey(menuKey))
+        throw Failure{QStringLiteral("메뉴에 없는 메뉴 키입니다: ") + menuKey};
+    return menuKey.toUpper();
+}
+
 int cmdGrant(const QString& loginId, const QString& menuKey)
 {
     checkText(QStringLiteral("메뉴 키"), menuKey);
-    const QString key = menuKey.toUpper();
     Transaction tx(Conn());
     if (!tx.ok()) throw tx.error();
     const QString code = userCode(loginId);
+    const QString key = knownMenuKey(menuKey);
     const Recordset rs = Conn().queryOrThrow(QStringLiteral("SELECT menuid FROM app_menu WHERE menuname = ?"), {key});
     qint64 menuId = 0;
     if (rs.eof()) {
@@ -144,10 +168,10 @@ int cmdGrant(const QString& loginId, const QString& menuKey)
 
 int cmdRevoke(const QString& loginId, const QString& menuKey)
 {
-    const QString key = menuKey.toUpper();
     Transaction tx(Conn());
     if (!tx.ok()) throw tx.error();
     const QString code = userCode(loginId);
+    const QString key = knownMenuKey(menuKey);
     const qint64 n = Conn().execOrThrow(
         QStringLiteral("DELETE FROM priv_menu WHERE ucode = ? AND menuid IN (SELECT menuid FROM app_menu WHERE menuname = ?)"),
         {code, key});
@@ -158,7 +182,8 @@ int cmdRevoke(const QString& loginId, const QString& menuKey)
 
 }  // namespace
 
-int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err)
+int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err,
+                    const SecretPrompt& prompt)
 {
     const QString cmd = args.value(0);
     static const QHash<QString, int> arity = {{QStringLiteral("init"), 0},     {QStringLiteral("users"), 0},
@@ -176,7 +201,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             connect();
             if (cmd == QLatin1String("users")) rc = cmdUsers(out);
             else if (cmd == QLatin1String("add-user")) rc = cmdAddUser(args[1], args[2], args[3]);
-            else if (cmd == QLatin1String("set-password")) rc = cmdSetPassword(args[1], in);
+            else if (cmd == QLatin1String("set-password")) rc = cmdSetPassword(args[1], in, prompt);
             else if (cmd == QLatin1String("grant")) rc = cmdGrant(args[1], args[2]);
             else if (cmd == QLatin1String("revoke")) rc = cmdRevoke(args[1], args[2]);
         }

@@ -5,7 +5,16 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+#include <optional>
+
+// Asks for a secret at the terminal with the prompt given, without showing
+// what is typed; none when nothing could be read.
+using SecretPrompt = std::function<std::optional<QString>(const QString& prompt)>;
+
 // Runs one command line (without the program name) on the program folder
 // already chosen. Returns the process exit code: 0 success, 1 failure (the
-// reason written to err).
-int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err);
+// reason written to err). With a prompt (standard input is a terminal) a new
+// password is asked twice through it; without, it is one line of in.
+int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err,
+                    const SecretPrompt& prompt = {});

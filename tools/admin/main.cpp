@@ -1,9 +1,11 @@
 #include "admincommands.h"
 #include "programfolder.h"
 #include "seams.h"
+#include "terminalinput.h"
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +53,16 @@ int main(int argc, char** argv)
     seam::Bindings b;
     b.messages = &messages;
     seam::ScopedBindings scoped(b);
-    const int rc = RunAdminCommand(args, in, out, err);
+    // At a terminal a new password is asked for, unseen; from a pipe it is read as it comes.
+    SecretPrompt prompt;
+    if (isatty(STDIN_FILENO))
+        prompt = [&err](const QString& text) -> std::optional<QString> {
+            err.flush();
+            const std::optional<QByteArray> line = ReadHiddenLine(STDIN_FILENO, STDERR_FILENO, text.toUtf8());
+            if (!line) return std::nullopt;
+            return QString::fromUtf8(*line);
+        };
+    const int rc = RunAdminCommand(args, in, out, err, prompt);
     out.flush();
     err.flush();
     return rc;
