@@ -203,8 +203,18 @@ EntryRowForm::WriteResult FSCarOil_save::InsertLine(int row)
 
 EntryRowForm::WriteResult FSCarOil_save::UpdateLine(const QString& key, const CellEdit& e)
 {
-    const QString value = e.col == cVehicle ? e.companions.value(cCust) : e.text;
-    const fuel::PostResult r = fuel::UpdateLineColumn(key, e.col, value, g_nQtyDecPlaces);
+    using fuel::LineField;
+    LineField field;
+    QString value = e.text;
+    switch (e.col) {
+    case cVehicle: field = LineField::Vehicle, value = e.companions.value(cCust); break;
+    case cQnt: field = LineField::Quantity; break;
+    case cPrice: field = LineField::Price; break;
+    case cTotal: field = LineField::Total; break;
+    case cRemark: field = LineField::Remark; break;
+    default: return WriteResult::refused();
+    }
+    const fuel::PostResult r = fuel::UpdateLineField(key, field, value, g_nQtyDecPlaces);
     switch (r.status) {
     case fuel::PostStatus::Done:
         return WriteResult::ok({}, {{cQnt, numberText(r.line.qnt)},
