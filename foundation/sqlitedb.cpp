@@ -546,6 +546,12 @@ Recordset SqliteDb::queryOrThrow(const QString& sql, const SqlParams& params)
     return rs;
 }
 
+void SqliteDb::readOrThrow(const QString& sql, const SqlParams& params, RowReader* out)
+{
+    DbError e;
+    if (!read(sql, params, out, &e)) throw e;
+}
+
 qint64 SqliteDb::execOrThrow(const QString& sql, const SqlParams& params)
 {
     qint64 n = 0;
