@@ -199,15 +199,7 @@ void FBSaGo_save::LayOut()
 {
     auto* g = new QGridLayout;
     int r = 0;
-    const auto pair = [&](const QString& c1, QWidget* w1, const QString& c2, QWidget* w2) {
-        g->addWidget(dialogparts::FieldLabel(this, c1), r, 0);
-        g->addWidget(w1, r, 1);
-        if (w2) {
-            g->addWidget(dialogparts::FieldLabel(this, c2), r, 2);
-            g->addWidget(w2, r, 3);
-        }
-        ++r;
-    };
+    using dialogparts::AddFieldPair;
     const auto wide = [&](const QString& c, QWidget* w) {
         g->addWidget(dialogparts::FieldLabel(this, c), r, 0);
         g->addWidget(w, r++, 1, 1, 4);
@@ -218,12 +210,12 @@ void FBSaGo_save::LayOut()
         h->addWidget(b);
         return h;
     };
-    pair(QStringLiteral("*사고번호"), lblNo, QStringLiteral("*가해구분"), cmb_[1]);
+    AddFieldPair(this, g, r, QStringLiteral("*사고번호"), lblNo, QStringLiteral("*가해구분"), cmb_[1]);
     g->addWidget(imgPic, 0, 4, 4, 1, Qt::AlignTop);
-    pair(QStringLiteral("*사원번호"), ufDriv, QStringLiteral(" 면허번호"), lblUser_[0]);
-    pair(QStringLiteral(" 주민번호"), lblUser_[1], QStringLiteral(" 입사일자"), lblUser_[2]);
-    pair(QStringLiteral(" 최종학력"), lblUser_[3], QStringLiteral(" 근 무 지"), cmbAreaPart);
-    pair(QStringLiteral(" 신고구분"), cmb_[0], QString(), nullptr);
+    AddFieldPair(this, g, r, QStringLiteral("*사원번호"), ufDriv, QStringLiteral(" 면허번호"), lblUser_[0]);
+    AddFieldPair(this, g, r, QStringLiteral(" 주민번호"), lblUser_[1], QStringLiteral(" 입사일자"), lblUser_[2]);
+    AddFieldPair(this, g, r, QStringLiteral(" 최종학력"), lblUser_[3], QStringLiteral(" 근 무 지"), cmbAreaPart);
+    AddFieldPair(this, g, r, QStringLiteral(" 신고구분"), cmb_[0]);
     g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 사고일시")), r, 0);
     g->addLayout(row2(hd_[0], ht_[8]), r, 1);
     g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 날    씨")), r, 2);
@@ -232,11 +224,11 @@ void FBSaGo_save::LayOut()
     g->addLayout(row2(cmb_[4], cmb_[8]), r, 1);
     g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 차량번호")), r, 2);
     g->addWidget(ufCar, r++, 3);
-    pair(QStringLiteral("차 량 명"), ht_[1], QStringLiteral(" 차    종"), ht_[2]);
-    pair(QStringLiteral(" 차량년식"), hd_[1], QStringLiteral(" 제 작 사"), ht_[0]);
+    AddFieldPair(this, g, r, QStringLiteral("차 량 명"), ht_[1], QStringLiteral(" 차    종"), ht_[2]);
+    AddFieldPair(this, g, r, QStringLiteral(" 차량년식"), hd_[1], QStringLiteral(" 제 작 사"), ht_[0]);
     wide(QStringLiteral(" 사고장소"), ht_[3]);
     wide(QStringLiteral(" 사고원인"), cmb_[5]);
-    pair(QStringLiteral(" 사고종류"), cmb_[3], QStringLiteral(" 사고구분"), cmb_[2]);
+    AddFieldPair(this, g, r, QStringLiteral(" 사고종류"), cmb_[3], QStringLiteral(" 사고구분"), cmb_[2]);
     wide(QStringLiteral(" 피해정도"), ht_[6]);
     auto* memoCol = new QVBoxLayout;
     memoCol->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 발생개요")));

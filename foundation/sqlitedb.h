@@ -172,6 +172,8 @@ public:
 
 private:
     friend class RowReader;
+    // Prepares the statement and binds its values; a value count that differs
+    // from the statement's placeholders fails (SQLITE_RANGE) with nothing run.
     bool prepare(const QString& sql, const SqlParams& params, sqlite3_stmt** st, DbError* err);
     static int busyHandler(void* self, int count);
     void endBusyWait();

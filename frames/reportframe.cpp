@@ -1,5 +1,6 @@
 #include "reportframe.h"
 
+#include "comboenter.h"
 #include "formhelpers.h"
 #include "framebuttons.h"
 #include "formsetup.h"
@@ -116,7 +117,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
         connect(cmbSHouse, &QComboBox::activated, this, [this] {
             if (isVisible()) ClearList();
         });
-        cmbSHouse->installEventFilter(this);
+        comboenter::Runs(cmbSHouse, [this] { Refresh_Sheet(); });
     }
     if (hmDate) hmDate->ThisYear();
 
@@ -398,18 +399,6 @@ void ReportForm::keyPressEvent(QKeyEvent* e)
     default: break;
     }
     QWidget::keyPressEvent(e);
-}
-
-bool ReportForm::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == cmbSHouse && e && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            Refresh_Sheet();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
 }
 
 void ReportForm::closeEvent(QCloseEvent* e)

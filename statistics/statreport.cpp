@@ -1,5 +1,6 @@
 #include "statreport.h"
 
+#include "comboenter.h"
 #include "globals.h"
 #include "msgbox.h"
 #include "seams.h"
@@ -8,10 +9,8 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,7 +201,7 @@ YearlyReport::YearlyReport(const Design& d, bool labels, bool yearClick, QWidget
         cmbType[i]->addItems(items[i]);
         cmbType[i]->setCurrentIndex(0);
         cmbType[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        cmbType[i]->installEventFilter(this);
+        comboenter::MovesOn(cmbType[i]);
         connect(cmbType[i], &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible()) Refresh_Sheet();
         });
@@ -256,18 +255,6 @@ QString YearlyReport::FilterSummary() const
 }
 
 QWidget* YearlyReport::FirstFilter() const { return cmbYear; }
-
-bool YearlyReport::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == cmbType[0] || watched == cmbType[1])) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return StatReport::eventFilter(watched, event);
-}
 
 // ---- FR72010 ------------------------------------------------------------------
 

@@ -69,7 +69,6 @@ protected:
     // labels: "년도:" and "지역:"; yearClick: choosing a year queries.
     YearlyReport(const Design& d, bool labels, bool yearClick, QWidget* parent);
     QWidget* FirstFilter() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // 총 교통사고 현황: months by kind, injury and damage.
