@@ -395,12 +395,7 @@ int FR51040::Fill()
     spList->setMaxCols(0);
     spList->setMaxRows(total);
     sh->setText(0, total, QStringLiteral("계"));
-    MonthlyBook book;
-    try {
-        book = ReadMonthlyBook(month, Office());
-    } catch (const DbError& e) {
-        ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
-    }
+    const MonthlyBook book = ReadMonthlyBook(month, Office());  // the frame traps a fault
     for (const BookTwice& t : book.twice) ShowInfoMsg(TwiceMessage(t));
 
     const int cols = int(book.drivers.size());

@@ -9,6 +9,7 @@
 #include "headercode.h"
 #include "listform.h"
 #include "mdbfunc.h"
+#include "msgbox.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
 #include "znterm.h"
@@ -249,7 +250,14 @@ int ReportForm::Refresh_Sheet()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     spList->setMaxRows(0);
     spList->setRedraw(false);
-    const int n = Fill();
+    int n = 0;
+    try {
+        n = Fill();
+    } catch (const DbError& e) {
+        // A data library's query failed: nothing half-filled stays listed.
+        ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
+        spList->setMaxRows(0);
+    }
     AfterCount(n);
     if (n > 0)
         AddTotals();

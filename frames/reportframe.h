@@ -120,7 +120,8 @@ protected:
     virtual QString BuildQuery(SqlParams& params) = 0;
     virtual void FillRow(int row, const Recordset& rs) = 0;
     // Reads and fills the rows; the number of records. Reports that do not
-    // fill from one statement override it (the grid is empty on entry).
+    // fill from one statement override it (the grid is empty on entry); a
+    // DbError it throws is shown as Refresh_Sheet's fault and lists nothing.
     virtual int Fill();
     // Checked before the grid is emptied: false leaves the listing as it is
     // (a filter the report refuses, with its own message).

@@ -1,5 +1,6 @@
 #include "fr71005.h"
 
+#include "msgbox.h"
 #include "seams.h"
 #include "spreadgrid.h"
 #include "zntext.h"
@@ -138,8 +139,12 @@ void FR71005::Refresh_Career()
 void FR71005::htField_Validate(int index)
 {
     if (!htField[index]->bChanged()) return;
-    if (index < 3)
-        Refresh_Age();
-    else
-        Refresh_Career();
+    try {
+        if (index < 3)
+            Refresh_Age();
+        else
+            Refresh_Career();
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("htField_Validate"), QStringLiteral("Form"), objectName());
+    }
 }

@@ -349,8 +349,7 @@ void FR72015::InitSheet()
 int FR72015::Fill()
 {
     CheckYear();
-    bool ok = false;
-    const QVector<stats::DateRow> rows = stats::CountInjuriesByDate(Filter(), &ok);
+    const QVector<stats::DateRow> rows = stats::CountInjuriesByDate(Filter());
     spList->setMaxRows(int(rows.size()));
     for (int r = 1; r <= rows.size(); ++r) {
         const stats::DateRow& d = rows[r - 1];
@@ -414,8 +413,7 @@ void FR72025::InitSheet()
 int FR72025::Fill()
 {
     CheckYear();
-    bool ok = false;
-    const QVector<stats::CauseRow> rows = stats::CountByCause(Filter(), &ok);
+    const QVector<stats::CauseRow> rows = stats::CountByCause(Filter());
     spList->setMaxRows(int(rows.size()));
     for (int r = 1; r <= rows.size(); ++r) {
         spList->setText(1, r, rows[r - 1].cause);
