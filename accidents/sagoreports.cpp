@@ -203,9 +203,14 @@ FR41025::FR41025(QWidget* parent)
 // ---- FR41033 ----------------------------------------------------------------------
 
 FR41033::FR41033(QWidget* parent)
-    : SagoReport(sagoDesign("FR41033", "지출내역현황", true), true, QStringLiteral("[신고구분]"), parent)
+    : SagoReport(
+          [] {
+              Design d = sagoDesign("FR41033", "지출내역현황", true);
+              d.periodLabel = QStringLiteral("종결기간:");
+              return d;
+          }(),
+          true, QStringLiteral("[신고구분]"), parent)
 {
-    chkTerm->setText(QStringLiteral("종결기간:"));
     SetColumns({QStringLiteral("근무지"), QStringLiteral("종결일자"), QStringLiteral("사고구분"), QStringLiteral("총지급액"),
                 QStringLiteral("직접손해"), QStringLiteral("간접손해"), QStringLiteral("지출내용"), QStringLiteral("비고"),
                 QStringLiteral("사고일자"), QStringLiteral("사원명"), QStringLiteral("사고번호")},

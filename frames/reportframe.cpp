@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,13 +48,13 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     spList->setObjectName(QStringLiteral("spList"));
 
     auto* top = new QHBoxLayout;
+    leadFilters = new QHBoxLayout;
+    top->addLayout(leadFilters);
     auto* areaLabel = new QLabel(design.workplaceLabel, this);
     top->addWidget(areaLabel);
     top->addWidget(cmbAreaPart);
-    if (!design.workplace) {
-        areaLabel->hide();
-        cmbAreaPart->hide();
-    }
+    if (!design.workplace || design.workplaceLabel.isEmpty()) areaLabel->hide();
+    if (!design.workplace) cmbAreaPart->hide();
     if (design.period) {
         chkTerm = new QCheckBox(design.periodLabel, this);
         chkTerm->setObjectName(QStringLiteral("chkTerm"));
@@ -105,7 +106,16 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     }
     bottomFilters = new QHBoxLayout;
     bottom->addLayout(bottomFilters);
-    framebar::LayOut(this, top, bottom, buttons, spList);
+    QWidget* gridArea = spList;
+    if (design.gridPanel) {
+        gridArea = new QWidget(this);
+        gridArea->setObjectName(QStringLiteral("pnlList"));
+        listPanel = new QGridLayout(gridArea);
+        listPanel->setContentsMargins(3, 3, 3, 3);
+        listPanel->setVerticalSpacing(2);
+        spList->setParent(gridArea);
+    }
+    framebar::LayOut(this, top, bottom, buttons, gridArea, nullptr, design.oneBar);
 
     framebar::SizeAndStyle(this, designWidth(design), design.heightTwips, design.fixedSize, true);
     if (design.workplaceStores)
