@@ -686,7 +686,10 @@ void TestEmployee::detailAddEditDelete()
     QCOMPARE(seq2, pfix::value(QStringLiteral("SELECT max(seq) FROM ") + table));
     if (kind == idLicense) QCOMPARE(g->text(2, 1), QStringLiteral("1종대형"));
     if (kind == idEvent) QCOMPARE(g->text(2, 1), QStringLiteral("시말서"));
-    if (kind == idSchool) QCOMPARE(g->text(7, 1), QStringLiteral("Y"));
+    if (kind == idSchool) {
+        QCOMPARE(g->text(7, 1), QStringLiteral("Y"));
+        QCOMPARE(pfix::value(QStringLiteral("SELECT grad FROM tvinsa_school ORDER BY seq LIMIT 1")), QStringLiteral("Y"));
+    }
     // Edit the second row.
     env->modal.push([&](QDialog* dlg) {
         auto* d = qobject_cast<InsaDetailDialog*>(dlg);
