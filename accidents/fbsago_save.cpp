@@ -354,20 +354,8 @@ void FBSaGo_save::DispPeopleList()
     spList->setMaxRows(0);
     SqlParams params;
     const QString sql = sagologic::PeopleOfAccidentQuery(m_nMno, params);
-    Recordset rs;
-    const int n = OpenRecordset(rs, sql, params);
-    if (n > 0) {
-        spList->setMaxRows(n);
-        for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
-            spList->setText(1, row, rs.text(QStringLiteral("name")));
-            spList->setText(2, row, rs.text(QStringLiteral("carno")));
-            spList->setText(3, row, rs.text(QStringLiteral("telno1")));
-            spList->setText(4, row, rs.text(QStringLiteral("carname")));
-            spList->setText(kSeqCol, row, rs.text(QStringLiteral("seq")));
-        }
+    if (listform::FillRows(spList, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); }) > 0)
         spList->setActiveCell(2, 1);
-    }
-    CloseAdoObject(rs);
     spList->setRedraw(true);
     QApplication::restoreOverrideCursor();
 }
@@ -514,22 +502,27 @@ void FBSaGo_save::btnbigo_Click()
     if (memo.m_bOK) txtBigo->setPlainText(memo.txtMemo->toPlainText());
 }
 
+listform::RowWriter FBSaGo_save::PersonRowWriter(RowReader& rd)
+{
+    const int fName = rd.fieldIndex(QStringLiteral("name")), fCar = rd.fieldIndex(QStringLiteral("carno")),
+              fTel = rd.fieldIndex(QStringLiteral("telno1")), fCarName = rd.fieldIndex(QStringLiteral("carname")),
+              fSeq = rd.fieldIndex(QStringLiteral("seq"));
+    return [=, this, &rd](int row) {
+        spList->setText(1, row, rd.text(fName));
+        spList->setText(2, row, rd.text(fCar));
+        spList->setText(3, row, rd.text(fTel));
+        spList->setText(4, row, rd.text(fCarName));
+        spList->setText(kSeqCol, row, rd.text(fSeq));
+    };
+}
+
 void FBSaGo_save::SyncUpdateSaGoPeople(RecordDialog* frm, int eUpdateMode)
 {
-    auto* p = qobject_cast<FBSaGo_subPeople*>(frm);
-    if (!p) return;
-    int row = spList->activeRow();
-    if (eUpdateMode == fmNew) {
-        spList->setMaxRows(spList->maxRows() + 1);
-        row = spList->maxRows();
-    }
-    if (row < 1) return;
-    spList->setText(1, row, p->htField(7)->Text());
-    spList->setText(2, row, p->htField(0)->Text());
-    spList->setText(3, row, p->htField(8)->Text());
-    spList->setText(4, row, p->htField(1)->Text());
-    spList->setText(kSeqCol, row, QString::number(p->m_nSeq));
-    spList->setActiveCell(qMax(1, spList->activeCol()), row);
+    const qint64 seq = frm ? frm->SavedKey().toLongLong() : 0;
+    if (seq == 0) return;
+    SqlParams params;
+    const QString sql = sagologic::PeopleOfAccidentQuery(m_nMno, params, seq);
+    listform::ShowSavedRow(spList, eUpdateMode, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); });
 }
 
 void FBSaGo_save::keyPressEvent(QKeyEvent* e)

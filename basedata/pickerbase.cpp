@@ -122,6 +122,14 @@ int PickerBase::Refresh_Sheet()
     return spList->maxRows();
 }
 
+void PickerBase::ShowSavedRecord(int eUpdateMode, const QString& cond, const SqlParams& condParams)
+{
+    SqlParams params;
+    const QString sql = BuildQuery(cond, condParams, params);
+    listform::ShowSavedRow(spList, eUpdateMode, sql, params,
+                           listform::RecordsetWriter([this](int row, const Recordset& rs) { FillRow(row, rs); }));
+}
+
 void PickerBase::btnSel_Click()
 {
     if (spList->maxRows() < 1 || spList->activeRow() < 1) {

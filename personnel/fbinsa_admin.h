@@ -41,6 +41,8 @@ public:
 
 protected:
     void Fill() override;
+    QString ListQuery(SqlParams& params, const QString& key) override;
+    listform::RowWriter RowWriterOf(RowReader& rd) override;
     void AfterRefresh() override;
     bool OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m) override;
 
