@@ -114,7 +114,7 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : ListForm(design(), parent)
 
 FBSaGo_admin::~FBSaGo_admin() = default;
 
-void FBSaGo_admin::Fill()
+QString FBSaGo_admin::ListQuery(SqlParams& params, const QString& key)
 {
     sagologic::ListFilter f;
     f.side = cmbType->currentIndex();
@@ -122,23 +122,25 @@ void FBSaGo_admin::Fill()
     f.findColumn = cmbFindKey->Text2();
     f.word = htName->Text();
     f.modeItem = cmbFindOP->currentText();
-    SqlParams params;
-    const QString sql = sagologic::AccidentListQuery(f, params);
-    Recordset rs;
-    const int n = OpenRecordset(rs, sql, params);
-    if (n > 0) {
-        spList->setMaxRows(n);
-        for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
-            const int side = rs.text(QStringLiteral("type2")).toInt();
-            spList->setText(1, row, rs.text(QStringLiteral("mno")));
-            spList->setText(2, row, side >= 1 && side <= 2 ? cmbType->itemText(side).mid(2) : QString());
-            spList->setText(3, row, GetOfficeName(rs.toInt(QStringLiteral("tvocode"))));
-            int c = 4;
-            for (const char* col : {"ucode", "name", "dealdate", "dealtime", "carname", "carno", "place", "damage", "law"})
-                spList->setText(c++, row, rs.text(QString::fromLatin1(col)));
-        }
-    }
-    CloseAdoObject(rs);
+    f.mno = key.toLongLong();
+    return sagologic::AccidentListQuery(f, params);
+}
+
+listform::RowWriter FBSaGo_admin::RowWriterOf(RowReader& rd)
+{
+    const int fSide = rd.fieldIndex(QStringLiteral("type2")), fNo = rd.fieldIndex(QStringLiteral("mno")),
+              fOffice = rd.fieldIndex(QStringLiteral("tvocode"));
+    QList<int> rest;
+    for (const char* col : {"ucode", "name", "dealdate", "dealtime", "carname", "carno", "place", "damage", "law"})
+        rest << rd.fieldIndex(QString::fromLatin1(col));
+    return [this, &rd, fSide, fNo, fOffice, rest](int row) {
+        const int side = rd.text(fSide).toInt();
+        spList->setText(1, row, rd.text(fNo));
+        spList->setText(2, row, side >= 1 && side <= 2 ? cmbType->itemText(side).mid(2) : QString());
+        spList->setText(3, row, GetOfficeName(rd.toInt(fOffice)));
+        int c = 4;
+        for (int f : rest) spList->setText(c++, row, rd.text(f));
+    };
 }
 
 void FBSaGo_admin::btnAdd_Click()
@@ -181,23 +183,5 @@ void FBSaGo_admin::btnDel_Click()
 
 void FBSaGo_admin::SyncUpdateSaGo(RecordDialog* frm, int eUpdateMode)
 {
-    auto* d = qobject_cast<FBSaGo_save*>(frm);
-    if (!d) return;
-    const int row = listform::SavedRow(spList, eUpdateMode);
-    if (eUpdateMode == fmNew) ShowRecCount();
-    if (row < 1) return;
-    const int side = d->cmbField(1)->currentIndex() + 1;
-    spList->setText(1, row, d->lblNo->text());
-    spList->setText(2, row, cmbType->itemText(side).mid(2));
-    spList->setText(3, row, d->cmbAreaPart->currentText().mid(2));
-    spList->setText(4, row, d->ufDriv->code());
-    spList->setText(5, row, d->ufDriv->Text());
-    spList->setText(6, row, d->hdField(0)->Text());
-    spList->setText(7, row, d->htField(8)->Text());
-    spList->setText(8, row, d->htField(1)->Text());
-    spList->setText(9, row, d->ufCar->Text());
-    spList->setText(10, row, d->htField(3)->Text());
-    spList->setText(11, row, d->htField(6)->Text());
-    spList->setText(12, row, d->cmbField(5)->currentText());
-    listform::ShowSavedRow(spList, row);
+    if (frm) ShowSaved(frm->SavedKey().toString(), eUpdateMode);
 }

@@ -24,5 +24,6 @@ public:
     Q_INVOKABLE void SyncUpdateSaGo(RecordDialog* frm, int eUpdateMode);
 
 protected:
-    void Fill() override;
+    QString ListQuery(SqlParams& params, const QString& key) override;
+    listform::RowWriter RowWriterOf(RowReader& rd) override;
 };

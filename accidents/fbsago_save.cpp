@@ -199,15 +199,7 @@ void FBSaGo_save::LayOut()
 {
     auto* g = new QGridLayout;
     int r = 0;
-    const auto pair = [&](const QString& c1, QWidget* w1, const QString& c2, QWidget* w2) {
-        g->addWidget(dialogparts::FieldLabel(this, c1), r, 0);
-        g->addWidget(w1, r, 1);
-        if (w2) {
-            g->addWidget(dialogparts::FieldLabel(this, c2), r, 2);
-            g->addWidget(w2, r, 3);
-        }
-        ++r;
-    };
+    using dialogparts::AddFieldPair;
     const auto wide = [&](const QString& c, QWidget* w) {
         g->addWidget(dialogparts::FieldLabel(this, c), r, 0);
         g->addWidget(w, r++, 1, 1, 4);
@@ -218,12 +210,12 @@ void FBSaGo_save::LayOut()
         h->addWidget(b);
         return h;
     };
-    pair(QStringLiteral("*사고번호"), lblNo, QStringLiteral("*가해구분"), cmb_[1]);
+    AddFieldPair(this, g, r, QStringLiteral("*사고번호"), lblNo, QStringLiteral("*가해구분"), cmb_[1]);
     g->addWidget(imgPic, 0, 4, 4, 1, Qt::AlignTop);
-    pair(QStringLiteral("*사원번호"), ufDriv, QStringLiteral(" 면허번호"), lblUser_[0]);
-    pair(QStringLiteral(" 주민번호"), lblUser_[1], QStringLiteral(" 입사일자"), lblUser_[2]);
-    pair(QStringLiteral(" 최종학력"), lblUser_[3], QStringLiteral(" 근 무 지"), cmbAreaPart);
-    pair(QStringLiteral(" 신고구분"), cmb_[0], QString(), nullptr);
+    AddFieldPair(this, g, r, QStringLiteral("*사원번호"), ufDriv, QStringLiteral(" 면허번호"), lblUser_[0]);
+    AddFieldPair(this, g, r, QStringLiteral(" 주민번호"), lblUser_[1], QStringLiteral(" 입사일자"), lblUser_[2]);
+    AddFieldPair(this, g, r, QStringLiteral(" 최종학력"), lblUser_[3], QStringLiteral(" 근 무 지"), cmbAreaPart);
+    AddFieldPair(this, g, r, QStringLiteral(" 신고구분"), cmb_[0]);
     g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 사고일시")), r, 0);
     g->addLayout(row2(hd_[0], ht_[8]), r, 1);
     g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 날    씨")), r, 2);
@@ -232,11 +224,11 @@ void FBSaGo_save::LayOut()
     g->addLayout(row2(cmb_[4], cmb_[8]), r, 1);
     g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 차량번호")), r, 2);
     g->addWidget(ufCar, r++, 3);
-    pair(QStringLiteral("차 량 명"), ht_[1], QStringLiteral(" 차    종"), ht_[2]);
-    pair(QStringLiteral(" 차량년식"), hd_[1], QStringLiteral(" 제 작 사"), ht_[0]);
+    AddFieldPair(this, g, r, QStringLiteral("차 량 명"), ht_[1], QStringLiteral(" 차    종"), ht_[2]);
+    AddFieldPair(this, g, r, QStringLiteral(" 차량년식"), hd_[1], QStringLiteral(" 제 작 사"), ht_[0]);
     wide(QStringLiteral(" 사고장소"), ht_[3]);
     wide(QStringLiteral(" 사고원인"), cmb_[5]);
-    pair(QStringLiteral(" 사고종류"), cmb_[3], QStringLiteral(" 사고구분"), cmb_[2]);
+    AddFieldPair(this, g, r, QStringLiteral(" 사고종류"), cmb_[3], QStringLiteral(" 사고구분"), cmb_[2]);
     wide(QStringLiteral(" 피해정도"), ht_[6]);
     auto* memoCol = new QVBoxLayout;
     memoCol->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 발생개요")));
@@ -362,20 +354,8 @@ void FBSaGo_save::DispPeopleList()
     spList->setMaxRows(0);
     SqlParams params;
     const QString sql = sagologic::PeopleOfAccidentQuery(m_nMno, params);
-    Recordset rs;
-    const int n = OpenRecordset(rs, sql, params);
-    if (n > 0) {
-        spList->setMaxRows(n);
-        for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
-            spList->setText(1, row, rs.text(QStringLiteral("name")));
-            spList->setText(2, row, rs.text(QStringLiteral("carno")));
-            spList->setText(3, row, rs.text(QStringLiteral("telno1")));
-            spList->setText(4, row, rs.text(QStringLiteral("carname")));
-            spList->setText(kSeqCol, row, rs.text(QStringLiteral("seq")));
-        }
+    if (listform::FillRows(spList, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); }) > 0)
         spList->setActiveCell(2, 1);
-    }
-    CloseAdoObject(rs);
     spList->setRedraw(true);
     QApplication::restoreOverrideCursor();
 }
@@ -522,22 +502,27 @@ void FBSaGo_save::btnbigo_Click()
     if (memo.m_bOK) txtBigo->setPlainText(memo.txtMemo->toPlainText());
 }
 
+listform::RowWriter FBSaGo_save::PersonRowWriter(RowReader& rd)
+{
+    const int fName = rd.fieldIndex(QStringLiteral("name")), fCar = rd.fieldIndex(QStringLiteral("carno")),
+              fTel = rd.fieldIndex(QStringLiteral("telno1")), fCarName = rd.fieldIndex(QStringLiteral("carname")),
+              fSeq = rd.fieldIndex(QStringLiteral("seq"));
+    return [=, this, &rd](int row) {
+        spList->setText(1, row, rd.text(fName));
+        spList->setText(2, row, rd.text(fCar));
+        spList->setText(3, row, rd.text(fTel));
+        spList->setText(4, row, rd.text(fCarName));
+        spList->setText(kSeqCol, row, rd.text(fSeq));
+    };
+}
+
 void FBSaGo_save::SyncUpdateSaGoPeople(RecordDialog* frm, int eUpdateMode)
 {
-    auto* p = qobject_cast<FBSaGo_subPeople*>(frm);
-    if (!p) return;
-    int row = spList->activeRow();
-    if (eUpdateMode == fmNew) {
-        spList->setMaxRows(spList->maxRows() + 1);
-        row = spList->maxRows();
-    }
-    if (row < 1) return;
-    spList->setText(1, row, p->htField(7)->Text());
-    spList->setText(2, row, p->htField(0)->Text());
-    spList->setText(3, row, p->htField(8)->Text());
-    spList->setText(4, row, p->htField(1)->Text());
-    spList->setText(kSeqCol, row, QString::number(p->m_nSeq));
-    spList->setActiveCell(qMax(1, spList->activeCol()), row);
+    const qint64 seq = frm ? frm->SavedKey().toLongLong() : 0;
+    if (seq == 0) return;
+    SqlParams params;
+    const QString sql = sagologic::PeopleOfAccidentQuery(m_nMno, params, seq);
+    listform::ShowSavedRow(spList, eUpdateMode, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); });
 }
 
 void FBSaGo_save::keyPressEvent(QKeyEvent* e)

@@ -30,6 +30,17 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("가(피)해자 추가, 수정"));
     StyleForm(this, true, false);
+    MakeControls();
+    AddFields();
+    LayOut();
+    Connect();
+    FinishFields();
+    ClearFields();
+}
+
+// The controls with their lists, limits and looks.
+void FBSaGo_subPeople::MakeControls()
+{
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}) {
         auto* t = new ZnText(this);
         t->setObjectName(QStringLiteral("htField_") + QString::number(i));
@@ -65,7 +76,11 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
     // Columns the dialog never shows; an edit writes them back as stored.
     for (int i : {4, 17, 18, 20, 25, 26}) ht_[i]->setVisible(false);
     ht_[25]->SetDecPlace(2);
+}
 
+// The field table in the designed order; what ClearFields keeps is marked.
+void FBSaGo_subPeople::AddFields()
+{
     using F = RecordField;
     const int keep = F::ffKeepOnClear | F::ffAsText;
     AddField(QStringLiteral("type1"), cmb_[0], F::fkListPos1).Flags(keep | F::ffFirstFocus);
@@ -104,24 +119,20 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
     AddField(QStringLiteral("dichekim"), ht_[25], F::fkNumber).Decimals(2);
     AddField(QStringLiteral("dicharge"), ht_[26], F::fkText, 10);
     AddTabStop(ht_[10], btnZipcode);
+}
 
+// The person's rows, the address line, the damage and injury blocks, the button row.
+void FBSaGo_subPeople::LayOut()
+{
     auto* g = new QGridLayout;
     int r = 0;
-    const auto pair = [&](const QString& c1, QWidget* w1, const QString& c2, QWidget* w2) {
-        g->addWidget(dialogparts::FieldLabel(this, c1), r, 0);
-        g->addWidget(w1, r, 1);
-        if (w2) {
-            g->addWidget(dialogparts::FieldLabel(this, c2), r, 2);
-            g->addWidget(w2, r, 3);
-        }
-        ++r;
-    };
-    pair(QStringLiteral(" 신고구분"), cmb_[0], QStringLiteral(" 가해구분"), cmb_[1]);
-    pair(QStringLiteral("*성    명"), ht_[7], QStringLiteral(" 성    별"), cmb_[2]);
-    pair(QStringLiteral(" 주민번호"), ht_[2], QStringLiteral(" 나    이"), ht_[3]);
-    pair(QStringLiteral(" 차량번호"), ht_[0], QStringLiteral(" 차 량 명"), ht_[1]);
-    pair(QStringLiteral(" 차량년식"), hd_[1], QStringLiteral(" 사상구분"), cmb_[3]);
-    pair(QStringLiteral(" 전화번호"), ht_[8], QStringLiteral(" 기타번호"), ht_[9]);
+    using dialogparts::AddFieldPair;
+    AddFieldPair(this, g, r, QStringLiteral(" 신고구분"), cmb_[0], QStringLiteral(" 가해구분"), cmb_[1]);
+    AddFieldPair(this, g, r, QStringLiteral("*성    명"), ht_[7], QStringLiteral(" 성    별"), cmb_[2]);
+    AddFieldPair(this, g, r, QStringLiteral(" 주민번호"), ht_[2], QStringLiteral(" 나    이"), ht_[3]);
+    AddFieldPair(this, g, r, QStringLiteral(" 차량번호"), ht_[0], QStringLiteral(" 차 량 명"), ht_[1]);
+    AddFieldPair(this, g, r, QStringLiteral(" 차량년식"), hd_[1], QStringLiteral(" 사상구분"), cmb_[3]);
+    AddFieldPair(this, g, r, QStringLiteral(" 전화번호"), ht_[8], QStringLiteral(" 기타번호"), ht_[9]);
     g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 현 주 소")), r, 0);
     auto* addr = new QHBoxLayout;
     addr->addWidget(ht_[10]);
@@ -140,7 +151,7 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
         g->addWidget(t, r++, 0, 1, 4);
         g->addWidget(dialogparts::FieldLabel(this, QStringLiteral(" 지출내용")), r, 0);
         g->addWidget(ht_[thing], r++, 1, 1, 3);
-        pair(placeCaption, ht_[place], QStringLiteral(" 종결일자"), hd_[date]);
+        AddFieldPair(this, g, r, placeCaption, ht_[place], QStringLiteral(" 종결일자"), hd_[date]);
         auto* money = new QHBoxLayout;
         for (auto [caption, i] : {std::pair{QStringLiteral(" 직접손해"), dir}, std::pair{QStringLiteral(" 간접손해"), indir},
                                   std::pair{QStringLiteral(" 총지급액"), tot}}) {
@@ -156,7 +167,11 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
     auto* bottom = MakeButtonRow();
     bottom->insertWidget(1, new QLabel(QStringLiteral("『 *는 필수입력』"), this));
     main->addLayout(bottom);
+}
 
+// The zip-code button and the zip code's change and Enter.
+void FBSaGo_subPeople::Connect()
+{
     connect(btnZipcode, &QPushButton::clicked, this, &FBSaGo_subPeople::btnZipcode_Click);
     connect(ht_[10], &ZnText::Change, this, [this] { ht_[11]->SetText(QString()); });
     connect(ht_[10], &ZnText::KeyDown, this, [this](int& key, int&) {
@@ -165,8 +180,6 @@ FBSaGo_subPeople::FBSaGo_subPeople(QWidget* parent)
             zipEnter();
         }
     });
-    FinishFields();
-    ClearFields();
 }
 
 void FBSaGo_subPeople::SetParentStore(std::function<qint64()> storeParent, std::function<void()> parentRolledBack)

@@ -49,6 +49,10 @@ protected:
     bool ValidateField(QWidget* field) override;
 
 private:
+    void MakeControls();
+    void AddFields();
+    void LayOut();
+    void Connect();
     void zipEnter();
 
     QMap<int, ZnText*> ht_;

@@ -22,6 +22,10 @@ QString AccidentListQuery(const ListFilter& f, SqlParams& params)
         "SELECT m.mno, m.ucode, m.tvocode, m.writer, m.type1, m.dealdate, m.dealtime, m.weather, m.type2, m.roaddesc,"
         " m.carname, m.carno, m.caryear, m.place, m.type3, m.law, m.jong, m.damage, m.bigo, m.regdate, u.name"
         " FROM tvsago_mast AS m, tvinsa_mast AS u WHERE m.ucode = u.code");
+    if (f.mno != 0) {
+        params << f.mno;
+        return sql + QStringLiteral(" AND m.mno = ?");
+    }
     if (f.side == 1 || f.side == 2) {
         sql += QStringLiteral(" AND m.type2 = ?");
         params << QString::number(f.side);
@@ -36,10 +40,15 @@ QString AccidentListQuery(const ListFilter& f, SqlParams& params)
     return sql + QStringLiteral(" ORDER BY m.mno");
 }
 
-QString PeopleOfAccidentQuery(qint64 mno, SqlParams& params)
+QString PeopleOfAccidentQuery(qint64 mno, SqlParams& params, qint64 seq)
 {
+    const QString select = QStringLiteral("SELECT name, carno, telno1, telno2, carname, seq FROM tvsago_people");
+    if (seq != 0) {
+        params << seq;
+        return select + QStringLiteral(" WHERE seq = ?");
+    }
     params << mno;
-    return QStringLiteral("SELECT name, carno, telno1, telno2, carname, seq FROM tvsago_people WHERE mno = ? ORDER BY seq");
+    return select + QStringLiteral(" WHERE mno = ? ORDER BY seq");
 }
 
 QString ExpenseViewQuery(qint64 mno, SqlParams& params)

@@ -21,11 +21,13 @@ struct ListFilter {
     QString findColumn;  // one of AccidentFindKeys' columns (anything else: the first)
     QString word;
     QString modeItem;    // the match-mode item as shown
+    qint64 mno = 0;      // not 0: that accident alone, whatever the filters (a saved row)
 };
 QString AccidentListQuery(const ListFilter& f, SqlParams& params);
 
-// The persons of one accident in the order they were entered.
-QString PeopleOfAccidentQuery(qint64 mno, SqlParams& params);
+// The persons of one accident in the order they were entered; seq not 0:
+// that person alone (a saved row).
+QString PeopleOfAccidentQuery(qint64 mno, SqlParams& params, qint64 seq = 0);
 
 // The payment lines of one accident (expense view): both blocks of each
 // person with a total other than 0, by closing date, then person.

@@ -1,5 +1,6 @@
 #include "sagoreports.h"
 
+#include "comboenter.h"
 #include "fbsago_save.h"
 #include "fbsago_subpeople.h"
 #include "formhelpers.h"
@@ -8,11 +9,9 @@
 #include "ucfindbox.h"
 #include "znterm.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -61,7 +60,7 @@ SagoReport::SagoReport(const Design& d, bool withKind, const QString& reportAll,
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible()) ClearList();
         });
-        c->installEventFilter(this);
+        comboenter::MovesOn(c);
     }
 }
 
@@ -91,19 +90,6 @@ QString SagoReport::OwnSummary() const
     QString s = QStringLiteral(", 신고구분: ") + caseWord(cmbType[0]);
     if (cmbType[2]) s += QStringLiteral(", 사고구분: ") + caseWord(cmbType[2]);
     return s;
-}
-
-bool SagoReport::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* c = qobject_cast<QComboBox*>(watched);
-    if (c && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !c->view()->isVisible()) {
-            KeyToTab(k);
-            return true;
-        }
-    }
-    return ReportForm::eventFilter(watched, event);
 }
 
 void OpenSaGoRecord(ReportForm* f, int row, int keyCol)
@@ -217,9 +203,14 @@ FR41025::FR41025(QWidget* parent)
 // ---- FR41033 ----------------------------------------------------------------------
 
 FR41033::FR41033(QWidget* parent)
-    : SagoReport(sagoDesign("FR41033", "지출내역현황", true), true, QStringLiteral("[신고구분]"), parent)
+    : SagoReport(
+          [] {
+              Design d = sagoDesign("FR41033", "지출내역현황", true);
+              d.periodLabel = QStringLiteral("종결기간:");
+              return d;
+          }(),
+          true, QStringLiteral("[신고구분]"), parent)
 {
-    chkTerm->setText(QStringLiteral("종결기간:"));
     SetColumns({QStringLiteral("근무지"), QStringLiteral("종결일자"), QStringLiteral("사고구분"), QStringLiteral("총지급액"),
                 QStringLiteral("직접손해"), QStringLiteral("간접손해"), QStringLiteral("지출내용"), QStringLiteral("비고"),
                 QStringLiteral("사고일자"), QStringLiteral("사원명"), QStringLiteral("사고번호")},

@@ -17,7 +17,6 @@ public:
 protected:
     QString PrintTitle() const override;
     QString OwnSummary() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Opens the accident of the row (number in keyCol) for editing, without a

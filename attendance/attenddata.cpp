@@ -4,6 +4,7 @@
 #include "mdbfunc.h"
 #include "msgbox.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -414,6 +415,68 @@ int MonthLastDay(const QString& month)
                       {month, month + QStringLiteral("~")})
         .toString()
         .toInt();
+}
+
+int MonthDays(const QString& month) { return QDate(month.left(4).toInt(), month.mid(5, 2).toInt(), 1).daysInMonth(); }
+
+MonthlyBook ReadMonthlyBook(const QString& month, std::optional<qint64> office)
+{
+    MonthlyBook book;
+    book.days = MonthDays(month);
+    SqlParams params;
+    const QString sql = MonthlyBookQuery(month, office, params);
+    RowReader rd;
+    Conn().readOrThrow(sql, params, &rd);
+    QString lastCode;
+    BookDriver* driver = nullptr;
+    while (rd.next()) {
+        const QString code = rd.text(MonthlyBookField::Driver);
+        if (!driver || code != lastCode) {
+            lastCode = code;
+            book.drivers.append(BookDriver{code, rd.text(MonthlyBookField::Name), QList<BookCell>(book.days), 0, false});
+            driver = &book.drivers.last();
+        }
+        const int d = rd.text(MonthlyBookField::Day).toInt();
+        if (d < 1 || d > book.days) continue;  // a date that is no day of the month
+        BookCell& cell = driver->days[d - 1];
+        const double v = rd.toDouble(MonthlyBookField::Days);
+        BookCell now;
+        if (v == 0) {
+            now.text = rd.text(MonthlyBookField::Reason);
+            if (now.text.isEmpty()) now.text = QStringLiteral("결근");
+            now.mark = BookMark::Absent;
+        } else if (v == 0.5 || v == 1) {
+            now.text = v == 1 ? QStringLiteral("출근") : QStringLiteral("출결");
+            now.mark = v == 1 ? BookMark::Full : BookMark::Half;
+            driver->worked += v;
+            driver->anyWorked = true;
+        } else {
+            now.text = QStringLiteral("근무?");
+            now.mark = BookMark::Unknown;
+        }
+        if (!cell.text.isEmpty()) {
+            now.mark = BookMark::Twice;
+            book.twice.append({driver->name, d});
+        }
+        cell = now;
+    }
+    if (rd.failed()) throw rd.error();
+    book.rows = rd.rowsRead();
+    if (book.drivers.isEmpty()) return book;
+    // Up to the last day entered anywhere, a day without a row is an absence.
+    const int lastDay = qMin(MonthLastDay(month), book.days);
+    for (BookDriver& dv : book.drivers)
+        for (int d = 1; d <= lastDay; ++d) {
+            BookCell& cell = dv.days[d - 1];
+            if (cell.text.isEmpty()) cell = {QStringLiteral("결근"), BookMark::Absent};
+        }
+    return book;
+}
+
+QString TwiceMessage(const BookTwice& t)
+{
+    return QStringLiteral("동일일자로 2번 입력된 중복자료가 발견되었습니다!\n사원:") + t.name + QStringLiteral("  일자:")
+           + QStringLiteral("%1").arg(t.day, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace attend

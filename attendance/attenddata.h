@@ -134,5 +134,39 @@ enum { Driver, Name, Day, Days, Reason };
 QString MonthlyBookQuery(const QString& month, std::optional<qint64> office, SqlParams& params);
 // The last day of the month holding any row of any workplace (0: none). Throws DbError.
 int MonthLastDay(const QString& month);
+// The days of a "YYYY-MM" month.
+int MonthDays(const QString& month);
+
+// The monthly attendance book: a column per driver, a row per day.
+// What a day shows: a full day "출근", a half day "출결", an absence (its
+// reason, or "결근"), a day count that is neither ("근무?"), or a day entered
+// twice (the later row's text).
+enum class BookMark { None, Full, Half, Absent, Unknown, Twice };
+struct BookCell {
+    QString text;  // empty: nothing shown
+    BookMark mark = BookMark::None;
+};
+struct BookDriver {
+    QString code, name;
+    QList<BookCell> days;  // [day - 1]
+    double worked = 0;     // full and half days, a day entered twice counted twice
+    bool anyWorked = false;  // "계" shows only then
+};
+// A day entered twice for a driver, in reading order.
+struct BookTwice {
+    QString name;
+    int day = 0;
+};
+struct MonthlyBook {
+    int days = 0;  // of the month
+    int rows = 0;  // rows read
+    QList<BookDriver> drivers;  // by code
+    QList<BookTwice> twice;
+};
+// The book of a month for a workplace (or all): a day without a row, up to
+// the last day any workplace entered, is an absence. Throws DbError.
+MonthlyBook ReadMonthlyBook(const QString& month, std::optional<qint64> office);
+// The message a day entered twice shows.
+QString TwiceMessage(const BookTwice& t);
 
 }  // namespace attend

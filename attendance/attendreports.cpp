@@ -380,144 +380,74 @@ bool FR51040::CanQuery()
     return false;
 }
 
-QString FR51040::BuildQuery(SqlParams& params)
+std::optional<qint64> FR51040::Office() const
 {
-    std::optional<qint64> office;
-    if (cmbAreaPart->currentIndex() > 0) office = cmbAreaPart->currentData().toLongLong();
-    return MonthlyBookQuery(cmbMonth->currentText(), office, params);
+    if (cmbAreaPart->currentIndex() > 0) return cmbAreaPart->currentData().toLongLong();
+    return std::nullopt;
 }
-
-namespace {
-// One cell of the book while it is gathered: the text shown (empty: no row),
-// its colour, and the green of a doubtful or doubled entry.
-struct BookCell {
-    QString text;
-    QColor fore;
-    bool green = false;
-};
-}  // namespace
 
 int FR51040::Fill()
 {
     grid::SpreadSheet* sh = spList->sheet();
     const QString month = cmbMonth->currentText();
-    const int days = QDate(month.left(4).toInt(), month.mid(5, 2).toInt(), 1).daysInMonth();
+    const int days = MonthDays(month);
     const int total = days + 1;
     spList->setMaxCols(0);
     spList->setMaxRows(total);
     sh->setText(0, total, QStringLiteral("계"));
-    qint64 employees = 0;
-    try {
-        employees = GetRecordCount(QStringLiteral("tvinsa_mast"));
-    } catch (const DbError& e) {
-        ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
-    }
-    const int maxCols = int(qMin<qint64>(employees, 100000));
-    spList->setMaxCols(maxCols);
+    const MonthlyBook book = ReadMonthlyBook(month, Office());  // the frame traps a fault
+    for (const BookTwice& t : book.twice) ShowInfoMsg(TwiceMessage(t));
+
+    const int cols = int(book.drivers.size());
+    spList->setMaxCols(cols);
     sh->setColWidth(-1, 6);
-
-    // The month is gathered per driver in plain arrays (cells, the sum of
-    // worked days) and written to the grid once.
-    std::vector<std::vector<BookCell>> cells;
-    std::vector<double> sums;
-    std::vector<bool> summed;
-    SqlParams params;
-    const QString sql = BuildQuery(params);
-    Recordset rs;
-    const int n = qMax(0, OpenRecordset(rs, sql, params));
-    int col = 0;
-    QString lastCode;
-    for (; n > 0 && !rs.eof(); rs.MoveNext()) {
-        const QString code = rs.text(MonthlyBookField::Driver);
-        if (col == 0 || code != lastCode) {
-            if (col >= maxCols) break;  // never past the sized columns
-            lastCode = code;
-            ++col;
-            sh->setHeaderText(0, col, code);
-            sh->setHeaderText(1, col, rs.text(MonthlyBookField::Name));
-            cells.emplace_back(size_t(days));
-            sums.push_back(0);
-            summed.push_back(false);
+    // Full days blue, half days and doubled entries black, the rest red;
+    // doubtful and doubled entries on green.
+    const auto fore = [](BookMark m) {
+        switch (m) {
+        case BookMark::Full: return kBlue;
+        case BookMark::Half:
+        case BookMark::Twice: return kBlack;
+        default: return kRed;
         }
-        const int d = rs.text(MonthlyBookField::Day).toInt();
-        if (d < 1 || d > days) continue;  // a date that is no day of the month
-        BookCell& cell = cells[size_t(col - 1)][size_t(d - 1)];
-        const double v = rs.toDouble(MonthlyBookField::Days);
-        QString text;
-        QColor fore = kRed;
-        if (v == 0) {
-            text = rs.text(MonthlyBookField::Reason);
-            if (text.isEmpty()) text = QStringLiteral("결근");
-        } else if (v == 0.5 || v == 1) {
-            text = v == 1 ? QStringLiteral("출근") : QStringLiteral("출결");
-            fore = v == 1 ? kBlue : kBlack;
-            sums[size_t(col - 1)] += v;
-            summed[size_t(col - 1)] = true;
-        } else {
-            text = QStringLiteral("근무?");
-            cell.green = true;
-        }
-        if (!cell.text.isEmpty()) {
-            cell.green = true;
-            fore = kBlack;
-            ShowInfoMsg(QStringLiteral("동일일자로 2번 입력된 중복자료가 발견되었습니다!\n사원:") + rs.text(MonthlyBookField::Name)
-                        + QStringLiteral("  일자:") + QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')));
-        }
-        cell.text = text;
-        cell.fore = fore;
-    }
-    CloseAdoObject(rs);
-    spList->setMaxCols(col);
-    if (n > 0 && col > 0) {
-        int lastDay = 0;
-        try {
-            lastDay = MonthLastDay(month);
-        } catch (const DbError& e) {
-            ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
-        }
-        for (int d = 1; d <= qMin(lastDay, days); ++d)
-            for (int c = 1; c <= col; ++c) {
-                BookCell& cell = cells[size_t(c - 1)][size_t(d - 1)];
-                if (cell.text.isEmpty()) {
-                    cell.text = QStringLiteral("결근");
-                    cell.fore = kRed;
-                }
-            }
-    }
-
-    for (int c = 1; c <= col; ++c) {
-        const std::vector<BookCell>& column = cells[size_t(c - 1)];
+    };
+    const auto green = [](BookMark m) { return m == BookMark::Unknown || m == BookMark::Twice; };
+    for (int c = 1; c <= cols; ++c) {
+        const BookDriver& dv = book.drivers[c - 1];
+        sh->setHeaderText(0, c, dv.code);
+        sh->setHeaderText(1, c, dv.name);
         for (int d = 1; d <= days; ++d)
-            if (!column[size_t(d - 1)].text.isEmpty()) sh->setText(c, d, column[size_t(d - 1)].text);
-        if (summed[size_t(c - 1)]) sh->setText(c, total, PlainNumber(sums[size_t(c - 1)]));
+            if (!dv.days[d - 1].text.isEmpty()) sh->setText(c, d, dv.days[d - 1].text);
+        if (dv.anyWorked) sh->setText(c, total, PlainNumber(dv.worked));
     }
     // A day filled for every driver takes its most frequent colour as the row's
     // look; the other cells get their own.
     for (int d = 1; d <= days; ++d) {
         int blue = 0, red = 0, black = 0, filled = 0;
-        for (int c = 1; c <= col; ++c) {
-            const BookCell& cell = cells[size_t(c - 1)][size_t(d - 1)];
+        for (const BookDriver& dv : book.drivers) {
+            const BookCell& cell = dv.days[d - 1];
             if (cell.text.isEmpty()) continue;
             ++filled;
-            if (cell.fore == kBlue) ++blue;
-            else if (cell.fore == kRed) ++red;
+            const QColor f = fore(cell.mark);
+            if (f == kBlue) ++blue;
+            else if (f == kRed) ++red;
             else ++black;
         }
         if (filled == 0) continue;
         QColor rowFore;
-        if (filled == col) {
+        if (filled == cols) {
             rowFore = blue >= red && blue >= black ? kBlue : (red >= black ? kRed : kBlack);
             sh->applyStyle(-1, d, grid::StyleFore(rowFore));
         }
-        for (int c = 1; c <= col; ++c) {
-            const BookCell& cell = cells[size_t(c - 1)][size_t(d - 1)];
+        for (int c = 1; c <= cols; ++c) {
+            const BookCell& cell = book.drivers[c - 1].days[d - 1];
             if (cell.text.isEmpty()) continue;
-            if (cell.green) sh->applyStyle(c, d, grid::StyleBack(kGreen));
-            if (!rowFore.isValid() || cell.fore != rowFore) sh->applyStyle(c, d, grid::StyleFore(cell.fore));
+            if (green(cell.mark)) sh->applyStyle(c, d, grid::StyleBack(kGreen));
+            if (!rowFore.isValid() || fore(cell.mark) != rowFore) sh->applyStyle(c, d, grid::StyleFore(fore(cell.mark)));
         }
     }
     spList->applyLayout();
-    return n;
+    return book.rows;
 }
 
 QString FR51040::PrintHeadLeft() const

@@ -76,10 +76,14 @@ public:
 
 protected:
     bool CanQuery() override;  // the month's form
-    QString BuildQuery(SqlParams& params) override;
+    // The book is read by the data library (ReadMonthlyBook).
+    QString BuildQuery(SqlParams&) override { return {}; }
     void FillRow(int, const Recordset&) override {}
     int Fill() override;
     void InitSheet() override;
     QString PrintHeadLeft() const override;
     QWidget* FirstFilter() const override;
+
+private:
+    std::optional<qint64> Office() const;
 };

@@ -91,23 +91,35 @@ QString FBCode_admin::groupCode() const { return QStringLiteral("%1").arg(cmbSec
 
 int FBCode_admin::groupSubLen() const { return cmbSect->currentData().toInt(); }
 
+QString FBCode_admin::ListQuery(SqlParams& params, const QString& key) const
+{
+    const QString sql = QStringLiteral("SELECT code, name FROM tvcode");
+    if (!key.isEmpty()) {
+        params << key;
+        return sql + QStringLiteral(" WHERE code = ?");
+    }
+    params << groupCode();
+    return sql + QStringLiteral(" WHERE substr(code, 1, 2) = ? ORDER BY code");
+}
+
+listform::RowWriter FBCode_admin::RowWriterOf(RowReader& rd)
+{
+    const int fCode = rd.fieldIndex(QStringLiteral("code")), fName = rd.fieldIndex(QStringLiteral("name"));
+    return [this, &rd, fCode, fName](int row) {
+        const QString code = rd.text(fCode);
+        spList->setText(1, row, code.mid(2));
+        spList->setText(2, row, rd.text(fName));
+        spList->setText(3, row, code);
+    };
+}
+
 void FBCode_admin::Refresh_Sheet()
 {
     spList->setRedraw(false);
     spList->setMaxRows(0);
-    Recordset rs;
-    const int n = OpenRecordset(rs, QStringLiteral("SELECT code, name FROM tvcode WHERE substr(code, 1, 2) = ? ORDER BY code"),
-                                {groupCode()});
-    if (n > 0) {
-        spList->setMaxRows(n);
-        int row = 1;
-        for (; !rs.eof(); rs.MoveNext(), ++row) {
-            const QString code = rs.text(QStringLiteral("code"));
-            spList->setText(1, row, code.mid(2));
-            spList->setText(2, row, rs.text(QStringLiteral("name")));
-            spList->setText(3, row, code);
-        }
-    }
+    SqlParams params;
+    const QString sql = ListQuery(params, {});
+    listform::FillRows(spList, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
     spList->setRedraw(true);
     if (spList->maxRows() > 0)
         spList->setActiveCell(1, 1);
@@ -163,14 +175,11 @@ void FBCode_admin::btnDel_Click()
 
 void FBCode_admin::SyncUpdateCode(RecordDialog* frm, int eUpdateMode)
 {
-    auto* dlg = qobject_cast<FBCode_save*>(frm);
-    if (!dlg) return;
-    const int row = listform::SavedRow(spList, eUpdateMode);
-    if (row < 1) return;
-    spList->setText(1, row, dlg->htField(0)->Text());
-    spList->setText(2, row, dlg->htField(1)->Text());
-    spList->setText(3, row, dlg->m_sCode);
-    listform::ShowSavedRow(spList, row);
+    const QString key = frm ? frm->SavedKey().toString() : QString();
+    if (key.isEmpty()) return;
+    SqlParams params;
+    const QString sql = ListQuery(params, key);
+    listform::ShowSavedRow(spList, eUpdateMode, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
 }
 
 void FBCode_admin::keyPressEvent(QKeyEvent* e)

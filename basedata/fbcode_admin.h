@@ -2,6 +2,8 @@
 // Closing it reloads the program's base-code cache.
 #pragma once
 
+#include "listform.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -35,6 +37,9 @@ protected:
     void done(int r) override;
 
 private:
+    // The group's codes, or (key) that code's row alone; one row reader for both.
+    QString ListQuery(SqlParams& params, const QString& key) const;
+    listform::RowWriter RowWriterOf(RowReader& rd);
     QString groupCode() const;
     int groupSubLen() const;
     void reloadCache();

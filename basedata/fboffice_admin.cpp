@@ -102,23 +102,27 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : ListForm(design(), parent)
 
 FBOffice_admin::~FBOffice_admin() = default;
 
-void FBOffice_admin::Fill()
+QString FBOffice_admin::ListQuery(SqlParams& params, const QString& key)
 {
-    QString sql = QStringLiteral("SELECT o.code, o.name, o.bigo, o.hidden FROM tvoffice AS o");
-    if (!chkShowHidden->isChecked()) sql += QStringLiteral(" WHERE o.hidden = 0");
-    sql += QStringLiteral(" ORDER BY o.code");
-    Recordset rs;
-    const int n = OpenRecordset(rs, sql);
-    if (n > 0) {
-        spList->setMaxRows(n);
-        int row = 1;
-        for (; !rs.eof(); rs.MoveNext(), ++row) {
-            spList->setText(1, row, rs.text(QStringLiteral("code")));
-            spList->setText(2, row, rs.text(QStringLiteral("name")));
-            spList->setText(3, row, rs.text(QStringLiteral("bigo")));
-            if (rs.toInt(QStringLiteral("hidden")) == 1) paintRow(spList, row, true);
-        }
+    const QString sql = QStringLiteral("SELECT o.code, o.name, o.bigo, o.hidden FROM tvoffice AS o");
+    if (!key.isEmpty()) {
+        params << key.toLongLong();
+        return sql + QStringLiteral(" WHERE o.code = ?");
     }
+    if (!chkShowHidden->isChecked()) return sql + QStringLiteral(" WHERE o.hidden = 0 ORDER BY o.code");
+    return sql + QStringLiteral(" ORDER BY o.code");
+}
+
+listform::RowWriter FBOffice_admin::RowWriterOf(RowReader& rd)
+{
+    const int fCode = rd.fieldIndex(QStringLiteral("code")), fName = rd.fieldIndex(QStringLiteral("name")),
+              fBigo = rd.fieldIndex(QStringLiteral("bigo")), fHidden = rd.fieldIndex(QStringLiteral("hidden"));
+    return [this, &rd, fCode, fName, fBigo, fHidden](int row) {
+        spList->setText(1, row, rd.text(fCode));
+        spList->setText(2, row, rd.text(fName));
+        spList->setText(3, row, rd.text(fBigo));
+        paintRow(spList, row, rd.toInt(fHidden) == 1);
+    };
 }
 
 QString FBOffice_admin::CountWhere() const
@@ -162,14 +166,5 @@ void FBOffice_admin::btnDel_Click()
 
 void FBOffice_admin::SyncUpdateOffice(RecordDialog* frm, int eUpdateMode)
 {
-    auto* dlg = qobject_cast<FBOffice_save*>(frm);
-    if (!dlg) return;
-    const int row = listform::SavedRow(spList, eUpdateMode);
-    if (eUpdateMode == fmNew) ShowRecCount();
-    if (row < 1) return;
-    spList->setText(1, row, dlg->htField(0)->Text());
-    spList->setText(2, row, dlg->htField(1)->Text());
-    spList->setText(3, row, dlg->htField(13)->Text());
-    paintRow(spList, row, dlg->chkHidden->isChecked());
-    listform::ShowSavedRow(spList, row);
+    if (frm) ShowSaved(frm->SavedKey().toString(), eUpdateMode);
 }

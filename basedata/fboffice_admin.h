@@ -25,6 +25,7 @@ public:
     Q_INVOKABLE void SyncUpdateOffice(RecordDialog* frm, int eUpdateMode);
 
 protected:
-    void Fill() override;
+    QString ListQuery(SqlParams& params, const QString& key) override;
+    listform::RowWriter RowWriterOf(RowReader& rd) override;
     QString CountWhere() const override;
 };

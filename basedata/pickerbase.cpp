@@ -106,13 +106,7 @@ int PickerBase::Refresh_Sheet()
     if (!word.isEmpty() && fields_->SelCount() > 0) cond = fields_->GetSQL(word, condParams);
     SqlParams params;
     const QString sql = BuildQuery(cond, condParams, params);
-    Recordset rs;
-    const int n = OpenRecordset(rs, sql, params);
-    if (n > 0) {
-        spList->setMaxRows(n);
-        int row = 1;
-        for (; !rs.eof(); rs.MoveNext(), ++row) FillRow(row, rs);
-    }
+    listform::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
     spList->setRedraw(true);
     if (spList->maxRows() > 0)
         spList->setActiveCell(m_nFirstCol, 1);
@@ -120,6 +114,14 @@ int PickerBase::Refresh_Sheet()
         listform::ShowNoRowsNotice();
     QApplication::restoreOverrideCursor();
     return spList->maxRows();
+}
+
+void PickerBase::ShowSavedRecord(int eUpdateMode, const QString& cond, const SqlParams& condParams)
+{
+    SqlParams params;
+    const QString sql = BuildQuery(cond, condParams, params);
+    listform::ShowSavedRow(spList, eUpdateMode, sql, params,
+                           listform::RecordsetWriter([this](int row, const Recordset& rs) { FillRow(row, rs); }));
 }
 
 void PickerBase::btnSel_Click()

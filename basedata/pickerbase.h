@@ -49,6 +49,10 @@ public:
 protected:
     virtual void ApplyParam(const QString& param) { Q_UNUSED(param); }
     virtual QString BuildQuery(const QString& sCond, const SqlParams& condParams, SqlParams& params) = 0;
+    // After a record dialog's save: the record's row re-read through
+    // BuildQuery narrowed to its key (cond, condParams) and FillRow
+    // (listform::ShowSavedRow).
+    void ShowSavedRecord(int eUpdateMode, const QString& cond, const SqlParams& condParams);
     virtual void FillRow(int row, const Recordset& rs) = 0;
     virtual QString ResultOfRow(int row) const = 0;
     // With several hits the grid leaves the tab order (not on every picker).

@@ -124,6 +124,9 @@ public:
     // The close button: leave check of the focused field, then close unsaved.
     void btnClose_Click();
 
+    // The key of the record shown or just saved (a list re-reads its row by it).
+    QVariant SavedKey() const { return KeyValue(); }
+
     // True after a load step failed: the record is not wholly shown, so
     // nothing may be saved over it.
     bool LoadFailed() const { return loadFailed_; }

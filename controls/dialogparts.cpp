@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,18 @@ void KeyboardButton(QPushButton* button)
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::FocusPolicy(button->focusPolicy() | Qt::TabFocus));
     button->installEventFilter(new EnterPresses(button));
+}
+
+void AddFieldPair(QWidget* parent, QGridLayout* g, int& row, const QString& c1, QWidget* w1, const QString& c2,
+                  QWidget* w2)
+{
+    g->addWidget(FieldLabel(parent, c1), row, 0);
+    g->addWidget(w1, row, 1);
+    if (w2) {
+        g->addWidget(FieldLabel(parent, c2), row, 2);
+        g->addWidget(w2, row, 3);
+    }
+    ++row;
 }
 
 }  // namespace dialogparts

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -20,5 +21,10 @@ QFrame* Rule(QWidget* parent);
 // Tab reaches the button and Enter presses it as Space does; a dialog's
 // default button is left as it is.
 void KeyboardButton(QPushButton* button);
+
+// One row of a four-column field grid: caption and field, then (when w2 is
+// given) a second caption and field; row moves to the next row.
+void AddFieldPair(QWidget* parent, QGridLayout* g, int& row, const QString& c1, QWidget* w1,
+                  const QString& c2 = {}, QWidget* w2 = nullptr);
 
 }  // namespace dialogparts

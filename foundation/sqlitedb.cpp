@@ -402,19 +402,8 @@ void SqliteDb::close()
 bool SqliteDb::query(const QString& sql, const SqlParams& params, Recordset* out, DbError* err)
 {
     out->Close();
-    if (!db_) {
-        if (err) *err = DbError(91, QStringLiteral("no connection"));
-        return false;
-    }
-    const QByteArray s = sql.toUtf8();
     Stmt st;
-    if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st.st, nullptr) != SQLITE_OK) return fail(err);
-    if (sqlite3_bind_parameter_count(st.st) != params.size()) {
-        if (err)
-            *err = DbError(SQLITE_RANGE, QStringLiteral("bound value count does not match the statement"));
-        return false;
-    }
-    bindAll(st.st, params);
+    if (!prepare(sql, params, &st.st, err)) return false;
     const int cols = sqlite3_column_count(st.st);
     out->names_.reserve(cols);
     for (int c = 0; c < cols; ++c) out->names_ << QString::fromUtf8(sqlite3_column_name(st.st, c));
@@ -486,19 +475,8 @@ bool SqliteDb::read(const QString& sql, const SqlParams& params, RowReader* out,
 bool SqliteDb::exec(const QString& sql, const SqlParams& params, qint64* changes, DbError* err)
 {
     if (changes) *changes = 0;
-    if (!db_) {
-        if (err) *err = DbError(91, QStringLiteral("no connection"));
-        return false;
-    }
-    const QByteArray s = sql.toUtf8();
     Stmt st;
-    if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st.st, nullptr) != SQLITE_OK) return fail(err);
-    if (sqlite3_bind_parameter_count(st.st) != params.size()) {
-        if (err)
-            *err = DbError(SQLITE_RANGE, QStringLiteral("bound value count does not match the statement"));
-        return false;
-    }
-    bindAll(st.st, params);
+    if (!prepare(sql, params, &st.st, err)) return false;
     int rc;
     {
         struct EndWait {
@@ -544,6 +522,12 @@ Recordset SqliteDb::queryOrThrow(const QString& sql, const SqlParams& params)
     DbError e;
     if (!query(sql, params, &rs, &e)) throw e;
     return rs;
+}
+
+void SqliteDb::readOrThrow(const QString& sql, const SqlParams& params, RowReader* out)
+{
+    DbError e;
+    if (!read(sql, params, out, &e)) throw e;
 }
 
 qint64 SqliteDb::execOrThrow(const QString& sql, const SqlParams& params)

@@ -155,6 +155,9 @@ public:
     // Throwing forms for code without its own error report.
     Recordset queryOrThrow(const QString& sql, const SqlParams& params = {});
     qint64 execOrThrow(const QString& sql, const SqlParams& params = {});
+    // A reader whose statement did not run throws; a step that fails later
+    // leaves out->failed() and out->error() for the caller to throw.
+    void readOrThrow(const QString& sql, const SqlParams& params, RowReader* out);
 
     // Another PC's lock: a statement waits in short steps, keeping the screen
     // painted, and after kBusyAskMs asks whether to go on waiting (see
@@ -169,6 +172,8 @@ public:
 
 private:
     friend class RowReader;
+    // Prepares the statement and binds its values; a value count that differs
+    // from the statement's placeholders fails (SQLITE_RANGE) with nothing run.
     bool prepare(const QString& sql, const SqlParams& params, sqlite3_stmt** st, DbError* err);
     static int busyHandler(void* self, int count);
     void endBusyWait();

@@ -29,15 +29,17 @@ void ConnectButtons(QWidget* form, const Buttons& b, std::function<void()> query
     QObject::connect(b.close, &QPushButton::clicked, form, [form] { form->close(); });
 }
 
-QVBoxLayout* LayOut(QWidget* form, QHBoxLayout* top, QHBoxLayout* bottom, const Buttons& b, QWidget* grid, QWidget* topExtra)
+QVBoxLayout* LayOut(QWidget* form, QHBoxLayout* top, QHBoxLayout* bottom, const Buttons& b, QWidget* grid, QWidget* topExtra,
+                    bool oneBar)
 {
     top->addStretch(1);
     if (topExtra) top->addWidget(topExtra);
+    QHBoxLayout* queryRow = oneBar ? top : bottom;
+    if (!oneBar) bottom->addStretch(1);
+    queryRow->addWidget(b.query);
+    queryRow->addWidget(b.print);
     top->addWidget(b.excel);
     top->addWidget(b.close);
-    bottom->addStretch(1);
-    bottom->addWidget(b.query);
-    bottom->addWidget(b.print);
     auto* main = new QVBoxLayout(form);
     main->addLayout(top);
     main->addLayout(bottom);

@@ -24,10 +24,11 @@ Buttons MakeButtons(QWidget* form);
 // Query, print and Excel run their action; 닫기 closes the form.
 void ConnectButtons(QWidget* form, const Buttons& b, std::function<void()> query, std::function<void()> print,
                     std::function<void()> excel);
-// A stretch and the buttons after the rows' filters (topExtra before 엑셀),
-// then the two rows and the grid as the form's layout (returned).
+// A stretch and the buttons after the rows' filters (topExtra before 엑셀;
+// oneBar: 조회 and 인쇄 in the top row too), then the two rows and the grid as
+// the form's layout (returned).
 QVBoxLayout* LayOut(QWidget* form, QHBoxLayout* top, QHBoxLayout* bottom, const Buttons& b, QWidget* grid,
-            QWidget* topExtra = nullptr);
+            QWidget* topExtra = nullptr, bool oneBar = false);
 // The designed size (twips at 96 dpi; fixed: the window keeps it), the
 // smallest size of a resizable one, and the form's style (StyleForm with showName).
 void SizeAndStyle(QWidget* form, int widthTwips, int heightTwips, bool fixed, bool showName);

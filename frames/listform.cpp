@@ -150,24 +150,37 @@ void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight, std:
     new FirstPlacement(form, QRect(nLeft, nTop, nWidth, nHeight), std::move(afterPlaced));
 }
 
-int FillFromQuery(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params,
-                  const std::function<void(int row, const Recordset& rs)>& fillRow)
+int FillRows(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params, const MakeRowWriter& make)
 {
     RowReader rd;
     int n = 0;
     if (OpenReader(rd, sql, params)) {
+        const RowWriter write = make(rd);
         int capacity = 0;
         while (rd.next()) {
             if (++n > capacity) {
                 capacity = qMax(256, capacity * 2);
                 sp->setMaxRows(capacity);
             }
-            fillRow(n, rd.row());
+            write(n);
         }
         if (rd.failed()) n = 0;
     }
     sp->setMaxRows(n);
     return n;
+}
+
+MakeRowWriter RecordsetWriter(std::function<void(int row, const Recordset& rs)> fillRow)
+{
+    return [fillRow = std::move(fillRow)](RowReader& rd) -> RowWriter {
+        return [&rd, fillRow](int row) { fillRow(row, rd.row()); };
+    };
+}
+
+int FillFromQuery(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params,
+                  const std::function<void(int row, const Recordset& rs)>& fillRow)
+{
+    return FillRows(sp, sql, params, RecordsetWriter(fillRow));
 }
 
 void ShowNoRowsNotice() { ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00); }
@@ -204,14 +217,23 @@ QString ExportList(grid::SpreadGrid* sp)
     return ExportToExcelFile(sp, QStringLiteral("Sheet1"), true, false, false, true, true);
 }
 
-int SavedRow(grid::SpreadGrid* sp, int eUpdateMode)
+int ShowSavedRow(grid::SpreadGrid* sp, int eUpdateMode, const QString& sql, const SqlParams& params,
+                 const MakeRowWriter& make)
 {
-    if (eUpdateMode != fmNew) return sp->activeRow();
-    sp->setMaxRows(sp->maxRows() + 1);
-    return sp->maxRows();
+    RowReader rd;
+    if (!OpenReader(rd, sql, params)) return 0;
+    const RowWriter write = make(rd);
+    if (!rd.next()) return 0;
+    int row = sp->activeRow();
+    if (eUpdateMode == fmNew) {
+        sp->setMaxRows(sp->maxRows() + 1);
+        row = sp->maxRows();
+    }
+    if (row < 1) return 0;
+    write(row);
+    sp->setActiveCell(sp->activeCol() > 0 ? sp->activeCol() : 1, row);
+    return row;
 }
-
-void ShowSavedRow(grid::SpreadGrid* sp, int row) { sp->setActiveCell(sp->activeCol() > 0 ? sp->activeCol() : 1, row); }
 
 SearchFields MakeSearchFields(QWidget* parent)
 {

@@ -43,6 +43,15 @@ void ShowNoRowsNotice();
 // Gives the number of rows.
 int FillFromQuery(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params,
                   const std::function<void(int row, const Recordset& rs)>& fillRow);
+// A list's one row reader: made once for an open reader of the list's
+// statement (field indexes resolved there), it writes the reader's current
+// row into a grid row. The fill and the re-read of a saved row share it.
+using RowWriter = std::function<void(int row)>;
+using MakeRowWriter = std::function<RowWriter(RowReader& rd)>;
+// FillFromQuery with the list's row writer.
+int FillRows(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params, const MakeRowWriter& make);
+// A writer that hands each row to fillRow as a one-row record set.
+MakeRowWriter RecordsetWriter(std::function<void(int row, const Recordset& rs)> fillRow);
 // A list that is empty when its window first shows says so and runs add
 // (the add dialog) once the window is up.
 void AddWhenEmpty(QWidget* form, grid::SpreadGrid* sp, std::function<void()> add);
@@ -57,11 +66,13 @@ void PrintList(grid::SpreadGrid* sp, const QString& sRegKey, const QString& sTit
 // "엑셀 F8": the list with its headers into an Excel file, opened after.
 QString ExportList(grid::SpreadGrid* sp);
 
-// The row a record dialog's save is shown in: a row appended for fmNew, the
-// active row otherwise; below 1 when there is none.
-int SavedRow(grid::SpreadGrid* sp, int eUpdateMode);
-// Makes the saved row the active one, in the active column (1 when none).
-void ShowSavedRow(grid::SpreadGrid* sp, int row);
+// After a record dialog's save: the saved record's row, read by the list's
+// own statement narrowed to its key (sql, params), replaces the active row,
+// or is appended for fmNew, and is made active in the active column (1 when
+// none). The row written; 0 when the statement found no row or failed (its
+// box shown), or no row is active.
+int ShowSavedRow(grid::SpreadGrid* sp, int eUpdateMode, const QString& sql, const SqlParams& params,
+                 const MakeRowWriter& make);
 
 // ---- the parts the register lists (_admin forms) share -----------------------
 

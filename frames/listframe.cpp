@@ -90,6 +90,31 @@ void ListForm::btnQuery_Click()
     if (spList->maxRows() > 0 && isVisible()) spList->setFocus();
 }
 
+QString ListForm::ListQuery(SqlParams&, const QString&) { return {}; }
+
+listform::RowWriter ListForm::RowWriterOf(RowReader&)
+{
+    return [](int) {};
+}
+
+void ListForm::Fill()
+{
+    SqlParams params;
+    const QString sql = ListQuery(params, {});
+    if (sql.isEmpty()) return;
+    listform::FillRows(spList, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
+}
+
+void ListForm::ShowSaved(const QString& key, int eUpdateMode)
+{
+    if (eUpdateMode == fmNew) ShowRecCount();
+    if (key.isEmpty()) return;
+    SqlParams params;
+    const QString sql = ListQuery(params, key);
+    if (sql.isEmpty()) return;
+    listform::ShowSavedRow(spList, eUpdateMode, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
+}
+
 void ListForm::ShowRecCount()
 {
     listform::ShowTableCount(lblRecCount, this, design_.countTable, CountWhere());

@@ -50,6 +50,10 @@ public:
     void ShowRecCount();
     // The key of a row (-2: the active row); empty when nothing is selected.
     QString GetSelCode(int row = -2) const;
+    // After a record dialog's save: the record's row re-read by its key
+    // through the list's own statement (listform::ShowSavedRow); the record
+    // count after an add.
+    void ShowSaved(const QString& key, int eUpdateMode);
     virtual void btnAdd_Click() = 0;
     virtual void btnEdit_Click() = 0;
     virtual void btnDel_Click() = 0;
@@ -59,8 +63,14 @@ public:
     virtual QString PrintHeadLeft() const { return {}; }
 
 protected:
-    // The list's own query into spList (rows sized and filled).
-    virtual void Fill() = 0;
+    // The list's statement: the rows its filters let through, or, given a
+    // key, that record's row alone, whatever the filters. None by default
+    // (a list that fills itself otherwise overrides Fill).
+    virtual QString ListQuery(SqlParams& params, const QString& key);
+    // The list's one row reader over an open reader of ListQuery.
+    virtual listform::RowWriter RowWriterOf(RowReader& rd);
+    // The list's own query into spList: every row of ListQuery by default.
+    virtual void Fill();
     // After a refresh has made its row active.
     virtual void AfterRefresh() {}
     // The condition of the record count; all rows by default.

@@ -1,5 +1,6 @@
 #include "reportframe.h"
 
+#include "comboenter.h"
 #include "formhelpers.h"
 #include "framebuttons.h"
 #include "formsetup.h"
@@ -8,6 +9,7 @@
 #include "headercode.h"
 #include "listform.h"
 #include "mdbfunc.h"
+#include "msgbox.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
 #include "znterm.h"
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,13 +48,13 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     spList->setObjectName(QStringLiteral("spList"));
 
     auto* top = new QHBoxLayout;
+    leadFilters = new QHBoxLayout;
+    top->addLayout(leadFilters);
     auto* areaLabel = new QLabel(design.workplaceLabel, this);
     top->addWidget(areaLabel);
     top->addWidget(cmbAreaPart);
-    if (!design.workplace) {
-        areaLabel->hide();
-        cmbAreaPart->hide();
-    }
+    if (!design.workplace || design.workplaceLabel.isEmpty()) areaLabel->hide();
+    if (!design.workplace) cmbAreaPart->hide();
     if (design.period) {
         chkTerm = new QCheckBox(design.periodLabel, this);
         chkTerm->setObjectName(QStringLiteral("chkTerm"));
@@ -103,7 +106,16 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     }
     bottomFilters = new QHBoxLayout;
     bottom->addLayout(bottomFilters);
-    framebar::LayOut(this, top, bottom, buttons, spList);
+    QWidget* gridArea = spList;
+    if (design.gridPanel) {
+        gridArea = new QWidget(this);
+        gridArea->setObjectName(QStringLiteral("pnlList"));
+        listPanel = new QGridLayout(gridArea);
+        listPanel->setContentsMargins(3, 3, 3, 3);
+        listPanel->setVerticalSpacing(2);
+        spList->setParent(gridArea);
+    }
+    framebar::LayOut(this, top, bottom, buttons, gridArea, nullptr, design.oneBar);
 
     framebar::SizeAndStyle(this, designWidth(design), design.heightTwips, design.fixedSize, true);
     if (design.workplaceStores)
@@ -116,7 +128,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
         connect(cmbSHouse, &QComboBox::activated, this, [this] {
             if (isVisible()) ClearList();
         });
-        cmbSHouse->installEventFilter(this);
+        comboenter::Runs(cmbSHouse, [this] { Refresh_Sheet(); });
     }
     if (hmDate) hmDate->ThisYear();
 
@@ -254,7 +266,14 @@ int ReportForm::Refresh_Sheet()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     spList->setMaxRows(0);
     spList->setRedraw(false);
-    const int n = Fill();
+    int n = 0;
+    try {
+        n = Fill();
+    } catch (const DbError& e) {
+        // A data library's query failed: nothing half-filled stays listed.
+        ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
+        spList->setMaxRows(0);
+    }
     AfterCount(n);
     if (n > 0)
         AddTotals();
@@ -404,18 +423,6 @@ void ReportForm::keyPressEvent(QKeyEvent* e)
     default: break;
     }
     QWidget::keyPressEvent(e);
-}
-
-bool ReportForm::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == cmbSHouse && e && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            Refresh_Sheet();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
 }
 
 void ReportForm::closeEvent(QCloseEvent* e)

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -60,7 +61,7 @@ public:
         // A fixed-size window: keeps its design size, reads and writes no
         // layout file, no grid menu and no column-width saving.
         bool fixedSize = false;
-        QString workplaceLabel = QStringLiteral("근무지:");  // the combo's label ("등록지:", "창고:")
+        QString workplaceLabel = QStringLiteral("근무지:");  // the combo's label ("등록지:", "창고:"; empty: none)
         bool workplaceStores = false;  // cmbAreaPart lists storehouses instead of workplaces
         // The period's caption: the tick box's, or the label's when it always applies.
         QString periodLabel = QStringLiteral("기간:");
@@ -74,6 +75,11 @@ public:
         bool vehicleRange = false;
         bool vehicleRangeTop = false;
         int rangeBoxTwips = 870;  // width of each range box
+        // One bar: 조회 and 인쇄 join the top bar before 엑셀 (the second bar stays empty).
+        bool oneBar = false;
+        // The grid area is the panel listPanel, where the report lays out spList
+        // and grids of its own.
+        bool gridPanel = false;
     };
     ReportForm(const Design& design, QWidget* parent = nullptr);
     ~ReportForm() override;
@@ -120,7 +126,8 @@ protected:
     virtual QString BuildQuery(SqlParams& params) = 0;
     virtual void FillRow(int row, const Recordset& rs) = 0;
     // Reads and fills the rows; the number of records. Reports that do not
-    // fill from one statement override it (the grid is empty on entry).
+    // fill from one statement override it (the grid is empty on entry); a
+    // DbError it throws is shown as Refresh_Sheet's fault and lists nothing.
     virtual int Fill();
     // Checked before the grid is emptied: false leaves the listing as it is
     // (a filter the report refuses, with its own message).
@@ -160,14 +167,15 @@ protected:
     // Whether the period applies: always, or when its box is ticked.
     bool PeriodOn() const;
 
+    QHBoxLayout* leadFilters = nullptr;    // first in the top bar, before the workplace
     QHBoxLayout* topFilters = nullptr;     // last in the top bar
     QHBoxLayout* rangeFilters = nullptr;   // in the second bar, between the vehicle and the employee range
     QHBoxLayout* bottomFilters = nullptr;  // after the employee range
+    QGridLayout* listPanel = nullptr;      // Design::gridPanel: the grids' panel
     Design design_;
 
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     FormGeometryMark mark_;

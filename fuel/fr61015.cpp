@@ -1,6 +1,7 @@
 #include "fr61015.h"
 
 #include "fuelposting.h"
+#include "msgbox.h"
 #include "globals.h"
 #include "appglobals.h"
 #include "programfolder.h"
@@ -75,8 +76,11 @@ FR61015::FR61015(QWidget* parent) : ReportForm(fr61015Design(), parent)
     bottomFilters->addWidget(new QLabel(QStringLiteral("단가:"), this));
     bottomFilters->addWidget(htPrice);
 
-    bool ok = false;
-    tanks_ = fuel::ReadStorehouses(&ok);
+    try {
+        tanks_ = fuel::ReadStorehouses();
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("Form_Load"), QStringLiteral("Form"), objectName());
+    }
     QStringList headers{QStringLiteral("page"), QStringLiteral("차량번호")};
     QList<double> widths{-1, 0};
     for (const fuel::Storehouse& s : tanks_) {

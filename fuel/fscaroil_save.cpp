@@ -1,5 +1,6 @@
 #include "fscaroil_save.h"
 
+#include "comboenter.h"
 #include "dateutil.h"
 #include "fuelposting.h"
 #include "globals.h"
@@ -13,7 +14,6 @@
 #include "zntext.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -113,7 +113,7 @@ FSCarOil_save::FSCarOil_save(QWidget* parent) : EntryRowForm(fuelDesign(), paren
         if (mode == 1) enterKey_ = false;
     });
     connect(spList, &grid::SpreadGrid::leaveCell, this, &FSCarOil_save::OnLeaveCell);
-    cmbSHouse->installEventFilter(this);
+    comboenter::Runs(cmbSHouse, [this] { Refresh_Sheet(); });
     Refresh_Sheet();
 }
 
@@ -203,8 +203,18 @@ EntryRowForm::WriteResult FSCarOil_save::InsertLine(int row)
 
 EntryRowForm::WriteResult FSCarOil_save::UpdateLine(const QString& key, const CellEdit& e)
 {
-    const QString value = e.col == cVehicle ? e.companions.value(cCust) : e.text;
-    const fuel::PostResult r = fuel::UpdateLineColumn(key, e.col, value, g_nQtyDecPlaces);
+    using fuel::LineField;
+    LineField field;
+    QString value = e.text;
+    switch (e.col) {
+    case cVehicle: field = LineField::Vehicle, value = e.companions.value(cCust); break;
+    case cQnt: field = LineField::Quantity; break;
+    case cPrice: field = LineField::Price; break;
+    case cTotal: field = LineField::Total; break;
+    case cRemark: field = LineField::Remark; break;
+    default: return WriteResult::refused();
+    }
+    const fuel::PostResult r = fuel::UpdateLineField(key, field, value, g_nQtyDecPlaces);
     switch (r.status) {
     case fuel::PostStatus::Done:
         return WriteResult::ok({}, {{cQnt, numberText(r.line.qnt)},
@@ -243,18 +253,6 @@ void FSCarOil_save::htPrice_LostFocus()
     if (price == priceAtFocus_) return;
     priceAtFocus_ = price;
     if (EntryRow() > 0) spList->setText(cPrice, EntryRow(), price);
-}
-
-bool FSCarOil_save::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == cmbSHouse && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            Refresh_Sheet();
-            return true;
-        }
-    }
-    return EntryRowForm::eventFilter(o, e);
 }
 
 QWidget* FSCarOil_save::FirstFilter() const { return cmbSHouse; }

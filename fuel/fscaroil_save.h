@@ -43,7 +43,6 @@ protected:
     QWidget* FirstFilter() const override;
     QString PrintSummary() const override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     qint64 Tank() const;

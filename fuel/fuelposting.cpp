@@ -272,15 +272,14 @@ PostResult InsertLine(const LineHeader& header, const NewLine& values)
     return runPosting(body, onFault, /*retryOnKeyCollision=*/true);
 }
 
-PostResult UpdateLineColumn(const QString& code, int column, const QString& newValue, int qtyDecimals)
+PostResult UpdateLineField(const QString& code, LineField field, const QString& newValue, int qtyDecimals)
 {
     if (code.isEmpty()) {
         const QString text = QStringLiteral("해당라인의 코드를 알수 없습니다.");
         ShowWarnMsg(text);
         return PostResult{PostStatus::Refused, {}, text};
     }
-    if (column < ColVehicle || column > ColRemark) return PostResult{PostStatus::Refused, {}, {}};
-    if (column == ColVehicle && newValue.isEmpty()) {
+    if (field == LineField::Vehicle && newValue.isEmpty()) {
         const QString text = QStringLiteral("차량번호를 먼저 선택하세요.");
         ShowInfoMsg(text);
         return PostResult{PostStatus::Refused, {}, text};
@@ -300,22 +299,22 @@ PostResult UpdateLineColumn(const QString& code, int column, const QString& newV
         };
         double newTotal = old.total;
         double newQnt = old.qnt;
-        switch (column) {
-        case ColVehicle: set("ccode", newValue); break;
-        case ColQuantity:
+        switch (field) {
+        case LineField::Vehicle: set("ccode", newValue); break;
+        case LineField::Quantity:
             newQnt = CellNumber(newValue);
             newTotal = TotalOf(newQnt, old.price);
             set("qnt", newQnt);
             set("total", newTotal);
             break;
-        case ColPrice: {
+        case LineField::Price: {
             const double price = CellNumber(newValue);
             newTotal = TotalOf(old.qnt, price);
             set("price", price);
             set("total", newTotal);
             break;
         }
-        case ColTotal:
+        case LineField::Total:
             newTotal = CellNumber(newValue);
             set("total", newTotal);
             if (old.qnt == 0 && old.price != 0 && newTotal != 0) {
@@ -326,7 +325,7 @@ PostResult UpdateLineColumn(const QString& code, int column, const QString& newV
                 }
             }
             break;
-        case ColRemark: set("prnbigo", newValue); break;
+        case LineField::Remark: set("prnbigo", newValue); break;
         }
         const double balanceDiff = newTotal - old.total;
         if (balanceDiff != 0) {
@@ -341,7 +340,7 @@ PostResult UpdateLineColumn(const QString& code, int column, const QString& newV
             == 0)
             return stop(PostStatus::NoRow, Box::Info, noRow);
 
-        if (column == ColVehicle) {
+        if (field == LineField::Vehicle) {
             if (newValue != old.vehicle) {
                 AddCustBalance(old.vehicle, -old.total);
                 AddCustBalance(newValue, old.total);

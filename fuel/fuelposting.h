@@ -94,8 +94,8 @@ struct PostResult {
     bool ok() const { return status == PostStatus::Done; }
 };
 
-// Columns of a stored line that the register lets the user change.
-enum LineColumn : int { ColVehicle = 1, ColQuantity = 2, ColPrice = 3, ColTotal = 4, ColRemark = 5 };
+// Fields of a stored line that the register lets the user change.
+enum class LineField { Vehicle, Quantity, Price, Total, Remark };
 
 // Stores the entry row as a new line of the header's date, product and tank,
 // taken as it stands (quantity and total are not derived from each other),
@@ -107,10 +107,10 @@ enum LineColumn : int { ColVehicle = 1, ColQuantity = 2, ColPrice = 3, ColTotal 
 // value), without a product or with an invalid date.
 PostResult InsertLine(const LineHeader& header, const NewLine& values);
 
-// Writes one changed cell of a stored line, found by its code: column 1 the
-// new vehicle's customer code, 2 the quantity, 3 the unit price, 4 the
-// total, 5 the remark (numbers as the cell's text). What the cell does not
-// hold is taken from the stored line, read inside the transaction:
+// Writes one changed field of a stored line, found by its code: the new
+// vehicle's customer code, the quantity, the unit price, the total or the
+// remark (numbers as the cell's text). What the field does not hold is taken
+// from the stored line, read inside the transaction:
 //  - quantity or price: total = TotalOf(quantity, price);
 //  - total: on a line of quantity 0 and a unit price, the quantity is derived;
 //  - a changed total recomputes amount and tax; the balance moves by the
@@ -119,7 +119,7 @@ PostResult InsertLine(const LineHeader& header, const NewLine& values);
 //  - vehicle: the stored total leaves the stored vehicle's balance and goes
 //    to the new one's.
 // NoRow when the line is gone (another PC deleted it).
-PostResult UpdateLineColumn(const QString& code, int column, const QString& newValue, int qtyDecimals = 0);
+PostResult UpdateLineField(const QString& code, LineField field, const QString& newValue, int qtyDecimals = 0);
 
 // Deletes a line and reverses exactly what is stored: − its total from its
 // vehicle's balance, + its quantity to its product's stock in its tank.

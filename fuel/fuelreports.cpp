@@ -64,13 +64,11 @@ bool isMonthText(const QString& month)
 
 }  // namespace
 
-QList<Storehouse> ReadStorehouses(bool* ok)
+QList<Storehouse> ReadStorehouses()
 {
     QList<Storehouse> out;
-    Recordset rs;
-    const int n = OpenRecordset(rs, QStringLiteral("SELECT code, name FROM storehouse ORDER BY code"));
-    if (ok) *ok = n >= 0;
-    for (; n > 0 && !rs.eof(); rs.MoveNext())
+    for (Recordset rs = Conn().queryOrThrow(QStringLiteral("SELECT code, name FROM storehouse ORDER BY code")); !rs.eof();
+         rs.MoveNext())
         out.append(Storehouse{rs.toInt(QStringLiteral("code")), rs.text(QStringLiteral("name"))});
     return out;
 }
@@ -84,9 +82,7 @@ MonthlyReport QueryMonthlyTotals(const MonthlyFilter& f)
         ShowInfoMsg(QStringLiteral("기간 입력형식이 잘못되었습니다.\r\n[년도4자리 - 월2자리]로 입력하세요.(예: 2007-05)"));
         return r;
     }
-    bool ok = false;
-    r.storehouses = ReadStorehouses(&ok);
-    if (!ok) return r;
+    r.storehouses = ReadStorehouses();
     QHash<qint64, int> column;
     for (int i = 0; i < r.storehouses.size(); ++i) column.insert(r.storehouses[i].code, i);
     const int nStores = int(r.storehouses.size());
@@ -111,12 +107,9 @@ MonthlyReport QueryMonthlyTotals(const MonthlyFilter& f)
     }
     w.add(car + QLatin1Char(')'), carParams);
 
-    Recordset rs;
-    const int n = OpenRecordset(rs,
-                                QStringLiteral("SELECT s.ccode, s.scode, SUM(s.qnt) AS sumqnt FROM sale AS s") + w.sql()
-                                    + QStringLiteral(" GROUP BY s.ccode, s.scode ORDER BY s.ccode"),
-                                w.params);
-    if (n < 0) return r;
+    Recordset rs = Conn().queryOrThrow(QStringLiteral("SELECT s.ccode, s.scode, SUM(s.qnt) AS sumqnt FROM sale AS s")
+                                           + w.sql() + QStringLiteral(" GROUP BY s.ccode, s.scode ORDER BY s.ccode"),
+                                       w.params);
     r.ok = true;
 
     QList<MonthlyRow> vehicles;
@@ -213,11 +206,9 @@ DailyReport QueryDailyByVehicle(const DailyFilter& f)
     if (!f.product.isEmpty()) w.add(QStringLiteral("s.pcode = ?"), {f.product});
     if (f.storehouse) w.add(QStringLiteral("s.scode = ?"), {*f.storehouse});
     RowReader rd;
-    if (!OpenReader(rd,
-                    QStringLiteral("SELECT s.ccode, s.dealdate, SUM(s.qnt) AS sumqnt FROM sale AS s") + w.sql()
-                        + QStringLiteral(" GROUP BY s.ccode, s.dealdate ORDER BY s.ccode"),
-                    w.params))
-        return r;
+    Conn().readOrThrow(QStringLiteral("SELECT s.ccode, s.dealdate, SUM(s.qnt) AS sumqnt FROM sale AS s") + w.sql()
+                           + QStringLiteral(" GROUP BY s.ccode, s.dealdate ORDER BY s.ccode"),
+                       w.params, &rd);
 
     struct Cell {
         int vehicle;
@@ -249,7 +240,7 @@ DailyReport QueryDailyByVehicle(const DailyFilter& f)
         if (d < 0 || d >= nDays) continue;
         cells.append(Cell{int(r.vehicles.size()) - 1, d, rd.toDouble(fQnt)});
     }
-    if (rd.failed()) return r;
+    if (rd.failed()) throw rd.error();
     r.ok = true;
     const int nVehicles = int(r.vehicles.size());
     r.qty = QVector<QVector<double>>(nDays, QVector<double>(nVehicles, 0.0));
@@ -271,7 +262,7 @@ DailyReport QueryDailyByVehicle(const DailyFilter& f)
 namespace {
 
 // The lines of the course reports, read forward; false after a refused
-// filter's message or the data layer's box.
+// filter's message. Throws DbError.
 bool openCourseLines(const CourseFilter& f, RowReader& rd)
 {
     if (!checkPeriod(f.from, f.to)) return false;
@@ -300,11 +291,11 @@ bool openCourseLines(const CourseFilter& f, RowReader& rd)
     if (f.storehouse) w.add(QStringLiteral("s.scode = ?"), {*f.storehouse});
     SqlParams params{f.from, f.to};
     params += w.params;
-    return OpenReader(rd,
-                      QStringLiteral("SELECT a.cosno, s.dealdate, s.ccode, s.qnt FROM sale AS s LEFT JOIN (") + attend
-                          + QStringLiteral(") AS a ON a.carno = s.ccode AND a.dealdate = s.dealdate") + w.sql()
-                          + QStringLiteral(" ORDER BY a.cosno, s.dealdate, s.ccode, s.code"),
-                      params);
+    Conn().readOrThrow(QStringLiteral("SELECT a.cosno, s.dealdate, s.ccode, s.qnt FROM sale AS s LEFT JOIN (") + attend
+                           + QStringLiteral(") AS a ON a.carno = s.ccode AND a.dealdate = s.dealdate") + w.sql()
+                           + QStringLiteral(" ORDER BY a.cosno, s.dealdate, s.ccode, s.code"),
+                       params, &rd);
+    return true;
 }
 
 }  // namespace
@@ -328,11 +319,7 @@ CourseReport QueryCourseUse(const CourseFilter& f)
         r.total += l.qnt;
         r.lines.append(l);
     }
-    if (rd.failed()) {
-        r.lines.clear();
-        r.total = 0;
-        return r;
-    }
+    if (rd.failed()) throw rd.error();
     r.ok = true;
     return r;
 }
@@ -374,7 +361,7 @@ CourseSums QueryCourseSums(const CourseFilter& f)
         r.total += q;
         ++r.lineCount;
     }
-    if (rd.failed()) return CourseSums{};
+    if (rd.failed()) throw rd.error();
     r.ok = true;
     return r;
 }

@@ -1,8 +1,8 @@
 // The queries of the four fuel reports over the fuel sale lines, with their
 // rows and columns computed, so the report screens only fill their grids.
 // Filters travel as bound values. A function that returns ok == false has
-// shown its message already (a refused filter, or the data layer's box of a
-// failed query); the "검색된 결과가 없습니다." notice is the screen's.
+// refused its filter with its message; a failed query throws DbError, which
+// the screen's trap shows. The "검색된 결과가 없습니다." notice is the screen's.
 #pragma once
 
 #include <QDate>
@@ -18,8 +18,8 @@ struct Storehouse {
     qint64 code = 0;
     QString name;
 };
-// Every storehouse (tank), by code. ok false after the data layer's box.
-QList<Storehouse> ReadStorehouses(bool* ok = nullptr);
+// Every storehouse (tank), by code. Throws DbError.
+QList<Storehouse> ReadStorehouses();
 
 enum class RowKind { Data, SubTotal, Total };
 

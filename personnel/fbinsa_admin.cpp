@@ -52,13 +52,6 @@ const QList<QList<DetailCol>>& detailCols()
 
 const char* const kTabCaption[5] = {"가족사항", "학력사항", "경력사항", "자격면허", "개인이력"};
 
-// The name part of a "<code> <name>" item; empty without a blank (nothing chosen).
-QString GetAfterFirstSpaceOrEmpty(const QString& s)
-{
-    const qsizetype p = s.indexOf(QLatin1Char(' '));
-    return p < 0 ? QString() : s.mid(p + 1);
-}
-
 ListForm::Design design()
 {
     ListForm::Design d;
@@ -67,6 +60,23 @@ ListForm::Design design()
     d.keyCol = 2;
     d.keepActiveRow = false;
     return d;
+}
+
+// A detail grid's one row reader: column f + 1 shows field f; a "FKCODEnn"
+// field shows the base-code name (group nn) of the code in the field before it.
+listform::RowWriter DetailRowWriter(grid::SpreadGrid* g, RowReader& rd)
+{
+    QList<int> baseGroup;  // per field: the group of an FKCODE field, else -1
+    for (int f = 0; f < rd.fieldCount(); ++f) {
+        const QString name = rd.fieldName(f);
+        baseGroup << (f > 0 && name.left(6).compare(QLatin1String("FKCODE"), Qt::CaseInsensitive) == 0 ? name.mid(6).toInt()
+                                                                                                     : -1);
+    }
+    return [g, &rd, baseGroup](int row) {
+        for (int f = 0; f < baseGroup.size(); ++f)
+            g->setText(f + 1, row,
+                       baseGroup[f] >= 0 ? GetInsaBaseName(baseGroup[f], NullToStr(rd.field(f - 1))) : NullToStr(rd.field(f)));
+    };
 }
 
 }  // namespace
@@ -196,45 +206,41 @@ void FBInsa_admin::Fill()
         g->setMaxRows(0);
         g->setProperty("tag", QString());
     }
+    ListForm::Fill();
+}
+
+QString FBInsa_admin::ListQuery(SqlParams& params, const QString& key)
+{
     insadata::EmployeeListFilter f;
     f.office = cmbAreaPart->currentIndex() > 0 ? cmbAreaPart->currentData().toLongLong() : 0;
     f.findColumn = cmbFindKey->Text2();
     f.word = htName->Text();
     f.modeItem = cmbFindOP->currentText();
-    SqlParams params;
-    const QString sql = insadata::EmployeeListQuery(f, params);
-    // One pass, one row converted at a time; the grid grows in doubling steps.
-    RowReader rd;
-    int n = 0;
-    if (OpenReader(rd, sql, params)) {
-        const int fOffice = rd.fieldIndex(QStringLiteral("tvocode")), fCode = rd.fieldIndex(QStringLiteral("code")),
-                  fBusu = rd.fieldIndex(QStringLiteral("busu")), fJikwi = rd.fieldIndex(QStringLiteral("jikwi")),
-                  fName = rd.fieldIndex(QStringLiteral("name")), fSex = rd.fieldIndex(QStringLiteral("sex")),
-                  fIn = rd.fieldIndex(QStringLiteral("indate")), fOut = rd.fieldIndex(QStringLiteral("outdate")),
-                  fKr = rd.fieldIndex(QStringLiteral("krdate")), fBirth = rd.fieldIndex(QStringLiteral("birthday")),
-                  fHp = rd.fieldIndex(QStringLiteral("hpno"));
-        int capacity = 0;
-        while (rd.next()) {
-            const int row = ++n;
-            if (row > capacity) {
-                capacity = qMax(256, capacity * 2);
-                spList->setMaxRows(capacity);
-            }
-            spList->setText(1, row, GetOfficeName(rd.toInt(fOffice)));
-            spList->setText(2, row, rd.text(fCode));
-            spList->setText(3, row, GetInsaBaseName(3, rd.text(fBusu)));
-            spList->setText(4, row, GetInsaBaseName(2, rd.text(fJikwi)));
-            spList->setText(5, row, rd.text(fName));
-            spList->setText(6, row, rd.text(fSex));
-            spList->setText(7, row, rd.text(fIn));
-            spList->setText(8, row, rd.text(fOut));
-            spList->setText(9, row, rd.text(fKr));
-            spList->setText(10, row, rd.text(fBirth));
-            spList->setText(11, row, rd.text(fHp));
-        }
-        if (rd.failed()) n = 0;  // a failed query lists nothing
-        spList->setMaxRows(n);
-    }
+    f.code = key;
+    return insadata::EmployeeListQuery(f, params);
+}
+
+listform::RowWriter FBInsa_admin::RowWriterOf(RowReader& rd)
+{
+    const int fOffice = rd.fieldIndex(QStringLiteral("tvocode")), fCode = rd.fieldIndex(QStringLiteral("code")),
+              fBusu = rd.fieldIndex(QStringLiteral("busu")), fJikwi = rd.fieldIndex(QStringLiteral("jikwi")),
+              fName = rd.fieldIndex(QStringLiteral("name")), fSex = rd.fieldIndex(QStringLiteral("sex")),
+              fIn = rd.fieldIndex(QStringLiteral("indate")), fOut = rd.fieldIndex(QStringLiteral("outdate")),
+              fKr = rd.fieldIndex(QStringLiteral("krdate")), fBirth = rd.fieldIndex(QStringLiteral("birthday")),
+              fHp = rd.fieldIndex(QStringLiteral("hpno"));
+    return [=, this, &rd](int row) {
+        spList->setText(1, row, GetOfficeName(rd.toInt(fOffice)));
+        spList->setText(2, row, rd.text(fCode));
+        spList->setText(3, row, GetInsaBaseName(3, rd.text(fBusu)));
+        spList->setText(4, row, GetInsaBaseName(2, rd.text(fJikwi)));
+        spList->setText(5, row, rd.text(fName));
+        spList->setText(6, row, rd.text(fSex));
+        spList->setText(7, row, rd.text(fIn));
+        spList->setText(8, row, rd.text(fOut));
+        spList->setText(9, row, rd.text(fKr));
+        spList->setText(10, row, rd.text(fBirth));
+        spList->setText(11, row, rd.text(fHp));
+    };
 }
 
 void FBInsa_admin::AfterRefresh() { RefreshDetail(QString(), -1); }
@@ -286,24 +292,10 @@ void FBInsa_admin::btnDel_Click()
 
 void FBInsa_admin::SyncUpdateInsa(RecordDialog* frm, int eUpdateMode)
 {
-    auto* dlg = qobject_cast<FBInsa_save*>(frm);
-    if (!dlg) return;
-    const int row = listform::SavedRow(spList, eUpdateMode);
-    if (eUpdateMode == fmNew) ShowRecCount();
-    if (row < 1) return;
-    spList->setText(1, row, dlg->cmbAreaPart->currentText().mid(2));
-    spList->setText(2, row, dlg->htField(0)->Text());
-    spList->setText(3, row, GetAfterFirstSpaceOrEmpty(dlg->cmbField(3)->currentText()));
-    spList->setText(4, row, GetAfterFirstSpaceOrEmpty(dlg->cmbField(2)->currentText()));
-    spList->setText(5, row, dlg->htField(7)->Text());
-    spList->setText(6, row, QString::number(dlg->cmbField(8)->currentIndex() + 1));
-    spList->setText(7, row, dlg->hdField(0)->Text());
-    spList->setText(8, row, dlg->hdField(1)->Text());
-    spList->setText(9, row, dlg->hdField(2)->Text());
-    spList->setText(10, row, dlg->hdField(4)->Text());
-    spList->setText(11, row, dlg->htField(9)->Text());
-    listform::ShowSavedRow(spList, row);
-    if (eUpdateMode == fmNew) RefreshDetail(dlg->htField(0)->Text(), -1);
+    if (!frm) return;
+    const QString code = frm->SavedKey().toString();
+    ShowSaved(code, eUpdateMode);
+    if (eUpdateMode == fmNew) RefreshDetail(code, -1);
 }
 
 // ---- detail tabs ------------------------------------------------------------
@@ -345,21 +337,7 @@ void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
     ++detailQueries_;
     SqlParams params;
     const QString sql = insadata::DetailQuery(gi, c, params);
-    Recordset rs;
-    const int n = OpenRecordset(rs, sql, params);
-    if (n > 0) {
-        g->setMaxRows(n);
-        int row = 1;
-        for (; !rs.eof(); rs.MoveNext(), ++row)
-            for (int f = 0; f < rs.fieldCount(); ++f) {
-                const QString name = rs.fieldName(f);
-                if (name.left(6).compare(QLatin1String("FKCODE"), Qt::CaseInsensitive) == 0 && f > 0)
-                    g->setText(f + 1, row, GetInsaBaseName(name.mid(6).toInt(), NullToStr(rs.field(f - 1))));
-                else
-                    g->setText(f + 1, row, NullToStr(rs.field(f)));
-            }
-    }
-    CloseAdoObject(rs);
+    listform::FillRows(g, sql, params, [g](RowReader& rd) { return DetailRowWriter(g, rd); });
     g->setRedraw(true);
     if (g->maxRows() > 0) g->setActiveCell(1, 1);
     QApplication::restoreOverrideCursor();
@@ -439,26 +417,13 @@ void FBInsa_admin::btnDtlDel_Click()
 void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
 {
     auto* dlg = qobject_cast<InsaDetailDialog*>(frm);
-    if (!dlg) return;
+    const qint64 seq = dlg ? dlg->SavedKey().toLongLong() : 0;
+    if (seq == 0) return;
     // The grid of the table the row was saved into.
     grid::SpreadGrid* g = spDetail[qBound(0, dlg->kind(), 4)];
-    const int row = listform::SavedRow(g, eUpdateMode);
-    if (eUpdateMode == fmNew) g->setText(g->maxCols(), row, QString::number(dlg->m_nCode));
-    if (row < 1) return;
-    const auto ht = [dlg](int i) { return dlg->htField(i)->Text(); };
-    const auto hd = [dlg](int i) { return dlg->hdField(i)->Text(); };
-    const QString c0 = dlg->cmbField(0) ? dlg->cmbField(0)->currentText() : QString();
-    QStringList v;
-    switch (dlg->kind()) {
-    case idFamily: v = {ht(0), ht(1), ht(2), ht(3), ht(4), ht(5)}; break;
-    case idSchool: v = {c0.left(1), ht(0), hd(0), hd(1), ht(1), ht(2), dlg->cmbField(1)->currentText().left(1)}; break;
-    case idCareer: v = {ht(0), ht(1), ht(2), hd(0), hd(1), ht(3)}; break;
-    case idLicense: v = {GetFirstWord(c0), GetAfterFirstSpaceOrEmpty(c0), hd(0), ht(0)}; break;
-    case idEvent: v = {GetFirstWord(c0), GetAfterFirstSpaceOrEmpty(c0), hd(0), hd(1), ht(0)}; break;
-    default: break;
-    }
-    for (int c = 0; c < v.size(); ++c) g->setText(c + 1, row, v[c]);
-    listform::ShowSavedRow(g, row);
+    SqlParams params;
+    const QString sql = insadata::DetailQuery(dlg->kind(), {}, params, seq);
+    listform::ShowSavedRow(g, eUpdateMode, sql, params, [g](RowReader& rd) { return DetailRowWriter(g, rd); });
 }
 
 bool FBInsa_admin::eventFilter(QObject* o, QEvent* e)

@@ -42,6 +42,8 @@ public:
 
 protected:
     void Fill() override;
+    QString ListQuery(SqlParams& params, const QString& key) override;
+    listform::RowWriter RowWriterOf(RowReader& rd) override;
     void AfterRefresh() override;
     bool OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -79,7 +79,8 @@ InsaDetailDialog::InsaDetailDialog(int kind, QWidget* parent)
         place(1, 0, QStringLiteral(" 입 학 일"), QStringLiteral("indate"), date(0), F::fkDate);
         place(1, 1, QStringLiteral(" 졸 업 일"), QStringLiteral("outdate"), date(1), F::fkDate);
         place(2, 0, QStringLiteral(" 전    공"), QStringLiteral("jungong"), text(1), F::fkText, 30);
-        place(2, 1, QStringLiteral(" 졸    업"), QStringLiteral("grad"), combo(1), F::fkFirstWord);
+        // "Y" and "N" have no code part: the item itself is stored.
+        place(2, 1, QStringLiteral(" 졸    업"), QStringLiteral("grad"), combo(1), F::fkCodeName);
         place(3, 0, QStringLiteral(" 소 재 지"), QStringLiteral("sojeji"), text(2), F::fkText, 100, true);
         cmb_[0]->addItems({QStringLiteral("1 국민학교"), QStringLiteral("2 중학교"), QStringLiteral("3 고등학교"),
                            QStringLiteral("4 전문대학 "), QStringLiteral("5 대학 "), QStringLiteral("6 대학원 "),

@@ -100,17 +100,7 @@ void FBInsa_sel::btnRecEdit_Click()
 
 void FBInsa_sel::SyncUpdateInsa(RecordDialog* frm, int eUpdateMode)
 {
-    auto* dlg = qobject_cast<FBInsa_save*>(frm);
-    if (!dlg) return;
-    const int row = listform::SavedRow(spList, eUpdateMode);
-    if (row < 1) return;
-    spList->setText(1, row, dlg->htField(0)->Text());
-    spList->setText(2, row, dlg->htField(7)->Text());
-    const QString tel = dlg->htField(8)->Text();
-    spList->setText(3, row, tel.isEmpty() ? dlg->htField(9)->Text() : tel);
-    spList->setText(4, row, dlg->htField(11)->Text() + QLatin1Char(' ') + dlg->htField(12)->Text());
-    spList->setText(5, row, dlg->txtSub(1)->toPlainText());
-    listform::ShowSavedRow(spList, row);
+    if (frm) ShowSavedRecord(eUpdateMode, QStringLiteral("code = ?"), {frm->SavedKey()});
 }
 
 void FBInsa_sel::keyPressEvent(QKeyEvent* e)

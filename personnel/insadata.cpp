@@ -21,6 +21,10 @@ QString EmployeeListQuery(const EmployeeListFilter& f, SqlParams& params)
 {
     QString sql = QStringLiteral(
         "SELECT tvocode, code, busu, jikwi, name, indate, outdate, krdate, birthday, sex, hpno FROM tvinsa_mast");
+    if (!f.code.isEmpty()) {
+        params << f.code;
+        return sql + QStringLiteral(" WHERE code = ?");
+    }
     sql += WorkplaceWhere(f.office, params);
     if (!f.word.isEmpty())
         sql += QStringLiteral(" AND (") + MakeKeySearchCond(EmployeeListFindKeys(), f.findColumn, f.word, f.modeItem, params)
@@ -42,7 +46,7 @@ QString DetailTable(int kind)
     return QString::fromLatin1(tables[qBound(0, kind, 4)]);
 }
 
-QString DetailQuery(int kind, const QString& employeeCode, SqlParams& params)
+QString DetailQuery(int kind, const QString& employeeCode, SqlParams& params, qint64 seq)
 {
     static const char* const selects[5] = {
         "SELECT d.relate, d.name, d.serial, d.hakryuk, d.jikup, d.bigo, d.seq FROM tvinsa_family AS d",
@@ -51,8 +55,13 @@ QString DetailQuery(int kind, const QString& employeeCode, SqlParams& params)
         "SELECT d.mhcode, '' AS FKCODE06, d.gotdate, d.mhno, d.seq FROM tvinsa_license AS d",
         "SELECT d.evcode, '' AS FKCODE07, d.indate, d.outdate, d.bigo, d.seq FROM tvinsa_event AS d",
     };
+    const QString select = QString::fromLatin1(selects[qBound(0, kind, 4)]);
+    if (seq != 0) {
+        params << seq;
+        return select + QStringLiteral(" WHERE d.seq = ?");
+    }
     params << employeeCode;
-    return QString::fromLatin1(selects[qBound(0, kind, 4)]) + QStringLiteral(" WHERE d.ucode = ? ORDER BY d.seq");
+    return select + QStringLiteral(" WHERE d.ucode = ? ORDER BY d.seq");
 }
 
 qint64 DeleteDetail(int kind, qint64 seq)

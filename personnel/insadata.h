@@ -25,6 +25,7 @@ struct EmployeeListFilter {
     QString findColumn;  // column of the chosen search field (one of EmployeeListFindKeys)
     QString word;        // empty: no search
     QString modeItem;    // the match-mode combo's item text
+    QString code;        // not empty: that employee alone, whatever the filters (a saved row)
 };
 // SELECT tvocode, code, busu, jikwi, name, indate, outdate, krdate, birthday,
 // sex, hpno ... ORDER BY code.
@@ -41,8 +42,8 @@ InUseDelete DeleteEmployee(const QString& code);
 QString DetailTable(int kind);
 // The rows of one kind of an employee by seq: the tab's columns in order,
 // seq last; a field named "FKCODEnn" stands for the base-code name (group nn)
-// of the code in the field before it.
-QString DetailQuery(int kind, const QString& employeeCode, SqlParams& params);
+// of the code in the field before it. seq not 0: that row alone (a saved row).
+QString DetailQuery(int kind, const QString& employeeCode, SqlParams& params, qint64 seq = 0);
 // Deletes one detail row: rows deleted, 0 after a failure (its box shown).
 qint64 DeleteDetail(int kind, qint64 seq);
 

@@ -1,5 +1,6 @@
 #include "personnelreports.h"
 
+#include "comboenter.h"
 #include "fbinsa_save.h"
 #include "formhelpers.h"
 #include "globals.h"
@@ -8,11 +9,9 @@
 #include "textutil.h"
 #include "znterm.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -182,7 +181,7 @@ EmployeeListReport::EmployeeListReport(const Design& d, bool wide, QWidget* pare
     connect(cmbField0, &QComboBox::currentIndexChanged, this, [this] {
         if (isVisible()) Refresh_Sheet();
     });
-    cmbField0->installEventFilter(this);
+    comboenter::MovesOn(cmbField0);
     if (wide)
         SetColumns({QStringLiteral("근무지"), QStringLiteral("사원번호"), QStringLiteral("성명"), QStringLiteral("주민등록번호"),
                     QStringLiteral("우편번호"), QStringLiteral("주소"), QStringLiteral("면허번호"), QStringLiteral("입사일자"),
@@ -192,18 +191,6 @@ EmployeeListReport::EmployeeListReport(const Design& d, bool wide, QWidget* pare
         SetColumns({QStringLiteral("근무지"), QStringLiteral("사원번호"), QStringLiteral("성명"), QStringLiteral("특이사항")},
                    {6.62, 0, 8.75, 51.75});
     FinishLoad();
-}
-
-bool EmployeeListReport::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cmbField0 && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !cmbField0->view()->isVisible()) {
-            KeyToTab(k);
-            return true;
-        }
-    }
-    return ReportForm::eventFilter(watched, event);
 }
 
 QString EmployeeListReport::BuildQuery(SqlParams& params)

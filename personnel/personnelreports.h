@@ -63,7 +63,6 @@ protected:
     void FillRow(int row, const Recordset& rs) override;
     QString OwnSummary() const override;
     // Enter in the working-state combo moves on as Tab does.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void AfterCount(int n) override;
 
 private:

@@ -14,7 +14,7 @@ struct MenuItemDef {
     QString title;    // "[토반]..." registered and shown in the refusal
     QString form;     // form opened
     bool hidden = false;
-    QString about;    // what the screen is, where the caption does not say (docs/screens.md)
+    QString about;    // what the screen lists or edits, without its title (docs/screens.md)
     bool isSeparator() const { return caption.isEmpty(); }
 };
 

@@ -1,5 +1,6 @@
 #include "fr71005.h"
 
+#include "msgbox.h"
 #include "seams.h"
 #include "spreadgrid.h"
 #include "zntext.h"
@@ -22,6 +23,9 @@ ReportForm::Design OverviewDesign()
     d.sort = ReportForm::Sort::Off;
     d.keys = ReportForm::KeyF5;
     d.activateFirstRow = true;
+    d.oneBar = true;
+    d.gridPanel = true;
+    d.workplaceLabel = QStringLiteral("지역:");
     return d;
 }
 const char* const kCaptions[5] = {"가. 제작사 차종별 현황(단위 : 대)", "나. 년식별 현황(단위 : 대)", "가. 연령별(단위 : 명)",
@@ -32,8 +36,7 @@ const char* const kBoxTexts[6] = {"0", "0", "10", "0", "0", "3"};
 
 FR71005::FR71005(QWidget* parent) : StatReport(OverviewDesign(), parent)
 {
-    AreaLabel()->setText(QStringLiteral("지역:"));
-    OneBar(false);
+    ButtonsShown(false);
     for (int i = 0; i < 6; ++i) {
         htField[i] = new ZnText(this);
         htField[i]->setObjectName(QStringLiteral("htField_") + QString::number(i));
@@ -56,7 +59,7 @@ FR71005::FR71005(QWidget* parent) : StatReport(OverviewDesign(), parent)
         line->addStretch(1);
         return line;
     };
-    QGridLayout* g = GridPanel();
+    QGridLayout* g = listPanel;
     int row = 0;
     g->addWidget(Caption(QStringLiteral("▣ 차량현황"), true), row++, 0);
     for (int i = 0; i < 5; ++i) {
@@ -138,8 +141,12 @@ void FR71005::Refresh_Career()
 void FR71005::htField_Validate(int index)
 {
     if (!htField[index]->bChanged()) return;
-    if (index < 3)
-        Refresh_Age();
-    else
-        Refresh_Career();
+    try {
+        if (index < 3)
+            Refresh_Age();
+        else
+            Refresh_Career();
+    } catch (const DbError& e) {
+        ShowFaultBox(e, QStringLiteral("htField_Validate"), QStringLiteral("Form"), objectName());
+    }
 }

@@ -49,17 +49,14 @@ struct ColumnBuilder {
 };
 
 // Runs a count query and hands every row with its "data" count to `take`;
-// `t.ok` says whether the query ran, `t.anyRows` whether it returned rows.
+// `t.anyRows` says whether it returned rows. Throws DbError.
 template <class Take>
 void EachRow(CountTable& t, const QString& sql, const SqlParams& p, Take take)
 {
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
+    for (Recordset rs = Conn().queryOrThrow(sql, p); !rs.eof(); rs.MoveNext()) {
         t.anyRows = true;
         take(rs, rs.toInt(QStringLiteral("data")));
     }
-    CloseAdoObject(rs);
 }
 
 // Each row's "class" text and count.
@@ -160,23 +157,17 @@ MonthTable CountByMonth(const YearFilter& f)
                                            " FROM tvsago_mast AS m")
                             + BaseCondition(f, p, QStringLiteral(" WHERE "))
                             + QStringLiteral(" GROUP BY substr(m.dealdate, 6, 2), m.type3");
-        Recordset rs;
-        if (OpenRecordset(rs, sql, p) < 0) {
-            t.okKinds = false;
-        } else {
-            for (; !rs.eof(); rs.MoveNext()) {
-                int mon = 0, kind = 0;
-                if (!LeadingNumber(rs.text(QStringLiteral("mon")), &mon) || mon < 1 || mon > 12) {
-                    badDate += rs.toInt(QStringLiteral("data"));
-                    continue;
-                }
-                // Kinds other than 1 to 3 count in no column.
-                if (!LeadingNumber(rs.text(QStringLiteral("type3")), &kind) || kind < 1 || kind > 3) continue;
-                t.v[size_t(mon)][size_t(kind)] += double(rs.toInt(QStringLiteral("data")));
-                t.set[size_t(mon)][size_t(kind)] = true;
+        for (Recordset rs = Conn().queryOrThrow(sql, p); !rs.eof(); rs.MoveNext()) {
+            int mon = 0, kind = 0;
+            if (!LeadingNumber(rs.text(QStringLiteral("mon")), &mon) || mon < 1 || mon > 12) {
+                badDate += rs.toInt(QStringLiteral("data"));
+                continue;
             }
+            // Kinds other than 1 to 3 count in no column.
+            if (!LeadingNumber(rs.text(QStringLiteral("type3")), &kind) || kind < 1 || kind > 3) continue;
+            t.v[size_t(mon)][size_t(kind)] += double(rs.toInt(QStringLiteral("data")));
+            t.set[size_t(mon)][size_t(kind)] = true;
         }
-        CloseAdoObject(rs);
     }
     {
         SqlParams p;
@@ -185,23 +176,17 @@ MonthTable CountByMonth(const YearFilter& f)
                                            " FROM tvsago_mast AS m, tvsago_people AS d WHERE m.mno = d.mno")
                             + BaseCondition(f, p, QStringLiteral(" AND "))
                             + QStringLiteral(" GROUP BY substr(m.dealdate, 6, 2), d.injury");
-        Recordset rs;
-        if (OpenRecordset(rs, sql, p) < 0) {
-            t.okInjuries = false;
-        } else {
-            for (; !rs.eof(); rs.MoveNext()) {
-                int mon = 0, injury = 0;
-                if (!LeadingNumber(rs.text(QStringLiteral("mon")), &mon) || mon < 1 || mon > 12) continue;
-                if (LeadingNumber(rs.text(QStringLiteral("injury")), &injury) && injury >= 1 && injury <= 3) {
-                    t.v[size_t(mon)][size_t(4 + injury)] += double(rs.toInt(QStringLiteral("data1")));
-                    t.set[size_t(mon)][size_t(4 + injury)] = true;
-                }
-                // Payments count whatever the injury, in thousands of won.
-                t.v[size_t(mon)][8] += rs.toDouble(QStringLiteral("data2")) / 1000.0;
-                t.set[size_t(mon)][8] = true;
+        for (Recordset rs = Conn().queryOrThrow(sql, p); !rs.eof(); rs.MoveNext()) {
+            int mon = 0, injury = 0;
+            if (!LeadingNumber(rs.text(QStringLiteral("mon")), &mon) || mon < 1 || mon > 12) continue;
+            if (LeadingNumber(rs.text(QStringLiteral("injury")), &injury) && injury >= 1 && injury <= 3) {
+                t.v[size_t(mon)][size_t(4 + injury)] += double(rs.toInt(QStringLiteral("data1")));
+                t.set[size_t(mon)][size_t(4 + injury)] = true;
             }
+            // Payments count whatever the injury, in thousands of won.
+            t.v[size_t(mon)][8] += rs.toDouble(QStringLiteral("data2")) / 1000.0;
+            t.set[size_t(mon)][8] = true;
         }
-        CloseAdoObject(rs);
     }
     if (badDate > 0)
         t.notes << LeftOutNote(QStringLiteral("사고일자가 올바르지 않은 사고가"), badDate, QStringLiteral("건"),
@@ -211,7 +196,7 @@ MonthTable CountByMonth(const YearFilter& f)
 
 // ---- FR72015 -------------------------------------------------------------------
 
-QVector<DateRow> CountInjuriesByDate(const YearFilter& f, bool* ok)
+QVector<DateRow> CountInjuriesByDate(const YearFilter& f)
 {
     SqlParams p;
     const QString sql = QStringLiteral("SELECT m.dealdate, d.injury, COUNT(*) AS data1"
@@ -219,11 +204,9 @@ QVector<DateRow> CountInjuriesByDate(const YearFilter& f, bool* ok)
                         + BaseCondition(f, p, QStringLiteral(" AND "), QStringLiteral(" AND d.injury <> '0'"))
                         + QStringLiteral(" GROUP BY m.dealdate, d.injury ORDER BY m.dealdate");
     QVector<DateRow> out;
-    Recordset rs;
-    *ok = OpenRecordset(rs, sql, p) >= 0;
     bool first = true;
     QString prev;
-    for (; *ok && !rs.eof(); rs.MoveNext()) {
+    for (Recordset rs = Conn().queryOrThrow(sql, p); !rs.eof(); rs.MoveNext()) {
         const QString date = rs.text(QStringLiteral("dealdate"));
         if (first || date != prev) {
             first = false;
@@ -236,7 +219,6 @@ QVector<DateRow> CountInjuriesByDate(const YearFilter& f, bool* ok)
             out.last().set[size_t(injury + 1)] = true;
         }
     }
-    CloseAdoObject(rs);
     return out;
 }
 
@@ -261,12 +243,10 @@ MakerTable CountByMakerYear(const YearFilter& f, int currentYear)
                                        " COUNT(*) AS data1 FROM tvsago_mast AS m")
                         + BaseCondition(f, p, QStringLiteral(" WHERE "))
                         + QStringLiteral(" GROUP BY trim(m.carmaker), substr(m.caryear, 1, 4) ORDER BY trim(m.carmaker)");
-    Recordset rs;
-    t.ok = OpenRecordset(rs, sql, p) >= 0;
     qint64 future = 0;
     bool first = true;
     QString prev;
-    for (; t.ok && !rs.eof(); rs.MoveNext()) {
+    for (Recordset rs = Conn().queryOrThrow(sql, p); !rs.eof(); rs.MoveNext()) {
         const qint64 n = rs.toInt(QStringLiteral("data1"));
         const int col = ModelYearColumn(rs.text(QStringLiteral("yyyy")), currentYear);
         if (col == 0) {
@@ -282,7 +262,6 @@ MakerTable CountByMakerYear(const YearFilter& f, int currentYear)
         t.rows.last().n[size_t(col)] += n;
         t.rows.last().set[size_t(col)] = true;
     }
-    CloseAdoObject(rs);
     if (future > 0)
         t.notes << LeftOutNote(QStringLiteral("연식이 올해 이후인 사고차량이"), future, QStringLiteral("건"),
                                QStringLiteral("사고차량의 연식"));
@@ -291,18 +270,16 @@ MakerTable CountByMakerYear(const YearFilter& f, int currentYear)
 
 // ---- FR72025 -------------------------------------------------------------------
 
-QVector<CauseRow> CountByCause(const YearFilter& f, bool* ok)
+QVector<CauseRow> CountByCause(const YearFilter& f)
 {
     SqlParams p;
     const QString sql = QStringLiteral("SELECT trim(m.law) AS law, COUNT(*) AS data1 FROM tvsago_mast AS m")
                         + BaseCondition(f, p, QStringLiteral(" WHERE "))
                         + QStringLiteral(" GROUP BY trim(m.law) ORDER BY trim(m.law)");
     QVector<CauseRow> out;
-    Recordset rs;
-    *ok = OpenRecordset(rs, sql, p) >= 0;
     bool first = true;
     QString prev;
-    for (; *ok && !rs.eof(); rs.MoveNext()) {
+    for (Recordset rs = Conn().queryOrThrow(sql, p); !rs.eof(); rs.MoveNext()) {
         const QString cause = rs.text(QStringLiteral("law")).trimmed();
         if (first || cause != prev) {
             first = false;
@@ -311,7 +288,6 @@ QVector<CauseRow> CountByCause(const YearFilter& f, bool* ok)
         }
         out.last().n += rs.toInt(QStringLiteral("data1"));
     }
-    CloseAdoObject(rs);
     return out;
 }
 

@@ -1,7 +1,8 @@
 // Counting logic of the statistics screens, without widgets: a year and its
 // filters (or a workplace and the band settings) in, tables of counts out.
 // Rows whose class has no place in a grid are left out and described in
-// `notes` (one information text each), never written anywhere else.
+// `notes` (one information text each), never written anywhere else. A query
+// that fails throws DbError; the screen's trap shows it.
 #pragma once
 
 #include "sqlitedb.h"
@@ -51,7 +52,6 @@ struct CountColumn {
 };
 
 struct CountTable {
-    bool ok = true;                 // every query ran
     bool anyRows = false;           // the query returned rows
     QVector<CountColumn> cols;      // count columns, in order (no "계")
     QStringList notes;              // rows left out
@@ -60,7 +60,6 @@ struct CountTable {
 // ---- FR72010: months × kinds and injuries --------------------------------------
 
 struct MonthTable {
-    bool okKinds = true, okInjuries = true;
     // [month 1..12][column 1..8]; column 8 is the damage in thousands of won.
     std::array<std::array<double, 9>, 13> v{};
     std::array<std::array<bool, 9>, 13> set{};
@@ -75,7 +74,7 @@ struct DateRow {
     std::array<qint64, 5> n{};     // columns 2..4
     std::array<bool, 5> set{};
 };
-QVector<DateRow> CountInjuriesByDate(const YearFilter& f, bool* ok);
+QVector<DateRow> CountInjuriesByDate(const YearFilter& f);
 
 // ---- FR72020: maker × model year ---------------------------------------------------
 
@@ -89,7 +88,6 @@ struct MakerRow {
     std::array<bool, 9> set{};
 };
 struct MakerTable {
-    bool ok = true;
     QVector<MakerRow> rows;
     QStringList notes;
 };
@@ -102,7 +100,7 @@ struct CauseRow {
     qint64 n = 0;
 };
 // Causes in a fixed order (by the trimmed cause); blanks around a cause merge.
-QVector<CauseRow> CountByCause(const YearFilter& f, bool* ok);
+QVector<CauseRow> CountByCause(const YearFilter& f);
 
 // ---- FR72030: one-row class grids ---------------------------------------------------
 

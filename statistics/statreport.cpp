@@ -1,5 +1,6 @@
 #include "statreport.h"
 
+#include "comboenter.h"
 #include "globals.h"
 #include "msgbox.h"
 #include "seams.h"
@@ -8,10 +9,8 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,37 +125,12 @@ void StatReport::ShowNotes(const QStringList& notes)
     }
 }
 
-QBoxLayout* StatReport::TopBar() const { return qobject_cast<QBoxLayout*>(topFilters->parent()); }
-
-QLabel* StatReport::AreaLabel() const { return qobject_cast<QLabel*>(TopBar()->itemAt(0)->widget()); }
-
-void StatReport::OneBar(bool printAndExcel)
+void StatReport::ButtonsShown(bool printAndExcel)
 {
-    auto* bottom = qobject_cast<QBoxLayout*>(bottomFilters->parent());
-    bottom->removeWidget(btnQuery);
-    bottom->removeWidget(btnPrint);
-    QBoxLayout* top = TopBar();
-    const int at = top->indexOf(btnExcel);
-    top->insertWidget(at, btnPrint);
-    top->insertWidget(at, btnQuery);
     btnPrint->setVisible(printAndExcel);
     btnExcel->setVisible(printAndExcel);
     // The filters and four buttons share one bar of a narrow window.
     for (QPushButton* b : {btnQuery, btnPrint, btnExcel, btnClose}) b->setMaximumWidth(80);
-}
-
-QGridLayout* StatReport::GridPanel()
-{
-    auto* main = qobject_cast<QBoxLayout*>(layout());
-    main->removeWidget(spList);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("pnlList"));
-    auto* g = new QGridLayout(panel);
-    g->setContentsMargins(3, 3, 3, 3);
-    g->setVerticalSpacing(2);
-    main->addWidget(panel, 1);
-    spList->setParent(panel);
-    return g;
 }
 
 SpreadGrid* StatReport::NewGrid(int index)
@@ -180,7 +154,17 @@ QLabel* StatReport::Caption(const QString& text, bool heading)
 
 // ---- YearlyReport -------------------------------------------------------------
 
-YearlyReport::YearlyReport(const Design& d, bool labels, bool yearClick, QWidget* parent) : StatReport(d, parent)
+namespace {
+// "지역:" before the workplace with labels, else no label.
+ReportForm::Design Labelled(ReportForm::Design d, bool labels)
+{
+    d.workplaceLabel = labels ? QStringLiteral("지역:") : QString();
+    return d;
+}
+}  // namespace
+
+YearlyReport::YearlyReport(const Design& d, bool labels, bool yearClick, QWidget* parent)
+    : StatReport(Labelled(d, labels), parent)
 {
     cmbYear = new QComboBox(this);
     cmbYear->setObjectName(QStringLiteral("cmbYear"));
@@ -202,7 +186,7 @@ YearlyReport::YearlyReport(const Design& d, bool labels, bool yearClick, QWidget
         cmbType[i]->addItems(items[i]);
         cmbType[i]->setCurrentIndex(0);
         cmbType[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        cmbType[i]->installEventFilter(this);
+        comboenter::MovesOn(cmbType[i]);
         connect(cmbType[i], &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible()) Refresh_Sheet();
         });
@@ -212,20 +196,12 @@ YearlyReport::YearlyReport(const Design& d, bool labels, bool yearClick, QWidget
             if (isVisible()) Refresh_Sheet();
         });
 
-    QBoxLayout* top = TopBar();
-    QLabel* area = AreaLabel();
-    top->insertWidget(0, cmbType[0]);
-    top->insertWidget(0, cmbType[1]);
-    top->insertWidget(0, cmbYear);
-    if (labels) {
-        top->insertWidget(0, new QLabel(QStringLiteral("년도:"), this));
-        area->setText(QStringLiteral("지역:"));
-    } else {
-        area->hide();
-    }
-    OneBar(d.keys & KeyF7);
+    if (labels) leadFilters->addWidget(new QLabel(QStringLiteral("년도:"), this));
+    leadFilters->addWidget(cmbYear);
+    leadFilters->addWidget(cmbType[1]);
+    leadFilters->addWidget(cmbType[0]);
+    ButtonsShown(d.keys & KeyF7);
     cmbAreaPart->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    top->setStretch(top->indexOf(cmbAreaPart), 0);
 }
 
 stats::YearFilter YearlyReport::Filter() const
@@ -257,24 +233,13 @@ QString YearlyReport::FilterSummary() const
 
 QWidget* YearlyReport::FirstFilter() const { return cmbYear; }
 
-bool YearlyReport::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == cmbType[0] || watched == cmbType[1])) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return StatReport::eventFilter(watched, event);
-}
-
 // ---- FR72010 ------------------------------------------------------------------
 
 namespace {
 ReportForm::Design YearlyDesign(const char* name, const char* caption)
 {
     ReportForm::Design d{QString::fromUtf8(name), QString::fromUtf8(caption)};
+    d.oneBar = true;
     d.employeeRange = false;
     d.listAtLoad = true;
     d.activateFirstRow = true;
@@ -362,8 +327,7 @@ void FR72015::InitSheet()
 int FR72015::Fill()
 {
     CheckYear();
-    bool ok = false;
-    const QVector<stats::DateRow> rows = stats::CountInjuriesByDate(Filter(), &ok);
+    const QVector<stats::DateRow> rows = stats::CountInjuriesByDate(Filter());
     spList->setMaxRows(int(rows.size()));
     for (int r = 1; r <= rows.size(); ++r) {
         const stats::DateRow& d = rows[r - 1];
@@ -427,8 +391,7 @@ void FR72025::InitSheet()
 int FR72025::Fill()
 {
     CheckYear();
-    bool ok = false;
-    const QVector<stats::CauseRow> rows = stats::CountByCause(Filter(), &ok);
+    const QVector<stats::CauseRow> rows = stats::CountByCause(Filter());
     spList->setMaxRows(int(rows.size()));
     for (int r = 1; r <= rows.size(); ++r) {
         spList->setText(1, r, rows[r - 1].cause);
@@ -449,6 +412,7 @@ ReportForm::Design AnalysisDesign(const char* name, const char* caption)
     d.sort = ReportForm::Sort::Off;
     d.rowOpen = false;
     d.keys = ReportForm::KeyF5;
+    d.gridPanel = true;
     return d;
 }
 
@@ -461,7 +425,7 @@ const char* const kAnalysisClasses[8] = {"m.cargroup", "m.jong", "", "", "", "m.
 
 FR72030::FR72030(QWidget* parent) : YearlyReport(AnalysisDesign("FR72030", "인명사상 교통사고 분석1"), true, false, parent)
 {
-    QGridLayout* g = GridPanel();
+    QGridLayout* g = listPanel;
     // Grids 2 and 3, and 6 and 7, share a line.
     const int rowOf[8] = {0, 2, 4, 4, 6, 8, 10, 10};
     for (int i = 0; i < 8; ++i) {
@@ -515,7 +479,7 @@ int FR72030::Fill()
 
 FR72035::FR72035(QWidget* parent) : YearlyReport(AnalysisDesign("FR72035", "인명사상 교통사고 분석2"), true, false, parent)
 {
-    QGridLayout* g = GridPanel();
+    QGridLayout* g = listPanel;
     const char* const captions[4] = {"< 운전자 연령별 교통사고 현황 >", "< 운전자 학력별 교통사고 현황 >",
                                      "< 운전자 경력별 교통사고 현황 >", "< 인명사상피해자 성별 및 연령별 교통사고 현황 >"};
     auto* unit = new QLabel(QStringLiteral("(단위:건)"), this);

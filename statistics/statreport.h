@@ -6,7 +6,6 @@
 #include "reportframe.h"
 #include "statdata.h"
 
-class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -36,15 +35,11 @@ public:
     static void ShowNotes(const QStringList& notes);
 
 protected:
+    // Designs with Design::oneBar; several grids with Design::gridPanel.
     explicit StatReport(const Design& d, QWidget* parent = nullptr);
-    // One bar: the query (and print) buttons join the top bar; the print and
-    // Excel buttons are hidden unless the variant has them.
-    void OneBar(bool printAndExcel);
-    QBoxLayout* TopBar() const;
-    // The frame's "근무지:" label.
-    QLabel* AreaLabel() const;
-    // Replaces the single grid area by a panel of captioned grids; spList is grid 0.
-    QGridLayout* GridPanel();
+    // The print and Excel buttons are hidden unless the variant has them.
+    void ButtonsShown(bool printAndExcel);
+    // Grid 0 is spList; the others are made here, for the frame's listPanel (Design::gridPanel).
     grid::SpreadGrid* NewGrid(int index);
     QLabel* Caption(const QString& text, bool heading = false);
 
@@ -69,7 +64,6 @@ protected:
     // labels: "년도:" and "지역:"; yearClick: choosing a year queries.
     YearlyReport(const Design& d, bool labels, bool yearClick, QWidget* parent);
     QWidget* FirstFilter() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // 총 교통사고 현황: months by kind, injury and damage.

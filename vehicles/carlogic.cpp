@@ -358,6 +358,10 @@ QString CarListQuery(const CarListFilter& f, SqlParams& params)
 {
     QString sql = QStringLiteral("SELECT tvocode, code, carno, carmaker, carserial, carmodel, wondform, cargroup,"
                                  " enddate, carmakeyear, bigo FROM delcar");
+    if (f.code != 0) {
+        params << f.code;
+        return sql + QStringLiteral(" WHERE code = ?");
+    }
     sql += WorkplaceWhere(f.office, params);
     if (!f.word.isEmpty())
         sql += QStringLiteral(" AND (") + MakeKeySearchCond(CarListFindKeys(), f.findColumn, f.word, f.modeItem, params)

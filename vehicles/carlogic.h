@@ -105,6 +105,7 @@ struct CarListFilter {
     QString findColumn;  // column of the chosen search field
     QString word;        // empty: no search
     QString modeItem;    // the match-mode combo's item text
+    qint64 code = 0;     // not 0: that vehicle alone, whatever the filters (a saved row)
 };
 // SELECT tvocode, code, carno, carmaker, carserial, carmodel, wondform,
 // cargroup, enddate, carmakeyear, bigo ... ORDER BY carno, code.

@@ -122,28 +122,28 @@ void FBCar_admin::AddWhenEmpty()
     spList->setFocus();
 }
 
-void FBCar_admin::Fill()
+QString FBCar_admin::ListQuery(SqlParams& params, const QString& key)
 {
     carlogic::CarListFilter f;
     f.office = cmbAreaPart->currentIndex() > 0 ? cmbAreaPart->currentData().toLongLong() : 0;
     f.findColumn = cmbFindKey->Text2();
     f.word = htName->Text();
     f.modeItem = cmbFindOP->currentText();
-    SqlParams params;
-    const QString sql = carlogic::CarListQuery(f, params);
-    Recordset rs;
-    const int n = OpenRecordset(rs, sql, params);
-    if (n > 0) {
-        spList->setMaxRows(n);
-        const char* const cols[kKeyCol - 1] = {"carno",       "carmaker", "carserial", "carmodel", "wondform",
-                                               "cargroup",    "carmakeyear", "enddate", "bigo",    "code"};
-        int row = 1;
-        for (; !rs.eof(); rs.MoveNext(), ++row) {
-            spList->setText(1, row, GetOfficeName(rs.toInt(QStringLiteral("tvocode"))));
-            for (int c = 2; c <= kKeyCol; ++c) spList->setText(c, row, rs.text(QString::fromLatin1(cols[c - 2])));
-        }
-    }
-    CloseAdoObject(rs);
+    f.code = key.toLongLong();
+    return carlogic::CarListQuery(f, params);
+}
+
+listform::RowWriter FBCar_admin::RowWriterOf(RowReader& rd)
+{
+    const char* const cols[kKeyCol - 1] = {"carno",       "carmaker", "carserial", "carmodel", "wondform",
+                                           "cargroup",    "carmakeyear", "enddate", "bigo",    "code"};
+    const int fOffice = rd.fieldIndex(QStringLiteral("tvocode"));
+    QList<int> fields;
+    for (const char* c : cols) fields << rd.fieldIndex(QString::fromLatin1(c));
+    return [this, &rd, fOffice, fields](int row) {
+        spList->setText(1, row, GetOfficeName(rd.toInt(fOffice)));
+        for (int c = 2; c <= kKeyCol; ++c) spList->setText(c, row, rd.text(fields[c - 2]));
+    };
 }
 
 void FBCar_admin::btnAdd_Click()
@@ -180,23 +180,6 @@ QString FBCar_admin::PrintHeadLeft() const
 
 void FBCar_admin::SyncUpdateDCar(RecordDialog* frm, int eUpdateMode)
 {
-    const auto* view = dynamic_cast<const ICarRecordView*>(frm);
-    if (!view) return;
-    const carlogic::CarRecord rec = view->SavedCar();
-    const int row = listform::SavedRow(spList, eUpdateMode);
-    if (eUpdateMode == fmNew) ShowRecCount();
-    if (row < 1) return;
-    const auto v = [&rec](const char* c) { return rec.value(QString::fromLatin1(c)); };
-    spList->setText(1, row, GetOfficeName(v("tvocode").toLongLong()));
-    spList->setText(2, row, rec.carno());
-    spList->setText(3, row, v("carmaker"));
-    spList->setText(4, row, v("carserial"));
-    spList->setText(5, row, v("carmodel"));
-    spList->setText(6, row, v("wondform"));
-    spList->setText(7, row, v("cargroup"));
-    spList->setText(8, row, v("carmakeyear"));
-    spList->setText(9, row, v("enddate"));
-    spList->setText(10, row, v("bigo"));
-    spList->setText(kKeyCol, row, QString::number(rec.code));
-    listform::ShowSavedRow(spList, row);
+    if (const auto* view = dynamic_cast<const ICarRecordView*>(frm))
+        ShowSaved(QString::number(view->SavedCar().code), eUpdateMode);
 }

@@ -27,6 +27,7 @@ public:
     Q_INVOKABLE void SyncUpdateDCar(RecordDialog* frm, int eUpdateMode);
 
 protected:
-    void Fill() override;
+    QString ListQuery(SqlParams& params, const QString& key) override;
+    listform::RowWriter RowWriterOf(RowReader& rd) override;
     void AddWhenEmpty() override;
 };

@@ -86,19 +86,8 @@ void FBCar_sel::btnEdit_Click()
 
 void FBCar_sel::SyncUpdateDCar(RecordDialog* frm, int eUpdateMode)
 {
-    const auto* view = dynamic_cast<const ICarRecordView*>(frm);
-    if (!view) return;
-    const carlogic::CarRecord rec = view->SavedCar();
-    const int row = listform::SavedRow(spList, eUpdateMode);
-    if (row < 1) return;
-    spList->setText(1, row, QString::number(rec.code));
-    spList->setText(2, row, rec.carcode());
-    spList->setText(3, row, rec.carno());
-    spList->setText(4, row, rec.value(QStringLiteral("carserial")));
-    spList->setText(5, row, rec.value(QStringLiteral("carmodel")));
-    spList->setText(6, row, rec.value(QStringLiteral("wondform")));
-    spList->setText(7, row, rec.value(QStringLiteral("carmakeyear")));
-    listform::ShowSavedRow(spList, row);
+    if (const auto* view = dynamic_cast<const ICarRecordView*>(frm))
+        ShowSavedRecord(eUpdateMode, QStringLiteral("code = ?"), {view->SavedCar().code});
 }
 
 void FBCar_sel::keyPressEvent(QKeyEvent* e)

@@ -47,6 +47,13 @@ QString focusedName(QWidget* win)
     return w ? w->objectName() : QString();
 }
 
+QStringList rowTexts(grid::SpreadGrid* g, int row)
+{
+    QStringList out;
+    for (int c = 1; c <= g->maxCols(); ++c) out << g->text(c, row);
+    return out;
+}
+
 QString column(grid::SpreadGrid* g, int col)
 {
     QStringList out;
@@ -97,6 +104,7 @@ private slots:
     void expenseView();
     void listDeleteWithPersons();
     void listAddPresetsSide();
+    void editShowsStoredRows();
     void reportTotalsAndSort();
     void reportFiltersClear();
     void printedSummary_data();
@@ -590,6 +598,43 @@ void TestForms::listAddPresetsSide()
     QCOMPARE(list.spList->text(5, 1), QStringLiteral("김운전"));
     QCOMPARE(list.spList->text(8, 1), QStringLiteral("버스"));
     QCOMPARE(list.lblRecCount->text(), QStringLiteral("1"));
+}
+
+// After an edit the accident list and the dialog's persons grid show the
+// rows as stored, the same as a fresh listing shows them.
+void TestForms::editShowsStoredRows()
+{
+    const qint64 a = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"), QStringLiteral("1"), QStringLiteral("2"),
+                                    QStringLiteral("1"), 1, QStringLiteral("09:30"));
+    afix::person(a, QStringLiteral("갑"));
+    FBSaGo_admin list;
+    list.spList->setActiveCell(1, 1);
+    QStringList personRow, freshPersonRow;
+    env->modal.push([&](QDialog* d) {
+        auto* s = qobject_cast<FBSaGo_save*>(d);
+        if (!s) return 0;
+        env->modal.push([](QDialog* pd) {
+            auto* p = qobject_cast<FBSaGo_subPeople*>(pd);
+            if (!p) return 0;
+            p->htField(8)->SetText(QStringLiteral("010-1234-5678"));
+            p->btnSave_Click();
+            return 1;
+        });
+        s->spList->setActiveCell(1, 1);
+        s->btnDtlEdit_Click();
+        personRow = rowTexts(s->spList, 1);
+        s->DispPeopleList();
+        freshPersonRow = rowTexts(s->spList, 1);
+        s->htField(3)->SetText(QStringLiteral("새 장소"));
+        s->btnSave_Click();
+        return 1;
+    });
+    list.btnEdit_Click();
+    QVERIFY(personRow.contains(QStringLiteral("010-1234-5678")));
+    QCOMPARE(personRow, freshPersonRow);
+    FBSaGo_admin fresh;
+    QCOMPARE(list.spList->text(10, 1), QStringLiteral("새 장소"));
+    QCOMPARE(rowTexts(list.spList, 1), rowTexts(fresh.spList, 1));
 }
 
 void TestForms::reportTotalsAndSort()

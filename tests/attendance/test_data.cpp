@@ -51,6 +51,8 @@ private slots:
     void workplaceChange();
     void monthText_data();
     void monthText();
+    void monthlyBook();
+    void monthlyBookMarks();
 
 private:
     TestEnv* env = nullptr;
@@ -407,6 +409,77 @@ void TestData::monthText()
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QCOMPARE(IsMonthText(text), ok);
+}
+
+namespace {
+QString dayText(const MonthlyBook& b, int driver, int day) { return b.drivers[driver].days[day - 1].text; }
+BookMark dayMark(const MonthlyBook& b, int driver, int day) { return b.drivers[driver].days[day - 1].mark; }
+}  // namespace
+
+void TestData::monthlyBook()
+{
+    using afix::attend;
+    attend(QStringLiteral("2026-12-01"), 1, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    attend(QStringLiteral("2026-12-02"), 1, 7, QStringLiteral("0101"), 0.5, QStringLiteral("0001"), QStringLiteral("0002"));
+    attend(QStringLiteral("2026-12-02"), 1, 7, QStringLiteral("0101"), 1, QStringLiteral("0003"), {}, {}, 2);
+    attend(QStringLiteral("2026-12-03"), 1, 7, QStringLiteral("0102"), 0, QStringLiteral("0002"), {}, QStringLiteral("병가"));
+    attend(QStringLiteral("2026-12-11"), 1, 7, QString(), 1, QStringLiteral("0001"));
+    attend(QStringLiteral("2026-12-11"), 1, 7, QStringLiteral("0103"), 0.5, QStringLiteral("0002"), QStringLiteral("9999"));
+    attend(QStringLiteral("2026-12-11"), 1, 7, QStringLiteral("0103"), 1, QStringLiteral("0002"));  // twice that day
+    attend(QStringLiteral("2026-11-30"), 1, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+
+    const MonthlyBook b = ReadMonthlyBook(QStringLiteral("2026-12"), std::nullopt);
+    QCOMPARE(b.days, 31);
+    QCOMPARE(b.rows, 8);  // each slot of a row counts: driver 2 of the half day too
+    QCOMPARE(b.drivers.size(), 3);
+    QCOMPARE(b.drivers[1].code, QStringLiteral("0002"));
+    QCOMPARE(b.drivers[1].name, QStringLiteral("이나"));
+    QCOMPARE(dayText(b, 0, 1), QStringLiteral("출근"));
+    QCOMPARE(dayText(b, 0, 2), QStringLiteral("출결"));
+    QCOMPARE(dayText(b, 1, 2), QStringLiteral("출결"));
+    QCOMPARE(dayText(b, 1, 3), QStringLiteral("병가"));
+    QCOMPARE(dayMark(b, 1, 3), BookMark::Absent);
+    // Days up to the last entered day without a row are absences; later days stay empty.
+    QCOMPARE(dayText(b, 0, 4), QStringLiteral("결근"));
+    QCOMPARE(dayMark(b, 0, 4), BookMark::Absent);
+    QCOMPARE(dayText(b, 0, 12), QString());
+    // Twice on the 11th: the later text, marked, one message, both in the sum.
+    QCOMPARE(dayText(b, 1, 11), QStringLiteral("출근"));
+    QCOMPARE(dayMark(b, 1, 11), BookMark::Twice);
+    QCOMPARE(b.twice.size(), 1);
+    QCOMPARE(TwiceMessage(b.twice[0]), QStringLiteral("동일일자로 2번 입력된 중복자료가 발견되었습니다!\n사원:이나  일자:11"));
+    QCOMPARE(b.drivers[1].worked, 2.0);
+    QCOMPARE(b.drivers[0].worked, 2.5);
+    QVERIFY(b.drivers[0].anyWorked);
+
+    // With a workplace: its drivers only, absences up to any workplace's last day.
+    const MonthlyBook w = ReadMonthlyBook(QStringLiteral("2026-12"), 2);
+    QCOMPARE(w.drivers.size(), 1);
+    QCOMPARE(dayText(w, 0, 11), QStringLiteral("결근"));
+    QCOMPARE(dayText(w, 0, 12), QString());
+}
+
+void TestData::monthlyBookMarks()
+{
+    using afix::attend;
+    attend(QStringLiteral("2026-12-05"), 1, 7, QString(), 0, QStringLiteral("0001"));
+    attend(QStringLiteral("2026-12-05"), 1, 7, QString(), 1, QStringLiteral("0002"));
+    attend(QStringLiteral("2026-12-05"), 1, 7, QString(), 0.5, QStringLiteral("0003"), {}, {}, 2);
+    attend(QStringLiteral("2026-12-06"), 1, 7, QString(), 7, QStringLiteral("0002"));
+    const MonthlyBook b = ReadMonthlyBook(QStringLiteral("2026-12"), std::nullopt);
+    QCOMPARE(dayMark(b, 0, 5), BookMark::Absent);
+    QCOMPARE(dayText(b, 0, 5), QStringLiteral("결근"));
+    QCOMPARE(dayMark(b, 1, 5), BookMark::Full);
+    QCOMPARE(dayMark(b, 2, 5), BookMark::Half);
+    // A day count that is neither a full nor a half day.
+    QCOMPARE(dayText(b, 1, 6), QStringLiteral("근무?"));
+    QCOMPARE(dayMark(b, 1, 6), BookMark::Unknown);
+    QCOMPARE(b.drivers[1].worked, 1.0);
+    // Only an absence: no sum shown.
+    QVERIFY(!b.drivers[0].anyWorked);
+    QCOMPARE(dayMark(b, 0, 1), BookMark::Absent);
+    QCOMPARE(dayMark(b, 0, 7), BookMark::None);
+    QVERIFY(ReadMonthlyBook(QStringLiteral("2026-11"), std::nullopt).drivers.isEmpty());
 }
 
 QTEST_MAIN(TestData)

@@ -200,27 +200,25 @@ void TestReports::monthlyBook()
     QCOMPARE(f.spList->maxCols(), 3);
     QCOMPARE(sh->headerText(0, 2), QStringLiteral("0002"));
     QCOMPARE(sh->headerText(1, 2), QStringLiteral("이나"));
+    // The book's texts (the rules are the data library's), coloured by their mark.
     QCOMPARE(f.spList->text(1, 1), QStringLiteral("출근"));
     QCOMPARE(sh->foreColor(1, 1), QColor(0, 0, 255));
-    QCOMPARE(f.spList->text(1, 2), QStringLiteral("출결"));
-    QCOMPARE(f.spList->text(2, 2), QStringLiteral("출결"));
     QCOMPARE(f.spList->text(2, 3), QStringLiteral("병가"));
     QCOMPARE(sh->foreColor(2, 3), QColor(255, 0, 0));
-    // Days up to the last entered day without a row are absences; later days stay empty.
     QCOMPARE(f.spList->text(1, 4), QStringLiteral("결근"));
     QCOMPARE(f.spList->text(1, 12), QString());
-    // Twice on the 11th: green, black, the later text, one message, both in "계".
+    // Twice on the 11th: green, black, the later text, its message shown.
     QCOMPARE(f.spList->text(2, 11), QStringLiteral("출근"));
     QCOMPARE(sh->backColor(2, 11), QColor(0, 255, 0));
     QCOMPARE(sh->foreColor(2, 11), QColor(0, 0, 0));
     QVERIFY(env->messages.saw(QStringLiteral("동일일자로 2번 입력된 중복자료가 발견되었습니다!\n사원:이나  일자:11")));
+    // The sums in "계".
     QCOMPARE(f.spList->text(2, 32), QStringLiteral("2"));
     QCOMPARE(f.spList->text(1, 32), QStringLiteral("2.5"));
-    // With a workplace: its drivers only, absences up to any workplace's last day.
+    // With a workplace: its drivers only.
     f.cmbAreaPart->setCurrentIndex(f.cmbAreaPart->findData(2));
     f.Refresh_Sheet();
     QCOMPARE(f.spList->maxCols(), 1);
-    QCOMPARE(f.spList->text(1, 11), QStringLiteral("결근"));
 }
 
 void TestReports::monthlyBookColoursEachCell()

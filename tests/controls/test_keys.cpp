@@ -1,6 +1,7 @@
 // Keys as on-screen keyboards, remote desktops and key senders deliver them
 // (the key code is the character itself), the focus sign of drop-down lists
 // and typing while a list closes.
+#include "comboenter.h"
 #include "controlform.h"
 #include "fakeseams.h"
 #include "formsetup.h"
@@ -58,6 +59,8 @@ private slots:
     void focusedListsShowIt_data();
     void focusedListsShowIt();
     void typingRightAfterListClosesIsKept();
+    void enterInFilterCombo_data();
+    void enterInFilterCombo();
 };
 
 void TestKeys::initTestCase()
@@ -120,6 +123,38 @@ void TestKeys::focusedListsShowIt_data()
     QTest::newRow("plain list") << QString();
     QTest::newRow("required list") << QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }");
     QTest::newRow("required workplace") << QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }");
+}
+
+void TestKeys::enterInFilterCombo_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+// Enter in a filter combo with its list closed moves on as Tab does, or runs
+// the query; each combo's own filter, whatever form it stands on.
+void TestKeys::enterInFilterCombo()
+{
+    QFETCH(int, key);
+    auto* moves = new QComboBox;
+    moves->addItems({QStringLiteral("[전체]"), QStringLiteral("1 신고")});
+    comboenter::MovesOn(moves);
+    Form form(moves);
+    moves->setFocus();
+    QTest::keyClick(moves, Qt::Key(key));
+    settle();
+    QVERIFY(form.after->hasFocus());
+
+    auto* runs = new QComboBox;
+    runs->addItem(QStringLiteral("전체창고"));
+    int queries = 0;
+    comboenter::Runs(runs, [&queries] { ++queries; });
+    Form other(runs);
+    runs->setFocus();
+    QTest::keyClick(runs, Qt::Key(key));
+    QCOMPARE(queries, 1);
+    QVERIFY(runs->hasFocus());
 }
 
 void TestKeys::focusedListsShowIt()

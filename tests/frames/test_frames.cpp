@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QPushButton>
@@ -46,6 +48,8 @@ public:
     }
     int queries = 0;
     QString conds;  // the frame's conditions of the last query (period on dealdate)
+    using ReportForm::leadFilters;
+    using ReportForm::listPanel;
 
 protected:
     QString BuildQuery(SqlParams& params) override
@@ -225,6 +229,7 @@ private slots:
     void keysPerVariant();
     void filterChangeEmptiesGrid();
     void periodAlwaysApplies();
+    void oneBarAndGridPanel();
     void vehicleRange_data();
     void vehicleRange();
     void storehouseCombo();
@@ -411,6 +416,32 @@ void TestFrames::periodAlwaysApplies()
     f.Refresh_Sheet();
     QVERIFY2(f.conds.contains(QStringLiteral("dealdate BETWEEN ? AND ?")), qPrintable(f.conds));
     QVERIFY(f.FilterSummary().contains(f.hmDate->Text1() + QStringLiteral(" ~ ") + f.hmDate->Text2()));
+}
+
+// A report's shape comes from its design: one bar of buttons, a grid panel
+// the report lays out, filters before the workplace, no workplace label.
+void TestFrames::oneBarAndGridPanel()
+{
+    ReportForm::Design d = reportDesign(false, ReportForm::Sort::DataOnly);
+    d.oneBar = true;
+    d.gridPanel = true;
+    d.workplaceLabel.clear();
+    SampleReport f(d, false);
+    auto* lead = new QLabel(QStringLiteral("년도:"), &f);
+    f.leadFilters->addWidget(lead);
+    QVERIFY(f.listPanel);
+    f.listPanel->addWidget(f.spList, 0, 0);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.spList->parentWidget()->objectName(), QStringLiteral("pnlList"));
+    for (QPushButton* b : {f.btnQuery, f.btnPrint}) {
+        QCOMPARE(b->y(), f.btnExcel->y());
+        QVERIFY(b->x() < f.btnExcel->x());
+    }
+    QVERIFY(lead->x() < f.cmbAreaPart->x());
+    for (QLabel* l : f.findChildren<QLabel*>())
+        QVERIFY(l->text() != QStringLiteral("근무지:") || l->isHidden());
+    QVERIFY(f.spList->mapTo(&f, QPoint(0, 0)).y() >= f.btnQuery->y() + f.btnQuery->height());
 }
 
 void TestFrames::vehicleRange_data()

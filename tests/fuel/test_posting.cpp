@@ -283,37 +283,38 @@ void TestPosting::postingSequence()
 
     struct Step {
         const char* what;
-        int column;  // 0 insert, -1 delete
+        char op;  // 'i' insert, 'u' update the field, 'd' delete
+        LineField field;
         QString value;
         QString vehicle;
         double qnt, price, total, amount, tax;
         double balanceA, balanceB, issued;
     };
     const Step steps[] = {
-        {"insert", 0, {}, a, 0, 1450, 0, 0, 0, 0, 0, 0},
-        {"quantity 20", ColQuantity, QStringLiteral("20"), a, 20, 1450, 29000, 26364, 2636, 29000, 0, 20},
-        {"price 1,500", ColPrice, QStringLiteral("1,500"), a, 20, 1500, 30000, 27273, 2727, 30000, 0, 20},
-        {"total 33,000", ColTotal, QStringLiteral("33,000"), a, 20, 1500, 33000, 30000, 3000, 33000, 0, 20},
-        {"vehicle", ColVehicle, b, b, 20, 1500, 33000, 30000, 3000, 0, 33000, 20},
-        {"quantity 25", ColQuantity, QStringLiteral("25"), b, 25, 1500, 37500, 34091, 3409, 0, 37500, 25},
-        {"remark", ColRemark, QStringLiteral("야간 '주유'"), b, 25, 1500, 37500, 34091, 3409, 0, 37500, 25},
-        {"delete", -1, {}, b, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"insert", 'i', {}, {}, a, 0, 1450, 0, 0, 0, 0, 0, 0},
+        {"quantity 20", 'u', LineField::Quantity, QStringLiteral("20"), a, 20, 1450, 29000, 26364, 2636, 29000, 0, 20},
+        {"price 1,500", 'u', LineField::Price, QStringLiteral("1,500"), a, 20, 1500, 30000, 27273, 2727, 30000, 0, 20},
+        {"total 33,000", 'u', LineField::Total, QStringLiteral("33,000"), a, 20, 1500, 33000, 30000, 3000, 33000, 0, 20},
+        {"vehicle", 'u', LineField::Vehicle, b, b, 20, 1500, 33000, 30000, 3000, 0, 33000, 20},
+        {"quantity 25", 'u', LineField::Quantity, QStringLiteral("25"), b, 25, 1500, 37500, 34091, 3409, 0, 37500, 25},
+        {"remark", 'u', LineField::Remark, QStringLiteral("야간 '주유'"), b, 25, 1500, 37500, 34091, 3409, 0, 37500, 25},
+        {"delete", 'd', {}, {}, b, 0, 0, 0, 0, 0, 0, 0, 0},
     };
     QString code;
     for (const Step& s : steps) {
         const QByteArray what(s.what);
         PostResult r;
-        if (s.column == 0) {
+        if (s.op == 'i') {
             r = InsertLine(header(product, tank), {a, 0, 1450, 0, {}});
             code = r.line.code;
-        } else if (s.column < 0) {
+        } else if (s.op == 'd') {
             r = DeleteLine(code);
         } else {
-            r = UpdateLineColumn(code, s.column, s.value);
+            r = UpdateLineField(code, s.field, s.value);
         }
         QVERIFY2(r.ok(), what.constData());
         QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.last()));
-        if (s.column < 0) {
+        if (s.op == 'd') {
             QCOMPARE(dbfix::count(QStringLiteral("sale")), 0);
         } else {
             const FuelLine l = stored(code);
@@ -322,7 +323,7 @@ void TestPosting::postingSequence()
             QVERIFY2(l.total == s.total && l.amount == s.amount && l.tax == s.tax, what.constData());
             // The result carries the line as stored, for the cells to show.
             QVERIFY2(r.line.qnt == l.qnt && r.line.total == l.total && r.line.vehicle == l.vehicle, what.constData());
-            if (s.column == ColRemark) QCOMPARE(l.remark, s.value);
+            if (s.op == 'u' && s.field == LineField::Remark) QCOMPARE(l.remark, s.value);
         }
         QVERIFY2(balance(a) == s.balanceA, what.constData());
         if (secondVehicleExists)
@@ -356,7 +357,7 @@ void TestPosting::totalDerivesQuantity()
     openFixture(env);
     const PostResult ins = InsertLine(header(), {QStringLiteral("0001"), 0, price, 0, {}});
     QVERIFY(ins.ok());
-    const PostResult r = UpdateLineColumn(ins.line.code, ColTotal, total);
+    const PostResult r = UpdateLineField(ins.line.code, LineField::Total, total);
     QVERIFY(r.ok());
     QCOMPARE(r.line.qnt, qnt);
     QCOMPARE(r.line.total, CellNumber(total));
@@ -371,7 +372,7 @@ void TestPosting::totalOnLineWithQuantity()
     openFixture(env);
     const PostResult ins = InsertLine(header(), {QStringLiteral("0001"), 20, 1450, 29000, {}});
     QVERIFY(ins.ok());
-    const PostResult r = UpdateLineColumn(ins.line.code, ColTotal, QStringLiteral("22000"));
+    const PostResult r = UpdateLineField(ins.line.code, LineField::Total, QStringLiteral("22000"));
     QVERIFY(r.ok());
     QCOMPARE(r.line.qnt, 20.0);
     QCOMPARE(r.line.amount, 20000.0);
@@ -513,9 +514,9 @@ void TestPosting::failureRollsBackEverything()
     if (operation == QLatin1String("insert"))
         r = InsertLine(header(), {QStringLiteral("0001"), 10, 1450, 14500, {}});
     else if (operation == QLatin1String("quantity"))
-        r = UpdateLineColumn(code, ColQuantity, QStringLiteral("30"));
+        r = UpdateLineField(code, LineField::Quantity, QStringLiteral("30"));
     else if (operation == QLatin1String("vehicle"))
-        r = UpdateLineColumn(code, ColVehicle, QStringLiteral("0002"));
+        r = UpdateLineField(code, LineField::Vehicle, QStringLiteral("0002"));
     else
         r = DeleteLine(code);
 
@@ -574,7 +575,7 @@ void TestPosting::writeChangingNoRow()
 
     PostResult r;
     if (operation == QLatin1String("update"))
-        r = UpdateLineColumn(ins.line.code, ColQuantity, QStringLiteral("30"));
+        r = UpdateLineField(ins.line.code, LineField::Quantity, QStringLiteral("30"));
     else if (operation == QLatin1String("delete"))
         r = DeleteLine(ins.line.code);
     else

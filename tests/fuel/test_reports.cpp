@@ -76,6 +76,7 @@ private slots:
     void courseSummary_data();
     void courseSummary();
     void courseNotANumber();
+    void failedQueryThrows();
 };
 
 // ---- FR61015 ---------------------------------------------------------------------------
@@ -480,6 +481,22 @@ void TestFuelReports::courseSummary()
         QCOMPARE(one.sums[i].courseText, sums[i].courseText);
         QCOMPARE(one.sums[i].qnt, sums[i].qnt);
     }
+}
+
+// A query that cannot run throws for the screen to show; nothing is shown here.
+void TestFuelReports::failedQueryThrows()
+{
+    TestEnv env;
+    openFixture(env);
+    dbfix::exec(QStringLiteral("ALTER TABLE sale RENAME TO sale_gone"));
+    QVERIFY_THROWS_EXCEPTION(DbError, QueryMonthlyTotals({QStringLiteral("2024-05"), {}, {}, {}, {}, {}, 0}));
+    QVERIFY_THROWS_EXCEPTION(DbError, QueryDailyByVehicle({QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"), {}, {}, {}, {}}));
+    const CourseFilter course{QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"), {}, {}, {}, {}};
+    QVERIFY_THROWS_EXCEPTION(DbError, QueryCourseUse(course));
+    QVERIFY_THROWS_EXCEPTION(DbError, QueryCourseSums(course));
+    dbfix::exec(QStringLiteral("ALTER TABLE storehouse RENAME TO storehouse_gone"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ReadStorehouses());
+    QVERIFY(env.messages.shown.isEmpty());
 }
 
 void TestFuelReports::courseNotANumber()

@@ -93,7 +93,7 @@ void TestStoreFaults::koreanCause()
     if (store == QLatin1String("fuel insert")) {
         QVERIFY(!fuel::InsertLine(header, {QStringLiteral("0001"), 20, 1450, 29000, kHuge}).ok());
     } else if (store == QLatin1String("fuel change")) {
-        QVERIFY(!fuel::UpdateLineColumn(code, fuel::ColRemark, kHuge).ok());
+        QVERIFY(!fuel::UpdateLineField(code, fuel::LineField::Remark, kHuge).ok());
     } else if (store == QLatin1String("fuel delete")) {
         QVERIFY(!fuel::DeleteLine(code).ok());
     } else if (store == QLatin1String("fuel preset")) {

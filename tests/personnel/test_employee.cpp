@@ -138,6 +138,7 @@ private slots:
     void listQueryAndSearch_data();
     void listQueryAndSearch();
     void addThroughList();
+    void editShowsStoredRow();
     void deleteRefusals_data();
     void deleteRefusals();
     void deleteCascades();
@@ -580,6 +581,30 @@ void TestEmployee::addThroughList()
     QCOMPARE(f.spList->text(5, 3), QStringLiteral("셋째"));
 }
 
+// After an edit the list shows the row as stored, the same as a fresh
+// listing shows it; a workplace and a rank code out of the dialog's lists
+// (shown there as "?? ") included.
+void TestEmployee::editShowsStoredRow()
+{
+    pfix::exec(QStringLiteral("INSERT INTO tvoffice (code, name, hidden) VALUES (7, '폐지', 1)"));
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가"), 7, QStringLiteral("2020-03-01"), QStringLiteral("jikwi, sex"),
+                   {QStringLiteral("99"), QStringLiteral("2")});
+    FBInsa_admin f;
+    QCOMPARE(f.spList->maxRows(), 1);
+    f.spList->setActiveCell(1, 1);
+    env->modal.push([](QDialog* d) {
+        auto* dlg = qobject_cast<FBInsa_save*>(d);
+        dlg->htField(7)->SetText(QStringLiteral("가나"));
+        dlg->btnSave_Click();
+        return 1;
+    });
+    f.btnEdit_Click();
+    FBInsa_admin fresh;
+    QCOMPARE(f.spList->maxRows(), 1);
+    QCOMPARE(f.spList->text(5, 1), QStringLiteral("가나"));
+    for (int c = 1; c <= f.spList->maxCols(); ++c) QCOMPARE(f.spList->text(c, 1), fresh.spList->text(c, 1));
+}
+
 void TestEmployee::deleteRefusals_data()
 {
     QTest::addColumn<QString>("use");
@@ -704,7 +729,10 @@ void TestEmployee::detailAddEditDelete()
     QCOMPARE(seq2, pfix::value(QStringLiteral("SELECT max(seq) FROM ") + table));
     if (kind == idLicense) QCOMPARE(g->text(2, 1), QStringLiteral("1종대형"));
     if (kind == idEvent) QCOMPARE(g->text(2, 1), QStringLiteral("시말서"));
-    if (kind == idSchool) QCOMPARE(g->text(7, 1), QStringLiteral("Y"));
+    if (kind == idSchool) {
+        QCOMPARE(g->text(7, 1), QStringLiteral("Y"));
+        QCOMPARE(pfix::value(QStringLiteral("SELECT grad FROM tvinsa_school ORDER BY seq LIMIT 1")), QStringLiteral("Y"));
+    }
     // Edit the second row.
     env->modal.push([&](QDialog* dlg) {
         auto* d = qobject_cast<InsaDetailDialog*>(dlg);

@@ -8,29 +8,32 @@
 
 namespace {
 
+QList<MenuItemDef> ShownItems()
+{
+    QList<MenuItemDef> out;
+    for (const MenuItemDef& d : MainMenuItems())
+        if (!d.isSeparator() && !d.hidden && !d.form.isEmpty()) out << d;
+    return out;
+}
+
 QString ScreensText()
 {
     QString s = QStringLiteral(
         "# Screens\n"
         "\n"
         "Every form the menus open, in menu order: its code, its menu path and what it\n"
-        "is (its menu title, with a word more where the caption does not say).\n"
-        "Written from the menu table (`shell/menutable.cpp`, `MenuItemDef::about` for\n"
-        "the words more); the test `shell_screens` fails when this file differs.\n"
+        "lists or edits. Written from the menu table (`shell/menutable.cpp`,\n"
+        "`MenuItemDef::about`); the test `shell_screens` fails when this file differs.\n"
         "After changing the menu table, rewrite it with\n"
         "\n"
         "    TOVAN_WRITE_SCREENS=1 build/tests/shell/shell_screens\n"
         "\n"
-        "| form | menu | what it is |\n"
+        "| form | menu | what it lists or edits |\n"
         "|---|---|---|\n");
-    const QString brand = QStringLiteral("[토반]");
-    for (const MenuItemDef& d : MainMenuItems()) {
-        if (d.isSeparator() || d.hidden || d.form.isEmpty()) continue;
+    for (const MenuItemDef& d : ShownItems()) {
         QString code = QStringLiteral("`%1`").arg(d.form);
         if (d.form != d.key) code += QStringLiteral(" (menu right `%1`)").arg(d.key);
-        QString what = d.title.startsWith(brand) ? d.title.mid(brand.size()) : d.title;
-        if (!d.about.isEmpty()) what += QStringLiteral(" — ") + d.about;
-        s += QStringLiteral("| %1 | %2 › %3 | %4 |\n").arg(code, d.menu, d.caption, what);
+        s += QStringLiteral("| %1 | %2 › %3 | %4 |\n").arg(code, d.menu, d.caption, d.about);
     }
     return s;
 }
@@ -40,6 +43,16 @@ QString ScreensText()
 class ScreensTest : public QObject {
     Q_OBJECT
 private slots:
+    // Each row says what the screen lists or edits, not its title again.
+    void everyScreenSaysWhatItHolds()
+    {
+        for (const MenuItemDef& d : ShownItems()) {
+            QVERIFY2(!d.about.isEmpty(), qPrintable(d.form));
+            const QString title = QString(d.title).remove(QStringLiteral("[토반]")).remove(QLatin1Char(' '));
+            QVERIFY2(!QString(d.about).remove(QLatin1Char(' ')).contains(title), qPrintable(d.form));
+        }
+    }
+
     void screensListMatchesMenuTable()
     {
         // TOVAN_TEST_DATA is tests/shell/data, which need not exist.

@@ -43,6 +43,7 @@ private slots:
     }
     void yearText_data();
     void yearText();
+    void failedQueryThrows();
     void baseCondition();
     void months_data();
     void months();
@@ -90,9 +91,17 @@ void TestData::yearText()
     QFETCH(bool, valid);
     QFETCH(int, causes);
     QCOMPARE(IsFourDigitYear(year), valid);
-    bool ok = false;
-    QCOMPARE(CountByCause(::year(year), &ok).size(), causes);
-    QVERIFY(ok);
+    QCOMPARE(CountByCause(::year(year)).size(), causes);
+}
+
+// A query that cannot run throws for the screen to show; nothing is shown here.
+void TestData::failedQueryThrows()
+{
+    dbfix::exec(QStringLiteral("ALTER TABLE tvsago_mast RENAME TO tvsago_gone"));
+    QVERIFY_THROWS_EXCEPTION(DbError, CountByCause(year(QStringLiteral("2026"))));
+    QVERIFY_THROWS_EXCEPTION(DbError, CountByMonth(year(QStringLiteral("2026"))));
+    QVERIFY_THROWS_EXCEPTION(DbError, CountClassColumns(year(QStringLiteral("2026")), QStringLiteral("m.jong")));
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 void TestData::baseCondition()
@@ -132,7 +141,6 @@ void TestData::months()
     QFETCH(int, type2);
     QFETCH(qint64, office);
     const MonthTable t = CountByMonth(year(QStringLiteral("2026"), type1, type2, office));
-    QVERIFY(t.okKinds && t.okInjuries);
     const auto line = [&t](int m) {
         QStringList out;
         for (int c = 1; c <= 8; ++c) out << (t.set[size_t(m)][size_t(c)] ? QString::number(t.v[size_t(m)][size_t(c)], 'g', 10) : QString());
@@ -147,9 +155,7 @@ void TestData::months()
 
 void TestData::injuriesByDate()
 {
-    bool ok = false;
-    const QVector<DateRow> rows = CountInjuriesByDate(year(QStringLiteral("2026")), &ok);
-    QVERIFY(ok);
+    const QVector<DateRow> rows = CountInjuriesByDate(year(QStringLiteral("2026")));
     QStringList out;
     for (const DateRow& d : rows)
         out << d.date + QLatin1Char(':') + QString::number(d.n[2]) + QLatin1Char('/') + QString::number(d.n[3])
@@ -157,7 +163,7 @@ void TestData::injuriesByDate()
     // An unhurt person makes no row; three dates with casualties.
     QCOMPARE(out.join(QLatin1Char(',')), QStringLiteral("2026-03-01:1/1/0,2026-03-15:0/0/1,2026-07-04:1/1/0"));
     QVERIFY(!rows[1].set[2] && rows[1].set[4]);
-    QVERIFY(CountInjuriesByDate(year(QStringLiteral("2024")), &ok).isEmpty());
+    QVERIFY(CountInjuriesByDate(year(QStringLiteral("2024"))).isEmpty());
 }
 
 void TestData::modelYearColumn_data()
@@ -185,7 +191,6 @@ void TestData::modelYearColumn()
 void TestData::makers()
 {
     const MakerTable t = CountByMakerYear(year(QStringLiteral("2026")), 2026);
-    QVERIFY(t.ok);
     QStringList out;
     for (const MakerRow& r : t.rows) {
         QStringList cells;
@@ -200,12 +205,11 @@ void TestData::makers()
 // Causes in a fixed order, trailing blanks merged, the empty one "공란".
 void TestData::causes()
 {
-    bool ok = false;
     QStringList out;
-    for (const CauseRow& r : CountByCause(year(QStringLiteral("2026")), &ok)) out << r.cause + QLatin1Char('=') + QString::number(r.n);
+    for (const CauseRow& r : CountByCause(year(QStringLiteral("2026")))) out << r.cause + QLatin1Char('=') + QString::number(r.n);
     QCOMPARE(out.join(QLatin1Char(',')), QStringLiteral("공란=1,과속=2,신호위반=2"));
     out.clear();
-    for (const CauseRow& r : CountByCause(year(QStringLiteral("2026"), 0, 0, 1), &ok)) out << r.cause + QLatin1Char('=') + QString::number(r.n);
+    for (const CauseRow& r : CountByCause(year(QStringLiteral("2026"), 0, 0, 1))) out << r.cause + QLatin1Char('=') + QString::number(r.n);
     QCOMPARE(out.join(QLatin1Char(',')), QStringLiteral("과속=2,신호위반=2"));
 }
 
@@ -233,7 +237,6 @@ void TestData::analysis()
     const YearFilter f = year(QStringLiteral("2026"));
     const CountTable t = *exprs[grid] ? CountClassColumns(f, QString::fromLatin1(exprs[grid]))
                                       : CountFixedColumns(f, AnalysisFixedGrid(grid));
-    QVERIFY(t.ok);
     QTEST(row(t, 1), "counts");
     qint64 total = 0;
     for (const CountColumn& c : t.cols) total += c.n[1];
@@ -287,7 +290,6 @@ void TestData::sexClass()
     case 2: t = CountDriverYearColumns(f, QStringLiteral("i.krdate"), QStringLiteral("년"), 2026); break;
     default: t = CountVictimAges(f); break;
     }
-    QVERIFY(t.ok);
     QTEST(row(t, 1), "male");
     QTEST(row(t, 2), "female");
     QCOMPARE(t.notes.size(), 1);
@@ -320,7 +322,6 @@ void TestData::unreadableYear()
     sfix::accident({QStringLiteral("2026-02-02"), QStringLiteral("09:00"), QStringLiteral("0008"), 1, QStringLiteral("1"),
                     QStringLiteral("1"), QStringLiteral("1"), {}, {}, {}, QStringLiteral("1"), {}, {}, {}, {}});
     const CountTable t = CountDriverYearColumns(year(QStringLiteral("2026")), dateCol, unit, 2026);
-    QVERIFY(t.ok);
     QTEST(row(t, 1), "male");
 }
 
@@ -413,7 +414,6 @@ void TestData::overview()
     case 3: t = CountEmployeeSchool(office, schools); break;
     default: t = CountServiceBands(office, 2026, {boxes[0], boxes[1], boxes[2]}); break;
     }
-    QVERIFY(t.ok);
     QStringList cells = row(t, 1).split(QLatin1Char(','));
     if (grid == 0) cells.sort();
     QTEST(cells.join(QLatin1Char(',')), "male");

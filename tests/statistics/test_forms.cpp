@@ -90,6 +90,8 @@ private slots:
     void printedSummary();
     void fixedWindows_data();
     void fixedWindows();
+    void failedQueryShownAsFault_data();
+    void failedQueryShownAsFault();
 
 private:
     TestEnv* env = nullptr;
@@ -404,6 +406,26 @@ void TestForms::fixedWindows()
     f->move(f->pos() + QPoint(40, 30));
     f->close();
     QCOMPARE(QFile::exists(env->home() + QStringLiteral("/FormIni/") + form + QStringLiteral(".ini")), !fixed);
+}
+
+void TestForms::failedQueryShownAsFault_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char* f : {"FR72010", "FR72015", "FR72020", "FR72025", "FR72030", "FR72035"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+// The data library throws; the screen's query shows the fault box naming
+// itself and lists nothing.
+void TestForms::failedQueryShownAsFault()
+{
+    QFETCH(QString, form);
+    const std::unique_ptr<YearlyReport> f = makeYearly(form);
+    dbfix::exec(QStringLiteral("ALTER TABLE tvsago_mast RENAME TO tvsago_gone"));
+    env->messages.shown.clear();
+    f->Refresh_Sheet();
+    QVERIFY2(env->messages.saw(QStringLiteral(") in procedure Refresh_Sheet of Form ") + form), qPrintable(env->messages.last()));
+    QCOMPARE(f->spList->maxRows(), 0);
 }
 
 QTEST_MAIN(TestForms)
