@@ -78,7 +78,8 @@ public:
 class IShell {
 public:
     virtual ~IShell() = default;
-    // Opens a web address or a document with the desktop's handler.
+    // Opens a web address or a document with the desktop's handler; false when
+    // nothing opened it (no handler, or none for this kind of file).
     virtual bool open(const QString& target) = 0;
     // Starts a program detached; false when it could not start.
     virtual bool start(const QString& program, const QStringList& args) = 0;
@@ -148,6 +149,10 @@ IModalRunner& modal();
 
 // Binds the real Qt/OS implementations (called once by the application).
 void bindProduction();
+// What the production shell's open does: runs the desktop's opener (xdg-open,
+// else gio open) on the target and reads its exit status. An opener still
+// running after waitMs has started a program (some wait for it to close).
+bool openWithDesktop(const QString& target, int waitMs = 2000);
 // The program speaks Korean whatever the desktop's locale: Qt's own Korean
 // translations (standard dialogs) and the Korean locale (calendars, day and
 // month names). Called once after the application object exists; false when

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 #include <qt6keychain/keychain.h>
 
@@ -70,11 +71,7 @@ public:
 
 class DesktopShell final : public IShell {
 public:
-    bool open(const QString& target) override
-    {
-        QUrl url = QUrl::fromUserInput(target);
-        return QDesktopServices::openUrl(url);
-    }
+    bool open(const QString& target) override { return openWithDesktop(target); }
     bool start(const QString& program, const QStringList& args) override
     {
         return QProcess::startDetached(program, args);
@@ -167,6 +164,37 @@ bool useKoreanLanguage()
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (loaded) QCoreApplication::installTranslator(&qtbase);
     return loaded;
+}
+
+bool openWithDesktop(const QString& target, int waitMs)
+{
+    // QDesktopServices only starts the opener and so answers true even when the
+    // opener then finds no program for the file; its exit status tells.
+    QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    QStringList args{target};
+    if (program.isEmpty()) {
+        program = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        args = QStringList{QStringLiteral("open"), target};
+    }
+    if (program.isEmpty()) return QDesktopServices::openUrl(QUrl::fromUserInput(target));
+    auto* p = new QProcess;
+    p->setProgram(program);
+    p->setArguments(args);
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start();
+    if (!p->waitForStarted(waitMs)) {
+        delete p;
+        return false;
+    }
+    if (p->waitForFinished(waitMs)) {
+        const bool ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        delete p;
+        return ok;
+    }
+    // Still running: it has started a program. Deleting it would end that program.
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    return true;
 }
 
 void bindProduction()
