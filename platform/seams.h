@@ -81,6 +81,9 @@ public:
     // Opens a web address or a document with the desktop's handler; false when
     // nothing opened it (no handler, or none for this kind of file).
     virtual bool open(const QString& target) = 0;
+    // Opens as open() does and tells done whether it was opened; done may run
+    // later, once the desktop's opener has answered, so nothing waits for it.
+    virtual void openThen(const QString& target, std::function<void(bool opened)> done) { done(open(target)); }
     // Starts a program detached; false when it could not start.
     virtual bool start(const QString& program, const QStringList& args) = 0;
 };
@@ -153,6 +156,9 @@ void bindProduction();
 // else gio open) on the target and reads its exit status. An opener still
 // running after waitMs has started a program (some wait for it to close).
 bool openWithDesktop(const QString& target, int waitMs = 2000);
+// And its openThen: done gets the opener's answer when it ends; an opener that
+// ends after patienceMs, whatever its status, had a program open the target.
+void openWithDesktopThen(const QString& target, std::function<void(bool opened)> done, int patienceMs = 30000);
 // The program speaks Korean whatever the desktop's locale: Qt's own Korean
 // translations (standard dialogs) and the Korean locale (calendars, day and
 // month names). Called once after the application object exists; false when

@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -72,6 +73,10 @@ public:
 class DesktopShell final : public IShell {
 public:
     bool open(const QString& target) override { return openWithDesktop(target); }
+    void openThen(const QString& target, std::function<void(bool)> done) override
+    {
+        openWithDesktopThen(target, std::move(done));
+    }
     bool start(const QString& program, const QStringList& args) override
     {
         return QProcess::startDetached(program, args);
@@ -166,7 +171,11 @@ bool useKoreanLanguage()
     return loaded;
 }
 
-bool openWithDesktop(const QString& target, int waitMs)
+namespace {
+
+// The desktop's opener started on the target (its output dropped), or nullptr
+// with *found false when the desktop has none.
+QProcess* startDesktopOpener(const QString& target, bool* found)
 {
     // QDesktopServices only starts the opener and so answers true even when the
     // opener then finds no program for the file; its exit status tells.
@@ -176,25 +185,59 @@ bool openWithDesktop(const QString& target, int waitMs)
         program = QStandardPaths::findExecutable(QStringLiteral("gio"));
         args = QStringList{QStringLiteral("open"), target};
     }
-    if (program.isEmpty()) return QDesktopServices::openUrl(QUrl::fromUserInput(target));
+    *found = !program.isEmpty();
+    if (!*found) return nullptr;
     auto* p = new QProcess;
     p->setProgram(program);
     p->setArguments(args);
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
     p->start();
+    return p;
+}
+
+bool succeeded(const QProcess* p) { return p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0; }
+
+}  // namespace
+
+bool openWithDesktop(const QString& target, int waitMs)
+{
+    bool found = false;
+    QProcess* p = startDesktopOpener(target, &found);
+    if (!found) return QDesktopServices::openUrl(QUrl::fromUserInput(target));
     if (!p->waitForStarted(waitMs)) {
         delete p;
         return false;
     }
     if (p->waitForFinished(waitMs)) {
-        const bool ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        const bool ok = succeeded(p);
         delete p;
         return ok;
     }
     // Still running: it has started a program. Deleting it would end that program.
     QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
     return true;
+}
+
+void openWithDesktopThen(const QString& target, std::function<void(bool)> done, int patienceMs)
+{
+    bool found = false;
+    QProcess* p = startDesktopOpener(target, &found);
+    if (!found) {
+        done(QDesktopServices::openUrl(QUrl::fromUserInput(target)));
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, done](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        done(false);
+        p->deleteLater();
+    });
+    QObject::connect(p, &QProcess::finished, p, [p, done, clock, patienceMs] {
+        done(succeeded(p) || clock.elapsed() > patienceMs);
+        p->deleteLater();
+    });
 }
 
 void bindProduction()

@@ -240,9 +240,13 @@ QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bo
         ShowWarnMsg(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
         return QString();
     }
-    // Without a program to open it, the user is told where the file is.
-    if (bOpen && !seam::shell().open(path))
-        ShowInfoMsg(QStringLiteral("엑셀 파일을 저장했습니다.\r\n\r\n") + path
-                    + QStringLiteral("\r\n\r\n이 파일을 열 프로그램을 찾지 못했습니다."));
+    // A file nothing opened: the user is told where it is, once the desktop has
+    // answered (its opener may take seconds to find no program).
+    if (bOpen)
+        seam::shell().openThen(path, [path](bool opened) {
+            if (!opened)
+                ShowInfoMsg(QStringLiteral("엑셀 파일을 저장했습니다.\r\n\r\n") + path
+                            + QStringLiteral("\r\n\r\n이 파일을 열 프로그램을 찾지 못했습니다."));
+        });
     return path;
 }

@@ -28,6 +28,7 @@ private slots:
     void rowLabelsBecomeFirstColumn();
     void openerExitStatusCounts_data();
     void openerExitStatusCounts();
+    void noViewerAnswersLater();
 
 private:
     static QString unzip(const QString& file, const QString& member);
@@ -288,13 +289,16 @@ void TestExcel::openerExitStatusCounts_data()
     // xdg-open: 0 opened; 3 found no program for the file.
     QTest::newRow("opened") << QStringLiteral("xdg-open") << QStringLiteral("exit 0") << true;
     QTest::newRow("no program for the file") << QStringLiteral("xdg-open") << QStringLiteral("exit 3") << false;
-    // Some openers wait until the program they started ends.
-    QTest::newRow("program still running") << QStringLiteral("xdg-open") << QStringLiteral("/bin/sleep 2") << true;
+    QTest::newRow("no program, found slowly") << QStringLiteral("xdg-open") << QStringLiteral("/bin/sleep 1; exit 3")
+                                              << false;
+    // Some openers wait until the program they started ends, whatever it then says.
+    QTest::newRow("program ran") << QStringLiteral("xdg-open") << QStringLiteral("/bin/sleep 3; exit 1") << true;
     QTest::newRow("gio without a handler") << QStringLiteral("gio") << QStringLiteral("exit 2") << false;
 }
 
-// The desktop's opener answers by its exit status: a file no program opened
-// is reported as not opened.
+// The desktop's opener answers by its exit status, told when it ends: a file
+// no program opened is reported as not opened, also when the opener is slow
+// to find that out.
 void TestExcel::openerExitStatusCounts()
 {
     QFETCH(QString, program);
@@ -310,13 +314,48 @@ void TestExcel::openerExitStatusCounts()
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin.path()));
     const QString target = bin.filePath(QStringLiteral("엑셀 파일.xlsx"));
-    const bool result = seam::openWithDesktop(target, 500);
+    int answers = 0;
+    bool result = !opened;
+    seam::openWithDesktopThen(target, [&](bool ok) {
+        ++answers;
+        result = ok;
+    }, 2000);
     qputenv("PATH", path);
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 10000);
     QCOMPARE(result, opened);
     QFile written(args);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QStringList got = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(got.last(), target);  // one argument, blanks and all
+    // The target as one argument, blanks and all.
+    QStringList expected{target};
+    if (program == QLatin1String("gio")) expected.prepend(QStringLiteral("open"));
+    QCOMPARE(got, expected);
+}
+
+// The export asks the shell to open the file and names it in a box once the
+// shell says nothing opened it.
+void TestExcel::noViewerAnswersLater()
+{
+    struct LateShell : fake::Shell {
+        void openThen(const QString& target, std::function<void(bool)> done) override
+        {
+            opened << target;
+            later = std::move(done);
+        }
+        std::function<void(bool)> later;
+    };
+    TestEnv env;
+    LateShell shell;
+    seam::Bindings b;
+    b.shell = &shell;
+    seam::ScopedBindings scope(b);
+    MemoryGrid g = reportGrid();
+    const QString path = ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true);
+    QCOMPARE(shell.opened, QStringList{path});
+    QVERIFY(env.messages.shown.isEmpty());
+    shell.later(false);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.last().contains(path));
 }
 
 QTEST_MAIN(TestExcel)
