@@ -72,7 +72,7 @@ public:
 
 class DesktopShell final : public IShell {
 public:
-    bool open(const QString& target) override { return openWithDesktop(target); }
+    bool open(const QString& target) override { return QDesktopServices::openUrl(QUrl::fromUserInput(target)); }
     void openThen(const QString& target, std::function<void(bool)> done) override
     {
         openWithDesktopThen(target, std::move(done));
@@ -171,11 +171,7 @@ bool useKoreanLanguage()
     return loaded;
 }
 
-namespace {
-
-// The desktop's opener started on the target (its output dropped), or nullptr
-// with *found false when the desktop has none.
-QProcess* startDesktopOpener(const QString& target, bool* found)
+void openWithDesktopThen(const QString& target, std::function<void(bool)> done, int patienceMs)
 {
     // QDesktopServices only starts the opener and so answers true even when the
     // opener then finds no program for the file; its exit status tells.
@@ -185,48 +181,15 @@ QProcess* startDesktopOpener(const QString& target, bool* found)
         program = QStandardPaths::findExecutable(QStringLiteral("gio"));
         args = QStringList{QStringLiteral("open"), target};
     }
-    *found = !program.isEmpty();
-    if (!*found) return nullptr;
+    if (program.isEmpty()) {
+        done(QDesktopServices::openUrl(QUrl::fromUserInput(target)));
+        return;
+    }
     auto* p = new QProcess;
     p->setProgram(program);
     p->setArguments(args);
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
-    p->start();
-    return p;
-}
-
-bool succeeded(const QProcess* p) { return p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0; }
-
-}  // namespace
-
-bool openWithDesktop(const QString& target, int waitMs)
-{
-    bool found = false;
-    QProcess* p = startDesktopOpener(target, &found);
-    if (!found) return QDesktopServices::openUrl(QUrl::fromUserInput(target));
-    if (!p->waitForStarted(waitMs)) {
-        delete p;
-        return false;
-    }
-    if (p->waitForFinished(waitMs)) {
-        const bool ok = succeeded(p);
-        delete p;
-        return ok;
-    }
-    // Still running: it has started a program. Deleting it would end that program.
-    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
-    return true;
-}
-
-void openWithDesktopThen(const QString& target, std::function<void(bool)> done, int patienceMs)
-{
-    bool found = false;
-    QProcess* p = startDesktopOpener(target, &found);
-    if (!found) {
-        done(QDesktopServices::openUrl(QUrl::fromUserInput(target)));
-        return;
-    }
     QElapsedTimer clock;
     clock.start();
     QObject::connect(p, &QProcess::errorOccurred, p, [p, done](QProcess::ProcessError e) {
@@ -235,9 +198,11 @@ void openWithDesktopThen(const QString& target, std::function<void(bool)> done, 
         p->deleteLater();
     });
     QObject::connect(p, &QProcess::finished, p, [p, done, clock, patienceMs] {
-        done(succeeded(p) || clock.elapsed() > patienceMs);
+        const bool ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        done(ok || clock.elapsed() > patienceMs);
         p->deleteLater();
     });
+    p->start();
 }
 
 void bindProduction()
