@@ -68,7 +68,10 @@ void CommonSpreadDesign(SpreadGrid* sp, bool bList, bool bClearRows, bool bColSo
     Step(proc, mod, [&] {
         for (int a = 0; a < 3; ++a) sp->setActionKeyEnabled(a, false);
     });
-    if (bClearRows && sp->rowHeadersShow()) Step(proc, mod, [&] { s->setHeaderText(0, 0, QStringLiteral("No")); });
+    // "No" only over a corner the form left empty: a form may name its row headers
+    // ("일자", "구분") before the design runs.
+    if (bClearRows && sp->rowHeadersShow() && s->headerText(0, 0).isEmpty())
+        Step(proc, mod, [&] { s->setHeaderText(0, 0, QStringLiteral("No")); });
     sp->viewport()->update();
 }
 

@@ -78,8 +78,13 @@ public:
 class IShell {
 public:
     virtual ~IShell() = default;
-    // Opens a web address or a document with the desktop's handler.
+    // Hands a web address or a document to the desktop's handler; false when
+    // there is none to start. A handler that then finds no program for it goes
+    // unnoticed: openThen tells.
     virtual bool open(const QString& target) = 0;
+    // Opens as open() does and tells done whether the target was opened; done
+    // may run later, once the desktop's opener has answered, so nothing waits.
+    virtual void openThen(const QString& target, std::function<void(bool opened)> done) { done(open(target)); }
     // Starts a program detached; false when it could not start.
     virtual bool start(const QString& program, const QStringList& args) = 0;
 };
@@ -148,6 +153,11 @@ IModalRunner& modal();
 
 // Binds the real Qt/OS implementations (called once by the application).
 void bindProduction();
+// What the production shell's openThen does: runs the desktop's opener
+// (xdg-open, else gio open) on the target and gives done its exit status when it
+// ends. An opener that ends after patienceMs, whatever its status, had a program
+// open the target (some wait until that program closes).
+void openWithDesktopThen(const QString& target, std::function<void(bool opened)> done, int patienceMs = 30000);
 // The program speaks Korean whatever the desktop's locale: Qt's own Korean
 // translations (standard dialogs) and the Korean locale (calendars, day and
 // month names). Called once after the application object exists; false when

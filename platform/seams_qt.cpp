@@ -8,11 +8,13 @@
 #include <QTranslator>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 #include <qt6keychain/keychain.h>
 
@@ -70,10 +72,10 @@ public:
 
 class DesktopShell final : public IShell {
 public:
-    bool open(const QString& target) override
+    bool open(const QString& target) override { return QDesktopServices::openUrl(QUrl::fromUserInput(target)); }
+    void openThen(const QString& target, std::function<void(bool)> done) override
     {
-        QUrl url = QUrl::fromUserInput(target);
-        return QDesktopServices::openUrl(url);
+        openWithDesktopThen(target, std::move(done));
     }
     bool start(const QString& program, const QStringList& args) override
     {
@@ -168,6 +170,40 @@ bool useKoreanLanguage()
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (loaded) QCoreApplication::installTranslator(&qtbase);
     return loaded;
+}
+
+void openWithDesktopThen(const QString& target, std::function<void(bool)> done, int patienceMs)
+{
+    // QDesktopServices only starts the opener and so answers true even when the
+    // opener then finds no program for the file; its exit status tells.
+    QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    QStringList args{target};
+    if (program.isEmpty()) {
+        program = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        args = QStringList{QStringLiteral("open"), target};
+    }
+    if (program.isEmpty()) {
+        done(QDesktopServices::openUrl(QUrl::fromUserInput(target)));
+        return;
+    }
+    auto* p = new QProcess;
+    p->setProgram(program);
+    p->setArguments(args);
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, done](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        done(false);
+        p->deleteLater();
+    });
+    QObject::connect(p, &QProcess::finished, p, [p, done, clock, patienceMs] {
+        const bool ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        done(ok || clock.elapsed() > patienceMs);
+        p->deleteLater();
+    });
+    p->start();
 }
 
 void bindProduction()

@@ -41,6 +41,19 @@ QString freeName(const QDir& dir, const QString& stamp)
     return dir.filePath(name);
 }
 
+// The last row holding a value, a formula's result or a row-header text of its own;
+// empty rows below it carry nothing.
+int lastShownRow(const IPrintSource& obj)
+{
+    const int cols = obj.maxCols();
+    for (int r = obj.maxRows(); r >= 1; --r) {
+        if (obj.rowHeaderOwnText(r)) return r;
+        for (int c = 1; c <= cols; ++c)
+            if (obj.value(c, r).kind != CellValue::Empty) return r;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QString& sheetName, bool withHeaders,
@@ -86,43 +99,56 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
         QHash<QString, lxw_format*> numFormats;
 
         const int cols = obj.maxCols();
+        // Every row the grid shows, down to the last one with anything in it: total
+        // rows of formulas only and rows known by their header count too.
+        const int rows = lastShownRow(obj);
+        // Row headers that name their rows (dates, "합계") go into a first column,
+        // headed by the corner text; running numbers stay out.
+        bool labels = false;
+        if (!obj.colHidden(0))
+            for (int r = 1; r <= rows && !labels; ++r) labels = obj.rowHeaderOwnText(r);
+        const int first = labels ? 0 : 1;
+        const int shift = labels ? 0 : 1;  // grid column c is sheet column c - shift
+        auto sheetCol = [shift](int c) { return lxw_col_t(c - shift); };
         lxw_error err = LXW_NO_ERROR;
         lxw_row_t out = 0;
         if (withHeaders) {
             const int hrows = obj.headerRowCount();
             for (int h = 0; h < hrows; ++h, ++out)
-                for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c) {
+                for (int c = first; c <= cols && err == LXW_NO_ERROR; ++c) {
                     const QRect sp = obj.headerSpan(c, h);
                     if (sp.isValid() && (sp.width() > 1 || sp.height() > 1)) {
                         // A span over columns or both header rows: one merged cell, from its first cell.
-                        const int c1 = std::max(1, sp.left()), c2 = std::min(cols, sp.right());
+                        const int c1 = std::max(first, sp.left()), c2 = std::min(cols, sp.right());
                         const int h1 = std::max(0, sp.top()), h2 = std::min(hrows - 1, sp.bottom());
                         if (c != c1 || h != h1) continue;
                         const QByteArray t = obj.headerCell(sp.left(), sp.top()).text.toUtf8();
                         if (c2 > c1 || h2 > h1)
-                            err = worksheet_merge_range(ws, lxw_row_t(h1), lxw_col_t(c1 - 1), lxw_row_t(h2),
-                                                        lxw_col_t(c2 - 1), t.constData(), headFmt);
+                            err = worksheet_merge_range(ws, lxw_row_t(h1), sheetCol(c1), lxw_row_t(h2), sheetCol(c2),
+                                                        t.constData(), headFmt);
                         else
-                            err = worksheet_write_string(ws, out, lxw_col_t(c - 1), t.constData(), headFmt);
+                            err = worksheet_write_string(ws, out, sheetCol(c), t.constData(), headFmt);
                         continue;
                     }
                     const QByteArray t = obj.headerCell(c, h).text.toUtf8();
-                    err = worksheet_write_string(ws, out, lxw_col_t(c - 1), t.constData(), headFmt);
+                    err = worksheet_write_string(ws, out, sheetCol(c), t.constData(), headFmt);
                 }
         }
         for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c)
             if (obj.colHidden(c)) {
                 lxw_row_col_options hidden{};
                 hidden.hidden = 1;
-                err = worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), LXW_DEF_COL_WIDTH, nullptr,
-                                               &hidden);
+                err = worksheet_set_column_opt(ws, sheetCol(c), sheetCol(c), LXW_DEF_COL_WIDTH, nullptr, &hidden);
             }
-        const int rows = obj.dataRowCount();
         for (int r = 1; r <= rows && err == LXW_NO_ERROR; ++r, ++out) {
             if (obj.rowHidden(r)) {
                 lxw_row_col_options hidden{};
                 hidden.hidden = 1;
                 worksheet_set_row_opt(ws, out, LXW_DEF_ROW_HEIGHT, nullptr, &hidden);
+            }
+            if (labels) {
+                const QByteArray t = obj.cell(0, r).text.toUtf8();
+                if (!t.isEmpty()) err = worksheet_write_string(ws, out, 0, t.constData(), headFmt);
             }
             for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c) {
                 const CellValue v = obj.value(c, r);
@@ -133,11 +159,11 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
                         f = workbook_add_format(g.wb);
                         format_set_num_format(f, key.toLatin1().constData());
                     }
-                    err = worksheet_write_number(ws, out, lxw_col_t(c - 1), v.number, f);
+                    err = worksheet_write_number(ws, out, sheetCol(c), v.number, f);
                 } else if (v.kind == CellValue::Text && !v.text.isEmpty()) {
                     // Always a string: a text beginning with "=" is never a formula.
                     const QByteArray t = v.text.toUtf8();
-                    err = worksheet_write_string(ws, out, lxw_col_t(c - 1), t.constData(), nullptr);
+                    err = worksheet_write_string(ws, out, sheetCol(c), t.constData(), nullptr);
                 }
             }
         }
@@ -214,9 +240,13 @@ QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bo
         ShowWarnMsg(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
         return QString();
     }
-    // Without a program to open it, the user is told where the file is.
-    if (bOpen && !seam::shell().open(path))
-        ShowInfoMsg(QStringLiteral("엑셀 파일을 저장했습니다.\r\n\r\n") + path
-                    + QStringLiteral("\r\n\r\n이 파일을 열 프로그램을 찾지 못했습니다."));
+    // A file nothing opened: the user is told where it is, once the desktop has
+    // answered (its opener may take seconds to find no program).
+    if (bOpen)
+        seam::shell().openThen(path, [path](bool opened) {
+            if (!opened)
+                ShowInfoMsg(QStringLiteral("엑셀 파일을 저장했습니다.\r\n\r\n") + path
+                            + QStringLiteral("\r\n\r\n이 파일을 열 프로그램을 찾지 못했습니다."));
+        });
     return path;
 }

@@ -14,6 +14,8 @@ QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bo
 // The workbook writer itself (no questions, no messages): false with *error and *code set on failure;
 // when the file itself could not be written (disk full, no right to write) *writeFailure
 // says so in Korean. The file appears complete or not at all. Header spans over columns
-// or both header rows become merged cells.
+// or both header rows become merged cells. Every row down to the last one showing
+// anything is written (formula-only total rows too); row headers holding texts of their
+// own rather than running numbers become the first column, headed by the corner text.
 bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QString& sheetName, bool withHeaders,
                        QString* error = nullptr, int* code = nullptr, QString* writeFailure = nullptr);

@@ -130,6 +130,11 @@ CellValue SpreadGridPrintSource::value(int col, int row) const
     return v;
 }
 
+bool SpreadGridPrintSource::rowHeaderOwnText(int row) const
+{
+    return !sh_->isEmpty(0, row) && !sh_->text(0, row).trimmed().isEmpty();
+}
+
 QRect SpreadGridPrintSource::selectedBlock() const
 {
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;

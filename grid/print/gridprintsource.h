@@ -33,6 +33,7 @@ public:
     bool pageBreakBefore(int row) const override;
     bool mergedWithAbove(int col, int row) const override;
     CellValue value(int col, int row) const override;
+    bool rowHeaderOwnText(int row) const override;
     QRect selectedBlock() const override;
 
 private:

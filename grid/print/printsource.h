@@ -79,6 +79,9 @@ public:
 
     // Typed value of a body cell for the export.
     virtual CellValue value(int col, int row) const = 0;
+    // True when the row header shows a text of its own (a date, "합계") rather
+    // than the row's running number.
+    virtual bool rowHeaderOwnText(int row) const { Q_UNUSED(row) return false; }
     // The selected block (columns x..right, rows y..bottom); empty when none.
     virtual QRect selectedBlock() const { return {}; }
 };

@@ -1,6 +1,9 @@
 // The accident register's flows, headless: the accident dialog with its
 // people grid, the person dialog, the expense view, the list, the reports
 // and the rights check of a report row.
+#include "exportedsheet.h"
+#include "formregistry.h"
+#include "sagoforms.h"
 #include "fbsago_admin.h"
 #include "fbsago_save.h"
 #include "fbsago_submemo.h"
@@ -112,6 +115,8 @@ private slots:
     void peopleReportOpensClickedRow();
     void reportRowNeedsRight();
 
+    void exportMatchesScreen_data();
+    void exportMatchesScreen();
 private:
     TestEnv* env = nullptr;
 };
@@ -751,6 +756,36 @@ void TestForms::reportRowNeedsRight()
     g_sUserCode = QStringLiteral("00");
     f.OpenRow(1);
     QCOMPARE(env->modal.opened.size(), 1);
+}
+
+void TestForms::exportMatchesScreen_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("total");  // the label of the report's total row
+    for (const QString& f : testexcel::RegisteredReports(RegisterAccidentForms))
+        QTest::newRow(qPrintable(f)) << f << (f == QLatin1String("FR41033") ? QStringLiteral("[합 계]") : QString());
+}
+
+// The Excel file has the rows (the total row among them), row labels and
+// header rows the screen shows.
+void TestForms::exportMatchesScreen()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, total);
+    const qint64 a = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    afix::person(a, QStringLiteral("갑"), {QStringLiteral("2026-03-10"), 300000, 200000, 100000},
+                 {QStringLiteral("2026-02-01"), 1200000, 1000000, 200000});
+    const qint64 b = afix::accident(QStringLiteral("0002"), QStringLiteral("2026-05-06"), QStringLiteral("2"));
+    afix::person(b, QStringLiteral("을"), {QStringLiteral("2026-06-01"), 50000, 50000, 0});
+    RegisterAccidentForms();
+    struct Unregister {
+        ~Unregister() { ClearFormRegistry(); }
+    } unregister;
+    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    QVERIFY(f);
+    f->Refresh_Sheet();
+    const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 QTEST_MAIN(TestForms)

@@ -1,6 +1,10 @@
 // The four attendance reports over a small fixture: sums by vehicle and by
 // driver, the period question, the two-line rows by course, the monthly book,
 // and the approval box in the printed header.
+#include "exportedsheet.h"
+#include "formregistry.h"
+#include "attendanceforms.h"
+#include <memory>
 #include "afix.h"
 #include "attendreports.h"
 #include "printedpdf.h"
@@ -39,6 +43,8 @@ private slots:
     void approvalBoxPrinted_data();
     void approvalBoxPrinted();
 
+    void exportMatchesScreen_data();
+    void exportMatchesScreen();
 private:
     QString printed(ReportForm* f, const QString& name);
     TestEnv* env = nullptr;
@@ -302,6 +308,34 @@ void TestReports::approvalBoxPrinted()
     for (const QString& piece : pieces) QVERIFY2(text.contains(testprint::OneBlank(piece)), qPrintable(piece + QLatin1Char('\n') + text.left(600)));
     const bool box = form != QLatin1String("FR51032");
     QCOMPARE(text.contains(testprint::OneBlank(QStringLiteral("│ 담당 │ 계장 │ 과장 │ 부장 │ 상무 │ 전무 │ 사장 │"))), box);
+}
+
+void TestReports::exportMatchesScreen_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("total");  // the label of the report's total row
+    const QHash<QString, QString> totals{{QStringLiteral("FR51027"), QStringLiteral("[합 계]")},
+                                         {QStringLiteral("FR51032"), QStringLiteral("[합 계]")},
+                                         {QStringLiteral("FR51040"), QStringLiteral("계")}};
+    for (const QString& f : testexcel::RegisteredReports(RegisterAttendanceForms))
+        QTest::newRow(qPrintable(f)) << f << totals.value(f);
+}
+
+// The Excel file has the rows (the total row among them), row labels and
+// header rows the screen shows.
+void TestReports::exportMatchesScreen()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, total);
+    RegisterAttendanceForms();
+    struct Unregister {
+        ~Unregister() { ClearFormRegistry(); }
+    } unregister;
+    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    QVERIFY(f);
+    f->Refresh_Sheet();
+    const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 QTEST_MAIN(TestReports)

@@ -1,5 +1,9 @@
 // The fuel report screens over a small fixture: grid contents, header-click
 // sort keeping the sum rows in place, and the printed filter summary.
+#include "exportedsheet.h"
+#include "formregistry.h"
+#include "fuelforms.h"
+#include <memory>
 #include "dbfixture.h"
 #include "fakeseams.h"
 #include "printedpdf.h"
@@ -62,6 +66,8 @@ private slots:
     void courseSummary();
     void coursePrintedSummary();
 
+    void exportMatchesScreen_data();
+    void exportMatchesScreen();
 private:
     QString printed(ReportForm& f);
     TestEnv* env = nullptr;
@@ -196,6 +202,7 @@ void TestScreens::dailyGrid()
     QCOMPARE(g->text(0, 1), QStringLiteral("05.01"));
     QCOMPARE(g->text(0, 31), QStringLiteral("05.31"));
     QCOMPARE(g->text(0, 32), QStringLiteral("합계"));
+    QCOMPARE(g->sheet()->headerText(0, 0), QStringLiteral("일자"));
     QCOMPARE(g->sheet()->headerText(0, 2), QStringLiteral("0001"));
     QCOMPARE(g->sheet()->value(1, 3), 3.0 + 2 + 4 + 1);  // 05.03: every vehicle
     QCOMPARE(g->sheet()->value(3, 3), 6.0);
@@ -314,6 +321,39 @@ void TestScreens::coursePrintedSummary()
     QCOMPARE(f.FilterSummary(), QStringLiteral("( 기간: 2024-05-01 ~ 2024-05-31, 지역: 전체창고, 차량: 전체, 코스: 3 )"));
     const QString text = printed(f);
     QVERIFY2(text.contains(testprint::OneBlank(f.FilterSummary())), qPrintable(text.left(600)));
+}
+
+void TestScreens::exportMatchesScreen_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("total");  // the label of the report's total row
+    const QHash<QString, QString> totals{{QStringLiteral("FR61015"), QStringLiteral("[합 계]")},
+                                         {QStringLiteral("FR61020"), QStringLiteral("합계")},
+                                         {QStringLiteral("FR61030"), QStringLiteral("[합 계]")},
+                                         {QStringLiteral("FR61035"), QStringLiteral("[합 계]")}};
+    for (const QString& f : testexcel::RegisteredReports(RegisterFuelForms)) QTest::newRow(qPrintable(f)) << f << totals.value(f);
+}
+
+// The Excel file has the rows (the total row among them), the day labels and
+// header rows the screen shows.
+void TestScreens::exportMatchesScreen()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, total);
+    courseFixture(false);
+    RegisterFuelForms();
+    struct Unregister {
+        ~Unregister() { ClearFormRegistry(); }
+    } unregister;
+    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    QVERIFY(f);
+    if (auto* monthly = qobject_cast<FR61015*>(f.get()))
+        monthly->cmbMonth->setEditText(QStringLiteral("2024-05"));
+    else
+        setMay(*f);
+    f->Refresh_Sheet();
+    const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 QTEST_MAIN(TestScreens)

@@ -418,6 +418,12 @@ void TestSubtotals::designClearsAndCaptions()
     g.setText(2, 2, QStringLiteral("active"));
     g.setActiveCell(2, 2);
     QCOMPARE(GetSpreadText(&g, -2, -2), QStringLiteral("active"));
+    // A corner text the form gave before the design stays.
+    SpreadGrid named;
+    named.setMaxCols(1);
+    named.sheet()->setHeaderText(0, 0, QStringLiteral("일자"));
+    CommonSpreadDesign(&named, true, true, false, true, true);
+    QCOMPARE(named.text(0, 0), QStringLiteral("일자"));
 }
 
 QTEST_MAIN(TestSubtotals)

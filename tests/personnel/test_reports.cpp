@@ -1,7 +1,9 @@
 // The personnel reports over a small register: filters, order, names,
 // merges, counts, the filter summary and the printed page header.
+#include "exportedsheet.h"
 #include "fbinsa_save.h"
 #include "fixture.h"
+#include "formregistry.h"
 #include "fppreview.h"
 #include "personnelforms.h"
 #include "personnelreports.h"
@@ -54,6 +56,8 @@ private slots:
     void rowOpensEmployee();
     void gridRowsAndEnter_data();
     void gridRowsAndEnter();
+    void exportMatchesScreen_data();
+    void exportMatchesScreen();
 
 private:
     TestEnv* env = nullptr;
@@ -305,6 +309,23 @@ void TestReports::gridRowsAndEnter()
     QVERIFY(!list->cmbField0->hasFocus());
     QCOMPARE(list->cmbField0->currentIndex(), 2);
     f->hide();
+}
+
+void TestReports::exportMatchesScreen_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const QString& f : testexcel::RegisteredReports(RegisterPersonnelForms)) QTest::newRow(qPrintable(f)) << f;
+}
+
+// The Excel file has the rows, row labels and header rows the screen shows.
+void TestReports::exportMatchesScreen()
+{
+    QFETCH(QString, form);
+    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    QVERIFY(f);
+    f->Refresh_Sheet();
+    const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), QString());
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 QTEST_MAIN(TestReports)

@@ -38,6 +38,8 @@ public:
     // The cell is drawn as one with the cell above it.
     void mergeWithAbove(int c, int r) { merged_.insert(idx(c, r)); }
     void setSelection(const QRect& r) { sel_ = r; }
+    // A row header with a text of its own instead of the row's number.
+    void setRowLabel(int r, const QString& t) { labels_[r] = t; }
 
     int maxCols() const override { return cols_; }
     int maxRows() const override { return rows_; }
@@ -57,7 +59,7 @@ public:
     PrintCell cell(int c, int r) const override
     {
         PrintCell p;
-        p.text = c == 0 ? QString::number(r) : text_[idx(c, r)];
+        p.text = c == 0 ? labels_.value(r, QString::number(r)) : text_[idx(c, r)];
         p.font = QFont(QStringLiteral("굴림"));
         p.font.setPointSizeF(9);
         if (num_[idx(c, r)]) p.align = Qt::AlignRight | Qt::AlignVCenter;
@@ -103,6 +105,7 @@ public:
         }
         return v;
     }
+    bool rowHeaderOwnText(int r) const override { return labels_.contains(r); }
     QRect selectedBlock() const override { return sel_; }
     GridPrintSettings& printSettings() override { return settings_; }
 
@@ -119,6 +122,7 @@ private:
     QSet<int> hiddenCols_, hiddenRows_, breaks_;
     QVector<QRect> spans_, headerSpans_;
     QSet<size_t> merged_;
+    QHash<int, QString> labels_;
     QRect sel_;
     GridPrintSettings settings_;
 };

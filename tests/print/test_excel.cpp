@@ -1,10 +1,14 @@
 #include "excelexport.h"
+#include "exportedsheet.h"
 #include "fakeseams.h"
+#include "gridprintsource.h"
 #include "memorysource.h"
 #include "smalldisk.h"
+#include "spreadgrid.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestExcel : public QObject {
@@ -19,6 +23,12 @@ private slots:
     void diskFullSaysSo();
     void folderNotWritableSaysSo();
     void noViewerShowsPath();
+    void formulaTotalRowExported();
+    void rowLabelsBecomeFirstColumn_data();
+    void rowLabelsBecomeFirstColumn();
+    void openerExitStatusCounts_data();
+    void openerExitStatusCounts();
+    void noViewerAnswersLater();
 
 private:
     static QString unzip(const QString& file, const QString& member);
@@ -192,6 +202,160 @@ void TestExcel::noViewerShowsPath()
     QCOMPARE(env.shell.opened, QStringList{path});
     QVERIFY(env.messages.last().contains(path));
     QCOMPARE(env.messages.shown.last().style & seam::kInformation, seam::kInformation);
+}
+
+// A total row of formulas only, labelled in its row header, is a row the
+// screen shows: the file has it too, after the last row of plain values.
+void TestExcel::formulaTotalRowExported()
+{
+    TestEnv env;
+    grid::SpreadGrid g;
+    grid::SpreadSheet* s = g.sheet();
+    g.setMaxCols(2);
+    g.setMaxRows(4);
+    s->setHeaderText(0, 1, QStringLiteral("건수"));
+    s->setHeaderText(0, 2, QStringLiteral("계"));
+    s->applyStyle(-1, -1, grid::StyleType(grid::CellType::Number));
+    s->setFormula(2, -1, QStringLiteral("RC1*2"));
+    for (int r = 1; r <= 3; ++r) s->setValue(1, r, r);
+    s->setText(0, 4, QStringLiteral("계"));
+    s->setFormula(1, 4, QStringLiteral("SUM(R1C:R3C)"));
+    const QString path = ExportToExcelFile(&g, QStringLiteral("Sheet1"), true, true, false, false, true);
+    QVERIFY(!path.isEmpty());
+    const testexcel::Table sheet = testexcel::ReadSheet(path);
+    QCOMPARE(sheet.size(), 5);
+    QCOMPARE(sheet.last(), (QStringList{QStringLiteral("계"), QStringLiteral("6"), QStringLiteral("12")}));
+    QCOMPARE(testexcel::Difference(testexcel::ScreenTable(&g), sheet), QString());
+}
+
+void TestExcel::rowLabelsBecomeFirstColumn_data()
+{
+    QTest::addColumn<bool>("labels");
+    QTest::addColumn<bool>("rowHeadersHidden");
+    QTest::newRow("day labels") << true << false;
+    QTest::newRow("running numbers") << false << false;
+    QTest::newRow("labels not shown") << true << true;
+}
+
+// Row headers that name their rows come first, under the corner text (a span
+// over both header rows stays one cell); running numbers and hidden row
+// headers stay out of the file.
+void TestExcel::rowLabelsBecomeFirstColumn()
+{
+    QFETCH(bool, labels);
+    QFETCH(bool, rowHeadersHidden);
+    TestEnv env;
+    MemoryGrid g(2, 3, 2);
+    g.setHeader(0, 0, QStringLiteral("일자"));
+    g.addHeaderSpan(QRect(0, 0, 1, 2));
+    g.setHeader(0, 1, QStringLiteral("일계"));
+    g.setHeader(0, 2, QStringLiteral("0001"));
+    g.setHeader(1, 2, QStringLiteral("경유"));
+    for (int r = 1; r <= 3; ++r) {
+        g.setNumber(1, r, r * 10);
+        g.setNumber(2, r, r * 10);
+    }
+    if (labels) {
+        g.setRowLabel(1, QStringLiteral("05.01"));
+        g.setRowLabel(2, QStringLiteral("05.02"));
+        g.setRowLabel(3, QStringLiteral("합계"));
+    }
+    if (rowHeadersHidden) g.hideCol(0);
+    const QString path = ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, false, true);
+    const testexcel::Table sheet = testexcel::ReadSheet(path);
+    const QString xml = unzip(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    if (labels && !rowHeadersHidden) {
+        QCOMPARE(sheet, (testexcel::Table{{QStringLiteral("일자"), QStringLiteral("일계"), QStringLiteral("0001")},
+                                          {QString(), QString(), QStringLiteral("경유")},
+                                          {QStringLiteral("05.01"), QStringLiteral("10"), QStringLiteral("10")},
+                                          {QStringLiteral("05.02"), QStringLiteral("20"), QStringLiteral("20")},
+                                          {QStringLiteral("합계"), QStringLiteral("30"), QStringLiteral("30")}}));
+        QVERIFY2(xml.contains(QStringLiteral("<mergeCell ref=\"A1:A2\"/>")), qPrintable(xml));
+    } else {
+        QCOMPARE(sheet, (testexcel::Table{{QStringLiteral("일계"), QStringLiteral("0001")},
+                                          {QString(), QStringLiteral("경유")},
+                                          {QStringLiteral("10"), QStringLiteral("10")},
+                                          {QStringLiteral("20"), QStringLiteral("20")},
+                                          {QStringLiteral("30"), QStringLiteral("30")}}));
+        QVERIFY(!xml.contains(QStringLiteral("<mergeCell")));
+    }
+}
+
+void TestExcel::openerExitStatusCounts_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("opened");
+    // xdg-open: 0 opened; 3 found no program for the file.
+    QTest::newRow("opened") << QStringLiteral("xdg-open") << QStringLiteral("exit 0") << true;
+    QTest::newRow("no program for the file") << QStringLiteral("xdg-open") << QStringLiteral("exit 3") << false;
+    QTest::newRow("no program, found slowly") << QStringLiteral("xdg-open") << QStringLiteral("/bin/sleep 1; exit 3")
+                                              << false;
+    // Some openers wait until the program they started ends, whatever it then says.
+    QTest::newRow("program ran") << QStringLiteral("xdg-open") << QStringLiteral("/bin/sleep 3; exit 1") << true;
+    QTest::newRow("gio without a handler") << QStringLiteral("gio") << QStringLiteral("exit 2") << false;
+}
+
+// The desktop's opener answers by its exit status, told when it ends: a file
+// no program opened is reported as not opened, also when the opener is slow
+// to find that out.
+void TestExcel::openerExitStatusCounts()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, script);
+    QFETCH(bool, opened);
+    QTemporaryDir bin;
+    const QString args = bin.filePath(QStringLiteral("args"));
+    QFile f(bin.filePath(program));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '%1'; done\n%2\n").arg(args, script).toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    const QString target = bin.filePath(QStringLiteral("엑셀 파일.xlsx"));
+    int answers = 0;
+    bool result = !opened;
+    seam::openWithDesktopThen(target, [&](bool ok) {
+        ++answers;
+        result = ok;
+    }, 2000);
+    qputenv("PATH", path);
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 10000);
+    QCOMPARE(result, opened);
+    QFile written(args);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QStringList got = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The target as one argument, blanks and all.
+    QStringList expected{target};
+    if (program == QLatin1String("gio")) expected.prepend(QStringLiteral("open"));
+    QCOMPARE(got, expected);
+}
+
+// The export asks the shell to open the file and names it in a box once the
+// shell says nothing opened it.
+void TestExcel::noViewerAnswersLater()
+{
+    struct LateShell : fake::Shell {
+        void openThen(const QString& target, std::function<void(bool)> done) override
+        {
+            opened << target;
+            later = std::move(done);
+        }
+        std::function<void(bool)> later;
+    };
+    TestEnv env;
+    LateShell shell;
+    seam::Bindings b;
+    b.shell = &shell;
+    seam::ScopedBindings scope(b);
+    MemoryGrid g = reportGrid();
+    const QString path = ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true);
+    QCOMPARE(shell.opened, QStringList{path});
+    QVERIFY(env.messages.shown.isEmpty());
+    shell.later(false);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.last().contains(path));
 }
 
 QTEST_MAIN(TestExcel)

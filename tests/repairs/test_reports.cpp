@@ -1,5 +1,6 @@
 // The repair reports and the purchases report over a small fixture: rows,
 // "[소 계]" per key and "[합 계]", merges, filters and the printed header.
+#include "exportedsheet.h"
 #include "basedataforms.h"
 #include "fixture.h"
 #include "formregistry.h"
@@ -63,6 +64,8 @@ private slots:
     void purchaseFilters();
     void purchasesWithoutStorehouses();
 
+    void exportMatchesScreen_data();
+    void exportMatchesScreen();
 private:
     void purchaseFixture();
     TestEnv* env = nullptr;
@@ -409,6 +412,35 @@ void TestRepairReports::purchasesWithoutStorehouses()
     QCOMPARE(f.cmbAreaPart->count(), 1);
     QCOMPARE(f.Refresh_Sheet(), 1);
     QCOMPARE(column(f.spList, 2), QStringLiteral(","));
+}
+
+void TestRepairReports::exportMatchesScreen_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("total");  // the label of the report's total row
+    for (const QString& f : testexcel::RegisteredReports(RegisterRepairForms)) QTest::newRow(qPrintable(f)) << f << QStringLiteral("[합 계]");
+}
+
+// The Excel file has the rows (subtotals and the total row among them), row
+// labels and header rows the screen shows.
+void TestRepairReports::exportMatchesScreen()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, total);
+    const QString a = QStringLiteral("000101");
+    rfix::line(a, car1, QStringLiteral("2026-12-01"), 1, 1234567, QStringLiteral("엔진"));
+    rfix::line(a, car1, QStringLiteral("2026-12-09"), 3, 200);
+    rfix::line(QStringLiteral("000103"), car2, QStringLiteral("2026-12-03"), 1, 3000);
+    purchaseFixture();
+    RegisterRepairForms();
+    struct Unregister {
+        ~Unregister() { ClearFormRegistry(); }
+    } unregister;
+    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    QVERIFY(f);
+    f->Refresh_Sheet();
+    const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 QTEST_MAIN(TestRepairReports)

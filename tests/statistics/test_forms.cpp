@@ -1,6 +1,7 @@
 // The statistics screens over the small register: what each grid shows,
 // totals, the yearly filter bar, sorting with the total row, the year box,
 // the left-out reports, the band boxes and the printed filter summary.
+#include "exportedsheet.h"
 #include "fixture.h"
 #include "formregistry.h"
 #include "fppreview.h"
@@ -93,6 +94,8 @@ private slots:
     void failedQueryShownAsFault_data();
     void failedQueryShownAsFault();
 
+    void exportMatchesScreen_data();
+    void exportMatchesScreen();
 private:
     TestEnv* env = nullptr;
 };
@@ -426,6 +429,36 @@ void TestForms::failedQueryShownAsFault()
     f->Refresh_Sheet();
     QVERIFY2(env->messages.saw(QStringLiteral(") in procedure Refresh_Sheet of Form ") + form), qPrintable(env->messages.last()));
     QCOMPARE(f->spList->maxRows(), 0);
+}
+
+void TestForms::exportMatchesScreen_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("total");  // the label of the report's total row
+    const QHash<QString, QString> totals{{QStringLiteral("FR72010"), QStringLiteral("계")},
+                                         {QStringLiteral("FR72015"), QStringLiteral("[합 계]")},
+                                         {QStringLiteral("FR72020"), QStringLiteral("[합 계]")},
+                                         {QStringLiteral("FR72025"), QStringLiteral("[합 계]")}};
+    for (const QString& f : testexcel::RegisteredReports(RegisterStatisticsForms))
+        QTest::newRow(qPrintable(f)) << f << totals.value(f);
+}
+
+// The Excel file has the rows (the total row among them), row labels and
+// header rows the screen shows.
+void TestForms::exportMatchesScreen()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, total);
+    RegisterStatisticsForms();
+    struct Unregister {
+        ~Unregister() { ClearFormRegistry(); }
+    } unregister;
+    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    QVERIFY(f);
+    if (!(f->design().keys & ReportForm::KeyF8)) QSKIP("no Excel export");
+    f->Refresh_Sheet();
+    const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 QTEST_MAIN(TestForms)

@@ -1,6 +1,10 @@
 // The seven vehicle reports over a small register: order, filters, the
 // period column format, FR31035's totals and sort, and the filter summary
 // in the printed page.
+#include "exportedsheet.h"
+#include "formregistry.h"
+#include "vehicleforms.h"
+#include <memory>
 #include "fixture.h"
 #include "globals.h"
 #include "printedpdf.h"
@@ -48,6 +52,8 @@ private slots:
     void printedHeader_data();
     void printedHeader();
 
+    void exportMatchesScreen_data();
+    void exportMatchesScreen();
 private:
     TestEnv* env = nullptr;
 };
@@ -261,6 +267,31 @@ void TestCarReports::printedHeader()
     QVERIFY2(text.contains(oneBlank(carlogic::ReportInfo(reportOf(form)).caption)), qPrintable(text.left(400)));
     QVERIFY2(text.contains(oneBlank(summary)), qPrintable(summary + QLatin1Char('\n') + text.left(600)));
     QVERIFY2(text.contains(oneBlank(QStringLiteral("서울70바1234"))), qPrintable(text.left(600)));
+}
+
+void TestCarReports::exportMatchesScreen_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("total");  // the label of the report's total row
+    for (const QString& f : testexcel::RegisteredReports(RegisterVehicleForms))
+        QTest::newRow(qPrintable(f)) << f << (f == QLatin1String("FR31035") ? QStringLiteral("[합 계]") : QString());
+}
+
+// The Excel file has the rows (the total row among them), row labels and
+// header rows the screen shows.
+void TestCarReports::exportMatchesScreen()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, total);
+    RegisterVehicleForms();
+    struct Unregister {
+        ~Unregister() { ClearFormRegistry(); }
+    } unregister;
+    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    QVERIFY(f);
+    f->Refresh_Sheet();
+    const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 QTEST_MAIN(TestCarReports)

@@ -1,0 +1,46 @@
+// Reading an exported workbook back and holding it against the grid it came
+// from: the rows a report's Excel file has must be the rows its screen shows.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class ReportForm;
+class TestEnv;
+namespace grid { class SpreadGrid; }
+
+namespace testexcel {
+
+// A worksheet as texts: rows from the top, cells from column A; numbers as
+// QString::number(value, 'g', 15), empty cells "", no trailing empty cells.
+using Table = QVector<QStringList>;
+
+// The first worksheet of an .xlsx (shared strings resolved).
+Table ReadSheet(const QString& xlsx);
+
+// What the grid shows, as its export must write it: the column-header rows
+// (a span's text in its first cell), then every row; when the row headers hold
+// texts of their own rather than running numbers, they come first in each row,
+// under the corner text.
+Table ScreenTable(grid::SpreadGrid* g);
+
+// "" when the tables agree, else the first difference in words.
+QString Difference(const Table& screen, const Table& sheet);
+
+// The report forms (menu items named FR…) that registerForms makes openable;
+// the form registry is left empty.
+QStringList RegisteredReports(const std::function<void()>& registerForms);
+
+// Opens a registered report as the menu does; nullptr when the form is not a
+// report. The caller deletes it.
+ReportForm* OpenReport(const QString& name);
+
+// Exports the report's grid with its Excel button (the question answered by
+// the test's default, Yes) and compares the file with the screen; when
+// totalLabel is not empty, the screen's last row must carry it (row header or
+// a cell). "" when all agree, else what differs.
+QString CompareExportWithScreen(TestEnv& env, ReportForm* form, const QString& totalLabel);
+
+}  // namespace testexcel
