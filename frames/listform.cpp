@@ -128,6 +128,33 @@ private:
 
 }  // namespace
 
+QList<QWidget*> LaidOutWidgets(QLayout* layout)
+{
+    QList<QWidget*> out;
+    if (!layout) return out;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget()) out << w;
+        else if (QLayout* inner = item->layout()) out << LaidOutWidgets(inner);
+    }
+    return out;
+}
+
+void ChainTabOrder(const QList<QWidget*>& widgets)
+{
+    // The stops themselves (never a widget that hands its focus on), so a
+    // composite control keeps its own order inside.
+    QList<QWidget*> stops;
+    const auto isStop = [](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); };
+    for (QWidget* w : widgets) {
+        if (!w) continue;
+        if (isStop(w)) stops << w;
+        for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+            if (w->isAncestorOf(n) && isStop(n) && !stops.contains(n)) stops << n;
+    }
+    for (int i = 0; i + 1 < stops.size(); ++i) QWidget::setTabOrder(stops[i], stops[i + 1]);
+}
+
 QSize TwipsToPixels(int nWidth, int nHeight) { return QSize(zn::TwipsToPxX(nWidth), zn::TwipsToPxY(nHeight)); }
 
 void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight, std::function<void()> afterPlaced)

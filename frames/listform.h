@@ -11,6 +11,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QWidget;
 class ZnCombo;
@@ -32,6 +33,13 @@ namespace listform {
 // the main window's area.
 void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
                std::function<void()> afterPlaced = {});
+// The widgets a layout holds, nested layouts included, in the layout's order.
+QList<QWidget*> LaidOutWidgets(QLayout* layout);
+// Tab goes through the widgets in the order given, each one's own stops (a
+// composite control's fields) in the order they already have; widgets Tab
+// never stops at are passed over.
+void ChainTabOrder(const QList<QWidget*>& widgets);
+
 // Pixels of a size in twips at the screen's logical resolution.
 QSize TwipsToPixels(int nWidth, int nHeight);
 

@@ -260,6 +260,20 @@ public:
                 emit grid_->keyPress(&k);
                 if (k == 0) return true;
             }
+            // An empty number box is a blank cell, not unfinished input: Tab,
+            // Shift+Tab and Enter leave it (the view's own check kept them).
+            auto* le = qobject_cast<QLineEdit*>(obj);
+            if (le && le->validator() && le->text().isEmpty()) {
+                EndEditHint hint = NoHint;
+                if (ke->key() == Qt::Key_Tab) hint = EditNextItem;
+                else if (ke->key() == Qt::Key_Backtab) hint = EditPreviousItem;
+                else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) hint = SubmitModelCache;
+                if (hint != NoHint) {
+                    emit commitData(le);
+                    emit closeEditor(le, hint);
+                    return true;
+                }
+            }
         }
         return QStyledItemDelegate::eventFilter(obj, ev);
     }
