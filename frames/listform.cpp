@@ -85,11 +85,12 @@ public:
         // A window of its own keeps the size it was given and its caller's layout.
         if (!sub) return;
         QWidget* w = sub;
-        // A window its saved layout has maximised or minimised already keeps it.
-        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
-            if (after_) after_();
-            return;
-        }
+        // A window its saved layout has maximised or minimised is placed as
+        // designed first and takes that state again from the layout (after_):
+        // restoring it then gives the window its designed or saved size, not
+        // whatever size it had before it was first shown.
+        const Qt::WindowStates sizeStates = Qt::WindowMaximized | Qt::WindowMinimized;
+        if (w->windowState() & sizeStates) w->setWindowState(w->windowState() & ~sizeStates);
         const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
         // Wider than designed where that shows every column whole; a form whose
         // columns overflow even the whole area keeps its designed width and scrolls.

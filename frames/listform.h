@@ -30,7 +30,9 @@ namespace listform {
 // there; afterPlaced then runs (the form's saved layout, which replaces the
 // design, and its geometry mark). Where the form's shown grids need more
 // width for all their columns, it opens that much wider, at most as wide as
-// the main window's area.
+// the main window's area. A window already maximised or minimised is put
+// back to normal for this, so that restoring it later gives this placement
+// (or the saved one), and takes its state again from its layout.
 void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
                std::function<void()> afterPlaced = {});
 // The widgets a layout holds, nested layouts included, in the layout's order.

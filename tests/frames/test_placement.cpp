@@ -117,6 +117,10 @@ private slots:
     void savedLayoutWins();
     void savedMaximisedReopensMaximised_data();
     void savedMaximisedReopensMaximised();
+    void restoreAfterMaximise_data();
+    void restoreAfterMaximise();
+    void layoutNeverBelowContent_data();
+    void layoutNeverBelowContent();
 
 private:
     QMdiSubWindow* open(QWidget* form);
@@ -213,6 +217,76 @@ void TestPlacement::savedMaximisedReopensMaximised()
 
     sub = open(makeForm(kind, QStringLiteral("FRTEST9"), twips));
     QVERIFY(sub->isMaximized());
+}
+
+void TestPlacement::restoreAfterMaximise_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("saved");  // the layout file it opens with: none, normal, maximised
+    for (const char* k : {"report", "entry", "list"})
+        for (const char* saved : {"none", "normal", "maximised"})
+            QTest::newRow((QByteArray(k) + " " + saved).constData()) << QString::fromLatin1(k) << QString::fromLatin1(saved);
+}
+
+// Restoring a maximised window gives the size it had before, also when it
+// opened maximised from its saved layout (then its designed or saved size).
+void TestPlacement::restoreAfterMaximise()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, saved);
+    const QString name = QStringLiteral("FRTEST9");
+    const QSize twips(11175, 9195);
+    if (saved != QLatin1String("none"))
+        FormIni::WriteFormPosition(name, {}, FormIni::wsNormal, 1440, 1200, 12000, 8400);
+    QMdiSubWindow* sub = open(makeForm(kind, name, twips));
+    const QRect before = sub->geometry();
+    if (saved == QLatin1String("maximised")) {
+        sub->showMaximized();
+        sub->widget()->close();
+        QApplication::processEvents();
+        sub = open(makeForm(kind, name, twips));
+        QVERIFY(sub->isMaximized());
+    } else {
+        sub->showMaximized();
+        QApplication::processEvents();
+        QVERIFY(sub->width() > before.width());
+    }
+    sub->showNormal();
+    QApplication::processEvents();
+    QCOMPARE(sub->geometry(), before);
+}
+
+void TestPlacement::layoutNeverBelowContent_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("report") << QStringLiteral("report");
+    QTest::newRow("register") << QStringLiteral("entry");
+    QTest::newRow("list") << QStringLiteral("list");
+}
+
+// A saved size below what the form's content needs opens at that need, and
+// the size written at closing is never below it.
+void TestPlacement::layoutNeverBelowContent()
+{
+    QFETCH(QString, kind);
+    const QString name = QStringLiteral("FRTEST9");
+    FormIni::WriteFormPosition(name, {}, FormIni::wsNormal, 1440, 1200, 1200, 1200);  // 100 x 100 pixels
+    QMdiSubWindow* sub = open(makeForm(kind, name, QSize(11175, 9195)));
+    QWidget* form = sub->widget();
+    const QSize need = form->minimumSizeHint();
+    QVERIFY(need.width() > 100 && need.height() > 100);
+    QVERIFY(sub->width() >= sub->minimumSizeHint().width() && sub->height() >= sub->minimumSizeHint().height());
+    QVERIFY(form->width() >= need.width() && form->height() >= need.height());
+    const QSize least = (need + sub->size() - form->size()).expandedTo(sub->minimumSizeHint());
+
+    // Squeezed below it and closed.
+    sub->resize(100, 100);
+    form->close();
+    QApplication::processEvents();
+    const FormIni::FormPosition p = FormIni::ReadFormPosition(FormIni::FilePath(name));
+    QVERIFY(p.width && p.height);
+    QVERIFY(qRound(*p.width / 12.0) >= least.width());
+    QVERIFY(qRound(*p.height / 12.0) >= least.height());
 }
 
 int main(int argc, char** argv)
