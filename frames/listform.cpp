@@ -245,6 +245,14 @@ SearchFields MakeSearchFields(QWidget* parent)
     f.word->setToolTip(QStringLiteral("검색어(F3)"));
     f.word->SetIMEMode(10);
     f.word->SetAutoTab(false);
+    // However narrow the window, the lists show their chosen entries whole and
+    // the word stays wide enough to read a vehicle number or a name typed
+    // into it; the list's smallest size keeps them so.
+    for (ZnCombo* c : {f.key, f.op}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setSizePolicy(QSizePolicy::Fixed, c->sizePolicy().verticalPolicy());
+    }
+    f.word->setMinimumWidth(f.word->fontMetrics().horizontalAdvance(QStringLiteral("서울12가3456")) + 12);
     return f;
 }
 

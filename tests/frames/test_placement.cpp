@@ -11,13 +11,17 @@
 #include "mdbfunc.h"
 #include "reportframe.h"
 #include "spreadgrid.h"
+#include "zncombo.h"
+#include "zntext.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
@@ -63,6 +67,16 @@ public:
         spList = new grid::SpreadGrid(this);
         auto* main = new QVBoxLayout(this);
         main->addWidget(lblRecCount);
+        // A search bar as the lists have one, with their buttons.
+        auto* bar = new QHBoxLayout;
+        const listform::SearchFields f = MakeSearchFields(this);
+        for (const char* k : {"차량번호", "차대번호"}) f.key->AddItem(QString::fromUtf8(k));
+        listform::FinishSearchFields(f);
+        listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
+        listform::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
+        for (QWidget* w : QList<QWidget*>{f.key, f.op, f.word, btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose})
+            bar->addWidget(w);
+        main->addLayout(bar);
         main->addWidget(spList, 1);
         spList->setMaxCols(1);
         spList->sheet()->setHeaderText(0, 1, QStringLiteral("이름"));
@@ -190,10 +204,10 @@ void TestPlacement::savedLayoutWins_data()
 void TestPlacement::savedLayoutWins()
 {
     QFETCH(QString, kind);
-    // 12 twips a pixel: at 120, 240, 600 x 480 pixels.
-    FormIni::WriteFormPosition(QStringLiteral("FRTEST9"), {}, FormIni::wsNormal, 1440, 2880, 7200, 5760);
+    // 12 twips a pixel: at 120, 240, 1200 x 480 pixels.
+    FormIni::WriteFormPosition(QStringLiteral("FRTEST9"), {}, FormIni::wsNormal, 1440, 2880, 14400, 5760);
     QMdiSubWindow* sub = open(makeForm(kind, QStringLiteral("FRTEST9"), QSize(14000, 9075)));
-    QCOMPARE(sub->geometry(), QRect(120, 240, 600, 480));
+    QCOMPARE(sub->geometry(), QRect(120, 240, 1200, 480));
 }
 
 void TestPlacement::savedMaximisedReopensMaximised_data()
@@ -277,6 +291,11 @@ void TestPlacement::layoutNeverBelowContent()
     QVERIFY(need.width() > 100 && need.height() > 100);
     QVERIFY(sub->width() >= sub->minimumSizeHint().width() && sub->height() >= sub->minimumSizeHint().height());
     QVERIFY(form->width() >= need.width() && form->height() >= need.height());
+    // A list's search word keeps room for what is typed into it.
+    if (auto* word = form->findChild<ZnText*>(QStringLiteral("htName")))
+        QVERIFY(word->width() >= word->fontMetrics().horizontalAdvance(QStringLiteral("서울12가3456")));
+    for (ZnCombo* c : form->findChildren<ZnCombo*>())
+        QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->currentText()));
     const QSize least = (need + sub->size() - form->size()).expandedTo(sub->minimumSizeHint());
 
     // Squeezed below it and closed.
