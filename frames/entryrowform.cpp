@@ -74,6 +74,51 @@ private:
 
 }  // namespace
 
+// Where the keyboard starts: the first editable cell of the entry row when the
+// window first shows (the first filter while nothing is listed), and again
+// whenever Tab brings the focus into the grid from the fields before it.
+class EntryRowForm::EntryRowFocus : public QObject {
+public:
+    explicit EntryRowFocus(EntryRowForm* form) : QObject(form), form_(form)
+    {
+        form->installEventFilter(this);
+        form->spList->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == form_ && e->type() == QEvent::Show && !shown_) {
+            shown_ = true;
+            QWidget* first = form_->EntryRow() > 0 ? form_->spList : form_->FirstFilter();
+            if (first == form_->spList) toEntryRow();
+            if (first && first->isEnabled()) first->setFocus();
+        } else if (o == form_->spList && e->type() == QEvent::FocusIn
+                   && static_cast<QFocusEvent*>(e)->reason() == Qt::TabFocusReason) {
+            toEntryRow();
+        }
+        return false;
+    }
+
+private:
+    void toEntryRow()
+    {
+        const int row = form_->EntryRow();
+        if (row <= 0) return;
+        grid::SpreadGrid* sp = form_->spList;
+        for (int c = 1; c <= sp->maxCols(); ++c) {
+            const QModelIndex i = sp->sheet()->index(row - 1, c - 1);
+            if (!sp->sheet()->colHidden(c) && (sp->sheet()->flags(i) & Qt::ItemIsEditable)) {
+                if (sp->activeCol() != c || sp->activeRow() != row) sp->setActiveCell(c, row);
+                return;
+            }
+        }
+    }
+
+    EntryRowForm* form_;
+    bool shown_ = false;
+};
+
 EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(parent), design_(design)
 {
     setObjectName(design.formName);
@@ -168,6 +213,11 @@ void EntryRowForm::FinishLoad()
         connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryRowForm::SyncTotalStrip);
     }
     spList->applyLayout();
+    // Tab runs through the bars' fields into the grid, then the buttons; the
+    // grid is entered at its entry row, and the register opens there.
+    listform::ChainTabOrder(listform::LaidOutWidgets(topBar) + listform::LaidOutWidgets(bottomBar)
+                            + QList<QWidget*>{spList, btnDel, btnExcel, btnClose, btnQuery, btnPrint});
+    new EntryRowFocus(this);
     // Centred at the top of the main window; the saved layout replaces the design.
     listform::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, [this] {
         LoadFormIni(this);

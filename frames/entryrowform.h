@@ -138,6 +138,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    class EntryRowFocus;
     void AddEntryRow();
     void UpdateTotals();
     // The strip's columns under the list's: widths, hidden columns, row

@@ -85,11 +85,12 @@ public:
         // A window of its own keeps the size it was given and its caller's layout.
         if (!sub) return;
         QWidget* w = sub;
-        // A window its saved layout has maximised or minimised already keeps it.
-        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
-            if (after_) after_();
-            return;
-        }
+        // A window its saved layout has maximised or minimised is placed as
+        // designed first and takes that state again from the layout (after_):
+        // restoring it then gives the window its designed or saved size, not
+        // whatever size it had before it was first shown.
+        const Qt::WindowStates sizeStates = Qt::WindowMaximized | Qt::WindowMinimized;
+        if (w->windowState() & sizeStates) w->setWindowState(w->windowState() & ~sizeStates);
         const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
         // Wider than designed where that shows every column whole; a form whose
         // columns overflow even the whole area keeps its designed width and scrolls.
@@ -135,6 +136,33 @@ private:
 };
 
 }  // namespace
+
+QList<QWidget*> LaidOutWidgets(QLayout* layout)
+{
+    QList<QWidget*> out;
+    if (!layout) return out;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget()) out << w;
+        else if (QLayout* inner = item->layout()) out << LaidOutWidgets(inner);
+    }
+    return out;
+}
+
+void ChainTabOrder(const QList<QWidget*>& widgets)
+{
+    // The stops themselves (never a widget that hands its focus on), so a
+    // composite control keeps its own order inside.
+    QList<QWidget*> stops;
+    const auto isStop = [](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); };
+    for (QWidget* w : widgets) {
+        if (!w) continue;
+        if (isStop(w)) stops << w;
+        for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+            if (w->isAncestorOf(n) && isStop(n) && !stops.contains(n)) stops << n;
+    }
+    for (int i = 0; i + 1 < stops.size(); ++i) QWidget::setTabOrder(stops[i], stops[i + 1]);
+}
 
 QSize TwipsToPixels(int nWidth, int nHeight) { return QSize(zn::TwipsToPxX(nWidth), zn::TwipsToPxY(nHeight)); }
 
@@ -247,6 +275,14 @@ SearchFields MakeSearchFields(QWidget* parent)
     f.word->setToolTip(QStringLiteral("검색어(F3)"));
     f.word->SetIMEMode(10);
     f.word->SetAutoTab(false);
+    // However narrow the window, the lists show their chosen entries whole and
+    // the word stays wide enough to read a vehicle number or a name typed
+    // into it; the list's smallest size keeps them so.
+    for (ZnCombo* c : {f.key, f.op}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setSizePolicy(QSizePolicy::Fixed, c->sizePolicy().verticalPolicy());
+    }
+    f.word->setMinimumWidth(f.word->fontMetrics().horizontalAdvance(QStringLiteral("서울12가3456")) + 12);
     return f;
 }
 

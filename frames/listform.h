@@ -11,6 +11,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QWidget;
 class ZnCombo;
@@ -29,9 +30,18 @@ namespace listform {
 // there; afterPlaced then runs (the form's saved layout, which replaces the
 // design, and its geometry mark). Where the form's shown grids need more
 // width for all their columns, it opens that much wider, at most as wide as
-// the main window's area.
+// the main window's area. A window already maximised or minimised is put
+// back to normal for this, so that restoring it later gives this placement
+// (or the saved one), and takes its state again from its layout.
 void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
                std::function<void()> afterPlaced = {});
+// The widgets a layout holds, nested layouts included, in the layout's order.
+QList<QWidget*> LaidOutWidgets(QLayout* layout);
+// Tab goes through the widgets in the order given, each one's own stops (a
+// composite control's fields) in the order they already have; widgets Tab
+// never stops at are passed over.
+void ChainTabOrder(const QList<QWidget*>& widgets);
+
 // Pixels of a size in twips at the screen's logical resolution.
 QSize TwipsToPixels(int nWidth, int nHeight);
 

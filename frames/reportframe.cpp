@@ -174,6 +174,14 @@ void ReportForm::FinishLoad()
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         c->setSizePolicy(QSizePolicy::Fixed, c->sizePolicy().verticalPolicy());
     }
+    // Tab follows the bars as laid out (the report's own filters created after
+    // the frame's stand where they show), then the buttons, then the grid.
+    const QList<QWidget*> buttons = {btnExcel, btnClose, btnQuery, btnPrint};
+    QList<QWidget*> order;
+    for (QLayout* bar : {qobject_cast<QLayout*>(topFilters->parent()), qobject_cast<QLayout*>(rangeFilters->parent())})
+        for (QWidget* w : listform::LaidOutWidgets(bar))
+            if (!buttons.contains(w)) order << w;
+    listform::ChainTabOrder(order + buttons + QList<QWidget*>{spList});
     // The window opens at its designed size unless its filters and grids need
     // more: squeezed below their minimum, lists would clip their own texts.
     ensurePolished();

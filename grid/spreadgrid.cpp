@@ -277,8 +277,26 @@ public:
                 emit grid_->keyPress(&k);
                 if (k == 0) return true;
             }
+            const bool tab = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab;
+            // An empty number box is a blank cell, not unfinished input: Tab,
+            // Shift+Tab and Enter leave it (the view's own check kept them).
+            auto* le = qobject_cast<QLineEdit*>(obj);
+            if (le && le->validator() && le->text().isEmpty()) {
+                EndEditHint hint = NoHint;
+                if (ke->key() == Qt::Key_Tab) hint = EditNextItem;
+                else if (ke->key() == Qt::Key_Backtab) hint = EditPreviousItem;
+                else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) hint = SubmitModelCache;
+                if (hint != NoHint) {
+                    const bool was = grid_->tabCtrl_;
+                    if (tab) grid_->tabCtrl_ = ke->modifiers() & Qt::ControlModifier;
+                    emit commitData(le);
+                    emit closeEditor(le, hint);
+                    grid_->tabCtrl_ = was;
+                    return true;
+                }
+            }
             // Tab closes the editor with a move; Ctrl held makes the move leave the grid.
-            if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+            if (tab) {
                 const bool was = grid_->tabCtrl_;
                 grid_->tabCtrl_ = ke->modifiers() & Qt::ControlModifier;
                 const bool done = QStyledItemDelegate::eventFilter(obj, ev);

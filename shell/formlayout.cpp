@@ -28,8 +28,25 @@ QWidget* windowOf(QWidget* form)
 
 int toPixels(double twips, double twipsPerPixel) { return int(std::lround(twips / twipsPerPixel)); }
 
-// Position (Left/Top only above 0) and, unless bPosOnly, size and state of a window.
-void applyWindowLayout(QWidget* w, const QString& file, bool bPosOnly)
+// The smallest size of the window w carrying form at which the form's laid-out
+// content has room: the window's own minimum, plus what the form's layout
+// needs beyond the minimum the form was given (the frame counts only that).
+QSize contentNeed(QWidget* w, QWidget* form)
+{
+    QSize need = w->minimumSizeHint().expandedTo(w->minimumSize());
+    if (w != form && form->layout()) {
+        const QSize hint = form->minimumSizeHint();
+        const QSize min = form->minimumSize();
+        const QSize counted(min.width() > 0 ? min.width() : hint.width(), min.height() > 0 ? min.height() : hint.height());
+        need += (hint - counted).expandedTo(QSize(0, 0));
+    }
+    return need;
+}
+
+// Position (Left/Top only above 0) and, unless bPosOnly, size and state of
+// the window w carrying form. A saved size below what the form's content
+// needs is raised to that need.
+void applyWindowLayout(QWidget* w, QWidget* form, const QString& file, bool bPosOnly)
 {
     const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     const FormIni::FormPosition p = FormIni::ReadFormPosition(file);
@@ -41,6 +58,7 @@ void applyWindowLayout(QWidget* w, const QString& file, bool bPosOnly)
     QSize size = w->size();
     if (p.width) size.setWidth(qMax(0, toPixels(*p.width, tx)));
     if (p.height) size.setHeight(qMax(0, toPixels(*p.height, ty)));
+    size = size.expandedTo(contentNeed(w, form));
     if (size != w->size()) w->resize(size);
     if (!p.windowState) return;
     const int current = w->isMaximized() ? FormIni::wsMaximized : w->isMinimized() ? FormIni::wsMinimized : FormIni::wsNormal;
@@ -66,7 +84,7 @@ protected:
         if (o == form_ && e->type() == QEvent::Show) {
             form_->removeEventFilter(this);
             QWidget* w = windowOf(form_);
-            if (w != form_ && QFile::exists(file_)) applyWindowLayout(w, file_, posOnly_);
+            if (w != form_ && QFile::exists(file_)) applyWindowLayout(w, form_, file_, posOnly_);
             deleteLater();
         }
         return false;
@@ -98,7 +116,7 @@ void LoadFormIni(QWidget* form, bool bPosOnly, const QString& sSuffix)
     if (!form) return;
     const QString file = FormIni::FilePath(form->objectName(), sSuffix);
     if (!QFile::exists(file)) return;
-    applyWindowLayout(windowOf(form), file, bPosOnly);
+    applyWindowLayout(windowOf(form), form, file, bPosOnly);
     // A form not shown yet may still be put into a frame inside the main
     // window, which takes its own size and state: the layout goes there too.
     if (!form->isVisible() && windowOf(form) == form) new FramedLayout(form, file, bPosOnly);
@@ -115,8 +133,10 @@ void SaveFormIni(QWidget* form, const QString& sSuffix)
     if (!w->isVisible() || w->isMinimized()) return;
     const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     const bool maximized = w->isMaximized();
+    // Never a size below what the form's content needs: it would come back squeezed.
+    const QSize size = maximized ? w->size() : w->size().expandedTo(contentNeed(w, form));
     FormIni::WriteFormPosition(form->objectName(), sSuffix, maximized ? FormIni::wsMaximized : FormIni::wsNormal,
-                               w->x() * tx, w->y() * ty, w->width() * tx, w->height() * ty);
+                               w->x() * tx, w->y() * ty, size.width() * tx, size.height() * ty);
 }
 
 FormIni::GridLayout LoadSpreadIni(const QString& sGridName, int lastCol, const QString& sFile)

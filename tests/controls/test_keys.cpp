@@ -61,6 +61,8 @@ private slots:
     void typingRightAfterListClosesIsKept();
     void enterInFilterCombo_data();
     void enterInFilterCombo();
+    void tabLeavesOpenList_data();
+    void tabLeavesOpenList();
 };
 
 void TestKeys::initTestCase()
@@ -199,6 +201,39 @@ void TestKeys::typingRightAfterListClosesIsKept()
     QTest::qWait(150);
     QCOMPARE(c->currentText(), QStringLiteral("2 부산"));
     QCOMPARE(form.after->text(), QStringLiteral("abc"));
+}
+
+void TestKeys::tabLeavesOpenList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false;
+}
+
+void TestKeys::tabLeavesOpenList()
+{
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(bool, forward);
+    TestEnv env;
+    auto* c = new ZnCombo;
+    for (const QString& s : {QStringLiteral("사원번호"), QStringLiteral("성명"), QStringLiteral("주민번호")}) c->AddItem(s);
+    c->SetListIndex(0);
+    Form form(c);
+    int clicks = 0;
+    connect(c, &ZnCombo::Click, c, [&clicks] { ++clicks; });
+    // The list opens as the focus comes in; Down highlights the second entry.
+    c->setFocus();
+    QTRY_VERIFY(c->view()->isVisible());
+    QWindow* win = form.w.windowHandle();
+    QTest::keyClick(win, Qt::Key_Down);
+    QTest::keyClick(win, Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QTRY_COMPARE(QApplication::focusWidget(), forward ? form.after : form.before);
+    QVERIFY(!c->view()->isVisible());
+    QCOMPARE(c->currentText(), QStringLiteral("성명"));
+    QCOMPARE(clicks, 1);
 }
 
 QTEST_MAIN(TestKeys)

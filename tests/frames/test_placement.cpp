@@ -11,13 +11,17 @@
 #include "mdbfunc.h"
 #include "reportframe.h"
 #include "spreadgrid.h"
+#include "zncombo.h"
+#include "zntext.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
@@ -63,6 +67,16 @@ public:
         spList = new grid::SpreadGrid(this);
         auto* main = new QVBoxLayout(this);
         main->addWidget(lblRecCount);
+        // A search bar as the lists have one, with their buttons.
+        auto* bar = new QHBoxLayout;
+        const listform::SearchFields f = MakeSearchFields(this);
+        for (const char* k : {"차량번호", "차대번호"}) f.key->AddItem(QString::fromUtf8(k));
+        listform::FinishSearchFields(f);
+        listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
+        listform::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
+        for (QWidget* w : QList<QWidget*>{f.key, f.op, f.word, btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose})
+            bar->addWidget(w);
+        main->addLayout(bar);
         main->addWidget(spList, 1);
         spList->setMaxCols(1);
         spList->sheet()->setHeaderText(0, 1, QStringLiteral("이름"));
@@ -117,6 +131,10 @@ private slots:
     void savedLayoutWins();
     void savedMaximisedReopensMaximised_data();
     void savedMaximisedReopensMaximised();
+    void restoreAfterMaximise_data();
+    void restoreAfterMaximise();
+    void layoutNeverBelowContent_data();
+    void layoutNeverBelowContent();
 
 private:
     QMdiSubWindow* open(QWidget* form);
@@ -186,10 +204,10 @@ void TestPlacement::savedLayoutWins_data()
 void TestPlacement::savedLayoutWins()
 {
     QFETCH(QString, kind);
-    // 12 twips a pixel: at 120, 240, 600 x 480 pixels.
-    FormIni::WriteFormPosition(QStringLiteral("FRTEST9"), {}, FormIni::wsNormal, 1440, 2880, 7200, 5760);
+    // 12 twips a pixel: at 120, 240, 1200 x 480 pixels.
+    FormIni::WriteFormPosition(QStringLiteral("FRTEST9"), {}, FormIni::wsNormal, 1440, 2880, 14400, 5760);
     QMdiSubWindow* sub = open(makeForm(kind, QStringLiteral("FRTEST9"), QSize(14000, 9075)));
-    QCOMPARE(sub->geometry(), QRect(120, 240, 600, 480));
+    QCOMPARE(sub->geometry(), QRect(120, 240, 1200, 480));
 }
 
 void TestPlacement::savedMaximisedReopensMaximised_data()
@@ -213,6 +231,81 @@ void TestPlacement::savedMaximisedReopensMaximised()
 
     sub = open(makeForm(kind, QStringLiteral("FRTEST9"), twips));
     QVERIFY(sub->isMaximized());
+}
+
+void TestPlacement::restoreAfterMaximise_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("saved");  // the layout file it opens with: none, normal, maximised
+    for (const char* k : {"report", "entry", "list"})
+        for (const char* saved : {"none", "normal", "maximised"})
+            QTest::newRow((QByteArray(k) + " " + saved).constData()) << QString::fromLatin1(k) << QString::fromLatin1(saved);
+}
+
+// Restoring a maximised window gives the size it had before, also when it
+// opened maximised from its saved layout (then its designed or saved size).
+void TestPlacement::restoreAfterMaximise()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, saved);
+    const QString name = QStringLiteral("FRTEST9");
+    const QSize twips(11175, 9195);
+    if (saved != QLatin1String("none"))
+        FormIni::WriteFormPosition(name, {}, FormIni::wsNormal, 1440, 1200, 12000, 8400);
+    QMdiSubWindow* sub = open(makeForm(kind, name, twips));
+    const QRect before = sub->geometry();
+    if (saved == QLatin1String("maximised")) {
+        sub->showMaximized();
+        sub->widget()->close();
+        QApplication::processEvents();
+        sub = open(makeForm(kind, name, twips));
+        QVERIFY(sub->isMaximized());
+    } else {
+        sub->showMaximized();
+        QApplication::processEvents();
+        QVERIFY(sub->width() > before.width());
+    }
+    sub->showNormal();
+    QApplication::processEvents();
+    QCOMPARE(sub->geometry(), before);
+}
+
+void TestPlacement::layoutNeverBelowContent_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("report") << QStringLiteral("report");
+    QTest::newRow("register") << QStringLiteral("entry");
+    QTest::newRow("list") << QStringLiteral("list");
+}
+
+// A saved size below what the form's content needs opens at that need, and
+// the size written at closing is never below it.
+void TestPlacement::layoutNeverBelowContent()
+{
+    QFETCH(QString, kind);
+    const QString name = QStringLiteral("FRTEST9");
+    FormIni::WriteFormPosition(name, {}, FormIni::wsNormal, 1440, 1200, 1200, 1200);  // 100 x 100 pixels
+    QMdiSubWindow* sub = open(makeForm(kind, name, QSize(11175, 9195)));
+    QWidget* form = sub->widget();
+    const QSize need = form->minimumSizeHint();
+    QVERIFY(need.width() > 100 && need.height() > 100);
+    QVERIFY(sub->width() >= sub->minimumSizeHint().width() && sub->height() >= sub->minimumSizeHint().height());
+    QVERIFY(form->width() >= need.width() && form->height() >= need.height());
+    // A list's search word keeps room for what is typed into it.
+    if (auto* word = form->findChild<ZnText*>(QStringLiteral("htName")))
+        QVERIFY(word->width() >= word->fontMetrics().horizontalAdvance(QStringLiteral("서울12가3456")));
+    for (ZnCombo* c : form->findChildren<ZnCombo*>())
+        QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->currentText()));
+    const QSize least = (need + sub->size() - form->size()).expandedTo(sub->minimumSizeHint());
+
+    // Squeezed below it and closed.
+    sub->resize(100, 100);
+    form->close();
+    QApplication::processEvents();
+    const FormIni::FormPosition p = FormIni::ReadFormPosition(FormIni::FilePath(name));
+    QVERIFY(p.width && p.height);
+    QVERIFY(qRound(*p.width / 12.0) >= least.width());
+    QVERIFY(qRound(*p.height / 12.0) >= least.height());
 }
 
 int main(int argc, char** argv)

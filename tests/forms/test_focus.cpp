@@ -1,0 +1,221 @@
+// Where the keyboard is in the registers and reports: the control or grid cell
+// a window opens in, and where Tab, Shift+Tab and Enter take it from there.
+#include "attendanceforms.h"
+#include "dbfixture.h"
+#include "fbcos_save.h"
+#include "formregistry.h"
+#include "fr61015.h"
+#include "fscaroil_save.h"
+#include "fuelforms.h"
+#include "globals.h"
+#include "mdbfunc.h"
+#include "repairforms.h"
+#include "spreadgrid.h"
+#include "ucfindbox.h"
+#include "zntext.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
+// The named control of the form the focus is in, or the grid cell
+// "spList(col,row)" ("entry" for the entry row of a register).
+QString focusIn(QWidget* form)
+{
+    QWidget* f = QApplication::focusWidget();
+    for (QWidget* w = f; w && w != form; w = w->parentWidget()) {
+        if (auto* g = qobject_cast<grid::SpreadGrid*>(w)) {
+            const int row = g->activeRow();
+            const bool entry = qobject_cast<EntryRowForm*>(form) && row == g->maxRows();
+            return QStringLiteral("%1(%2,%3)").arg(g->objectName()).arg(g->activeCol())
+                .arg(entry ? QStringLiteral("entry") : QString::number(row));
+        }
+    }
+    // A composite control by its own name, not its inner box's.
+    for (QWidget* w = f; w && w != form; w = w->parentWidget())
+        if (qobject_cast<ucFindBox*>(w) || qobject_cast<ZnText*>(w)) return w->objectName();
+    if (f && !f->objectName().isEmpty()) return f->objectName();
+    return f ? QStringLiteral("<%1>").arg(QString::fromLatin1(f->metaObject()->className())) : QStringLiteral("<none>");
+}
+
+QWidget* makeForm(const QString& name)
+{
+    if (name == QLatin1String("FR61015")) {
+        auto* f = new FR61015;
+        // Names for the test's report only.
+        f->cmbField[0]->setObjectName(QStringLiteral("maker"));
+        f->cmbField[1]->setObjectName(QStringLiteral("size"));
+        f->txtFind[0]->setObjectName(QStringLiteral("carFrom"));
+        f->txtFind[1]->setObjectName(QStringLiteral("carTo"));
+        f->ufProd->setObjectName(QStringLiteral("ufProd"));
+        f->htPrice->setObjectName(QStringLiteral("htPrice"));
+        for (QPushButton* b : {f->btnExcel, f->btnClose, f->btnQuery, f->btnPrint}) b->setObjectName(b->text().trimmed());
+        return f;
+    }
+    if (name == QLatin1String("FSCarOil_save")) return new FSCarOil_save;
+    if (name == QLatin1String("FBCos_save")) return new FBCos_save;
+    return nullptr;
+}
+
+QStringList places(std::initializer_list<const char*> l)
+{
+    QStringList out;
+    for (const char* s : l) out << QString::fromUtf8(s);
+    return out;
+}
+
+}  // namespace
+
+class TestFocus : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensWhereTypingStarts_data();
+    void opensWhereTypingStarts();
+    void keysMoveAsDesigned_data();
+    void keysMoveAsDesigned();
+
+private:
+    TestEnv* env = nullptr;
+    QMdiArea* area = nullptr;
+};
+
+void TestFocus::init()
+{
+    env = new TestEnv;
+    dbfix::openNew(*env);
+    g_sUserCode = QStringLiteral("00");
+    LoadOfficeNames();
+    LoadInsaBaseCode();
+    ClearFormRegistry();
+    RegisterAttendanceForms();
+    RegisterRepairForms();
+    RegisterFuelForms();
+    area = new QMdiArea;
+    area->resize(1280, 900);
+    area->show();
+    area->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(area));
+    SetMdiArea(area);
+}
+
+void TestFocus::cleanup()
+{
+    area->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    delete area;
+    SetMdiArea(nullptr);
+    ClearFormRegistry();
+    DBTerminate();
+    delete env;
+}
+
+void TestFocus::opensWhereTypingStarts_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("where");
+    // A register opens in its entry row; one that lists nothing before its
+    // supplier is chosen opens in the supplier box.
+    QTest::newRow("유류출고") << QStringLiteral("FSCarOil_save") << QStringLiteral("spList(1,entry)");
+    QTest::newRow("배차 및 출근") << QStringLiteral("FSAttend_save") << QStringLiteral("spList(1,entry)");
+    QTest::newRow("정비내역") << QStringLiteral("FSRepair_save") << QStringLiteral("ufCust");
+}
+
+void TestFocus::opensWhereTypingStarts()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, where);
+    QCOMPARE(OpenMenuForm(form), 1);
+    settle();
+    QCOMPARE(focusIn(FindOpenForm(form)), where);
+}
+
+void TestFocus::keysMoveAsDesigned_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("start");  // a control's name, or "col,row" of spList (row 0: the last row)
+    QTest::addColumn<QString>("text");   // typed into the start first
+    QTest::addColumn<QList<int>>("keys");  // Qt keys; Shift+Tab is Key_Backtab
+    QTest::addColumn<QStringList>("path");  // where the focus is after each key
+
+    const int tab = Qt::Key_Tab, back = Qt::Key_Backtab, enter = Qt::Key_Return;
+    // The report's filters as the bars show them: the top bar, then the
+    // second bar with the vehicle range first; then the buttons and the grid.
+    QTest::newRow("FR61015 Tab") << "FR61015" << "cmbMonth" << QString() << QList<int>(9, tab)
+                                 << places({"size",   "maker",   "carFrom", "carTo",  "ufProd",
+                                                "htPrice", "엑셀 F8", "닫기 &C", "조회 F5"});
+    QTest::newRow("FR61015 Shift+Tab") << "FR61015" << "ufProd" << QString() << QList<int>(4, back)
+                                       << places({"carTo", "carFrom", "maker", "size"});
+    // Enter in the last field before the grid goes into the entry row.
+    QTest::newRow("유류출고 Enter in 기본단가") << "FSCarOil_save" << "htPrice" << QString() << QList<int>{enter}
+                                          << places({"spList(1,entry)"});
+    QTest::newRow("유류출고 Tab into the grid") << "FSCarOil_save" << "ufProd" << QString() << QList<int>{tab, tab}
+                                          << places({"htPrice", "spList(1,entry)"});
+    // An empty number cell is left with Tab and Shift+Tab like any other.
+    QTest::newRow("배차 Shift+Tab from empty 코스") << "FSAttend_save" << "3,0" << QString() << QList<int>{back}
+                                             << places({"spList(1,entry)"});
+    QTest::newRow("배차 Tab from empty 코스") << "FSAttend_save" << "3,0" << QString() << QList<int>{tab}
+                                        << places({"spList(4,entry)"});
+    QTest::newRow("배차 Enter from empty 코스") << "FSAttend_save" << "3,0" << QString() << QList<int>{enter}
+                                          << places({"spList(4,entry)"});
+    QTest::newRow("코스관리 Tab from empty 코스번호") << "FBCos_save" << "3,101" << QString() << QList<int>{tab, back}
+                                            << places({"spList(4,101)", "spList(3,101)"});
+    QTest::newRow("코스관리 Tab from a typed 코스번호") << "FBCos_save" << "3,1" << QStringLiteral("101") << QList<int>{tab}
+                                              << places({"spList(4,1)"});
+}
+
+void TestFocus::keysMoveAsDesigned()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, start);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, path);
+    QWidget* w = nullptr;
+    if (form == QLatin1String("FSAttend_save")) {
+        QCOMPARE(OpenMenuForm(form), 1);
+        w = FindOpenForm(form);
+    } else {
+        w = makeForm(form);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        area->addSubWindow(w)->show();
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    }
+    settle();
+    if (start.contains(QLatin1Char(','))) {
+        auto* sp = w->findChild<grid::SpreadGrid*>(QStringLiteral("spList"));
+        const int col = start.section(QLatin1Char(','), 0, 0).toInt();
+        int row = start.section(QLatin1Char(','), 1, 1).toInt();
+        if (row == 0) row = sp->maxRows();
+        sp->setFocus();
+        sp->setActiveCell(col, row);
+    } else {
+        w->findChild<QWidget*>(start)->setFocus();
+    }
+    settle();
+    if (!text.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), text);
+    QStringList seen;
+    for (int k : keys) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+        seen << focusIn(w);
+    }
+    QCOMPARE(seen, path);
+}
+
+QTEST_MAIN(TestFocus)
+#include "test_focus.moc"
