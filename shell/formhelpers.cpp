@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,6 +24,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QVariant>
@@ -101,7 +105,38 @@ public:
     }
 };
 
+// The dialogs' buttons are mostly not auto-default, so that Enter in a field
+// never presses one; Qt then hands Enter on a focused button to the dialog,
+// which presses its default button instead.
+class ButtonEnterFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        // A key press goes to the focused widget first: here, the focused button.
+        auto* b = qobject_cast<QPushButton*>(watched);
+        if (!b || b->menu() || !qobject_cast<QDialog*>(b->window())) return false;
+        if (b->isEnabled()) b->click();
+        return true;
+    }
+};
+
 }  // namespace
+
+void InstallButtonEnterKey()
+{
+    static QPointer<QObject> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed) return;
+    installed = new ButtonEnterFilter(app);
+    app->installEventFilter(installed);
+}
+// Every program and test that links the shell gets the same button keys.
+Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
 
 double TwipsPerPixelX() { return 1440.0 / dpiX(); }
 double TwipsPerPixelY() { return 1440.0 / dpiY(); }

@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +29,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 
 #ifndef TOVAN_VERSION
 #define TOVAN_VERSION "1.0.0"
@@ -61,8 +64,11 @@ QString FrmMain::Caption()
 {
     InstallSettings install;
     InstallSettings::load(ProgramFolder::path(), &install);
-    return QStringLiteral("차량.인사관리 Ver.") + QStringLiteral(TOVAN_VERSION)
-           + QStringLiteral("           홈페이지 - ") + install.homePage;
+    const QString caption = QStringLiteral("차량.인사관리 Ver.") + QStringLiteral(TOVAN_VERSION);
+    const QString home = install.homePage.trimmed();
+    // No address: no "홈페이지 - " left hanging before a maximised child's " - [title]".
+    if (home.isEmpty()) return caption;
+    return caption + QStringLiteral("           홈페이지 - ") + home;
 }
 
 FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this))
@@ -80,6 +86,8 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    addWindowKeys();
+    qApp->installEventFilter(this);
     // 1.4 background
     LoadMainBG(area_);
     RefreshMenuStates();
@@ -186,6 +194,33 @@ void FrmMain::fillWindowMenu()
             if (guard->isMinimized()) guard->showNormal();
             area_->setActiveSubWindow(guard);
         });
+    }
+}
+
+void FrmMain::addWindowKeys()
+{
+    // The child-window keys of a multi-window desktop. Ctrl+F4 is in
+    // keyPressEvent: a form that binds it itself takes it first.
+    const struct {
+        QKeySequence key;
+        const char* name;
+        std::function<void()> run;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F6), "actNextWindow", [this] { area_->activateNextSubWindow(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), "actPreviousWindow",
+         [this] { area_->activatePreviousSubWindow(); }},
+        {QKeySequence(Qt::ALT | Qt::Key_Minus), "actSystemMenu",
+         [this] {
+             if (QMdiSubWindow* sub = area_->activeSubWindow()) sub->showSystemMenu();
+         }},
+    };
+    for (const auto& k : keys) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(k.name));
+        a->setShortcut(k.key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, k.run);
+        addAction(a);
     }
 }
 
@@ -321,6 +356,42 @@ void FrmMain::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     ReDrawMainBG(area_);
     // The firm-name panel stays at the toolbar's right end through its spacer.
+}
+
+namespace {
+
+bool isCtrlF4(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_F4 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+}  // namespace
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Where the desktop binds Ctrl+F4 to a child's system-menu "Close", that
+    // shortcut would come before the form: the key goes the usual way instead.
+    if (event->type() == QEvent::ShortcutOverride && isCtrlF4(static_cast<QKeyEvent*>(event))) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && area_->isAncestorOf(w)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMain::keyPressEvent(QKeyEvent* event)
+{
+    // Here only when no widget of the active child took the key: Ctrl+F4
+    // closes the child, through its own close handling (which may refuse).
+    if (isCtrlF4(event)) {
+        if (QMdiSubWindow* sub = area_->activeSubWindow()) {
+            sub->close();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event)

@@ -32,10 +32,14 @@ public:
     // Enables exactly the items whose forms are registered.
     void RefreshMenuStates();
 
+    // The caption; the home-page part only when the installation names one
+    // (a maximised child adds " - [its title]" after it).
     static QString Caption();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -43,6 +47,7 @@ private:
     void buildToolbar();
     void buildStatusBar();
     void fillWindowMenu();
+    void addWindowKeys();
 
     QMdiArea* area_;
     QMenu* mnuWindow_ = nullptr;

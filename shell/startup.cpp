@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "dbfolder.h"
+#include "formhelpers.h"
 #include "formregistry.h"
 #include "globals.h"
 #include "installsettings.h"
@@ -316,6 +317,7 @@ int RunMain(const QStringList&)
     }
     SettingsStore::SaveSetting(QStringLiteral("SetupKeeper"), kConfig, QStringLiteral("AppID"), QStringLiteral("1"));
     g_sAppName = QStringLiteral("로벤장부II");
+    InstallButtonEnterKey();
     if (!StartApp()) return 1;
     if (ProgramEndRequested()) return ProgramEndCode();
     return QApplication::exec();

@@ -2,13 +2,16 @@
 // action runs, or nothing (Ctrl+F4 closes a window and must never delete).
 #include "attendreports.h"
 #include "dbfixture.h"
+#include "fboffice_save.h"
 #include "fbcos_save.h"
 #include "fsattend_save.h"
 #include "globals.h"
 #include "listform.h"
 #include "mdbfunc.h"
+#include "zntext.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -48,6 +51,8 @@ class TestFormKeys : public QObject {
 private slots:
     void keys_data();
     void keys();
+    void recordDialogEnterOnButton_data();
+    void recordDialogEnterOnButton();
 };
 
 void TestFormKeys::keys_data()
@@ -112,6 +117,43 @@ void TestFormKeys::keys()
     w->close();
     QCoreApplication::processEvents();
     w.reset();
+    DBTerminate();
+}
+
+void TestFormKeys::recordDialogEnterOnButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("닫기") << "btnClose" << true << QString();
+    QTest::newRow("저장") << "btnSave" << false << QStringLiteral("[코드]은(는) 필수 입력 사항입니다.");
+}
+
+void TestFormKeys::recordDialogEnterOnButton()
+{
+    // Enter on a focused button of a record dialog presses it.
+    QFETCH(QString, button);
+    QFETCH(bool, closes);
+    QFETCH(QString, box);
+    TestEnv env;
+    dbfix::openNew(env);
+    g_sUserCode = QStringLiteral("00");
+    {
+        FBOffice_save dlg;
+        QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+        dlg.htField(0)->SetText(QStringLiteral("0"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto* b = dlg.findChild<QPushButton*>(button);
+        QVERIFY(b);
+        b->setFocus();
+        QVERIFY(b->hasFocus());
+        env.messages.shown.clear();
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(dlg.isVisible(), !closes);
+        if (closes) QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(env.messages.shown.isEmpty() ? QString() : env.messages.last(), box);
+    }
     DBTerminate();
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder and checks its files, its
-# fields and lintian's verdict (errors fail; warnings are shown).
+# fields and lintian's verdict (errors and hardening tags fail; warnings are shown).
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -9,6 +9,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The Maintainer comes from the build setting; a build without one makes no package.
 contact=$(sed -n 's/^set(CPACK_PACKAGE_CONTACT "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+configured=$contact
 cpack_args=()
 if [ -z "$contact" ]; then
     if (cd "$build" && cpack -G DEB -B "$work/refused" >"$work/refused.log" 2>&1); then
@@ -36,6 +37,14 @@ for f in /usr/bin/tovan_insa /usr/bin/tovan_insa_admin /usr/share/tovan_insa/Ima
     grep -qxF "$f" "$work/files" || fail "$f missing from the package"
 done
 
+# `cmake --install` installs the same files; the changelog, signed by the
+# Maintainer, only when the build names one.
+cmake --install "$build" --prefix "$work/inst" >"$work/inst.log" || { cat "$work/inst.log" >&2; fail "cmake --install"; }
+(cd "$work/inst" && find . ! -type d) | sed 's|^\.|/usr|' | sort >"$work/installed"
+grep -v '/$' "$work/files" | sort >"$work/packaged"
+[ -n "$configured" ] || sed -i "\|^$doc/changelog.Debian.gz\$|d" "$work/packaged"
+diff -u "$work/packaged" "$work/installed" >&2 || fail "cmake --install and the package differ"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',|' '\n\n' <<<"$depends" | awk 'NF {print $1}')
@@ -53,6 +62,16 @@ tr ',|' '\n\n' <<<"$recommends" | awk 'NF {print $1}' | grep -qx cifs-utils || f
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ".$doc/changelog.Debian.gz" | gzip -dc >"$work/changelog"
 grep -qF -- " -- $contact  " "$work/changelog" || fail "changelog not signed by the Maintainer"
 
-lintian --no-cfg --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
+lintian --no-cfg --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
 grep -v 'root privileges' "$work/lintian.log" || true
+# A release-type build carries the distribution's hardening: no hardening tag at any level.
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+case "$build_type" in
+    Release|RelWithDebInfo|MinSizeRel)
+        if grep -q ' hardening-' "$work/lintian.log"; then
+            grep ' hardening-' "$work/lintian.log" >&2
+            fail "the programs lack the distribution's hardening"
+        fi ;;
+    *) echo "NOTE: hardening not checked in a $build_type build" ;;
+esac
 echo "OK: $(basename "$deb")"

@@ -24,6 +24,18 @@ for f in share/tovan_insa/Image/mainbg.jpg share/applications/kr.tovan.insa.desk
          share/man/man1/tovan_insa.1.gz share/man/man1/tovan_insa_admin.1.gz; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
 done
+# The Debian changelog is installed as the package has it when the build names
+# its Maintainer, who signs it; without one it is left out, and said so.
+contact=$(sed -n 's/^set(CPACK_PACKAGE_CONTACT "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+changelog=$prefix/share/doc/tovan-insa/changelog.Debian.gz
+if [ -n "$contact" ]; then
+    [ -f "$changelog" ] || fail "share/doc/tovan-insa/changelog.Debian.gz not installed"
+    gzip -dc "$changelog" | grep -qF -- " -- $contact  " || fail "installed changelog not signed by the Maintainer"
+else
+    [ ! -e "$changelog" ] || fail "a changelog installed without a Maintainer"
+    grep -q 'Not installed: share/doc/tovan-insa/changelog.Debian.gz' "$work/install.log" \
+        || fail "the install does not say the changelog is left out"
+fi
 # The manual pages read without warnings.
 for page in tovan_insa tovan_insa_admin; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)

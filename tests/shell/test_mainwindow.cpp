@@ -9,6 +9,8 @@
 #include "programfolder.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,36 @@ void registerProbe(const QString& name, FormKind kind = FormKind::MdiChild)
             return w;
         },
         kind);
+}
+
+// A stand-in screen with a field, which may bind Ctrl+F4 itself or refuse to close.
+class KeyProbe : public QWidget {
+public:
+    bool ownCtrlF4 = false;
+    bool refuseClose = false;
+    int ownPressed = 0;
+    QLineEdit* field = new QLineEdit(this);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (ownCtrlF4 && e->key() == Qt::Key_F4 && e->modifiers() == Qt::ControlModifier) {
+            ++ownPressed;
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (refuseClose) e->ignore();
+    }
+};
+
+// Presses a key where the keyboard is, as a user would.
+void pressKey(QWidget* fallback, Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    QWidget* to = QApplication::focusWidget();
+    QTest::keyClick(to ? to : fallback, key, mods);
 }
 
 // Answers the exit-time backup dialog with its "no backup" button.
@@ -76,6 +108,11 @@ private slots:
     void realWindowLoginWithKeystrokes();
     void noticeGoesThroughSeam();
     void koreanLanguage();
+    void childWindowKeys_data();
+    void childWindowKeys();
+    void systemMenuKey();
+    void captionWithMaximisedChild_data();
+    void captionWithMaximisedChild();
 
 private:
     FrmMain* openMain(const QString& userCode);
@@ -378,6 +415,107 @@ void MainWindowTest::koreanLanguage()
     QCOMPARE(seam::buttonText(seam::kResOk), QStringLiteral("확인"));
     QCOMPARE(seam::buttonText(seam::kResCancel), QStringLiteral("취소"));
     QLocale::setDefault(saved);
+}
+
+void MainWindowTest::childWindowKeys_data()
+{
+    QTest::addColumn<bool>("ownCtrlF4");
+    QTest::addColumn<bool>("refuseClose");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("closes") << false << false << true;
+    QTest::newRow("the form's own Ctrl+F4") << true << false << false;
+    QTest::newRow("the form refuses to leave") << false << true << false;
+}
+
+void MainWindowTest::childWindowKeys()
+{
+    QFETCH(bool, ownCtrlF4);
+    QFETCH(bool, refuseClose);
+    QFETCH(bool, closes);
+    registerProbe(QStringLiteral("FBSaGo_admin"));
+    registerProbe(QStringLiteral("FR41015"));
+    KeyProbe* probe = nullptr;
+    RegisterForm(
+        QStringLiteral("FSRepair_save"),
+        [&probe, ownCtrlF4, refuseClose]() -> QWidget* {
+            probe = new KeyProbe;
+            probe->ownCtrlF4 = ownCtrlF4;
+            probe->refuseClose = refuseClose;
+            return probe;
+        },
+        FormKind::MdiChild);
+    FrmMain* w = openMain(QStringLiteral("00"));
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    for (const char* form : {"FBSaGo_admin", "FR41015", "FSRepair_save"}) w->RunMenuItem(QString::fromLatin1(form));
+    const QList<QMdiSubWindow*> subs = w->mdiArea()->subWindowList();
+    QCOMPARE(subs.size(), 3);
+    QCOMPARE(w->mdiArea()->activeSubWindow(), subs[2]);
+
+    // Ctrl+F6 goes round to the next window, Ctrl+Shift+F6 back.
+    probe->field->setFocus();
+    pressKey(w, Qt::Key_F6, Qt::ControlModifier);
+    QCOMPARE(w->mdiArea()->activeSubWindow(), subs[0]);
+    pressKey(w, Qt::Key_F6, Qt::ControlModifier);
+    QCOMPARE(w->mdiArea()->activeSubWindow(), subs[1]);
+    pressKey(w, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    pressKey(w, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w->mdiArea()->activeSubWindow(), subs[2]);
+
+    // Ctrl+F4 in the form's field.
+    probe->field->setFocus();
+    QVERIFY(probe->field->hasFocus());
+    QPointer<QMdiSubWindow> frame = subs[2];
+    QTest::keyClick(probe->field, Qt::Key_F4, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(frame.isNull(), closes);
+    QCOMPARE(w->mdiArea()->subWindowList().size(), closes ? 2 : 3);
+    if (!closes) QCOMPARE(probe->ownPressed, ownCtrlF4 ? 1 : 0);
+    if (frame) probe->refuseClose = false;
+}
+
+void MainWindowTest::systemMenuKey()
+{
+    registerProbe(QStringLiteral("FR41015"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->RunMenuItem(QStringLiteral("FR41015"));
+    QMdiSubWindow* sub = w->mdiArea()->activeSubWindow();
+    QVERIFY(sub && sub->systemMenu());
+    QVERIFY(!sub->systemMenu()->isVisible());
+    pressKey(w, Qt::Key_Minus, Qt::AltModifier);
+    QTRY_VERIFY(sub->systemMenu()->isVisible());
+    sub->systemMenu()->hide();
+}
+
+void MainWindowTest::captionWithMaximisedChild_data()
+{
+    QTest::addColumn<QString>("homePage");
+    QTest::newRow("home page") << kTestHomePage;
+    QTest::newRow("no home page") << QString();
+}
+
+void MainWindowTest::captionWithMaximisedChild()
+{
+    QFETCH(QString, homePage);
+    InstallSettings install;
+    QVERIFY(InstallSettings::load(ProgramFolder::path(), &install));
+    install.homePage = homePage;
+    QVERIFY(install.save(ProgramFolder::path()));
+    registerProbe(QStringLiteral("FR41015"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    const QString caption = w->windowTitle();
+    QVERIFY(caption.startsWith(QStringLiteral("차량.인사관리 Ver.")));
+    if (homePage.isEmpty()) QVERIFY(!caption.contains(QStringLiteral("홈페이지")));
+    else QVERIFY(caption.endsWith(QStringLiteral("           홈페이지 - ") + homePage));
+    w->RunMenuItem(QStringLiteral("FR41015"));
+    QMdiSubWindow* sub = w->mdiArea()->activeSubWindow();
+    QVERIFY(sub);
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    QCOMPARE(w->windowTitle(), caption + QStringLiteral(" - [[토반]FR41015]"));
+    QVERIFY(!w->windowTitle().contains(QStringLiteral(" -  - ")));
+    install.homePage = kTestHomePage;
+    QVERIFY(install.save(ProgramFolder::path()));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -102,6 +102,8 @@ private slots:
     void exitDialog_data();
     void exitDialog();
     void exitDialogKeys();
+    void exitDialogFocusedButton_data();
+    void exitDialogFocusedButton();
 };
 
 void ToolsBackupTest::snapshotWhileAnotherConnectionWrites()
@@ -284,6 +286,36 @@ void ToolsBackupTest::exitDialogKeys()
     QTest::keyClick(&esc, Qt::Key_Escape);
     QCOMPARE(esc.Result(), int(bcCancel));
     QVERIFY(!esc.isVisible());
+}
+
+void ToolsBackupTest::exitDialogFocusedButton_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("key");
+    const struct {
+        int key;
+        const char* name;
+    } keys[] = {{Qt::Key_Return, "Enter"}, {Qt::Key_Enter, "keypad Enter"}, {Qt::Key_Space, "Space"}};
+    for (int b : {int(bcServer), int(bcDisk), int(bcNoBackup), int(bcCancel)})
+        for (const auto& k : keys) QTest::addRow("button %d, %s", b, k.name) << b << k.key;
+}
+
+void ToolsBackupTest::exitDialogFocusedButton()
+{
+    // Enter presses the focused button, as Space does; the default one only
+    // answers while no other button has the focus.
+    QFETCH(int, button);
+    QFETCH(int, key);
+    FrmMsgBackUp dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    auto* b = dlg.findChild<QPushButton*>(QStringLiteral("cmdResult") + QString::number(button));
+    QVERIFY(b);
+    b->setFocus();
+    QVERIFY(b->hasFocus());
+    QTest::keyClick(b, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(dlg.Result(), button);
+    QVERIFY(!dlg.isVisible());
 }
 
 QTEST_MAIN(ToolsBackupTest)
