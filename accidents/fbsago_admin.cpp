@@ -4,7 +4,7 @@
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
-#include "listform.h"
+#include "listparts.h"
 #include "matchmodecombo.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
@@ -45,7 +45,7 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : ListForm(design(), parent)
     setObjectName(QStringLiteral("FBSaGo_admin"));
     setWindowTitle(QStringLiteral("교통사고 관리"));
     lblRecCount = new QLabel(QStringLiteral("0"), this);
-    listform::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
+    listparts::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbType = new QComboBox(this);
@@ -53,8 +53,8 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : ListForm(design(), parent)
     cmbType->addItems({QStringLiteral("[가/피해 구분]"), QStringLiteral("1 가해"), QStringLiteral("2 피해")});
     for (QComboBox* c : {cmbAreaPart, cmbType})
         c->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
-    const listform::SearchFields search = MakeSearchFields(this);
-    listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
+    const listparts::SearchFields search = MakeSearchFields(this);
+    listparts::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
@@ -101,7 +101,7 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : ListForm(design(), parent)
     LoadLayout();
     cmbFindKey->Clear();
     for (const SearchKey& k : sagologic::AccidentFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
-    listform::FinishSearchFields(search);
+    listparts::FinishSearchFields(search);
     ShowRecCount();
 
     WireList();
@@ -126,7 +126,7 @@ QString FBSaGo_admin::ListQuery(SqlParams& params, const QString& key)
     return sagologic::AccidentListQuery(f, params);
 }
 
-listform::RowWriter FBSaGo_admin::RowWriterOf(RowReader& rd)
+listparts::RowWriter FBSaGo_admin::RowWriterOf(RowReader& rd)
 {
     const int fSide = rd.fieldIndex(QStringLiteral("type2")), fNo = rd.fieldIndex(QStringLiteral("mno")),
               fOffice = rd.fieldIndex(QStringLiteral("tvocode"));
@@ -156,7 +156,7 @@ void FBSaGo_admin::btnAdd_Click()
 void FBSaGo_admin::btnEdit_Click()
 {
     const qint64 mno = GetSelCode().toLongLong();
-    if (listform::EditSelected(mno != 0)) {
+    if (listparts::EditSelected(mno != 0)) {
         FBSaGo_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, QString::number(mno))) dlg.ShowModal();
     }
@@ -166,12 +166,12 @@ void FBSaGo_admin::btnEdit_Click()
 void FBSaGo_admin::btnDel_Click()
 {
     const qint64 mno = GetSelCode().toLongLong();
-    if (listform::DeleteConfirmed(mno != 0)) {
+    if (listparts::DeleteConfirmed(mno != 0)) {
         QString error;
         const QString msg = QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
         switch (sagologic::DeleteAccident(mno, &error)) {
         case sagologic::DeleteOutcome::Deleted:
-            listform::RemoveActiveRow(spList);
+            listparts::RemoveActiveRow(spList);
             ShowRecCount();
             break;
         case sagologic::DeleteOutcome::Gone: ShowWarnMsg(msg); break;

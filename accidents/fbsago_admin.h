@@ -3,7 +3,7 @@
 // persons, prints and exports the list.
 #pragma once
 
-#include "listframe.h"
+#include "listform.h"
 
 class QComboBox;
 class RecordDialog;
@@ -25,5 +25,5 @@ public:
 
 protected:
     QString ListQuery(SqlParams& params, const QString& key) override;
-    listform::RowWriter RowWriterOf(RowReader& rd) override;
+    listparts::RowWriter RowWriterOf(RowReader& rd) override;
 };

@@ -354,7 +354,7 @@ void FBSaGo_save::DispPeopleList()
     spList->setMaxRows(0);
     SqlParams params;
     const QString sql = sagologic::PeopleOfAccidentQuery(m_nMno, params);
-    if (listform::FillRows(spList, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); }) > 0)
+    if (listparts::FillRows(spList, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); }) > 0)
         spList->setActiveCell(2, 1);
     spList->setRedraw(true);
     QApplication::restoreOverrideCursor();
@@ -502,7 +502,7 @@ void FBSaGo_save::btnbigo_Click()
     if (memo.m_bOK) txtBigo->setPlainText(memo.txtMemo->toPlainText());
 }
 
-listform::RowWriter FBSaGo_save::PersonRowWriter(RowReader& rd)
+listparts::RowWriter FBSaGo_save::PersonRowWriter(RowReader& rd)
 {
     const int fName = rd.fieldIndex(QStringLiteral("name")), fCar = rd.fieldIndex(QStringLiteral("carno")),
               fTel = rd.fieldIndex(QStringLiteral("telno1")), fCarName = rd.fieldIndex(QStringLiteral("carname")),
@@ -522,7 +522,7 @@ void FBSaGo_save::SyncUpdateSaGoPeople(RecordDialog* frm, int eUpdateMode)
     if (seq == 0) return;
     SqlParams params;
     const QString sql = sagologic::PeopleOfAccidentQuery(m_nMno, params, seq);
-    listform::ShowSavedRow(spList, eUpdateMode, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); });
+    listparts::ShowSavedRow(spList, eUpdateMode, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); });
 }
 
 void FBSaGo_save::keyPressEvent(QKeyEvent* e)

@@ -2,7 +2,7 @@
 // vehicle, and the people grid of its persons involved.
 #pragma once
 
-#include "listform.h"
+#include "listparts.h"
 #include "recorddialog.h"
 
 #include <QMap>
@@ -72,7 +72,7 @@ private:
     void Connect();
     void openPerson(int mode, const QString& param);
     // The persons grid's one row reader (the fill and a saved person's row).
-    listform::RowWriter PersonRowWriter(RowReader& rd);
+    listparts::RowWriter PersonRowWriter(RowReader& rd);
     qint64 selectedPerson() const;
 
     QMap<int, ZnText*> ht_;

@@ -3,7 +3,7 @@
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "formlayout.h"
-#include "listform.h"
+#include "listparts.h"
 #include "mdbfunc.h"
 #include "reportframe.h"
 #include "sagologic.h"
@@ -67,8 +67,8 @@ FBSaGo_subPay2::FBSaGo_subPay2(QWidget* parent) : QDialog(parent)
     spList->applyLayout();
     // Only the position is restored; the size stays as designed.
     LoadFormIni(this, true);
-    listform::AddGridMenu(this, spList);
-    listform::KeepColWidths(this, spList);
+    listparts::AddGridMenu(this, spList);
+    listparts::KeepColWidths(this, spList);
 
     connect(btnQuery, &QPushButton::clicked, this, [this] { Refresh_Sheet(); });
     connect(btnPrint, &QPushButton::clicked, this, &FBSaGo_subPay2::btnPrint_Click);
@@ -99,7 +99,7 @@ int FBSaGo_subPay2::Refresh_Sheet()
         AddSpreadTotalRow(spList, 1, true, kGrandTotalLabel);
         for (int c = 2; c <= 4; ++c) SetSpreadSumFormula(spList, c);
     } else if (isVisible()) {
-        listform::ShowNoRowsNotice();
+        listparts::ShowNoRowsNotice();
     }
     CloseAdoObject(rs);
     if (spList->maxRows() > 0) spList->setActiveCell(1, spList->maxRows());
@@ -110,11 +110,11 @@ int FBSaGo_subPay2::Refresh_Sheet()
 
 void FBSaGo_subPay2::btnPrint_Click()
 {
-    listform::PrintList(spList, objectName(), QStringLiteral("지출내역"),
+    listparts::PrintList(spList, objectName(), QStringLiteral("지출내역"),
                         QStringLiteral("( 사고번호: ") + lblMno->text() + QStringLiteral(" )"));
 }
 
-QString FBSaGo_subPay2::btnExcel_Click() { return listform::ExportList(spList); }
+QString FBSaGo_subPay2::btnExcel_Click() { return listparts::ExportList(spList); }
 
 void FBSaGo_subPay2::showEvent(QShowEvent* e)
 {

@@ -4,7 +4,7 @@
 #include "dialogparts.h"
 #include "dateutil.h"
 #include "formsetup.h"
-#include "listform.h"
+#include "listparts.h"
 #include "znbase.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
@@ -50,7 +50,7 @@ FBCos_save::FBCos_save(QWidget* parent) : QWidget(parent)
     main->addLayout(top);
     main->addWidget(spList, 1);
     // Centred at the top of the main window; no saved layout.
-    listform::PlaceForm(this, -1, 0, 14000, 9075);
+    listparts::PlaceForm(this, -1, 0, 14000, 9075);
     setMinimumSize(4635 / 15, 5000 / 15);
     StyleForm(this, true, false);
 

@@ -4,7 +4,7 @@
 #include "fbcode_save.h"
 #include "formhelpers.h"
 #include "globals.h"
-#include "listform.h"
+#include "listparts.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "spreadservices.h"
@@ -73,7 +73,7 @@ FBCode_admin::FBCode_admin(QWidget* parent) : QDialog(parent)
     connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
         if (*key == 13) btnEdit_Click();
     });
-    resize(listform::TwipsToPixels(3600, 8670));
+    resize(listparts::TwipsToPixels(3600, 8670));
     CmbSetSize(cmbSect, 240 * 15, 4000);
     Refresh_Sheet();
 }
@@ -102,7 +102,7 @@ QString FBCode_admin::ListQuery(SqlParams& params, const QString& key) const
     return sql + QStringLiteral(" WHERE substr(code, 1, 2) = ? ORDER BY code");
 }
 
-listform::RowWriter FBCode_admin::RowWriterOf(RowReader& rd)
+listparts::RowWriter FBCode_admin::RowWriterOf(RowReader& rd)
 {
     const int fCode = rd.fieldIndex(QStringLiteral("code")), fName = rd.fieldIndex(QStringLiteral("name"));
     return [this, &rd, fCode, fName](int row) {
@@ -119,12 +119,12 @@ void FBCode_admin::Refresh_Sheet()
     spList->setMaxRows(0);
     SqlParams params;
     const QString sql = ListQuery(params, {});
-    listform::FillRows(spList, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
+    listparts::FillRows(spList, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
     spList->setRedraw(true);
     if (spList->maxRows() > 0)
         spList->setActiveCell(1, 1);
     else if (isVisible())
-        listform::ShowNoRowsNotice();
+        listparts::ShowNoRowsNotice();
 }
 
 QString FBCode_admin::GetSelCode() const
@@ -179,7 +179,7 @@ void FBCode_admin::SyncUpdateCode(RecordDialog* frm, int eUpdateMode)
     if (key.isEmpty()) return;
     SqlParams params;
     const QString sql = ListQuery(params, key);
-    listform::ShowSavedRow(spList, eUpdateMode, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
+    listparts::ShowSavedRow(spList, eUpdateMode, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
 }
 
 void FBCode_admin::keyPressEvent(QKeyEvent* e)

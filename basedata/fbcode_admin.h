@@ -2,7 +2,7 @@
 // Closing it reloads the program's base-code cache.
 #pragma once
 
-#include "listform.h"
+#include "listparts.h"
 
 #include <QDialog>
 
@@ -39,7 +39,7 @@ protected:
 private:
     // The group's codes, or (key) that code's row alone; one row reader for both.
     QString ListQuery(SqlParams& params, const QString& key) const;
-    listform::RowWriter RowWriterOf(RowReader& rd);
+    listparts::RowWriter RowWriterOf(RowReader& rd);
     QString groupCode() const;
     int groupSubLen() const;
     void reloadCache();

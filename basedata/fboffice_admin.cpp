@@ -3,7 +3,7 @@
 #include "basedatalogic.h"
 #include "fboffice_save.h"
 #include "globals.h"
-#include "listform.h"
+#include "listparts.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "formhelpers.h"
@@ -45,10 +45,10 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : ListForm(design(), parent)
     setObjectName(QStringLiteral("FBOffice_admin"));
     setWindowTitle(QStringLiteral("근무지코드 관리"));
     lblRecCount = new QLabel(this);
-    listform::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
+    listparts::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
     chkShowHidden = new QCheckBox(QStringLiteral("종결자료 보기"), this);
     chkShowHidden->setVisible(false);
-    listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
+    listparts::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
@@ -113,7 +113,7 @@ QString FBOffice_admin::ListQuery(SqlParams& params, const QString& key)
     return sql + QStringLiteral(" ORDER BY o.code");
 }
 
-listform::RowWriter FBOffice_admin::RowWriterOf(RowReader& rd)
+listparts::RowWriter FBOffice_admin::RowWriterOf(RowReader& rd)
 {
     const int fCode = rd.fieldIndex(QStringLiteral("code")), fName = rd.fieldIndex(QStringLiteral("name")),
               fBigo = rd.fieldIndex(QStringLiteral("bigo")), fHidden = rd.fieldIndex(QStringLiteral("hidden"));
@@ -143,7 +143,7 @@ void FBOffice_admin::btnAdd_Click()
 void FBOffice_admin::btnEdit_Click()
 {
     const QString code = GetSelCode();
-    if (listform::EditSelected(!code.isEmpty())) {
+    if (listparts::EditSelected(!code.isEmpty())) {
         FBOffice_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, code)) {
             MoveFormNearControl(&dlg, pnlTop, ppCenterH, ppBelow, 0, 0);
@@ -156,8 +156,8 @@ void FBOffice_admin::btnEdit_Click()
 void FBOffice_admin::btnDel_Click()
 {
     const qint64 code = GetSelCode().toLongLong();
-    if (listform::DeleteConfirmed(code != 0) && basedata::DeleteOffice(code) == basedata::DeleteResult::Deleted) {
-        listform::RemoveActiveRow(spList);
+    if (listparts::DeleteConfirmed(code != 0) && basedata::DeleteOffice(code) == basedata::DeleteResult::Deleted) {
+        listparts::RemoveActiveRow(spList);
         ShowRecCount();
         LoadOfficeNames();
     }

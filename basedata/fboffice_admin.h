@@ -2,7 +2,7 @@
 // Excel. Every save and delete reloads the workplace names.
 #pragma once
 
-#include "listframe.h"
+#include "listform.h"
 
 class QCheckBox;
 class RecordDialog;
@@ -26,6 +26,6 @@ public:
 
 protected:
     QString ListQuery(SqlParams& params, const QString& key) override;
-    listform::RowWriter RowWriterOf(RowReader& rd) override;
+    listparts::RowWriter RowWriterOf(RowReader& rd) override;
     QString CountWhere() const override;
 };

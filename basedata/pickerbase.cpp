@@ -3,7 +3,7 @@
 #include "appglobals.h"
 #include "formhelpers.h"
 #include "frmfindfldlist.h"
-#include "listform.h"
+#include "listparts.h"
 #include "msgbox.h"
 #include "mdbfunc.h"
 #include "seams.h"
@@ -68,8 +68,8 @@ void PickerBase::FinishLayout()
     main->addLayout(topRow);
     main->addWidget(spList, 1);
     spList->installEventFilter(this);
-    listform::KeepColWidths(this, spList);
-    listform::AddGridMenu(this, spList);
+    listparts::KeepColWidths(this, spList);
+    listparts::AddGridMenu(this, spList);
 }
 
 void PickerBase::FinishLayoutWithRecordButtons(QPushButton*& add, QPushButton*& edit)
@@ -106,12 +106,12 @@ int PickerBase::Refresh_Sheet()
     if (!word.isEmpty() && fields_->SelCount() > 0) cond = fields_->GetSQL(word, condParams);
     SqlParams params;
     const QString sql = BuildQuery(cond, condParams, params);
-    listform::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
+    listparts::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
     spList->setRedraw(true);
     if (spList->maxRows() > 0)
         spList->setActiveCell(m_nFirstCol, 1);
     else if (running_)
-        listform::ShowNoRowsNotice();
+        listparts::ShowNoRowsNotice();
     QApplication::restoreOverrideCursor();
     return spList->maxRows();
 }
@@ -120,8 +120,8 @@ void PickerBase::ShowSavedRecord(int eUpdateMode, const QString& cond, const Sql
 {
     SqlParams params;
     const QString sql = BuildQuery(cond, condParams, params);
-    listform::ShowSavedRow(spList, eUpdateMode, sql, params,
-                           listform::RecordsetWriter([this](int row, const Recordset& rs) { FillRow(row, rs); }));
+    listparts::ShowSavedRow(spList, eUpdateMode, sql, params,
+                           listparts::RecordsetWriter([this](int row, const Recordset& rs) { FillRow(row, rs); }));
 }
 
 void PickerBase::btnSel_Click()

@@ -51,7 +51,7 @@ protected:
     virtual QString BuildQuery(const QString& sCond, const SqlParams& condParams, SqlParams& params) = 0;
     // After a record dialog's save: the record's row re-read through
     // BuildQuery narrowed to its key (cond, condParams) and FillRow
-    // (listform::ShowSavedRow).
+    // (listparts::ShowSavedRow).
     void ShowSavedRecord(int eUpdateMode, const QString& cond, const SqlParams& condParams);
     virtual void FillRow(int row, const Recordset& rs) = 0;
     virtual QString ResultOfRow(int row) const = 0;

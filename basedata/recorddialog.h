@@ -11,7 +11,7 @@
 // come from that table.
 #pragma once
 
-#include "listform.h"
+#include "listparts.h"
 #include "lookup.h"
 #include "sqlitedb.h"
 

@@ -8,7 +8,7 @@
 #include "fppreview.h"
 #include "gridprintsource.h"
 #include "headercode.h"
-#include "listform.h"
+#include "listparts.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "popnotice.h"
@@ -169,8 +169,8 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
         if (!changed && !RuleWithoutChange(col, row)) return;
         OnCellLeft(col, row, spList->editOldText());
     });
-    listform::AddGridMenu(this, spList);
-    listform::KeepColWidths(this, spList);
+    listparts::AddGridMenu(this, spList);
+    listparts::KeepColWidths(this, spList);
 }
 
 EntryRowForm::~EntryRowForm()
@@ -215,11 +215,11 @@ void EntryRowForm::FinishLoad()
     spList->applyLayout();
     // Tab runs through the bars' fields into the grid, then the buttons; the
     // grid is entered at its entry row, and the register opens there.
-    listform::ChainTabOrder(listform::LaidOutWidgets(topBar) + listform::LaidOutWidgets(bottomBar)
+    listparts::ChainTabOrder(listparts::LaidOutWidgets(topBar) + listparts::LaidOutWidgets(bottomBar)
                             + QList<QWidget*>{spList, btnDel, btnExcel, btnClose, btnQuery, btnPrint});
     new EntryRowFocus(this);
     // Centred at the top of the main window; the saved layout replaces the design.
-    listform::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, [this] {
+    listparts::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, [this] {
         LoadFormIni(this);
         mark_ = RecordFormGeometry(this);
     });
@@ -299,9 +299,9 @@ int EntryRowForm::Refresh_Sheet()
     spList->setRedraw(false);
     SqlParams params;
     const QString sql = BuildQuery(params);
-    const int n = listform::FillFromQuery(spList, sql, params,
+    const int n = listparts::FillFromQuery(spList, sql, params,
                                           [this](int row, const Recordset& rs) { FillRow(row, rs); });
-    if (n == 0 && isVisible()) listform::ShowNoRowsNotice();
+    if (n == 0 && isVisible()) listparts::ShowNoRowsNotice();
     AddEntryRow();
     spList->setRedraw(true);
     spList->setActiveCell(1, spList->maxRows());

@@ -1,7 +1,7 @@
 #include "framebuttons.h"
 
 #include "formsetup.h"
-#include "listform.h"
+#include "listparts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -50,7 +50,7 @@ QVBoxLayout* LayOut(QWidget* form, QHBoxLayout* top, QHBoxLayout* bottom, const 
 void SizeAndStyle(QWidget* form, int widthTwips, int heightTwips, bool fixed, bool showName)
 {
     // Twips to pixels at the screen's logical dpi, as the lists place themselves.
-    form->resize(listform::TwipsToPixels(widthTwips, heightTwips));
+    form->resize(listparts::TwipsToPixels(widthTwips, heightTwips));
     if (fixed)
         form->setFixedSize(form->size());
     else

@@ -1,406 +1,154 @@
 #include "listform.h"
 
-#include "formlayout.h"
-#include "gridprintsource.h"
-#include "popnotice.h"
-#include "spreadgrid.h"
-#include "spreadmenu.h"
-#include "matchmodecombo.h"
 #include "mdbfunc.h"
-#include "msgbox.h"
-#include "seams.h"
+#include "spreadgrid.h"
 #include "spreadservices.h"
-#include "znbase.h"
 #include "zncombo.h"
 #include "zntext.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 
-#include <QEvent>
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QLayout>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QScreen>
-#include <QScrollBar>
-#include <QStyle>
+ListForm::ListForm(Design design, QWidget* parent) : QWidget(parent), design_(std::move(design)) {}
 
-namespace listform {
+ListForm::~ListForm() = default;
 
-namespace {
-
-// What a grid needs to show all its columns whole: frame, row header,
-// columns and the vertical scroll bar.
-int GridWidthNeed(const grid::SpreadGrid* g)
+listparts::ListActions ListForm::actions()
 {
-    int need = 2 * g->frameWidth() + g->horizontalHeader()->length();
-    if (!g->verticalHeader()->isHidden()) need += g->verticalHeader()->minimumWidth();
-    if (g->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        need += g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g->verticalScrollBar());
-    return need;
+    return {[this] { btnQuery_Click(); }, [this] { Refresh_Sheet(); }, [this] { btnAdd_Click(); },
+            [this] { btnEdit_Click(); },  [this] { btnDel_Click(); },   [this] { btnPrint_Click(); },
+            [this] { btnExcel_Click(); }};
 }
 
-// The form's width at which every grid it shows has room for all its columns:
-// what the form puts around a grid at its present width, plus the grid's need.
-// The grid width unit is a little wider than the one the screens were drawn
-// with, so columns that fit the designed width may not fit it here.
-int ColumnsWidthNeed(QWidget* form)
+listparts::SearchFields ListForm::MakeSearchFields(QWidget* parent)
 {
-    int need = 0;
-    const QList<grid::SpreadGrid*> grids = form->findChildren<grid::SpreadGrid*>();
-    for (grid::SpreadGrid* g : grids) {
-        if (!g->isVisibleTo(form)) continue;
-        // The layouts from the form down to the grid, at the form's present size.
-        QList<QWidget*> chain;
-        for (QWidget* p = g->parentWidget(); p; p = p->parentWidget()) {
-            chain.prepend(p);
-            if (p == form) break;
-        }
-        for (QWidget* p : chain)
-            if (p->layout()) {
-                p->layout()->invalidate();
-                p->layout()->activate();
-            }
-        need = qMax(need, form->width() - g->width() + GridWidthNeed(g));
-    }
-    return need;
-}
-
-// Waits for the form's first showing, when its frame inside the main window exists.
-class FirstPlacement : public QObject {
-public:
-    FirstPlacement(QWidget* form, QRect twips, std::function<void()> after)
-        : QObject(form), form_(form), twips_(twips), after_(std::move(after))
-    {
-        form->installEventFilter(this);
-    }
-
-    void place()
-    {
-        QSize size = TwipsToPixels(twips_.width(), twips_.height());
-        auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
-        // A window of its own keeps the size it was given and its caller's layout.
-        if (!sub) return;
-        QWidget* w = sub;
-        // A window its saved layout has maximised or minimised is placed as
-        // designed first and takes that state again from the layout (after_):
-        // restoring it then gives the window its designed or saved size, not
-        // whatever size it had before it was first shown.
-        const Qt::WindowStates sizeStates = Qt::WindowMaximized | Qt::WindowMinimized;
-        if (w->windowState() & sizeStates) w->setWindowState(w->windowState() & ~sizeStates);
-        const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
-        // Wider than designed where that shows every column whole; a form whose
-        // columns overflow even the whole area keeps its designed width and scrolls.
-        // The window's width for a form width (its frame around the form).
-        const auto frameWidthFor = [this, w](int formWidth) {
-            const int formMin = form_->minimumWidth();
-            form_->setMinimumWidth(formWidth);
-            const int frameNeed = w->minimumSizeHint().width();
-            form_->setMinimumWidth(formMin);
-            return frameNeed;
-        };
-        const int need = ColumnsWidthNeed(form_);
-        if (need > 0) {
-            const int frameNeed = frameWidthFor(need);
-            if (frameNeed <= areaWidth) size.setWidth(qMax(size.width(), frameNeed));
-        }
-        // Never narrower than its filters and boxes need to show their texts:
-        // the form's own small minimum is for the user's resizing only.
-        size.setWidth(qMax(size.width(), frameWidthFor(form_->minimumSizeHint().width())));
-        w->resize(size.expandedTo(w->minimumSizeHint()));
-        if (sub->mdiArea()) {
-            const int left = twips_.left() < 0 ? qMax(0, (areaWidth - w->width()) / 2) : zn::TwipsToPxX(twips_.left());
-            w->move(left, zn::TwipsToPxY(twips_.top()));
-        }
-        if (after_) after_();
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == form_ && e->type() == QEvent::Show) {
-            form_->removeEventFilter(this);
-            place();
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget* form_;
-    QRect twips_;
-    std::function<void()> after_;
-};
-
-}  // namespace
-
-QList<QWidget*> LaidOutWidgets(QLayout* layout)
-{
-    QList<QWidget*> out;
-    if (!layout) return out;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QWidget* w = item->widget()) out << w;
-        else if (QLayout* inner = item->layout()) out << LaidOutWidgets(inner);
-    }
-    return out;
-}
-
-void ChainTabOrder(const QList<QWidget*>& widgets)
-{
-    // The stops themselves (never a widget that hands its focus on), so a
-    // composite control keeps its own order inside.
-    QList<QWidget*> stops;
-    const auto isStop = [](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); };
-    for (QWidget* w : widgets) {
-        if (!w) continue;
-        if (isStop(w)) stops << w;
-        for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
-            if (w->isAncestorOf(n) && isStop(n) && !stops.contains(n)) stops << n;
-    }
-    for (int i = 0; i + 1 < stops.size(); ++i) QWidget::setTabOrder(stops[i], stops[i + 1]);
-}
-
-QSize TwipsToPixels(int nWidth, int nHeight) { return QSize(zn::TwipsToPxX(nWidth), zn::TwipsToPxY(nHeight)); }
-
-void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight, std::function<void()> afterPlaced)
-{
-    // Until it is shown the form itself carries the design size, at least what
-    // its content needs (squeezed filter lists would clip their own texts).
-    form->ensurePolished();
-    form->resize(TwipsToPixels(nWidth, nHeight).expandedTo(form->minimumSizeHint()));
-    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    const int need = ColumnsWidthNeed(form);
-    if (need > form->width() && (!screen || need <= screen->availableGeometry().width())) form->resize(need, form->height());
-    new FirstPlacement(form, QRect(nLeft, nTop, nWidth, nHeight), std::move(afterPlaced));
-}
-
-int FillRows(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params, const MakeRowWriter& make)
-{
-    RowReader rd;
-    int n = 0;
-    if (OpenReader(rd, sql, params)) {
-        const RowWriter write = make(rd);
-        int capacity = 0;
-        while (rd.next()) {
-            if (++n > capacity) {
-                capacity = qMax(256, capacity * 2);
-                sp->setMaxRows(capacity);
-            }
-            write(n);
-        }
-        if (rd.failed()) n = 0;
-    }
-    sp->setMaxRows(n);
-    return n;
-}
-
-MakeRowWriter RecordsetWriter(std::function<void(int row, const Recordset& rs)> fillRow)
-{
-    return [fillRow = std::move(fillRow)](RowReader& rd) -> RowWriter {
-        return [&rd, fillRow](int row) { fillRow(row, rd.row()); };
-    };
-}
-
-int FillFromQuery(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params,
-                  const std::function<void(int row, const Recordset& rs)>& fillRow)
-{
-    return FillRows(sp, sql, params, RecordsetWriter(fillRow));
-}
-
-void ShowNoRowsNotice() { ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00); }
-
-void AddWhenEmpty(QWidget* form, grid::SpreadGrid* sp, std::function<void()> add)
-{
-    if (sp->maxRows() != 0) return;
-    ShowNoRowsNotice();
-    QMetaObject::invokeMethod(form, std::move(add), Qt::QueuedConnection);
-}
-
-void AddGridMenu(QWidget* form, grid::SpreadGrid* sp)
-{
-    QObject::connect(sp, &grid::SpreadGrid::mouseUp, form, [form, sp](int button, int, int) {
-        if (button == 2) ShowSpreadMenu(form, sp, false, QString(), false, true);
-    });
-}
-
-void KeepColWidths(QWidget* form, grid::SpreadGrid* sp)
-{
-    QObject::connect(sp, &grid::SpreadGrid::colWidthChange, form, [form, sp](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(form->objectName(), sp->objectName(), sp->isVisible(), c, sp->sheet()->colWidth(c));
-    });
-}
-
-void PrintList(grid::SpreadGrid* sp, const QString& sRegKey, const QString& sTitle, const QString& sHeadLeft)
-{
-    SpreadPreview(sp, sRegKey, sTitle, sHeadLeft, QString(), 1, 0.3, 0.3, 0.5, 0.5, true, 1, QString());
-}
-
-QString ExportList(grid::SpreadGrid* sp)
-{
-    return ExportToExcelFile(sp, QStringLiteral("Sheet1"), true, false, false, true, true);
-}
-
-int ShowSavedRow(grid::SpreadGrid* sp, int eUpdateMode, const QString& sql, const SqlParams& params,
-                 const MakeRowWriter& make)
-{
-    RowReader rd;
-    if (!OpenReader(rd, sql, params)) return 0;
-    const RowWriter write = make(rd);
-    if (!rd.next()) return 0;
-    int row = sp->activeRow();
-    if (eUpdateMode == fmNew) {
-        sp->setMaxRows(sp->maxRows() + 1);
-        row = sp->maxRows();
-    }
-    if (row < 1) return 0;
-    write(row);
-    sp->setActiveCell(sp->activeCol() > 0 ? sp->activeCol() : 1, row);
-    return row;
-}
-
-SearchFields MakeSearchFields(QWidget* parent)
-{
-    SearchFields f;
-    f.key = new ZnCombo(parent);
-    f.key->setToolTip(QStringLiteral("검색구분(Shift+F3)"));
-    f.op = new ZnCombo(parent);
-    f.op->setToolTip(QStringLiteral("검색연산(Ctrl+F3)"));
-    f.word = new ZnText(parent);
-    f.word->setObjectName(QStringLiteral("htName"));
-    f.word->setToolTip(QStringLiteral("검색어(F3)"));
-    f.word->SetIMEMode(10);
-    f.word->SetAutoTab(false);
-    // However narrow the window, the lists show their chosen entries whole and
-    // the word stays wide enough to read a vehicle number or a name typed
-    // into it; the list's smallest size keeps them so.
-    for (ZnCombo* c : {f.key, f.op}) {
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        c->setSizePolicy(QSizePolicy::Fixed, c->sizePolicy().verticalPolicy());
-    }
-    f.word->setMinimumWidth(f.word->fontMetrics().horizontalAdvance(QStringLiteral("서울12가3456")) + 12);
+    const listparts::SearchFields f = listparts::MakeSearchFields(parent);
+    cmbFindKey = f.key;
+    cmbFindOP = f.op;
+    htName = f.word;
     return f;
 }
 
-void FinishSearchFields(const SearchFields& f)
+void ListForm::LoadLayout()
 {
-    f.key->SetListIndex(0);
-    f.key->SetListSize(1900, 5000);
-    FillMatchModeCombo(f.op, 0);
-}
-
-void FocusSearchField(const SearchFields& f, Qt::KeyboardModifiers m)
-{
-    if (m == Qt::ShiftModifier)
-        f.key->setFocus();
-    else if (m == Qt::ControlModifier)
-        f.op->setFocus();
-    else
-        f.word->setFocus();
-}
-
-void MakeOutputButtons(QWidget* parent, QPushButton*& print, QPushButton*& excel, QPushButton*& close)
-{
-    print = new QPushButton(QStringLiteral("인쇄 F7  "), parent);
-    excel = new QPushButton(QStringLiteral("엑셀 F8  "), parent);
-    close = new QPushButton(QStringLiteral("닫기 &C   "), parent);
-}
-
-void MakeActionButtons(QWidget* parent, QPushButton*& query, QPushButton*& add, QPushButton*& edit,
-                       QPushButton*& del)
-{
-    query = new QPushButton(QStringLiteral("조회 F5  "), parent);
-    add = new QPushButton(QStringLiteral("추가 F2  "), parent);
-    edit = new QPushButton(QStringLiteral("수정 &E   "), parent);
-    del = new QPushButton(QStringLiteral("삭제 F4  "), parent);
-    del->setStyleSheet(QStringLiteral("color: red"));
-}
-
-void ConnectButtons(QWidget* form, const ListActions& a, QPushButton* query, QPushButton* add, QPushButton* edit,
-                    QPushButton* del, QPushButton* print, QPushButton* excel, QPushButton* close)
-{
-    const auto on = [form](QPushButton* b, const std::function<void()>& f) {
-        if (b && f) QObject::connect(b, &QPushButton::clicked, form, [f] { f(); });
+    setMinimumSize(listparts::TwipsToPixels(4635, 5000));
+    // Centred at the top of the main window; the saved layout replaces the
+    // design, on the form now and on its frame once that is shown.
+    const auto readLayout = [this] {
+        LoadFormIni(this);
+        mark_ = RecordFormGeometry(this);
     };
-    on(query, a.query);
-    on(add, a.add);
-    on(edit, a.edit);
-    on(del, a.del);
-    on(print, a.print);
-    on(excel, a.excel);
-    if (close) QObject::connect(close, &QPushButton::clicked, form, [form] { form->close(); });
+    listparts::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, readLayout);
+    readLayout();
 }
 
-void ConnectSearchEnter(QWidget* form, ZnText* word, std::function<void()> query)
+void ListForm::WireList(bool consumeEnter)
 {
-    QObject::connect(word, &ZnText::KeyDown, form, [query = std::move(query)](int& key, int&) {
-        if (key == 13) {
-            key = 0;
-            query();
-        }
-    });
+    const listparts::ListActions a = actions();
+    listparts::ConnectButtons(this, a, btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose);
+    if (htName) listparts::ConnectSearchEnter(this, htName, a.query);
+    listparts::AddGridMenu(this, spList);
+    listparts::KeepColWidths(this, spList);
+    listparts::ConnectGridEdit(this, spList, a.edit, consumeEnter);
 }
 
-void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit, bool consumeEnter)
+void ListForm::showEvent(QShowEvent* e)
 {
-    QObject::connect(sp, &grid::SpreadGrid::dblClick, form, [edit](int, int row) {
-        if (row > 0) edit();
-    });
-    QObject::connect(sp, &grid::SpreadGrid::keyPress, form, [edit, consumeEnter](int* key) {
-        if (*key == 13) {
-            if (consumeEnter) *key = 0;
-            edit();
-        }
-    });
+    QWidget::showEvent(e);
+    if (loaded_) return;
+    loaded_ = true;
+    listparts::AddWhenEmpty(this, spList, [this] { AddWhenEmpty(); });
 }
 
-bool HandleListKey(QKeyEvent* e, const ListActions& a)
+void ListForm::closeEvent(QCloseEvent* e)
 {
-    const std::function<void()>* f = nullptr;
-    switch (zn::FormKey(e)) {
-    case Qt::Key_F2: f = &a.add; break;
-    case Qt::Key_F4: f = &a.del; break;
-    case Qt::Key_F5: f = &a.refresh; break;
-    case Qt::Key_F7: f = &a.print; break;
-    case Qt::Key_F8: f = &a.excel; break;
-    default: return false;
+    if (FormGeometryChanged(this, mark_)) SaveFormIni(this);
+    QWidget::closeEvent(e);
+}
+
+void ListForm::Refresh_Sheet()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->setRedraw(false);
+    const int prevRow = design_.keepActiveRow ? spList->activeRow() : 1;
+    spList->setMaxRows(0);
+    Fill();
+    if (spList->maxRows() < 1 && isVisible()) listparts::ShowNoRowsNotice();
+    spList->setRedraw(true);
+    if (spList->maxRows() > 0) {
+        spList->setActiveCell(design_.activeCol, prevRow >= 1 && prevRow <= spList->maxRows() ? prevRow : 1);
+        AfterRefresh();
     }
-    if (*f) (*f)();
-    return true;
+    QApplication::restoreOverrideCursor();
 }
 
-void ShowTableCount(QLabel* label, QWidget* form, const QString& sTable, const QString& sWhere)
+void ListForm::btnQuery_Click()
 {
-    try {
-        label->setText(QString::number(GetRecordCount(sTable, sWhere)));
-    } catch (const DbError& e) {
-        ShowFaultBox(e, QStringLiteral("ShowRecCount"), QStringLiteral("Form"), form->objectName());
+    Refresh_Sheet();
+    if (spList->maxRows() > 0 && isVisible()) spList->setFocus();
+}
+
+QString ListForm::ListQuery(SqlParams&, const QString&) { return {}; }
+
+listparts::RowWriter ListForm::RowWriterOf(RowReader&)
+{
+    return [](int) {};
+}
+
+void ListForm::Fill()
+{
+    SqlParams params;
+    const QString sql = ListQuery(params, {});
+    if (sql.isEmpty()) return;
+    listparts::FillRows(spList, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
+}
+
+void ListForm::ShowSaved(const QString& key, int eUpdateMode)
+{
+    if (eUpdateMode == fmNew) ShowRecCount();
+    if (key.isEmpty()) return;
+    SqlParams params;
+    const QString sql = ListQuery(params, key);
+    if (sql.isEmpty()) return;
+    listparts::ShowSavedRow(spList, eUpdateMode, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
+}
+
+void ListForm::ShowRecCount()
+{
+    listparts::ShowTableCount(lblRecCount, this, design_.countTable, CountWhere());
+}
+
+QString ListForm::GetSelCode(int row) const
+{
+    const int r = row == -2 ? spList->activeRow() : row;
+    if (spList->maxRows() < 1 || r < 1) return {};
+    QString t = GetSpreadText(spList, design_.keyCol, r);
+    if (!design_.numericKey) return t;
+    const qint64 n = t.remove(QLatin1Char(',')).toLongLong();
+    return n == 0 ? QString() : QString::number(n);
+}
+
+void ListForm::btnPrint_Click()
+{
+    listparts::PrintList(spList, objectName(), design_.printTitle, PrintHeadLeft());
+}
+
+QString ListForm::btnExcel_Click() { return listparts::ExportList(spList); }
+
+void ListForm::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (OwnKey(e, m)) return;
+    if (listparts::HandleListKey(e, actions())) return;
+    if (e->key() == Qt::Key_F3 && htName) {
+        listparts::FocusSearchField({cmbFindKey, cmbFindOP, htName}, m);
+        return;
     }
-}
-
-bool EditSelected(bool selected)
-{
-    if (!selected) ShowInfoMsg(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
-    return selected;
-}
-
-bool DeleteConfirmed(bool selected)
-{
-    if (!selected) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-        return false;
+    if (e->key() == Qt::Key_E && m == Qt::AltModifier) {
+        btnEdit_Click();
+        return;
     }
-    return AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), {}, true) == seam::kResYes;
+    QWidget::keyPressEvent(e);
 }
-
-void RemoveActiveRow(grid::SpreadGrid* sp)
-{
-    int row = -2;
-    DeleteSpreadRow(sp, row, true, true);
-}
-
-}  // namespace listform

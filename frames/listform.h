@@ -1,133 +1,103 @@
-// What the list screens, pickers and reports do alike with their grid: the
-// right-click menu, kept column widths, the empty-result notice, print and
-// Excel, and showing the row a record dialog has just saved.
+// The list frame of the registers (the *_admin forms): a record count, the
+// output buttons, an optional search, the action buttons and the list grid.
+// The frame runs the refresh around the subclass's own fill, the count, the
+// selected key, the keys, print, Excel and the layout file; the subclass makes
+// and lays out its controls and opens its record dialog.
 #pragma once
 
-#include "sqlitedb.h"
+#include "formlayout.h"
+#include "listparts.h"
 
-#include <QSize>
-#include <QString>
-#include <functional>
+#include <QWidget>
 
-class QKeyEvent;
 class QLabel;
-class QLayout;
 class QPushButton;
-class QWidget;
 class ZnCombo;
 class ZnText;
 namespace grid { class SpreadGrid; }
 
-// The mode a record dialog opens in; its save hands it back to the list.
-enum eFormMode : int { fmNone = 0, fmNew = 1, fmEdit = 2 };
+class ListForm : public QWidget {
+    Q_OBJECT
+public:
+    struct Design {
+        QString countTable;         // the table ShowRecCount counts
+        QString printTitle;         // the title of the printed list
+        int keyCol = 1;             // the column holding the record's key
+        bool numericKey = false;    // a number key: separators dropped, 0 counts as nothing
+        int activeCol = 1;          // the column made active after a refresh
+        bool keepActiveRow = true;  // a refresh keeps the row that was active (else row 1)
+        int widthTwips = 14000;     // the designed window size, centred at the top of the main window
+        int heightTwips = 9075;
+    };
 
-namespace listform {
+    explicit ListForm(Design design, QWidget* parent = nullptr);
+    ~ListForm() override;
 
-// The first placement of a child window as designed, in twips (pixels =
-// twips x the screen's logical dpi / 1440): its size, and its left and top
-// inside the main window's area (nLeft < 0: centred across it). It acts on
-// the window's frame inside the main window, once the window is first shown
-// there; afterPlaced then runs (the form's saved layout, which replaces the
-// design, and its geometry mark). Where the form's shown grids need more
-// width for all their columns, it opens that much wider, at most as wide as
-// the main window's area. A window already maximised or minimised is put
-// back to normal for this, so that restoring it later gives this placement
-// (or the saved one), and takes its state again from its layout.
-void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
-               std::function<void()> afterPlaced = {});
-// The widgets a layout holds, nested layouts included, in the layout's order.
-QList<QWidget*> LaidOutWidgets(QLayout* layout);
-// Tab goes through the widgets in the order given, each one's own stops (a
-// composite control's fields) in the order they already have; widgets Tab
-// never stops at are passed over.
-void ChainTabOrder(const QList<QWidget*>& widgets);
+    grid::SpreadGrid* spList = nullptr;
+    QLabel* lblRecCount = nullptr;
+    // The search of the filter bar; null in a list without one.
+    ZnCombo* cmbFindKey = nullptr;
+    ZnCombo* cmbFindOP = nullptr;
+    ZnText* htName = nullptr;
+    QPushButton *btnQuery = nullptr, *btnAdd = nullptr, *btnEdit = nullptr, *btnDel = nullptr, *btnPrint = nullptr,
+                *btnExcel = nullptr, *btnClose = nullptr;
 
-// Pixels of a size in twips at the screen's logical resolution.
-QSize TwipsToPixels(int nWidth, int nHeight);
+    // Empties the list and fills it again (Fill) with the wait cursor and
+    // without redraw; then the row active before (or row 1) is active again.
+    void Refresh_Sheet();
+    void btnQuery_Click();
+    // The record count into lblRecCount.
+    void ShowRecCount();
+    // The key of a row (-2: the active row); empty when nothing is selected.
+    QString GetSelCode(int row = -2) const;
+    // After a record dialog's save: the record's row re-read by its key
+    // through the list's own statement (listparts::ShowSavedRow); the record
+    // count after an add.
+    void ShowSaved(const QString& key, int eUpdateMode);
+    virtual void btnAdd_Click() = 0;
+    virtual void btnEdit_Click() = 0;
+    virtual void btnDel_Click() = 0;
+    void btnPrint_Click();
+    QString btnExcel_Click();
+    // The left print header; none by default.
+    virtual QString PrintHeadLeft() const { return {}; }
 
-// The notice of a query that found nothing.
-void ShowNoRowsNotice();
-// Fills the grid from the statement in one forward pass, one row converted at
-// a time (fillRow(row, the row as a one-row record set)); the grid grows in
-// doubling steps and is cut to the rows read. A failed query lists nothing.
-// Gives the number of rows.
-int FillFromQuery(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params,
-                  const std::function<void(int row, const Recordset& rs)>& fillRow);
-// A list's one row reader: made once for an open reader of the list's
-// statement (field indexes resolved there), it writes the reader's current
-// row into a grid row. The fill and the re-read of a saved row share it.
-using RowWriter = std::function<void(int row)>;
-using MakeRowWriter = std::function<RowWriter(RowReader& rd)>;
-// FillFromQuery with the list's row writer.
-int FillRows(grid::SpreadGrid* sp, const QString& sql, const SqlParams& params, const MakeRowWriter& make);
-// A writer that hands each row to fillRow as a one-row record set.
-MakeRowWriter RecordsetWriter(std::function<void(int row, const Recordset& rs)> fillRow);
-// A list that is empty when its window first shows says so and runs add
-// (the add dialog) once the window is up.
-void AddWhenEmpty(QWidget* form, grid::SpreadGrid* sp, std::function<void()> add);
+protected:
+    // The list's statement: the rows its filters let through, or, given a
+    // key, that record's row alone, whatever the filters. None by default
+    // (a list that fills itself otherwise overrides Fill).
+    virtual QString ListQuery(SqlParams& params, const QString& key);
+    // The list's one row reader over an open reader of ListQuery.
+    virtual listparts::RowWriter RowWriterOf(RowReader& rd);
+    // The list's own query into spList: every row of ListQuery by default.
+    virtual void Fill();
+    // After a refresh has made its row active.
+    virtual void AfterRefresh() {}
+    // The condition of the record count; all rows by default.
+    virtual QString CountWhere() const { return {}; }
+    // What an empty list runs once its window is up: add by default.
+    virtual void AddWhenEmpty() { btnAdd_Click(); }
+    // A key of the list's own, before the list keys; true when used.
+    virtual bool OwnKey(QKeyEvent*, Qt::KeyboardModifiers) { return false; }
 
-// A right click on the grid opens the grid menu of the form.
-void AddGridMenu(QWidget* form, grid::SpreadGrid* sp);
-// A width the user drags is kept under the form's and the grid's names.
-void KeepColWidths(QWidget* form, grid::SpreadGrid* sp);
+    // The search fields, made under parent (the tab order is creation order).
+    listparts::SearchFields MakeSearchFields(QWidget* parent);
+    // Once the controls are laid out and the grid designed: the window's
+    // smallest size, its designed first placement, the layout file over it
+    // (also on the frame inside the main window), then its mark.
+    void LoadLayout();
+    // Buttons, Enter in the search word, the grid's menu, kept widths and
+    // edit on a row (consumeEnter as in listparts::ConnectGridEdit).
+    void WireList(bool consumeEnter = true);
+    listparts::ListActions actions();
 
-// "인쇄 F7": the preview of the list with the lists' margins and the page footer.
-void PrintList(grid::SpreadGrid* sp, const QString& sRegKey, const QString& sTitle, const QString& sHeadLeft = {});
-// "엑셀 F8": the list with its headers into an Excel file, opened after.
-QString ExportList(grid::SpreadGrid* sp);
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
-// After a record dialog's save: the saved record's row, read by the list's
-// own statement narrowed to its key (sql, params), replaces the active row,
-// or is appended for fmNew, and is made active in the active column (1 when
-// none). The row written; 0 when the statement found no row or failed (its
-// box shown), or no row is active.
-int ShowSavedRow(grid::SpreadGrid* sp, int eUpdateMode, const QString& sql, const SqlParams& params,
-                 const MakeRowWriter& make);
+    const Design design_;
 
-// ---- the parts the register lists (_admin forms) share -----------------------
-
-// The search fields of a list's filter bar: key (Shift+F3), match mode
-// (Ctrl+F3) and word (F3, Enter runs the query).
-struct SearchFields {
-    ZnCombo* key = nullptr;
-    ZnCombo* op = nullptr;
-    ZnText* word = nullptr;
+private:
+    bool loaded_ = false;
+    FormGeometryMark mark_;
 };
-// Created in this order (the tab order) under parent.
-SearchFields MakeSearchFields(QWidget* parent);
-// After the keys are added: the first key chosen, its list size and the match modes.
-void FinishSearchFields(const SearchFields& f);
-// F3 with its modifiers puts the focus on the field it names.
-void FocusSearchField(const SearchFields& f, Qt::KeyboardModifiers m);
-
-// What a list's buttons and keys run.
-struct ListActions {
-    std::function<void()> query, refresh, add, edit, del, print, excel;
-};
-// "인쇄 F7", "엑셀 F8", "닫기 &C" of the top row (in that order) under parent.
-void MakeOutputButtons(QWidget* parent, QPushButton*& print, QPushButton*& excel, QPushButton*& close);
-// "조회 F5", "추가 F2", "수정 &E", "삭제 F4" (red) of the filter bar under parent.
-void MakeActionButtons(QWidget* parent, QPushButton*& query, QPushButton*& add, QPushButton*& edit,
-                       QPushButton*& del);
-// Clicks on the seven buttons run their action; close closes the form.
-void ConnectButtons(QWidget* form, const ListActions& a, QPushButton* query, QPushButton* add, QPushButton* edit,
-                    QPushButton* del, QPushButton* print, QPushButton* excel, QPushButton* close);
-// Enter in the search word runs the query.
-void ConnectSearchEnter(QWidget* form, ZnText* word, std::function<void()> query);
-// A double click on a row or Enter in the grid runs edit; consumeEnter
-// swallows the key so the grid does not move on.
-void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit, bool consumeEnter = true);
-// F2 add, F4 delete, F5 refresh, F7 print, F8 Excel; true when the key was one of them.
-bool HandleListKey(QKeyEvent* e, const ListActions& a);
-
-// The record count of table (rows matching where) into label; a database
-// fault is shown with the form's name.
-void ShowTableCount(QLabel* label, QWidget* form, const QString& sTable, const QString& sWhere = {});
-// False, after telling the user to pick a row first, when nothing is selected.
-bool EditSelected(bool selected);
-// True when a row is selected and the user confirms its delete.
-bool DeleteConfirmed(bool selected);
-// Takes the active row out of the list once its record is deleted.
-void RemoveActiveRow(grid::SpreadGrid* sp);
-
-}  // namespace listform

@@ -7,7 +7,7 @@
 #include "globals.h"
 #include "gridprintsource.h"
 #include "headercode.h"
-#include "listform.h"
+#include "listparts.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "spreadservices.h"
@@ -137,7 +137,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     connect(cmbAreaPart, &QComboBox::currentIndexChanged, this, [this] {
         if (isVisible()) Refresh_Sheet();
     });
-    if (!design.fixedSize) listform::AddGridMenu(this, spList);
+    if (!design.fixedSize) listparts::AddGridMenu(this, spList);
     if (design.rowOpen) {
         connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) { OpenRow(row); });
         connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
@@ -155,7 +155,7 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
         sortCol_ = col;
         SortDataRows(col, sortAsc_);
     });
-    if (!design.fixedSize) listform::KeepColWidths(this, spList);
+    if (!design.fixedSize) listparts::KeepColWidths(this, spList);
 }
 
 ReportForm::~ReportForm() = default;
@@ -179,9 +179,9 @@ void ReportForm::FinishLoad()
     const QList<QWidget*> buttons = {btnExcel, btnClose, btnQuery, btnPrint};
     QList<QWidget*> order;
     for (QLayout* bar : {qobject_cast<QLayout*>(topFilters->parent()), qobject_cast<QLayout*>(rangeFilters->parent())})
-        for (QWidget* w : listform::LaidOutWidgets(bar))
+        for (QWidget* w : listparts::LaidOutWidgets(bar))
             if (!buttons.contains(w)) order << w;
-    listform::ChainTabOrder(order + buttons + QList<QWidget*>{spList});
+    listparts::ChainTabOrder(order + buttons + QList<QWidget*>{spList});
     // The window opens at its designed size unless its filters and grids need
     // more: squeezed below their minimum, lists would clip their own texts.
     ensurePolished();
@@ -189,7 +189,7 @@ void ReportForm::FinishLoad()
         setFixedSize(size().expandedTo(minimumSizeHint()));
     } else {
         // Centred at the top of the main window; the saved layout replaces the design.
-        listform::PlaceForm(this, -1, 0, designWidth(design_), design_.heightTwips, [this] {
+        listparts::PlaceForm(this, -1, 0, designWidth(design_), design_.heightTwips, [this] {
             LoadFormIni(this);
             // Marked once the window system has settled the first geometry.
             QTimer::singleShot(0, this, [this] { mark_ = RecordFormGeometry(this); });
@@ -221,7 +221,7 @@ QString ReportForm::RangeText(const QString& a, const QString& b)
 QLineEdit* ReportForm::AddRangeBox(int twips)
 {
     auto* box = new QLineEdit(this);
-    box->setFixedWidth(listform::TwipsToPixels(twips, 0).width());
+    box->setFixedWidth(listparts::TwipsToPixels(twips, 0).width());
     // Any change, typed or set, empties the grid: a listing never disagrees
     // with the range on screen.
     connect(box, &QLineEdit::textChanged, this, [this] { ClearList(); });
@@ -264,7 +264,7 @@ int ReportForm::Fill()
 {
     SqlParams params;
     const QString sql = BuildQuery(params);
-    return listform::FillFromQuery(spList, sql, params,
+    return listparts::FillFromQuery(spList, sql, params,
                                    [this](int row, const Recordset& rs) { FillRow(row, rs); });
 }
 
@@ -286,7 +286,7 @@ int ReportForm::Refresh_Sheet()
     if (n > 0)
         AddTotals();
     else if (isVisible())
-        listform::ShowNoRowsNotice();
+        listparts::ShowNoRowsNotice();
     spList->setRedraw(true);
     if (spList->maxRows() > 0) {
         spList->setActiveCell(1, design_.activateFirstRow ? 1 : spList->maxRows());
@@ -386,7 +386,7 @@ QString ApprovalBoxHeader(const QStringList& leftLines)
 QString ReportForm::btnExcel_Click()
 {
     if (!(design_.keys & KeyF8)) return {};
-    return listform::ExportList(spList);
+    return listparts::ExportList(spList);
 }
 
 void ReportForm::OpenRow(int row) { OpenRowDetail(row); }

@@ -6,7 +6,7 @@
 #include "formsetup.h"
 #include "globals.h"
 #include "insadata.h"
-#include "listform.h"
+#include "listparts.h"
 #include "matchmodecombo.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
@@ -64,7 +64,7 @@ ListForm::Design design()
 
 // A detail grid's one row reader: column f + 1 shows field f; a "FKCODEnn"
 // field shows the base-code name (group nn) of the code in the field before it.
-listform::RowWriter DetailRowWriter(grid::SpreadGrid* g, RowReader& rd)
+listparts::RowWriter DetailRowWriter(grid::SpreadGrid* g, RowReader& rd)
 {
     QList<int> baseGroup;  // per field: the group of an FKCODE field, else -1
     for (int f = 0; f < rd.fieldCount(); ++f) {
@@ -86,12 +86,12 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     setObjectName(QStringLiteral("FBInsa_admin"));
     setWindowTitle(QStringLiteral("인사정보 등록"));
     lblRecCount = new QLabel(QStringLiteral("0"), this);
-    listform::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
+    listparts::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
-    const listform::SearchFields search = MakeSearchFields(this);
-    listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
+    const listparts::SearchFields search = MakeSearchFields(this);
+    listparts::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
     TabStrip1 = new QTabBar(this);
@@ -166,7 +166,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
         g->sheet()->setColHidden(last, true);
         SetSpreadNumberCell(g, last, 0, false, -1, false);
         g->applyLayout();
-        listform::ConnectGridEdit(this, g, [this] { btnDtlEdit_Click(); });
+        listparts::ConnectGridEdit(this, g, [this] { btnDtlEdit_Click(); });
     }
     spList->applyLayout();
 
@@ -175,7 +175,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     // Search keys: display text and the column searched.
     cmbFindKey->Clear();
     for (const SearchKey& k : insadata::EmployeeListFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
-    listform::FinishSearchFields(search);
+    listparts::FinishSearchFields(search);
     ShowRecCount();
 
     WireList();
@@ -194,7 +194,7 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     connect(spList, &grid::SpreadGrid::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
         if (newRow > 0 && newRow != row) RefreshDetail(GetSelCode(newRow), -1);
     });
-    for (auto* g : spDetail) listform::KeepColWidths(this, g);
+    for (auto* g : spDetail) listparts::KeepColWidths(this, g);
     Refresh_Sheet();
 }
 
@@ -220,7 +220,7 @@ QString FBInsa_admin::ListQuery(SqlParams& params, const QString& key)
     return insadata::EmployeeListQuery(f, params);
 }
 
-listform::RowWriter FBInsa_admin::RowWriterOf(RowReader& rd)
+listparts::RowWriter FBInsa_admin::RowWriterOf(RowReader& rd)
 {
     const int fOffice = rd.fieldIndex(QStringLiteral("tvocode")), fCode = rd.fieldIndex(QStringLiteral("code")),
               fBusu = rd.fieldIndex(QStringLiteral("busu")), fJikwi = rd.fieldIndex(QStringLiteral("jikwi")),
@@ -261,7 +261,7 @@ void FBInsa_admin::btnAdd_Click()
 void FBInsa_admin::btnEdit_Click()
 {
     const QString code = GetSelCode();
-    if (listform::EditSelected(!code.isEmpty())) {
+    if (listparts::EditSelected(!code.isEmpty())) {
         FBInsa_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, code)) dlg.ShowModal();
     }
@@ -282,8 +282,8 @@ bool FBInsa_admin::DeleteInsa(const QString& code)
 void FBInsa_admin::btnDel_Click()
 {
     const QString code = GetSelCode();
-    if (listform::DeleteConfirmed(!code.isEmpty()) && DeleteInsa(code)) {
-        listform::RemoveActiveRow(spList);
+    if (listparts::DeleteConfirmed(!code.isEmpty()) && DeleteInsa(code)) {
+        listparts::RemoveActiveRow(spList);
         ShowRecCount();
         if (spList->maxRows() > 0) RefreshDetail(QString(), -1);
     }
@@ -337,7 +337,7 @@ void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
     ++detailQueries_;
     SqlParams params;
     const QString sql = insadata::DetailQuery(gi, c, params);
-    listform::FillRows(g, sql, params, [g](RowReader& rd) { return DetailRowWriter(g, rd); });
+    listparts::FillRows(g, sql, params, [g](RowReader& rd) { return DetailRowWriter(g, rd); });
     g->setRedraw(true);
     if (g->maxRows() > 0) g->setActiveCell(1, 1);
     QApplication::restoreOverrideCursor();
@@ -423,7 +423,7 @@ void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
     grid::SpreadGrid* g = spDetail[qBound(0, dlg->kind(), 4)];
     SqlParams params;
     const QString sql = insadata::DetailQuery(dlg->kind(), {}, params, seq);
-    listform::ShowSavedRow(g, eUpdateMode, sql, params, [g](RowReader& rd) { return DetailRowWriter(g, rd); });
+    listparts::ShowSavedRow(g, eUpdateMode, sql, params, [g](RowReader& rd) { return DetailRowWriter(g, rd); });
 }
 
 bool FBInsa_admin::eventFilter(QObject* o, QEvent* e)

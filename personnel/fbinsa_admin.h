@@ -3,7 +3,7 @@
 // of detail rows of the employee in the active row.
 #pragma once
 
-#include "listframe.h"
+#include "listform.h"
 
 class QComboBox;
 class QTabBar;
@@ -43,7 +43,7 @@ public:
 protected:
     void Fill() override;
     QString ListQuery(SqlParams& params, const QString& key) override;
-    listform::RowWriter RowWriterOf(RowReader& rd) override;
+    listparts::RowWriter RowWriterOf(RowReader& rd) override;
     void AfterRefresh() override;
     bool OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m) override;
     bool eventFilter(QObject* o, QEvent* e) override;

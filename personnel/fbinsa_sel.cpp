@@ -3,7 +3,7 @@
 #include "fbinsa_save.h"
 #include "formsetup.h"
 #include "frmfindfldlist.h"
-#include "listform.h"
+#include "listparts.h"
 #include "msgbox.h"
 #include "spreadservices.h"
 #include "zndate.h"
@@ -91,7 +91,7 @@ void FBInsa_sel::AddInsaRecord()
 void FBInsa_sel::btnRecEdit_Click()
 {
     const QString code = GetSelCode();
-    if (listform::EditSelected(!code.isEmpty())) {
+    if (listparts::EditSelected(!code.isEmpty())) {
         FBInsa_save dlg(this);
         if (dlg.SetFormMode(fmEdit, this, code)) dlg.ShowModal();
     }

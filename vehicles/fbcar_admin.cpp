@@ -5,7 +5,7 @@
 #include "formhelpers.h"
 #include "formsetup.h"
 #include "globals.h"
-#include "listform.h"
+#include "listparts.h"
 #include "matchmodecombo.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
@@ -46,12 +46,12 @@ FBCar_admin::FBCar_admin(QWidget* parent) : ListForm(design(), parent)
     pnlTop = new QWidget(this);
     pnlBottom = new QWidget(this);
     lblRecCount = new QLabel(QStringLiteral("0"), pnlTop);
-    listform::MakeOutputButtons(pnlTop, btnPrint, btnExcel, btnClose);
+    listparts::MakeOutputButtons(pnlTop, btnPrint, btnExcel, btnClose);
     cmbAreaPart = new QComboBox(pnlBottom);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
     cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
-    const listform::SearchFields search = MakeSearchFields(pnlBottom);
-    listform::MakeActionButtons(pnlBottom, btnQuery, btnAdd, btnEdit, btnDel);
+    const listparts::SearchFields search = MakeSearchFields(pnlBottom);
+    listparts::MakeActionButtons(pnlBottom, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
     spList->setObjectName(QStringLiteral("spList"));
 
@@ -100,7 +100,7 @@ FBCar_admin::FBCar_admin(QWidget* parent) : ListForm(design(), parent)
     LoadLayout();
     cmbFindKey->Clear();
     for (const SearchKey& k : carlogic::CarListFindKeys()) cmbFindKey->AddItem(k.shown, -1, k.column);
-    listform::FinishSearchFields(search);
+    listparts::FinishSearchFields(search);
     ShowRecCount();
 
     WireList();
@@ -133,7 +133,7 @@ QString FBCar_admin::ListQuery(SqlParams& params, const QString& key)
     return carlogic::CarListQuery(f, params);
 }
 
-listform::RowWriter FBCar_admin::RowWriterOf(RowReader& rd)
+listparts::RowWriter FBCar_admin::RowWriterOf(RowReader& rd)
 {
     const char* const cols[kKeyCol - 1] = {"carno",       "carmaker", "carserial", "carmodel", "wondform",
                                            "cargroup",    "carmakeyear", "enddate", "bigo",    "code"};
@@ -158,7 +158,7 @@ void FBCar_admin::btnAdd_Click()
 void FBCar_admin::btnEdit_Click()
 {
     const qint64 code = GetSelCode().toLongLong();
-    if (listform::EditSelected(code != 0))
+    if (listparts::EditSelected(code != 0))
         vehicles::OpenCarDialog(fmEdit, this, QString::number(code), pnlTop);
     spList->setFocus();
 }
@@ -166,8 +166,8 @@ void FBCar_admin::btnEdit_Click()
 void FBCar_admin::btnDel_Click()
 {
     const qint64 code = GetSelCode().toLongLong();
-    if (listform::DeleteConfirmed(code != 0) && carlogic::DeleteCar(code) == carlogic::DeleteOutcome::Deleted) {
-        listform::RemoveActiveRow(spList);
+    if (listparts::DeleteConfirmed(code != 0) && carlogic::DeleteCar(code) == carlogic::DeleteOutcome::Deleted) {
+        listparts::RemoveActiveRow(spList);
         ShowRecCount();
     }
     spList->setFocus();

@@ -3,7 +3,7 @@
 // uses, prints and exports the list.
 #pragma once
 
-#include "listframe.h"
+#include "listform.h"
 
 class QComboBox;
 class RecordDialog;
@@ -28,6 +28,6 @@ public:
 
 protected:
     QString ListQuery(SqlParams& params, const QString& key) override;
-    listform::RowWriter RowWriterOf(RowReader& rd) override;
+    listparts::RowWriter RowWriterOf(RowReader& rd) override;
     void AddWhenEmpty() override;
 };

@@ -6,7 +6,7 @@
 #include "formsetup.h"
 #include "znbase.h"
 #include "frmfindfldlist.h"
-#include "listform.h"
+#include "listparts.h"
 #include "msgbox.h"
 #include "recorddialog.h"
 #include "spreadservices.h"
@@ -79,7 +79,7 @@ void FBCar_sel::btnAdd_Click()
 void FBCar_sel::btnEdit_Click()
 {
     const qint64 code = GetSelCode();
-    if (listform::EditSelected(code != 0))
+    if (listparts::EditSelected(code != 0))
         vehicles::OpenCarDialog(fmEdit, this, QString::number(code), txtinput);
     spList->setFocus();
 }

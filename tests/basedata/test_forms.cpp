@@ -5,7 +5,7 @@
 #include "fboffice_save.h"
 #include "fixture.h"
 #include "formregistry.h"
-#include "listform.h"
+#include "listparts.h"
 #include "programfolder.h"
 #include "spreadgrid.h"
 #include "zntext.h"
@@ -425,7 +425,7 @@ void TestForms::officeWindowsAsDesigned()
     QMdiSubWindow* sub = area.addSubWindow(admin);
     sub->show();
     QApplication::processEvents();
-    const QSize design = listform::TwipsToPixels(10350, 9075);
+    const QSize design = listparts::TwipsToPixels(10350, 9075);
     QCOMPARE(sub->height(), design.height());
     QVERIFY(sub->width() >= design.width());
     QCOMPARE(sub->pos(), QPoint((area.viewport()->width() - sub->width()) / 2, 0));

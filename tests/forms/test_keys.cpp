@@ -6,7 +6,7 @@
 #include "fbcos_save.h"
 #include "fsattend_save.h"
 #include "globals.h"
-#include "listform.h"
+#include "listparts.h"
 #include "mdbfunc.h"
 #include "zntext.h"
 
@@ -35,13 +35,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        listform::ListActions a;
+        listparts::ListActions a;
         a.add = [this] { ran = QStringLiteral("add"); };
         a.del = [this] { ran = QStringLiteral("delete"); };
         a.refresh = [this] { ran = QStringLiteral("refresh"); };
         a.print = [this] { ran = QStringLiteral("print"); };
         a.excel = [this] { ran = QStringLiteral("excel"); };
-        if (!listform::HandleListKey(e, a)) QWidget::keyPressEvent(e);
+        if (!listparts::HandleListKey(e, a)) QWidget::keyPressEvent(e);
     }
 };
 }  // namespace

@@ -5,7 +5,7 @@
 #include "dbfixture.h"
 #include "formregistry.h"
 #include "globals.h"
-#include "listform.h"
+#include "listparts.h"
 #include "mdbfunc.h"
 #include "personnelforms.h"
 #include "repairforms.h"
@@ -87,7 +87,7 @@ void TestPlacement::opensAsDesigned()
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     QVERIFY(sub);
     const int areaWidth = area->viewport()->width();
-    const QSize design = listform::TwipsToPixels(twips.width(), twips.height());
+    const QSize design = listparts::TwipsToPixels(twips.width(), twips.height());
     QCOMPARE(sub->height(), design.height());
     QVERIFY(sub->width() >= design.width());
     QVERIFY(sub->width() <= qMax(design.width(), areaWidth));

@@ -5,7 +5,7 @@
 #include "formini.h"
 #include "fppreview.h"
 #include "globals.h"
-#include "listform.h"
+#include "listparts.h"
 #include "keytyping.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
@@ -462,7 +462,7 @@ void TestFrames::vehicleRange()
     d.vehicleRangeTop = top;
     d.rangeBoxTwips = twips;
     SampleReport f(d, false);
-    QCOMPARE(f.txtFind[0]->width(), listform::TwipsToPixels(twips, 0).width());
+    QCOMPARE(f.txtFind[0]->width(), listparts::TwipsToPixels(twips, 0).width());
     QCOMPARE(f.FilterSummary(), QStringLiteral("( 전지역, 차량: 전체 )"));
     QVERIFY(f.spList->maxRows() > 0);
     QTest::keyClicks(f.txtFind[1], QStringLiteral("0102"));

@@ -1,7 +1,7 @@
 // The list frame: one key type with one "nothing selected", and the refresh
 // around the list's own fill.
 #include "dbfixture.h"
-#include "listframe.h"
+#include "listform.h"
 #include "spreadgrid.h"
 
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "formini.h"
 #include "formregistry.h"
 #include "globals.h"
+#include "listparts.h"
 #include "listform.h"
-#include "listframe.h"
 #include "mdbfunc.h"
 #include "reportframe.h"
 #include "spreadgrid.h"
@@ -69,14 +69,19 @@ public:
         main->addWidget(lblRecCount);
         // A search bar as the lists have one, with their buttons.
         auto* bar = new QHBoxLayout;
-        const listform::SearchFields f = MakeSearchFields(this);
+        const listparts::SearchFields f = MakeSearchFields(this);
         for (const char* k : {"차량번호", "차대번호"}) f.key->AddItem(QString::fromUtf8(k));
-        listform::FinishSearchFields(f);
-        listform::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
-        listform::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
-        for (QWidget* w : QList<QWidget*>{f.key, f.op, f.word, btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose})
+        listparts::FinishSearchFields(f);
+        listparts::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
+        listparts::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
+        // Search fields on one row, the buttons on the next, as the narrow lists have them.
+        for (QWidget* w : QList<QWidget*>{f.key, f.op, f.word})
             bar->addWidget(w);
+        auto* buttons = new QHBoxLayout;
+        for (QWidget* w : QList<QWidget*>{btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose})
+            buttons->addWidget(w);
         main->addLayout(bar);
+        main->addLayout(buttons);
         main->addWidget(spList, 1);
         spList->setMaxCols(1);
         spList->sheet()->setHeaderText(0, 1, QStringLiteral("이름"));
