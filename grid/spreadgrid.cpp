@@ -931,6 +931,9 @@ bool SpreadGrid::inDialog() const
 
 bool SpreadGrid::tabLeaves(bool forward, bool ctrl)
 {
+    // A list selects whole rows: stepping through its cells shows nothing, so
+    // Tab goes on to the next control wherever the list stands.
+    if (opMode_ == OperationMode::SingleSelect) return true;
     if (!inDialog()) return false;
     if (ctrl) return true;
     const QModelIndex from = currentIndex();

@@ -44,6 +44,7 @@ private slots:
     void commitEditTakesTheOpenCell();
     void tabLeavesDialogGridAtItsEnds_data();
     void tabLeavesDialogGridAtItsEnds();
+    void tabLeavesListInForm();
 };
 
 namespace {
@@ -654,8 +655,9 @@ void TestEntry::tabLeavesDialogGridAtItsEnds_data()
         const char* k = typing ? "typing: " : "list: ";
         QTest::addRow("%stab at the last cell", k) << typing << 2 << 2 << tab << 0 << QStringLiteral("after");
         QTest::addRow("%sshift+tab at the first cell", k) << typing << 1 << 1 << back << shift << QStringLiteral("before");
-        QTest::addRow("%stab inside", k) << typing << 2 << 1 << tab << 0 << QStringLiteral("grid 1,2");
-        QTest::addRow("%sshift+tab inside", k) << typing << 1 << 2 << back << shift << QStringLiteral("grid 2,1");
+        // A list leaves at once; a grid being typed into moves on inside.
+        QTest::addRow("%stab inside", k) << typing << 2 << 1 << tab << 0 << (typing ? QStringLiteral("grid 1,2") : QStringLiteral("after"));
+        QTest::addRow("%sshift+tab inside", k) << typing << 1 << 2 << back << shift << (typing ? QStringLiteral("grid 2,1") : QStringLiteral("before"));
         QTest::addRow("%sctrl+tab", k) << typing << 1 << 1 << tab << ctrl << QStringLiteral("after");
         QTest::addRow("%sctrl+shift+tab", k) << typing << 2 << 1 << back << (ctrl | shift) << QStringLiteral("before");
     }
@@ -697,6 +699,43 @@ void TestEntry::tabLeavesDialogGridAtItsEnds()
     else {
         QVERIFY(now == g || g->isAncestorOf(now));
         QCOMPARE(QStringLiteral("grid %1,%2").arg(g->activeCol()).arg(g->activeRow()), focus);
+    }
+}
+
+// A list on a form (not a dialog) is one stop of the form's tab chain too,
+// while a form's entry grid keeps Tab for its cells.
+void TestEntry::tabLeavesListInForm()
+{
+    TestEnv env;
+    for (bool list : {true, false}) {
+        QWidget form;
+        auto* before = new QLineEdit(&form);
+        auto* g = new SpreadGrid(&form);
+        auto* after = new QPushButton(QStringLiteral("조회"), &form);
+        auto* lay = new QVBoxLayout(&form);
+        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(g), static_cast<QWidget*>(after)})
+            lay->addWidget(w);
+        g->setMaxCols(3);
+        CommonSpreadDesign(g, list, true, false, true, true);
+        g->setMaxRows(2);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        g->setFocus();
+        g->setActiveCell(1, 1);
+        QWidget* w = g;
+        if (!list) QTRY_VERIFY((w = liveEditor(*g)) && w->hasFocus());
+        QTest::keyClick(w, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (list) {
+            QCOMPARE(QApplication::focusWidget(), after);
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), before);
+        } else {
+            QCOMPARE(g->activeCol(), 2);
+            QCOMPARE(g->activeRow(), 1);
+        }
     }
 }
 
