@@ -62,18 +62,10 @@ FBCos_save::FBCos_save(QWidget* parent) : QWidget(parent)
     loading_ = false;
 
     // Each action first takes the cell still being typed, as leaving it would.
-    connect(btnSave, &QPushButton::clicked, this, [this] {
-        if (spList->commitEdit()) ProcSave(true);
-    });
-    connect(btnDel, &QPushButton::clicked, this, [this] {
-        if (spList->commitEdit()) btnDel_Click();
-    });
-    connect(btnQuery, &QPushButton::clicked, this, [this] {
-        if (spList->commitEdit()) Refresh_Sheet();
-    });
-    connect(btnNewCos, &QPushButton::clicked, this, [this] {
-        if (spList->commitEdit()) btnNewCos_Click();
-    });
+    connect(btnSave, &QPushButton::clicked, this, spList->committing([this] { ProcSave(true); }));
+    connect(btnDel, &QPushButton::clicked, this, spList->committing([this] { btnDel_Click(); }));
+    connect(btnQuery, &QPushButton::clicked, this, spList->committing([this] { Refresh_Sheet(); }));
+    connect(btnNewCos, &QPushButton::clicked, this, spList->committing([this] { btnNewCos_Click(); }));
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmbDate, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_) return;

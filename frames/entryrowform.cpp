@@ -150,20 +150,10 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
     framebar::SizeAndStyle(this, design.widthTwips, design.heightTwips, false, false);
 
     // Each action first takes the cell still being typed, as leaving it would.
-    connect(btnDel, &QPushButton::clicked, this, [this] {
-        if (spList->commitEdit()) DeleteRow(-2);
-    });
+    connect(btnDel, &QPushButton::clicked, this, spList->committing([this] { DeleteRow(-2); }));
     framebar::ConnectButtons(
-        this, buttons,
-        [this] {
-            if (spList->commitEdit()) Refresh_Sheet();
-        },
-        [this] {
-            if (spList->commitEdit()) btnPrint_Click();
-        },
-        [this] {
-            if (spList->commitEdit()) btnExcel_Click();
-        });
+        this, buttons, spList->committing([this] { Refresh_Sheet(); }), spList->committing([this] { btnPrint_Click(); }),
+        spList->committing([this] { btnExcel_Click(); }));
     connect(spList, &grid::SpreadGrid::editMode, this, [this](int col, int row, int mode, bool changed) {
         if (mode != 0 || busy_ || closing_) return;
         if (!changed && !RuleWithoutChange(col, row)) return;

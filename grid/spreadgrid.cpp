@@ -920,6 +920,13 @@ void SpreadGrid::refuseEdit()
     if (leavingEdit_) editRefused_ = true;
 }
 
+std::function<void()> SpreadGrid::committing(std::function<void()> action)
+{
+    return [this, action = std::move(action)] {
+        if (commitEdit()) action();
+    };
+}
+
 bool SpreadGrid::inDialog() const
 {
     for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {

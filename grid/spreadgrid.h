@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
 namespace grid {
 
@@ -66,6 +67,9 @@ public:
     // Called by an edit-left handler that refused the typed text and put the
     // old text back: a commitEdit() under way reports the refusal.
     void refuseEdit();
+    // The action behind a button that saves, queries or leaves: it runs only
+    // once commitEdit() has taken the cell still being typed.
+    std::function<void()> committing(std::function<void()> action);
     // The block selected (rows or cells); false when none.
     bool selectedBlock(int* col, int* row, int* col2, int* row2) const;
 

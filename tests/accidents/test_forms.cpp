@@ -777,11 +777,7 @@ void TestForms::exportMatchesScreen()
                  {QStringLiteral("2026-02-01"), 1200000, 1000000, 200000});
     const qint64 b = afix::accident(QStringLiteral("0002"), QStringLiteral("2026-05-06"), QStringLiteral("2"));
     afix::person(b, QStringLiteral("을"), {QStringLiteral("2026-06-01"), 50000, 50000, 0});
-    RegisterAccidentForms();
-    struct Unregister {
-        ~Unregister() { ClearFormRegistry(); }
-    } unregister;
-    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    testexcel::OpenedReport f(RegisterAccidentForms, form);
     QVERIFY(f);
     f->Refresh_Sheet();
     const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);

@@ -327,11 +327,7 @@ void TestReports::exportMatchesScreen()
 {
     QFETCH(QString, form);
     QFETCH(QString, total);
-    RegisterAttendanceForms();
-    struct Unregister {
-        ~Unregister() { ClearFormRegistry(); }
-    } unregister;
-    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    testexcel::OpenedReport f(RegisterAttendanceForms, form);
     QVERIFY(f);
     f->Refresh_Sheet();
     const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);

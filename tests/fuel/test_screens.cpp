@@ -341,11 +341,7 @@ void TestScreens::exportMatchesScreen()
     QFETCH(QString, form);
     QFETCH(QString, total);
     courseFixture(false);
-    RegisterFuelForms();
-    struct Unregister {
-        ~Unregister() { ClearFormRegistry(); }
-    } unregister;
-    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    testexcel::OpenedReport f(RegisterFuelForms, form);
     QVERIFY(f);
     if (auto* monthly = qobject_cast<FR61015*>(f.get()))
         monthly->cmbMonth->setEditText(QStringLiteral("2024-05"));

@@ -432,11 +432,7 @@ void TestRepairReports::exportMatchesScreen()
     rfix::line(a, car1, QStringLiteral("2026-12-09"), 3, 200);
     rfix::line(QStringLiteral("000103"), car2, QStringLiteral("2026-12-03"), 1, 3000);
     purchaseFixture();
-    RegisterRepairForms();
-    struct Unregister {
-        ~Unregister() { ClearFormRegistry(); }
-    } unregister;
-    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    testexcel::OpenedReport f(RegisterRepairForms, form);
     QVERIFY(f);
     f->Refresh_Sheet();
     const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);

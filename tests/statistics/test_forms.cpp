@@ -449,11 +449,7 @@ void TestForms::exportMatchesScreen()
 {
     QFETCH(QString, form);
     QFETCH(QString, total);
-    RegisterStatisticsForms();
-    struct Unregister {
-        ~Unregister() { ClearFormRegistry(); }
-    } unregister;
-    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    testexcel::OpenedReport f(RegisterStatisticsForms, form);
     QVERIFY(f);
     if (!(f->design().keys & ReportForm::KeyF8)) QSKIP("no Excel export");
     f->Refresh_Sheet();

@@ -155,6 +155,19 @@ ReportForm* OpenReport(const QString& name)
     return f;
 }
 
+OpenedReport::OpenedReport(const std::function<void()>& registerForms, const QString& name)
+{
+    ClearFormRegistry();
+    registerForms();
+    form_.reset(OpenReport(name));
+}
+
+OpenedReport::~OpenedReport()
+{
+    form_.reset();
+    ClearFormRegistry();
+}
+
 QString CompareExportWithScreen(TestEnv& env, ReportForm* form, const QString& totalLabel)
 {
     grid::SpreadGrid* g = form->spList;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class ReportForm;
 class TestEnv;
@@ -36,6 +37,21 @@ QStringList RegisteredReports(const std::function<void()>& registerForms);
 // Opens a registered report as the menu does; nullptr when the form is not a
 // report. The caller deletes it.
 ReportForm* OpenReport(const QString& name);
+
+// A report opened as the menu opens it, after registerForms has made its
+// subsystem's forms openable; the registry is emptied again when it goes.
+class OpenedReport {
+public:
+    OpenedReport(const std::function<void()>& registerForms, const QString& name);
+    ~OpenedReport();
+    ReportForm* get() const { return form_.get(); }
+    ReportForm* operator->() const { return form_.get(); }
+    ReportForm& operator*() const { return *form_; }
+    explicit operator bool() const { return form_ != nullptr; }
+
+private:
+    std::unique_ptr<ReportForm> form_;
+};
 
 // Exports the report's grid with its Excel button (the question answered by
 // the test's default, Yes) and compares the file with the screen; when

@@ -283,11 +283,7 @@ void TestCarReports::exportMatchesScreen()
 {
     QFETCH(QString, form);
     QFETCH(QString, total);
-    RegisterVehicleForms();
-    struct Unregister {
-        ~Unregister() { ClearFormRegistry(); }
-    } unregister;
-    std::unique_ptr<ReportForm> f(testexcel::OpenReport(form));
+    testexcel::OpenedReport f(RegisterVehicleForms, form);
     QVERIFY(f);
     f->Refresh_Sheet();
     const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);
