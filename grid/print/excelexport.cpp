@@ -107,9 +107,8 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
         bool labels = false;
         if (!obj.colHidden(0))
             for (int r = 1; r <= rows && !labels; ++r) labels = obj.rowHeaderOwnText(r);
-        const int first = labels ? 0 : 1;
-        const int shift = labels ? 0 : 1;  // grid column c is sheet column c - shift
-        auto sheetCol = [shift](int c) { return lxw_col_t(c - shift); };
+        const int first = labels ? 0 : 1;  // the first grid column written: sheet column A
+        auto sheetCol = [first](int c) { return lxw_col_t(c - first); };
         lxw_error err = LXW_NO_ERROR;
         lxw_row_t out = 0;
         if (withHeaders) {

@@ -65,12 +65,6 @@ void drawWords(QPainter& p, const QFontMetricsF& fm, QPointF origin, const QStri
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n && !text.at(i).isSpace()) ++i;
-    if (i == n) {
-        p.drawText(origin, text);
-        return;
-    }
-    i = 0;
     while (i < n) {
         while (i < n && text.at(i).isSpace()) ++i;
         qsizetype j = i;
