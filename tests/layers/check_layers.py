@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Checks every #include "..." of the libraries, and their links, against the
-allowed dependencies of docs/architecture.md ("Allowed dependencies").
+"""Checks every #include of the libraries' own headers ("..." or <...>), and
+their links, against the allowed dependencies of docs/architecture.md
+("Allowed dependencies"). An include of a header that no library holds
+(system, Qt, generated) is not checked.
 
 usage: check_layers.py <source dir> <tovan_libraries.txt> <architecture.md>
 
@@ -12,7 +14,7 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+("[^"]+"|<[^>]+>)', re.M)
 
 
 def read_table(path):
@@ -91,7 +93,8 @@ def main(src_dir, lib_list, table_path):
         by_suffix.setdefault(os.path.basename(f), []).append(f)
     for f, name in sorted(owner.items()):
         text = open(f, encoding='utf-8', errors='replace').read()
-        for inc in INCLUDE.findall(text):
+        for written in INCLUDE.findall(text):
+            inc = written[1:-1]
             beside = os.path.normpath(os.path.join(os.path.dirname(f), inc))
             if beside in owner:
                 target = beside
@@ -103,7 +106,7 @@ def main(src_dir, lib_list, table_path):
                 target = found[0]
             to = owner[target]
             if not allowed(name, to):
-                slips.append(f'{rel(f)} includes "{inc}": {name} ({libs[name][0]}) -> {to} ({libs[to][0]})')
+                slips.append(f'{rel(f)} includes {written}: {name} ({libs[name][0]}) -> {to} ({libs[to][0]})')
 
     for s in slips:
         print(s)

@@ -1,1 +1,4 @@
 #pragma once
+#include <vector>
+#include <QString>
+#include <a.h>
