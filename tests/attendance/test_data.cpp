@@ -53,6 +53,10 @@ private slots:
     void monthText();
     void monthlyBook();
     void monthlyBookMarks();
+    void monthlyBookTwice_data();
+    void monthlyBookTwice();
+    void monthlyBookLastDay_data();
+    void monthlyBookLastDay();
 
 private:
     TestEnv* env = nullptr;
@@ -480,6 +484,56 @@ void TestData::monthlyBookMarks()
     QCOMPARE(dayMark(b, 0, 1), BookMark::Absent);
     QCOMPARE(dayMark(b, 0, 7), BookMark::None);
     QVERIFY(ReadMonthlyBook(QStringLiteral("2026-11"), std::nullopt).drivers.isEmpty());
+}
+
+void TestData::monthlyBookTwice_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<QString>("firstReason");
+    QTest::addColumn<double>("second");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("worked");
+    QTest::newRow("absence, then a full day") << 0.0 << "병가" << 1.0 << "출근" << 1.0;
+    QTest::newRow("full day, then an absence") << 1.0 << "" << 0.0 << "결근" << 1.0;
+}
+
+void TestData::monthlyBookTwice()
+{
+    QFETCH(double, first);
+    QFETCH(QString, firstReason);
+    QFETCH(double, second);
+    QFETCH(QString, text);
+    QFETCH(double, worked);
+    afix::attend(QStringLiteral("2026-12-07"), 1, 7, QString(), first, QStringLiteral("0001"), {}, firstReason);
+    afix::attend(QStringLiteral("2026-12-07"), 1, 7, QString(), second, QStringLiteral("0001"));
+    const MonthlyBook b = ReadMonthlyBook(QStringLiteral("2026-12"), std::nullopt);
+    QCOMPARE(dayText(b, 0, 7), text);
+    QCOMPARE(dayMark(b, 0, 7), BookMark::Twice);
+    QCOMPARE(b.twice.size(), 1);
+    QCOMPARE(b.twice[0].day, 7);
+    QCOMPARE(b.drivers[0].worked, worked);
+}
+
+void TestData::monthlyBookLastDay_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<int>("days");
+    QTest::newRow("31 December") << "2026-12" << 31;
+    QTest::newRow("28 February") << "2027-02" << 28;
+    QTest::newRow("29 February of a leap year") << "2028-02" << 29;
+}
+
+void TestData::monthlyBookLastDay()
+{
+    QFETCH(QString, month);
+    QFETCH(int, days);
+    afix::attend(month + QStringLiteral("-%1").arg(days), 1, 7, QString(), 1, QStringLiteral("0001"));
+    const MonthlyBook b = ReadMonthlyBook(month, std::nullopt);
+    QCOMPARE(b.days, days);
+    QCOMPARE(dayText(b, 0, days), QStringLiteral("출근"));
+    QCOMPARE(dayMark(b, 0, days), BookMark::Full);
+    QCOMPARE(b.drivers[0].worked, 1.0);
+    QCOMPARE(dayText(b, 0, days - 1), QStringLiteral("결근"));
 }
 
 QTEST_MAIN(TestData)
