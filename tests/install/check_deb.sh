@@ -64,6 +64,11 @@ grep -qF -- " -- $contact  " "$work/changelog" || fail "changelog not signed by 
 
 lintian --no-cfg --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
 grep -v 'root privileges' "$work/lintian.log" || true
+# The programs are stripped as Debian strips them: no compiler version strings left.
+if grep -q ' binary-has-unneeded-section ' "$work/lintian.log"; then
+    grep ' binary-has-unneeded-section ' "$work/lintian.log" >&2
+    fail "the programs keep sections Debian strips"
+fi
 # A release-type build carries the distribution's hardening: no hardening tag at any level.
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 case "$build_type" in
