@@ -694,6 +694,14 @@ int SpreadGrid::shownWidthNeed(int col) const
     return std::max(headerWidthNeed(col), numberWidthNeed(col, rows.empty() ? std::vector<int>{} : rows.front()));
 }
 
+double SpreadGrid::shownColWidth(int col) const
+{
+    if (col == 0) return sheet_->look().rowHeadersShow ? sheet_->colWidth(0) : 0.0;
+    const double w = sheet_->colWidth(col);
+    if (col > maxCols() || w <= 0 || sheet_->colHidden(col)) return 0.0;
+    return std::max(w, pxToChars(shownWidthNeed(col)));
+}
+
 // The rows whose values are measured: the widest numbers and the widest short texts.
 std::vector<std::vector<int>> SpreadGrid::widestShownRows(int c1, int c2) const
 {

@@ -113,6 +113,9 @@ public:
     // widestTextRows), each in its own font. A shown column is never
     // narrower, whatever width the sheet gives it.
     int shownWidthNeed(int col) const;
+    // Width of a column as shown, in character units: the sheet's width widened
+    // to shownWidthNeed; the row headers' width for column 0; 0 when hidden.
+    double shownColWidth(int col) const;
     int headerWidthNeed(int col) const;
     int numberWidthNeed(int col, const std::vector<int>& widestNumberRows) const;
     std::vector<std::vector<int>> widestShownRows(int c1, int c2) const;

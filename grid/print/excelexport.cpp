@@ -54,6 +54,40 @@ int lastShownRow(const IPrintSource& obj)
     return 0;
 }
 
+// Width of a text in the sheet's character units (digits of its font): wide
+// letters (Hangul, Hanja, full-width forms) take about two; its widest line counts.
+double textChars(const QString& text)
+{
+    double widest = 0;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        double n = 0;
+        for (QChar ch : line.trimmed()) n += ch.unicode() >= 0x1100 ? 2.0 : 1.0;
+        widest = std::max(widest, n);
+    }
+    return widest;
+}
+
+// A written column's width: the screen's, widened to its header texts and to the
+// texts the screen fits it to (the row labels for column 0), with a letter of room,
+// so that the sheet shows whole what the screen shows whole.
+double sheetColWidth(const IPrintSource& obj, int col, double shown, int rows, int headerRows)
+{
+    double need = 0;
+    for (int h = 0; h < headerRows; ++h) {
+        const QRect sp = obj.headerSpan(col, h);
+        if (sp.isValid() && sp.width() > 1) continue;  // shares the width of its columns
+        need = std::max(need, textChars(obj.headerCell(col, h).text));
+    }
+    if (col == 0) {
+        for (int r = 1; r <= rows; ++r) need = std::max(need, textChars(obj.cell(0, r).text));
+    } else {
+        for (int r : obj.widestRows(col))
+            if (r >= 1 && r <= rows) need = std::max(need, textChars(obj.cell(col, r).text));
+    }
+    const double w = std::max(shown, need > 0 ? need + 1 : 0.0);
+    return w > 0 ? std::min(w, 255.0) : LXW_DEF_COL_WIDTH;
+}
+
 }  // namespace
 
 bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QString& sheetName, bool withHeaders,
@@ -133,12 +167,19 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
                     err = worksheet_write_string(ws, out, sheetCol(c), t.constData(), headFmt);
                 }
         }
-        for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c)
-            if (obj.colHidden(c)) {
+        // Each column as wide as the screen shows it; hidden columns (width 0 too) stay hidden.
+        const int headerRows = withHeaders ? obj.headerRowCount() : 0;
+        for (int c = first; c <= cols && err == LXW_NO_ERROR; ++c) {
+            const double shown = c > 0 && obj.colHidden(c) ? 0.0 : obj.shownColChars(c);
+            if (c > 0 && shown <= 0) {
                 lxw_row_col_options hidden{};
                 hidden.hidden = 1;
                 err = worksheet_set_column_opt(ws, sheetCol(c), sheetCol(c), LXW_DEF_COL_WIDTH, nullptr, &hidden);
+            } else {
+                err = worksheet_set_column(ws, sheetCol(c), sheetCol(c),
+                                           sheetColWidth(obj, c, shown, rows, headerRows), nullptr);
             }
+        }
         for (int r = 1; r <= rows && err == LXW_NO_ERROR; ++r, ++out) {
             if (obj.rowHidden(r)) {
                 lxw_row_col_options hidden{};

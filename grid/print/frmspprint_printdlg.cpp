@@ -234,8 +234,13 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
         to = std::clamp(g.pageTo, 1, std::max(1, count));
         if (from > to) std::swap(from, to);
     }
+    if (count == 0) {
+        // An empty report: no file, no sheet; the dialog and the preview stay open.
+        ShowInfoMsg(QStringLiteral("인쇄할 자료가 없습니다."));
+        return false;
+    }
     QPrinter* printer = service_->printer();
-    if (count > 0 && printer->outputFormat() == QPrinter::PdfFormat) {
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
         // A print to a file never replaces an earlier one unasked.
         const SpreadPrintState& st = PrintState();
         QString base = fileNamePart(st.m_sPrintTitle);

@@ -63,6 +63,14 @@ double SpreadGridPrintSource::colWidth(int col) const
     return w > 0 ? w * charWidth_ + 3.0 : 0.0;
 }
 
+double SpreadGridPrintSource::shownColChars(int col) const { return sp_->shownColWidth(col); }
+
+std::vector<int> SpreadGridPrintSource::widestRows(int col) const
+{
+    const auto rows = sp_->widestShownRows(col, col);
+    return rows.empty() ? std::vector<int>{} : rows.front();
+}
+
 double SpreadGridPrintSource::rowHeight(int row) const { return sh_->rowHeight(row); }
 double SpreadGridPrintSource::headerRowHeight(int) const { return sh_->rowHeight(0); }
 

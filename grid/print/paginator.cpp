@@ -519,7 +519,10 @@ void renderRange(QPainter& p, QPagedPaintDevice& dev, const Paginator& pg, int f
 
 bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QString* error)
 {
-    if (pg.pageCount() == 0) return true;
+    if (pg.pageCount() == 0) {
+        if (error) *error = QStringLiteral("인쇄할 자료가 없습니다.");
+        return false;
+    }
     from = std::clamp(from, 1, pg.pageCount());
     to = std::clamp(to, from, pg.pageCount());
     printer->setFullPage(true);

@@ -85,7 +85,7 @@ private:
 void BeginPointPainter(QPainter& p, double zoom = 1.0);
 
 // Prints pages [from, to] (1-based, clamped) on a printer or PDF writer set up as
-// the paginator's page. Returns false when the device could not be opened.
+// the paginator's page. Returns false when there is no page or the device could not be opened.
 // A PDF printer (output file set) writes through a temporary file that replaces the
 // target only when complete; on failure *error says why in Korean and no file is left.
 bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QString* error = nullptr);

@@ -26,6 +26,8 @@ private slots:
     void formulaTotalRowExported();
     void rowLabelsBecomeFirstColumn_data();
     void rowLabelsBecomeFirstColumn();
+    void columnsAsWideAsShown_data();
+    void columnsAsWideAsShown();
     void openerExitStatusCounts_data();
     void openerExitStatusCounts();
     void noViewerAnswersLater();
@@ -279,6 +281,51 @@ void TestExcel::rowLabelsBecomeFirstColumn()
                                           {QStringLiteral("30"), QStringLiteral("30")}}));
         QVERIFY(!xml.contains(QStringLiteral("<mergeCell")));
     }
+}
+
+void TestExcel::columnsAsWideAsShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("need");      // the text's width in the sheet's character units
+    QTest::addColumn<double>("designed");  // the column's width as the form gives it
+    QTest::newRow("plate") << QStringLiteral("경기70바1034") << 12.0 << 3.0;
+    QTest::newRow("date") << QStringLiteral("2026-11-25") << 10.0 << 3.0;
+    QTest::newRow("chassis number") << QStringLiteral("KMHJN81BP7U123456") << 17.0 << 3.0;
+    QTest::newRow("wide column, short text") << QStringLiteral("가") << 2.0 << 30.0;
+}
+
+// The sheet shows whole what the screen shows whole: a column is as wide as the
+// grid makes it and as its widest text, the row labels' column as its labels;
+// columns hidden on the screen (width 0 too) are hidden.
+void TestExcel::columnsAsWideAsShown()
+{
+    QFETCH(QString, text);
+    QFETCH(double, need);
+    QFETCH(double, designed);
+    TestEnv env;
+    grid::SpreadGrid g;
+    grid::SpreadSheet* s = g.sheet();
+    g.setMaxCols(3);
+    g.setMaxRows(2);
+    s->setHeaderText(0, 1, QStringLiteral("번호"));
+    s->setColWidth(1, designed);
+    s->setColHidden(2, true);
+    s->setColWidth(3, 0);
+    for (int c = 1; c <= 3; ++c) s->setText(c, 2, text);
+    s->setText(0, 1, QStringLiteral("05.01"));
+    s->setText(0, 2, text);
+    const QString path = ExportToExcelFile(&g, QStringLiteral("Sheet1"), true, true, false, false, true);
+    QVERIFY(!path.isEmpty());
+    const QVector<testexcel::Column> cols = testexcel::ReadColumns(path);
+    QCOMPARE(cols.size(), 4);
+    // Wide enough, and no more than a few letters of room beyond.
+    auto fits = [](double width, double want) { return width >= want && width <= want + 3; };
+    QVERIFY2(fits(cols[0].width, std::max(need, 5.0)), qPrintable(QString::number(cols[0].width)));  // "05.01"
+    QVERIFY2(fits(cols[1].width, std::max(need, designed)), qPrintable(QString::number(cols[1].width)));
+    QVERIFY(!cols[0].hidden && !cols[1].hidden);
+    QVERIFY(cols[2].hidden);
+    QVERIFY(cols[3].hidden);
+    QCOMPARE(testexcel::WidthDifference(&g, cols), QString());
 }
 
 void TestExcel::openerExitStatusCounts_data()

@@ -48,6 +48,8 @@ private slots:
     void buttonsFollowKeys();
     void printToFileAsks_data();
     void printToFileAsks();
+    void emptyReportNotPrinted_data();
+    void emptyReportNotPrinted();
 
 private:
     // Runs SpreadPreview of grid with every caller's arguments; script sees the window.
@@ -597,6 +599,50 @@ void TestPreview::printToFileAsks()
     if (!written.isEmpty()) QCOMPARE(fileHead(home + written), QByteArray("%PDF-"));
     const QStringList pdfs = QDir(home).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QCOMPARE(pdfs.size(), written.isEmpty() || written == QStringLiteral("old.pdf") ? 1 : 2);
+}
+
+void TestPreview::emptyReportNotPrinted_data()
+{
+    QTest::addColumn<int>("range");  // the print range chosen in the dialog
+    QTest::addColumn<bool>("toFile");
+    QTest::newRow("whole report, to a file") << 0 << true;
+    QTest::newRow("current page, to a file") << 2 << true;
+    QTest::newRow("pages, to a file") << 3 << true;
+    QTest::newRow("whole report, on the printer") << 0 << false;
+}
+
+// An empty report prints nothing: the user is told so, no file is asked for or
+// written, and the print dialog and the preview stay open.
+void TestPreview::emptyReportNotPrinted()
+{
+    QFETCH(int, range);
+    QFETCH(bool, toFile);
+    const QString pdf = env->home() + QStringLiteral("/empty.pdf");
+    if (toFile) g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    env->fileDialogs.answers.push_back(pdf);
+    bool previewClosed = true, dialogClosed = true;
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        CHECK_EQ(w->pageCounterText(), QStringLiteral("Page 0 of 0"));
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        previewClosed = w->result() == QDialog::Accepted;
+        return w->result();
+    });
+    env->modal.push([&](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        dlg->rangeOption(range)->click();
+        dlg->printButton()->click();
+        dialogClosed = dlg->result() == QDialog::Accepted;
+        return dlg->result();
+    });
+    MemoryGrid g(4, 0);
+    previewScripted(g, QStringLiteral("FR22010"));
+    QVERIFY(!previewClosed);
+    QVERIFY(!dialogClosed);
+    QCOMPARE(env->messages.last(), QStringLiteral("인쇄할 자료가 없습니다."));
+    QCOMPARE(env->messages.shown.last().style & 0x70, int(seam::kInformation));
+    QCOMPARE(env->fileDialogs.answers.size(), size_t(1));  // no file asked for
+    QVERIFY(!QFile::exists(pdf));
 }
 
 QTEST_MAIN(TestPreview)

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace testexcel {
 
@@ -37,7 +38,96 @@ void cellRef(const QString& ref, int* col, int* row)
     *row = ref.mid(i).toInt() - 1;
 }
 
+// True when the row headers hold texts of their own: the export writes them first.
+bool rowLabels(grid::SpreadSheet* s)
+{
+    if (!s->look().rowHeadersShow) return false;
+    for (int r = 1; r <= s->maxRows(); ++r) {
+        const QString h = s->headerData(r - 1, Qt::Vertical, Qt::DisplayRole).toString();
+        if (h != QString::number(r) && !h.trimmed().isEmpty()) return true;
+    }
+    return false;
+}
+
+// A text the screen fits its column to: one word up to 20 characters or any up to 10.
+bool shortText(const QString& t)
+{
+    return t.size() <= 10 || (t.size() <= 20 && std::none_of(t.begin(), t.end(), [](QChar c) { return c.isSpace(); }));
+}
+
 }  // namespace
+
+QVector<Column> ReadColumns(const QString& xlsx)
+{
+    QVector<Column> cols;
+    QXmlStreamReader x(unzip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isEndElement() && x.name() == QLatin1String("cols")) break;
+        if (!x.isStartElement() || x.name() != QLatin1String("col")) continue;
+        const auto a = x.attributes();
+        Column c;
+        c.width = a.value(QLatin1String("width")).toDouble();
+        c.hidden = a.value(QLatin1String("hidden")) == QLatin1String("1");
+        const int first = a.value(QLatin1String("min")).toInt(), last = a.value(QLatin1String("max")).toInt();
+        if (first < 1 || last < first) continue;
+        if (cols.size() < last) cols.resize(last);
+        for (int i = first; i <= last; ++i) cols[i - 1] = c;
+    }
+    return cols;
+}
+
+double TextChars(const QString& text)
+{
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        double n = 0;
+        for (QChar ch : line.trimmed()) n += ch.unicode() >= 0x1100 ? 2 : 1;
+        widest = std::max(widest, n);
+    }
+    return widest;
+}
+
+QString WidthDifference(grid::SpreadGrid* g, const QVector<Column>& columns)
+{
+    grid::SpreadSheet* s = g->sheet();
+    const int first = rowLabels(s) ? 0 : 1;
+    for (int c = first; c <= s->maxCols(); ++c) {
+        const Column col = columns.value(c - first);
+        const QString name = QStringLiteral("sheet column %1 (grid column %2)").arg(c - first + 1).arg(c);
+        const bool hidden = c > 0 && (s->colHidden(c) || s->colWidth(c) <= 0);
+        if (col.hidden != hidden)
+            return name + (hidden ? QStringLiteral(" is not hidden") : QStringLiteral(" is hidden"));
+        if (hidden) continue;
+        double need = c > 0 ? s->colWidth(c) : 0;
+        QString widest = QStringLiteral("the grid's width");
+        auto take = [&](const QString& text) {
+            if (TextChars(text) > need) {
+                need = TextChars(text);
+                widest = QLatin1Char('"') + text + QLatin1Char('"');
+            }
+        };
+        for (int h = 0; h < s->colHeaderRows(); ++h) {
+            const auto& spans = s->headerSpans();
+            if (std::none_of(spans.begin(), spans.end(),
+                             [&](const grid::Span& sp) { return sp.contains(c, h) && sp.cols > 1; }))
+                take(s->headerText(h, c));
+        }
+        for (int r = 1; r <= s->maxRows(); ++r) {
+            if (c == 0) {
+                take(s->headerData(r - 1, Qt::Vertical, Qt::DisplayRole).toString());
+                continue;
+            }
+            const grid::Span* sp = s->spanAt(c, r);
+            if (s->isEmpty(c, r) || s->mergedWithAbove(c, r) || (sp && sp->cols > 1)) continue;
+            const QString text = s->displayText(c, r);
+            if (s->isNumberCell(c, r) || shortText(text)) take(text);
+        }
+        if (col.width < need)
+            return name + QStringLiteral(": width %1 in the file, %2 needs %3").arg(col.width).arg(widest).arg(need);
+    }
+    return {};
+}
 
 Table ReadSheet(const QString& xlsx)
 {
@@ -86,12 +176,7 @@ Table ScreenTable(grid::SpreadGrid* g)
 {
     grid::SpreadSheet* s = g->sheet();
     const int rows = s->maxRows(), cols = s->maxCols();
-    bool labels = false;
-    if (s->look().rowHeadersShow)
-        for (int r = 1; r <= rows && !labels; ++r) {
-            const QString h = s->headerData(r - 1, Qt::Vertical, Qt::DisplayRole).toString();
-            labels = h != QString::number(r) && !h.trimmed().isEmpty();
-        }
+    const bool labels = rowLabels(s);
     const int first = labels ? 0 : 1;
     Table t;
     for (int h = 0; h < s->colHeaderRows(); ++h) {
@@ -182,7 +267,8 @@ QString CompareExportWithScreen(TestEnv& env, ReportForm* form, const QString& t
     const QString path = form->btnExcel_Click();
     if (path.isEmpty()) return QStringLiteral("nothing exported: ") + env.messages.last();
     if (env.shell.opened.size() != opened + 1) return QStringLiteral("the file was not opened");
-    return Difference(ScreenTable(g), ReadSheet(path));
+    const QString rows = Difference(ScreenTable(g), ReadSheet(path));
+    return rows.isEmpty() ? WidthDifference(g, ReadColumns(path)) : rows;
 }
 
 }  // namespace testexcel

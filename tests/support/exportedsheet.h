@@ -21,6 +21,26 @@ using Table = QVector<QStringList>;
 // The first worksheet of an .xlsx (shared strings resolved).
 Table ReadSheet(const QString& xlsx);
 
+// A worksheet column as the file's <cols> sets it: its width in the sheet's
+// character units (0 when none is set) and whether it is hidden.
+struct Column {
+    double width = 0;
+    bool hidden = false;
+};
+// The columns of the first worksheet of an .xlsx, from column A.
+QVector<Column> ReadColumns(const QString& xlsx);
+
+// The width a text needs in a sheet, in its character units (the digits of its
+// font): wide letters such as Hangul take two; the widest line counts.
+double TextChars(const QString& text);
+
+// "" when the file's columns show whole what the screen shows: a column hidden
+// on the screen is hidden, every other one at least as wide as the grid makes
+// it and as its header texts, numbers and short texts (codes, names, dates,
+// plates: one word up to 20 characters or any text up to 10) need, the row
+// labels' column as its labels; else the first difference in words.
+QString WidthDifference(grid::SpreadGrid* g, const QVector<Column>& columns);
+
 // What the grid shows, as its export must write it: the column-header rows
 // (a span's text in its first cell), then every row; when the row headers hold
 // texts of their own rather than running numbers, they come first in each row,
@@ -56,7 +76,7 @@ private:
 // Exports the report's grid with its Excel button (the question answered by
 // the test's default, Yes) and compares the file with the screen; when
 // totalLabel is not empty, the screen's last row must carry it (row header or
-// a cell). "" when all agree, else what differs.
+// a cell). "" when all agree (the columns' widths too), else what differs.
 QString CompareExportWithScreen(TestEnv& env, ReportForm* form, const QString& totalLabel);
 
 }  // namespace testexcel
