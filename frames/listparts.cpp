@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace listparts {
 
@@ -151,15 +152,28 @@ QList<QWidget*> LaidOutWidgets(QLayout* layout)
 
 void ChainTabOrder(const QList<QWidget*>& widgets)
 {
-    // The stops themselves (never a widget that hands its focus on), so a
-    // composite control keeps its own order inside.
-    QList<QWidget*> stops;
+    // A control that hands its focus to a field of its own (a find, number or
+    // date box) moves as one piece with its fields, which keep their order
+    // inside: left behind where it was made, it would still be a Tab stop
+    // standing for its field, and Tab from the widget before it would jump
+    // there. Containers give their stops in the order they already have.
+    const auto isComposite = [](QWidget* w) {
+        return w->focusPolicy() != Qt::NoFocus && w->focusProxy() && w->isAncestorOf(w->focusProxy());
+    };
     const auto isStop = [](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); };
+    QList<QWidget*> stops;
+    const auto inListed = [&stops, &isComposite](QWidget* n) {
+        return std::any_of(stops.cbegin(), stops.cend(), [&](QWidget* s) { return isComposite(s) && s->isAncestorOf(n); });
+    };
     for (QWidget* w : widgets) {
-        if (!w) continue;
+        if (!w || stops.contains(w)) continue;
+        if (isComposite(w)) {
+            stops << w;
+            continue;
+        }
         if (isStop(w)) stops << w;
         for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
-            if (w->isAncestorOf(n) && isStop(n) && !stops.contains(n)) stops << n;
+            if (w->isAncestorOf(n) && (isComposite(n) || isStop(n)) && !stops.contains(n) && !inListed(n)) stops << n;
     }
     for (int i = 0; i + 1 < stops.size(); ++i) QWidget::setTabOrder(stops[i], stops[i + 1]);
 }

@@ -37,9 +37,10 @@ void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
                std::function<void()> afterPlaced = {});
 // The widgets a layout holds, nested layouts included, in the layout's order.
 QList<QWidget*> LaidOutWidgets(QLayout* layout);
-// Tab goes through the widgets in the order given, each one's own stops (a
-// composite control's fields) in the order they already have; widgets Tab
-// never stops at are passed over.
+// Tab goes through the widgets in the order given, a container's stops in the
+// order they already have; a control that hands its focus to a field of its
+// own moves with its fields as one piece. Widgets Tab never stops at are
+// passed over.
 void ChainTabOrder(const QList<QWidget*>& widgets);
 
 // Pixels of a size in twips at the screen's logical resolution.

@@ -189,7 +189,8 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     // acted on; mouse, arrows, Ctrl+Tab and code all change it.
     connect(TabStrip1, &QTabBar::currentChanged, this, &FBInsa_admin::ShowSelectedGrid);
     // The window area takes Ctrl+Tab for itself before any widget sees it;
-    // on the tab strip it steps through the tabs, so this looks first.
+    // on the tab strip and in the detail grids it steps through the tabs, so
+    // this looks first.
     qApp->installEventFilter(this);
     connect(spList, &grid::SpreadGrid::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
         if (newRow > 0 && newRow != row) RefreshDetail(GetSelCode(newRow), -1);
@@ -311,11 +312,12 @@ void FBInsa_admin::ShowSelectedGrid()
 {
     const int gi = SelectedGrid();
     if (gi < 0 || gi > 4) return;
-    // A hidden grid that had the focus hands it to the one shown.
+    // A hidden grid that had the focus (or an editor in it) hands it to the one shown.
+    const QWidget* focused = QApplication::focusWidget();
     bool hadFocus = false;
     for (int i = 0; i < 5; ++i)
         if (i != gi) {
-            hadFocus = hadFocus || spDetail[i]->hasFocus();
+            hadFocus = hadFocus || (focused && (focused == spDetail[i] || spDetail[i]->isAncestorOf(focused)));
             spDetail[i]->setVisible(false);
         }
     spDetail[gi]->setVisible(true);
@@ -428,7 +430,8 @@ void FBInsa_admin::SyncUpdateInsaSub(RecordDialog* frm, int eUpdateMode)
 
 bool FBInsa_admin::eventFilter(QObject* o, QEvent* e)
 {
-    if (o != TabStrip1 || e->type() != QEvent::KeyPress) return ListForm::eventFilter(o, e);
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType() || !OnDetailTabs(static_cast<QWidget*>(o)))
+        return ListForm::eventFilter(o, e);
     const auto* k = static_cast<QKeyEvent*>(e);
     const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
     if (!(m & Qt::ControlModifier) || (m & Qt::AltModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
@@ -438,6 +441,14 @@ bool FBInsa_admin::eventFilter(QObject* o, QEvent* e)
     const int step = k->key() == Qt::Key_Backtab || (m & Qt::ShiftModifier) ? n - 1 : 1;
     SelectTab((TabStrip1->currentIndex() + step) % n);
     return true;
+}
+
+bool FBInsa_admin::OnDetailTabs(const QWidget* w) const
+{
+    if (w == TabStrip1) return true;
+    for (const grid::SpreadGrid* g : spDetail)
+        if (w == g || g->isAncestorOf(w)) return true;
+    return false;
 }
 
 bool FBInsa_admin::OwnKey(QKeyEvent* e, Qt::KeyboardModifiers m)

@@ -50,6 +50,9 @@ protected:
 
 private:
     void placeDialog(QWidget* dlg);
+    // The tab strip or a detail grid (an editor in it too): where Ctrl+Tab
+    // and Ctrl+Shift+Tab step through the tabs.
+    bool OnDetailTabs(const QWidget* w) const;
     void ShowSelectedGrid();
     int detailQueries_ = 0;
 };

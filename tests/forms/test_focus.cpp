@@ -9,9 +9,12 @@
 #include "fuelforms.h"
 #include "globals.h"
 #include "mdbfunc.h"
+#include "personnelforms.h"
 #include "repairforms.h"
+#include "sagoforms.h"
 #include "spreadgrid.h"
 #include "ucfindbox.h"
+#include "vehicleforms.h"
 #include "zntext.h"
 
 #include <QComboBox>
@@ -88,6 +91,8 @@ private slots:
     void opensWhereTypingStarts();
     void keysMoveAsDesigned_data();
     void keysMoveAsDesigned();
+    void tabGoesRoundEveryStop_data();
+    void tabGoesRoundEveryStop();
 
 private:
     TestEnv* env = nullptr;
@@ -105,6 +110,9 @@ void TestFocus::init()
     RegisterAttendanceForms();
     RegisterRepairForms();
     RegisterFuelForms();
+    RegisterPersonnelForms();
+    RegisterVehicleForms();
+    RegisterAccidentForms();
     area = new QMdiArea;
     area->resize(1280, 900);
     area->show();
@@ -155,11 +163,13 @@ void TestFocus::keysMoveAsDesigned_data()
     const int tab = Qt::Key_Tab, back = Qt::Key_Backtab, enter = Qt::Key_Return;
     // The report's filters as the bars show them: the top bar, then the
     // second bar with the vehicle range first; then the buttons and the grid.
-    QTest::newRow("FR61015 Tab") << "FR61015" << "cmbMonth" << QString() << QList<int>(9, tab)
-                                 << places({"size",   "maker",   "carFrom", "carTo",  "ufProd",
-                                                "htPrice", "엑셀 F8", "닫기 &C", "조회 F5"});
-    QTest::newRow("FR61015 Shift+Tab") << "FR61015" << "ufProd" << QString() << QList<int>(4, back)
-                                       << places({"carTo", "carFrom", "maker", "size"});
+    // Round the whole window and back where it started, both ways.
+    QTest::newRow("FR61015 Tab") << "FR61015" << "cmbMonth" << QString() << QList<int>(12, tab)
+                                 << places({"size", "maker", "carFrom", "carTo", "ufProd", "htPrice", "엑셀 F8",
+                                            "닫기 &C", "조회 F5", "인쇄 F7", "spList(0,0)", "cmbMonth"});
+    QTest::newRow("FR61015 Shift+Tab") << "FR61015" << "ufProd" << QString() << QList<int>(12, back)
+                                       << places({"carTo", "carFrom", "maker", "size", "cmbMonth", "spList(0,0)",
+                                                  "인쇄 F7", "조회 F5", "닫기 &C", "엑셀 F8", "htPrice", "ufProd"});
     // Enter in the last field before the grid goes into the entry row.
     QTest::newRow("유류출고 Enter in 기본단가") << "FSCarOil_save" << "htPrice" << QString() << QList<int>{enter}
                                           << places({"spList(1,entry)"});
@@ -215,6 +225,60 @@ void TestFocus::keysMoveAsDesigned()
         seen << focusIn(w);
     }
     QCOMPARE(seen, path);
+}
+
+void TestFocus::tabGoesRoundEveryStop_data()
+{
+    QTest::addColumn<QString>("form");
+    // Reports whose bars hold find, number or date boxes (controls with
+    // fields of their own), in either bar.
+    for (const char* f : {"FR61015", "FR61020", "FR61030", "FR51020", "FR51027", "FR22005", "FR22015", "FR32015",
+                          "FR31035", "FR41015"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+// From the grid, Tab goes once round every control of the report that takes
+// the focus and comes back to the grid; Shift+Tab goes the same round backwards.
+void TestFocus::tabGoesRoundEveryStop()
+{
+    QFETCH(QString, form);
+    QCOMPARE(OpenMenuForm(form), 1);
+    QWidget* w = FindOpenForm(form);
+    settle();
+    QStringList stops;
+    QHash<QWidget*, QString> names;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        bool inGrid = false;
+        for (QWidget* p = c->parentWidget(); p != w; p = p->parentWidget())
+            inGrid = inGrid || qobject_cast<grid::SpreadGrid*>(p);
+        if (inGrid || !c->isVisibleTo(w) || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy())
+            continue;
+        const QString name = QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(c->metaObject()->className()),
+                                                          c->parentWidget()->objectName(), c->objectName());
+        names.insert(c, name + QLatin1Char('#') + QString::number(stops.count(name) + 1));
+        stops << name;
+    }
+    const auto walk = [&](Qt::Key key) {
+        w->findChild<QWidget*>(QStringLiteral("spList"))->setFocus();
+        settle();
+        QStringList seen;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            settle();
+            seen << names.value(QApplication::focusWidget(), QStringLiteral("<%1>").arg(focusIn(w)));
+        }
+        return seen;
+    };
+    const QStringList round = walk(Qt::Key_Tab);
+    QStringList once = round;
+    once.sort();
+    QStringList all = names.values();
+    all.sort();
+    QCOMPARE(once, all);
+    QCOMPARE(round.last(), names.value(w->findChild<QWidget*>(QStringLiteral("spList"))));
+    QStringList backwards(round.crbegin() + 1, round.crend());
+    backwards << round.last();
+    QCOMPARE(walk(Qt::Key_Backtab), backwards);
 }
 
 QTEST_MAIN(TestFocus)

@@ -802,26 +802,35 @@ void TestEmployee::detailWithoutEmployee()
     QVERIFY(env->modal.opened.isEmpty());
 }
 
-// The tabs reached from the first one by each way of changing it without the mouse.
+// The tabs reached from the first one by each way of changing it without the
+// mouse, from the tab strip or from the grid shown; the focus stays on the
+// strip, or goes with the grid to the one shown next.
 void TestEmployee::detailTabByKeyboard_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::newRow("arrows") << QStringLiteral("arrows");
-    QTest::newRow("ctrl+tab") << QStringLiteral("ctrl+tab");
-    QTest::newRow("ctrl+shift+tab") << QStringLiteral("ctrl+shift+tab");
-    QTest::newRow("setCurrentIndex") << QStringLiteral("setCurrentIndex");
+    QTest::addColumn<bool>("fromGrid");
+    QTest::newRow("arrows") << QStringLiteral("arrows") << false;
+    QTest::newRow("ctrl+tab") << QStringLiteral("ctrl+tab") << false;
+    QTest::newRow("ctrl+shift+tab") << QStringLiteral("ctrl+shift+tab") << false;
+    QTest::newRow("setCurrentIndex") << QStringLiteral("setCurrentIndex") << false;
+    QTest::newRow("ctrl+tab in the grid") << QStringLiteral("ctrl+tab") << true;
+    QTest::newRow("ctrl+shift+tab in the grid") << QStringLiteral("ctrl+shift+tab") << true;
 }
 
 void TestEmployee::detailTabByKeyboard()
 {
     QFETCH(QString, way);
+    QFETCH(bool, fromGrid);
     pfix::employee(QStringLiteral("0001"), QStringLiteral("가람"));
     pfix::exec(QStringLiteral("INSERT INTO tvinsa_family (ucode, relate, name) VALUES ('0001', '처', '배우자')"));
     pfix::exec(QStringLiteral("INSERT INTO tvinsa_license (ucode, mhcode, mhno) VALUES ('0001', '02', 'L-1')"));
     InWindowArea w;
     FBInsa_admin& f = *w.form;
     QVERIFY(w.show());
-    f.TabStrip1->setFocus();
+    if (fromGrid)
+        f.spDetail[0]->setFocus();
+    else
+        f.TabStrip1->setFocus();
     if (way == QLatin1String("arrows"))
         for (int i = 0; i < 3; ++i) press(&f, Qt::Key_Right);
     else if (way == QLatin1String("ctrl+tab"))
@@ -835,6 +844,7 @@ void TestEmployee::detailTabByKeyboard()
     for (int i = 0; i < 5; ++i) QCOMPARE(f.spDetail[i]->isVisibleTo(&f), i == 3);
     QCOMPARE(f.spDetail[3]->maxRows(), 1);
     QCOMPARE(f.spDetail[3]->text(4, 1), QStringLiteral("L-1"));
+    QCOMPARE(QApplication::focusWidget(), fromGrid ? static_cast<QWidget*>(f.spDetail[3]) : f.TabStrip1);
     // Back to the first tab by the arrow: its grid again.
     f.TabStrip1->setFocus();
     for (int i = 0; i < 3; ++i) press(&f, Qt::Key_Left);
