@@ -1,6 +1,7 @@
 #include "fr61015.h"
 
 #include "fuelposting.h"
+#include "listparts.h"
 #include "msgbox.h"
 #include "globals.h"
 #include "appglobals.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -119,6 +121,10 @@ FR61015::FR61015(QWidget* parent) : ReportForm(fr61015Design(), parent)
         SettingsStore::SaveSetting(g_sAppName, kPriceSection, kPriceKey, QString::number(price, 'f', 4));
     });
     FinishLoad();
+    // This report's own round: the month and the two lists, the product and
+    // its price, the buttons and the grid, then the vehicle range.
+    listparts::ChainTabOrder(QList<QWidget*>{cmbMonth, cmbField[0], cmbField[1], ufProd, htPrice, btnExcel, btnClose, btnQuery,
+                              btnPrint, spList, txtFind[0], txtFind[1]});
 }
 
 QWidget* FR61015::FirstFilter() const { return cmbMonth; }

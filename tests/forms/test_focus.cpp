@@ -161,14 +161,14 @@ void TestFocus::keysMoveAsDesigned_data()
     QTest::addColumn<QStringList>("path");  // where the focus is after each key
 
     const int tab = Qt::Key_Tab, back = Qt::Key_Backtab, enter = Qt::Key_Return;
-    // The report's filters as the bars show them: the top bar, then the
-    // second bar with the vehicle range first; then the buttons and the grid.
-    // Round the whole window and back where it started, both ways.
+    // The report's own round: month, maker, size, product, price, the
+    // buttons, the grid, then the vehicle range, and back where it started,
+    // both ways.
     QTest::newRow("FR61015 Tab") << "FR61015" << "cmbMonth" << QString() << QList<int>(12, tab)
-                                 << places({"size", "maker", "carFrom", "carTo", "ufProd", "htPrice", "엑셀 F8",
-                                            "닫기 &C", "조회 F5", "인쇄 F7", "spList(0,0)", "cmbMonth"});
+                                 << places({"maker", "size", "ufProd", "htPrice", "엑셀 F8", "닫기 &C", "조회 F5",
+                                            "인쇄 F7", "spList(0,0)", "carFrom", "carTo", "cmbMonth"});
     QTest::newRow("FR61015 Shift+Tab") << "FR61015" << "ufProd" << QString() << QList<int>(12, back)
-                                       << places({"carTo", "carFrom", "maker", "size", "cmbMonth", "spList(0,0)",
+                                       << places({"size", "maker", "cmbMonth", "carTo", "carFrom", "spList(0,0)",
                                                   "인쇄 F7", "조회 F5", "닫기 &C", "엑셀 F8", "htPrice", "ufProd"});
     // Enter in the last field before the grid goes into the entry row.
     QTest::newRow("유류출고 Enter in 기본단가") << "FSCarOil_save" << "htPrice" << QString() << QList<int>{enter}
