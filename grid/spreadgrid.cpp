@@ -1,5 +1,7 @@
 #include "spreadgrid.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -263,6 +265,10 @@ public:
     }
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
+        // A click into the editor places the caret, and a syllable being composed
+        // is typing: the arrow keys edit from then on.
+        if ((ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::InputMethod) && obj == grid_->editor_)
+            grid_->editUntouched_ = false;
         if (ev->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(ev);
             // A typed character reaches a closed drop-down as an item search: it
@@ -271,6 +277,21 @@ public:
             if (cb && !ke->text().isEmpty() && ke->text().at(0).isPrint() && !cb->view()->isVisible()) {
                 typingIn_ = cb;
                 QMetaObject::invokeMethod(this, [this] { typingIn_ = nullptr; }, Qt::QueuedConnection);
+            }
+            // The vertical keys go through the items of an open drop-down cell,
+            // which stays open until Tab, Enter or Escape: none of them leaves
+            // the row (the drop-down's own handling would take the item at once
+            // and close, or, held with Ctrl, pass the key on to the grid).
+            if (cb && !cb->view()->isVisible() && pickStep(cb, ke)) return true;
+            // An editor the edit mode opened by itself on the cell the keyboard
+            // moved to lets Left and Right move on until typing starts.
+            auto* typed = qobject_cast<QLineEdit*>(obj);
+            if (typed && obj == grid_->editor_ && grid_->editUntouched_ && !typed->isModified()
+                && (ke->key() == Qt::Key_Left || ke->key() == Qt::Key_Right)
+                && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                QKeyEvent move(QEvent::KeyPress, ke->key(), ke->modifiers());
+                QCoreApplication::sendEvent(grid_, &move);
+                return true;
             }
             if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
                 int k = 13;
@@ -308,6 +329,27 @@ public:
     }
 
 private:
+    // Moves the highlighted item of a closed drop-down for a vertical key,
+    // without taking it; false for other keys (Alt+Down opens the list).
+    static bool pickStep(QComboBox* cb, const QKeyEvent* ke)
+    {
+        if (ke->modifiers() & Qt::AltModifier) return false;
+        const int last = cb->count() - 1;
+        int to = cb->currentIndex();
+        switch (ke->key()) {
+        case Qt::Key_Up: to = to < 0 ? 0 : to - 1; break;
+        case Qt::Key_Down: ++to; break;
+        case Qt::Key_PageUp:
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_PageDown:
+        case Qt::Key_End: to = last; break;
+        default: return false;
+        }
+        to = std::clamp(to, 0, std::max(0, last));
+        if (last >= 0 && to != cb->currentIndex()) cb->setCurrentIndex(to);
+        return true;
+    }
+
     SpreadGrid* grid_;
     QObject* typingIn_ = nullptr;
 };
@@ -519,6 +561,15 @@ void SpreadGrid::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
     updateFrozenGeometry();
+}
+
+void SpreadGrid::updateRow(int row)
+{
+    if (row < 0 || row >= sheet_->rowCount() || isRowHidden(row)) return;
+    const int y = rowViewportPosition(row), h = rowHeight(row);
+    viewport()->update(0, y, viewport()->width(), h);
+    if (frozen_ && !frozen_->isHidden())
+        frozen_->viewport()->update(0, frozen_->rowViewportPosition(row), frozen_->viewport()->width(), h);
 }
 
 QWidget* SpreadGrid::frozenViewportFor(const QModelIndex& idx) const
@@ -824,6 +875,10 @@ void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     inCurrentChange_ = true;
     QTableView::currentChanged(current, previous);
     inCurrentChange_ = was;
+    // A list frames its whole current row, which the view repaints only where
+    // the selection changed: both rows are repainted, in the frozen columns too.
+    if (selectionBehavior() == SelectRows && previous.row() != current.row())
+        for (const QModelIndex& i : {previous, current}) updateRow(i.row());
     if (syncing_) return;
     const int newCol = current.isValid() ? current.column() + 1 : 0;
     const int newRow = current.isValid() ? current.row() + 1 : 0;
@@ -865,6 +920,8 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     const bool ok = QTableView::edit(index, trigger, event);
     if (ok && !was && state() == EditingState) {
         editing_ = true;
+        // Opened by edit mode itself (no key, click or F2 asked for it).
+        editUntouched_ = editPermanent_ && trigger == AllEditTriggers && !event;
         editCol_ = index.column() + 1;
         editRow_ = index.row() + 1;
         editOld_ = sheet_->text(editCol_, editRow_);

@@ -183,6 +183,8 @@ private:
     void queuePermanentEdit(const QModelIndex& idx);
     void updateFrozen();
     void updateFrozenGeometry();
+    // Repaints a row (0-based) across the grid and its frozen columns.
+    void updateRow(int row);
     // The frozen view's viewport when the cell lies in a frozen column shown over the grid.
     QWidget* frozenViewportFor(const QModelIndex& idx) const;
 
@@ -205,6 +207,7 @@ private:
     bool syncing_ = false, inLeave_ = false, editing_ = false, inCurrentChange_ = false;
     bool leavingEdit_ = false, keepAfterEdit_ = false, editRefused_ = false;
     bool tabCtrl_ = false;   // the Tab closing the editor was held with Ctrl
+    bool editUntouched_ = false;   // the open editor came by itself and was not clicked into
     QString editOld_;
     QPointer<QWidget> editor_;   // the open cell editor
     int editCol_ = 0, editRow_ = 0;

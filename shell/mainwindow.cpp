@@ -45,6 +45,25 @@ QPointer<FrmMain>& current()
 
 const QString kMainName = QStringLiteral("frmMain");
 
+// The MDI area watches the keys of the whole program for its Ctrl+Tab and
+// takes them from every window its children own, the modal dialogs too: there
+// Ctrl+Tab belongs to the dialog (a grid leaves by it). The area keeps the keys
+// of the main window itself.
+class MainArea final : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->window() != window()) return false;
+        }
+        return QMdiArea::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 FrmMain* MainWindow() { return current().data(); }
@@ -71,7 +90,7 @@ QString FrmMain::Caption()
     return caption + QStringLiteral("           홈페이지 - ") + home;
 }
 
-FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this))
+FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent), area_(new MainArea(this))
 {
     setObjectName(kMainName);
     area_->setObjectName(QStringLiteral("MDIArea"));

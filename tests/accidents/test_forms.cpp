@@ -10,6 +10,7 @@
 #include "fbsago_subpay2.h"
 #include "fbsago_subpeople.h"
 #include "fixture.h"
+#include "mainwindow.h"
 #include "printedpdf.h"
 #include "sagoreports.h"
 #include "spreadgrid.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
@@ -417,12 +419,19 @@ void TestForms::peopleGridLetsTabOut_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("mods");
     QTest::addColumn<QString>("reached");
+    QTest::addColumn<bool>("mdi");   // opened from a window of the main window, as the list opens it
     // The grid closes the dialog's chain: after it the first field, before it the panel's 닫기.
-    QTest::newRow("tab at the last cell") << 4 << 2 << int(Qt::Key_Tab) << 0 << QStringLiteral("cmbField_1");
+    QTest::newRow("tab at the last cell") << 4 << 2 << int(Qt::Key_Tab) << 0 << QStringLiteral("cmbField_1") << false;
     QTest::newRow("shift+tab at the first cell") << 1 << 1 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
-                                                 << QStringLiteral("닫기");
-    QTest::newRow("ctrl+tab inside") << 2 << 1 << int(Qt::Key_Tab) << int(Qt::ControlModifier)
-                                     << QStringLiteral("cmbField_1");
+                                                 << QStringLiteral("닫기") << false;
+    for (bool mdi : {false, true}) {
+        const char* from = mdi ? ", from a child window" : "";
+        QTest::addRow("ctrl+tab inside%s", from) << 2 << 1 << int(Qt::Key_Tab) << int(Qt::ControlModifier)
+                                                 << QStringLiteral("cmbField_1") << mdi;
+        QTest::addRow("ctrl+shift+tab inside%s", from) << 2 << 2 << int(Qt::Key_Backtab)
+                                                       << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                                       << QStringLiteral("닫기") << mdi;
+    }
 }
 
 // The persons grid is one stop of the dialog's tab chain, not a trap.
@@ -433,10 +442,20 @@ void TestForms::peopleGridLetsTabOut()
     QFETCH(int, key);
     QFETCH(int, mods);
     QFETCH(QString, reached);
+    QFETCH(bool, mdi);
     const qint64 mno = afix::accident(QStringLiteral("0002"), QStringLiteral("2026-01-02"));
     afix::person(mno, QStringLiteral("갑"));
     afix::person(mno, QStringLiteral("을"));
-    FBSaGo_save dlg;
+    std::unique_ptr<FrmMain> main;
+    QWidget* owner = nullptr;
+    if (mdi) {
+        main = std::make_unique<FrmMain>();
+        owner = new QWidget;
+        main->mdiArea()->addSubWindow(owner);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    }
+    FBSaGo_save dlg(owner);
     QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QString::number(mno)));
     QVERIFY(showActive(&dlg));
     dlg.spList->setFocus();

@@ -37,6 +37,7 @@ private slots:
     void newRevisionByKey();
     void openCellTakenFirst_data();
     void openCellTakenFirst();
+    void timesUnderTheirStations();
 
 private:
     void answerInput(const QString& text)
@@ -278,6 +279,36 @@ void TestCourses::openCellTakenFirst()
     QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 7")),
              QStringLiteral("가;나;다;라;|700;720;735;750;"));
     if (!close) QCOMPARE(f.spList->text(7, 2), QStringLiteral("750"));
+}
+
+// A course typed by keyboard: the names in row 1, then Down and back along
+// the times row with the arrow keys; each time lands under its station.
+void TestCourses::timesUnderTheirStations()
+{
+    FBCos_save f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.spList->setFocus();
+    f.spList->setActiveCell(3, 1);
+    for (const QString& t : {QStringLiteral("7"), QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다")})
+        testkeys::typeThen(t, Qt::Key_Tab);
+    testkeys::typeThen(QStringLiteral("라"), Qt::Key_Down);
+    QCOMPARE(f.spList->activeCol(), 7);
+    QCOMPARE(f.spList->activeRow(), 2);
+    for (int i = 0; i < 3; ++i) {
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != f.spList);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QApplication::processEvents();
+    }
+    QCOMPARE(f.spList->activeCol(), 4);
+    for (const char* t : {"0600", "0700", "0800", "0900"}) testkeys::typeThen(QString::fromLatin1(t), Qt::Key_Tab);
+    QStringList times;
+    for (int c = 4; c <= 8; ++c) times << f.spList->text(c, 2);
+    QCOMPARE(times.join(u','), QStringLiteral("0600,0700,0800,0900,"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 7")),
+             QStringLiteral("가;나;다;라;|0600;0700;0800;0900;"));
 }
 
 QTEST_MAIN(TestCourses)

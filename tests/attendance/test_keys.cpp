@@ -9,6 +9,7 @@
 #include "spreadgrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 
 using F = FSAttend_save;
@@ -24,6 +25,8 @@ private slots:
     void rowsByKeyboard();
     void queryTakesOpenCell_data();
     void queryTakesOpenCell();
+    void workFormListKeepsTheRow_data();
+    void workFormListKeepsTheRow();
 
 private:
     TestEnv* env = nullptr;
@@ -126,6 +129,67 @@ void TestKeys::queryTakesOpenCell()
     QCOMPARE(afix::value(QStringLiteral("SELECT carno FROM tvattend WHERE code = ?"), {listed}), stored);
     QCOMPARE(f.spList->maxRows(), rows);
     QCOMPARE(f.spList->text(F::cCar, 1), stored);
+    f.hide();
+}
+
+void TestKeys::workFormListKeepsTheRow_data()
+{
+    QTest::addColumn<bool>("entry");      // the entry row's work form, else the listed row's
+    QTest::addColumn<int>("end");         // the key that ends the choice after Up, Up
+    QTest::addColumn<QString>("form");    // the work form then
+    QTest::newRow("entry row, tab") << true << int(Qt::Key_Tab) << QStringLiteral("0");
+    QTest::newRow("entry row, enter") << true << int(Qt::Key_Return) << QStringLiteral("0");
+    QTest::newRow("listed row, escape") << false << int(Qt::Key_Escape) << QStringLiteral("1");
+}
+
+// The work-form list open on a row: Up and Up go through its items, the key
+// that ends the choice moves on in that row, and the driver typed next is that
+// row's. The listed row above is never changed by the way.
+void TestKeys::workFormListKeepsTheRow()
+{
+    QFETCH(bool, entry);
+    QFETCH(int, end);
+    QFETCH(QString, form);
+    const qint64 listed = afix::attend(QStringLiteral("2026-12-01"), v1, 7, QStringLiteral("0101"), 1,
+                                       QStringLiteral("0001"));
+    F f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Refresh_Sheet();
+    const int row = entry ? 2 : 1;
+    if (entry) {
+        QTRY_COMPARE(f.spList->activeRow(), 2);
+        for (int i = 0; i < 3; ++i) typeThen(QString(), Qt::Key_Tab);   // date, course, vehicle
+    } else {
+        f.spList->setActiveCell(F::cForm, 1);
+    }
+    QComboBox* list = nullptr;
+    QTRY_VERIFY((list = qobject_cast<QComboBox*>(QApplication::focusWidget())));
+    QCOMPARE(f.spList->activeCol(), int(F::cForm));
+    QCOMPARE(f.spList->activeRow(), row);
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QApplication::processEvents();
+    }
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->currentText(), QStringLiteral("0"));
+    QCOMPARE(f.spList->activeRow(), row);
+    QTest::keyClick(list, Qt::Key(end));
+    QApplication::processEvents();
+    QCOMPARE(f.spList->text(F::cForm, row), form);
+    QCOMPARE(f.spList->activeRow(), row);
+    if (entry) {
+        QTRY_COMPARE(f.spList->activeCol(), int(F::cDrv1));
+        typeThen(QStringLiteral("박다"), Qt::Key_Tab);
+        QCOMPARE(f.spList->text(F::cDrv1, 2), QStringLiteral("박다"));
+    }
+    QCOMPARE(f.spList->text(F::cDrv1, 1), QStringLiteral("김가"));
+    QCOMPARE(f.spList->text(F::cForm, 1), QStringLiteral("1"));
+    QCOMPARE(afix::count(QStringLiteral("tvattend")), qint64(1));
+    QCOMPARE(afix::count(QStringLiteral("tvattend"), QStringLiteral("code = ? AND days = 1 AND dvcode1 = '0001' AND tvocode = 1"),
+                         {listed}),
+             qint64(1));
     f.hide();
 }
 

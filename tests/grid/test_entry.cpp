@@ -31,6 +31,8 @@ private slots:
     void doubleClickAndEnterReachTheForm();
     void comboPickIsAChange();
     void comboTypedToTheEnd();
+    void pickListKeepsKeysInTheCell_data();
+    void pickListKeepsKeysInTheCell();
     void frozenColumnsStayInView();
     void frozenCellsEditInPlace_data();
     void frozenCellsEditInPlace();
@@ -40,6 +42,8 @@ private slots:
     void tabLeaveCancelKeepsCellInEditMode();
     void leaveHandlerKeepsTheCell_data();
     void leaveHandlerKeepsTheCell();
+    void arrowsMoveUntilTyping_data();
+    void arrowsMoveUntilTyping();
     void commitEditTakesTheOpenCell_data();
     void commitEditTakesTheOpenCell();
     void tabLeavesDialogGridAtItsEnds_data();
@@ -343,6 +347,82 @@ void TestEntry::comboTypedToTheEnd()
     QCOMPARE(left, 1);   // left once, with the whole item
 }
 
+void TestEntry::pickListKeepsKeysInTheCell_data()
+{
+    QTest::addColumn<QList<int>>("keys");   // key | modifiers, pressed in the open list
+    QTest::addColumn<QString>("shown");      // the item highlighted after them
+    QTest::addColumn<int>("end");            // the key that ends the choice
+    QTest::addColumn<QString>("cell");       // the cell's text after it
+    QTest::addColumn<int>("col");            // where the keyboard is then (row 2 throughout)
+    const int up = Qt::Key_Up, down = Qt::Key_Down, ctrl = int(Qt::ControlModifier);
+    const int tab = Qt::Key_Tab, enter = Qt::Key_Return, esc = Qt::Key_Escape;
+    QTest::newRow("up, up, tab") << QList<int>{up, up} << QStringLiteral("0") << tab << QStringLiteral("0") << 3;
+    QTest::newRow("up, enter") << QList<int>{up} << QStringLiteral("0.5") << enter << QStringLiteral("0.5") << 3;
+    QTest::newRow("up, escape") << QList<int>{up} << QStringLiteral("0.5") << esc << QStringLiteral("1") << 2;
+    QTest::newRow("down past the last") << QList<int>{down, down} << QStringLiteral("1") << tab << QStringLiteral("1") << 3;
+    QTest::newRow("up past the first, down")
+        << QList<int>{up, up, up, down} << QStringLiteral("0.5") << tab << QStringLiteral("0.5") << 3;
+    QTest::newRow("ctrl+up, ctrl+down") << QList<int>{ctrl | up, ctrl | up, ctrl | down} << QStringLiteral("0.5") << tab
+                                        << QStringLiteral("0.5") << 3;
+    QTest::newRow("page up") << QList<int>{int(Qt::Key_PageUp)} << QStringLiteral("0") << tab << QStringLiteral("0") << 3;
+    QTest::newRow("ctrl+home, end") << QList<int>{ctrl | int(Qt::Key_Home), int(Qt::Key_End)} << QStringLiteral("1")
+                                    << tab << QStringLiteral("1") << 3;
+    QTest::newRow("ctrl+home") << QList<int>{ctrl | int(Qt::Key_Home)} << QStringLiteral("0") << enter
+                               << QStringLiteral("0") << 3;
+}
+
+// In an open drop-down cell the vertical keys go through its items and the
+// list stays open: the value is taken by Tab or Enter (and the keyboard moves
+// on as the register does) or dropped by Escape. No key leaves the row meanwhile.
+void TestEntry::pickListKeepsKeysInTheCell()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, shown);
+    QFETCH(int, end);
+    QFETCH(QString, cell);
+    QFETCH(int, col);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(3);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    g.setEditModePermanent(true);
+    g.setEditModeReplace(true);
+    g.setEnterAction(EnterAction::Next);
+    CellStyle st = StyleType(CellType::Combo);
+    st.set |= CellStyle::FItems;
+    st.items = QStringList{QStringLiteral("0"), QStringLiteral("0.5"), QStringLiteral("1")};
+    g.sheet()->applyStyle(2, -1, st);
+    for (int r = 1; r <= 3; ++r) g.setText(2, r, QStringLiteral("1"));
+    QStringList left;
+    connect(&g, &SpreadGrid::editMode, &g, [&](int c, int r, int mode, bool) {
+        if (mode == 0) left << QStringLiteral("%1,%2").arg(c).arg(r);
+    });
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.activateWindow();
+    g.setFocus();
+    g.setActiveCell(2, 2);
+    QComboBox* cb = nullptr;
+    QTRY_VERIFY((cb = qobject_cast<QComboBox*>(QApplication::focusWidget())));
+    for (int k : keys) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k & ~int(Qt::KeyboardModifierMask)),
+                        Qt::KeyboardModifiers(k & int(Qt::KeyboardModifierMask)));
+        QApplication::processEvents();
+    }
+    QCOMPARE(QApplication::focusWidget(), cb);   // the list is still open
+    QCOMPARE(cb->currentText(), shown);
+    QCOMPARE(QStringLiteral("%1,%2").arg(g.activeCol()).arg(g.activeRow()), QStringLiteral("2,2"));
+    QVERIFY(left.isEmpty());
+    for (int r : {1, 3}) QCOMPARE(g.text(2, r), QStringLiteral("1"));
+    QTest::keyClick(cb, Qt::Key(end));
+    QApplication::processEvents();
+    QCOMPARE(g.text(2, 2), cell);
+    QCOMPARE(left, QStringList{QStringLiteral("2,2")});
+    QCOMPARE(QStringLiteral("%1,%2").arg(g.activeCol()).arg(g.activeRow()), QStringLiteral("%1,2").arg(col));
+}
+
 void TestEntry::frozenColumnsStayInView()
 {
     TestEnv env;
@@ -603,6 +683,56 @@ void TestEntry::leaveHandlerKeepsTheCell()
     QApplication::processEvents();
     QCOMPARE(r.g.text(2, 1), QStringLiteral("<1001>"));
     QVERIFY(r.g.activeCol() != 2 || r.g.activeRow() != 1);   // taken: the key moves on
+}
+
+void TestEntry::arrowsMoveUntilTyping_data()
+{
+    QTest::addColumn<int>("from");         // column of row 2 where the keys start
+    QTest::addColumn<QString>("typed");    // typed there first
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("to");           // where the keyboard is then
+    QTest::addColumn<QString>("editor");   // the open editor's text then
+    const int left = Qt::Key_Left, right = Qt::Key_Right;
+    QTest::newRow("left") << 3 << QString() << QList<int>{left} << 2 << QStringLiteral("b2");
+    QTest::newRow("left, left") << 3 << QString() << QList<int>{left, left} << 1 << QStringLiteral("a2");
+    QTest::newRow("right, right") << 1 << QString() << QList<int>{right, right} << 3 << QStringLiteral("c2");
+    QTest::newRow("down, left, left") << 3 << QString() << QList<int>{int(Qt::Key_Down), left, left} << 1
+                                      << QStringLiteral("a3");
+    // Once typing started the keys move in the text.
+    QTest::newRow("typed, left, right") << 2 << QStringLiteral("xy") << QList<int>{left, left, right} << 2
+                                        << QStringLiteral("xy");
+}
+
+// An editor that edit mode opened by itself on a cell the keyboard moved to
+// lets the arrow keys move on as long as nothing was typed into it.
+void TestEntry::arrowsMoveUntilTyping()
+{
+    QFETCH(int, from);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, to);
+    QFETCH(QString, editor);
+    TestEnv env;
+    Register r;
+    for (int row = 1; row <= 3; ++row)
+        for (int c = 1; c <= 3; ++c) r.g.setText(c, row, QStringLiteral("%1%2").arg(QChar(u'a' + c - 1)).arg(row));
+    QVERIFY(r.start(from, 2));
+    if (!typed.isEmpty()) QTest::keyClicks(liveEditor(r.g), typed);
+    for (int k : keys) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+        QApplication::processEvents();
+    }
+    const int row = keys.contains(int(Qt::Key_Down)) ? 3 : 2;
+    QCOMPARE(QStringLiteral("%1,%2").arg(r.g.activeCol()).arg(r.g.activeRow()), QStringLiteral("%1,%2").arg(to).arg(row));
+    QLineEdit* e = nullptr;
+    QTRY_VERIFY((e = liveEditor(r.g)) && e->hasFocus());
+    QCOMPARE(e->text(), editor);
+    if (!typed.isEmpty()) {
+        QCOMPARE(e->cursorPosition(), typed.size() - 1);
+        return;
+    }
+    for (int row2 = 2; row2 <= 3; ++row2)   // passed through, nothing changed on the way
+        for (int c = 1; c <= 3; ++c) QCOMPARE(r.g.text(c, row2), QStringLiteral("%1%2").arg(QChar(u'a' + c - 1)).arg(row2));
 }
 
 void TestEntry::commitEditTakesTheOpenCell_data()

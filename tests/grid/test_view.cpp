@@ -6,10 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -30,6 +33,8 @@ private slots:
     void mergedRunHasNoGridLine();
     void focusedCurrentCellIsFramed();
     void focusedListFramesCurrentRow();
+    void movedFrameLeavesNoTrace_data();
+    void movedFrameLeavesNoTrace();
     void largerFontRaisesRowHeight();
     void sortShowsIndicatorAndKeepsRecord();
     void shownColumnsFitNumbersAndHeaders_data();
@@ -213,6 +218,71 @@ void TestView::focusedListFramesCurrentRow()
     QVERIFY(!framed(2, 3));
     g.clearFocus();
     QVERIFY(!framed(1, 2));
+}
+
+void TestView::movedFrameLeavesNoTrace_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<int>("frozen");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("width");   // of the window: narrow ones scroll sideways
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    const int home = Qt::Key_Home, up = Qt::Key_Up, ctrl = Qt::ControlModifier;
+    QTest::newRow("list, up") << true << 0 << 4 << 420 << up << 0;
+    QTest::newRow("list, frozen column, up") << true << 1 << 4 << 420 << up << 0;
+    QTest::newRow("list, frozen column, ctrl+home scrolls") << true << 1 << 40 << 200 << home << ctrl;
+    QTest::newRow("cells, frozen column, up") << false << 1 << 4 << 420 << up << 0;
+}
+
+// What the screen shows after the focus frame moved is what painting the grid
+// anew gives: no piece of the frame stays behind on a row it left.
+void TestView::movedFrameLeavesNoTrace()
+{
+    QFETCH(bool, list);
+    QFETCH(int, frozen);
+    QFETCH(int, rows);
+    QFETCH(int, width);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    TestEnv env;
+    QDialog d;
+    auto* g = new SpreadGrid(&d);
+    auto* lay = new QVBoxLayout(&d);
+    lay->addWidget(g);
+    g->setMaxCols(5);
+    CommonSpreadDesign(g, list, true, false, true, true);
+    g->setMaxRows(rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= 5; ++c) g->setText(c, r, QStringLiteral("%1%2").arg(QChar(u'가' + c)).arg(r));
+    g->sheet()->setColHidden(5, true);   // a key column, as the lists keep one
+    g->setFrozenCols(frozen);
+    d.resize(width, 220);
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    // The frame moves twice: from where the focus put it to a lower row, then by the key.
+    g->setFocus();
+    QApplication::processEvents();
+    g->setActiveCell(4, rows - 1);
+    QApplication::processEvents();
+    QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QApplication::processEvents();
+    QVERIFY(g->activeRow() < rows - 1);
+    // The window's backing store holds what was painted; grab() paints afresh.
+    // Updates still pending (the cell editor opening) are waited for; a row
+    // nobody repaints stays different.
+    const auto stale = [&d] {
+        const QImage shown = d.screen()->grabWindow(d.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != fresh.size()) return -1;
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != fresh.pixel(x, y)) ++n;
+        return n;
+    };
+    QTRY_COMPARE(stale(), 0);
 }
 
 void TestView::leaveCellRedirectStandsOverCancel()

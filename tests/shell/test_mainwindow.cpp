@@ -111,6 +111,8 @@ private slots:
     void childWindowKeys_data();
     void childWindowKeys();
     void systemMenuKey();
+    void ctrlTabInChildsDialog_data();
+    void ctrlTabInChildsDialog();
     void captionWithMaximisedChild_data();
     void captionWithMaximisedChild();
 
@@ -471,6 +473,59 @@ void MainWindowTest::childWindowKeys()
     QCOMPARE(w->mdiArea()->subWindowList().size(), closes ? 2 : 3);
     if (!closes) QCOMPARE(probe->ownPressed, ownCtrlF4 ? 1 : 0);
     if (frame) probe->refuseClose = false;
+}
+
+void MainWindowTest::ctrlTabInChildsDialog_data()
+{
+    QTest::addColumn<bool>("dialog");   // pressed in a dialog the child owns, else in the child
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<bool>("reaches");  // the focused field sees the key
+    for (int mods : {int(Qt::ControlModifier), int(Qt::ControlModifier | Qt::ShiftModifier)}) {
+        const char* k = mods & Qt::ShiftModifier ? "ctrl+shift+tab" : "ctrl+tab";
+        QTest::addRow("%s in a child's dialog", k) << true << mods << true;
+        QTest::addRow("%s in the child: the MDI area's", k) << false << mods << false;
+    }
+}
+
+// Ctrl+Tab in a dialog that a child window owns goes to the dialog's field,
+// as anywhere else; the MDI area keeps it for the main window's own children.
+void MainWindowTest::ctrlTabInChildsDialog()
+{
+    QFETCH(bool, dialog);
+    QFETCH(int, mods);
+    QFETCH(bool, reaches);
+    struct Field : QLineEdit {
+        int ctrlTabs = 0;
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) ++ctrlTabs;
+            QLineEdit::keyPressEvent(e);
+        }
+    };
+    registerProbe(QStringLiteral("FR41015"));
+    registerProbe(QStringLiteral("FBSaGo_admin"));
+    FrmMain* w = openMain(QStringLiteral("00"));
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->RunMenuItem(QStringLiteral("FR41015"));
+    w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    QWidget* child = w->mdiArea()->activeSubWindow()->widget();
+    auto* inChild = new Field;
+    inChild->setParent(child);
+    inChild->show();
+    QDialog d(child);
+    auto* inDialog = new Field;
+    inDialog->setParent(&d);
+    Field* field = inChild;
+    if (dialog) {
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        field = inDialog;
+    }
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Tab, Qt::KeyboardModifiers(mods));
+    QCOMPARE(field->ctrlTabs, reaches ? 1 : 0);
 }
 
 void MainWindowTest::systemMenuKey()
