@@ -29,6 +29,20 @@ private slots:
     void workFormListKeepsTheRow();
 
 private:
+    // The stored row of the 1st that the register lists above its entry row.
+    qint64 addListed() const
+    {
+        return afix::attend(QStringLiteral("2026-12-01"), v1, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    }
+    static bool showListed(F& f)
+    {
+        f.show();
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f)) return false;
+        f.Refresh_Sheet();
+        return true;
+    }
+
     TestEnv* env = nullptr;
     qint64 v1 = 0;
 };
@@ -60,13 +74,9 @@ void TestKeys::rowsByKeyboard()
 {
     QFETCH(int, key);
     const auto k = Qt::Key(key);
-    const qint64 listed = afix::attend(QStringLiteral("2026-12-01"), v1, 7, QStringLiteral("0101"), 1,
-                                       QStringLiteral("0001"));
+    const qint64 listed = addListed();
     F f;
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.Refresh_Sheet();
+    QVERIFY(showListed(f));
     for (int i = 1; i <= 3; ++i) {
         QTRY_COMPARE(f.spList->activeRow(), 1 + i);
         QCOMPARE(f.spList->activeCol(), int(F::cDate));
@@ -112,13 +122,9 @@ void TestKeys::queryTakesOpenCell()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QFETCH(int, rows);
-    const qint64 listed = afix::attend(QStringLiteral("2026-12-01"), v1, 7, QStringLiteral("0101"), 1,
-                                       QStringLiteral("0001"));
+    const qint64 listed = addListed();
     F f;
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.Refresh_Sheet();
+    QVERIFY(showListed(f));
     afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0102"), 1, QStringLiteral("0002"));
     f.spList->setActiveCell(F::cCar, 1);
     f.spList->setFocus();
@@ -150,13 +156,9 @@ void TestKeys::workFormListKeepsTheRow()
     QFETCH(bool, entry);
     QFETCH(int, end);
     QFETCH(QString, form);
-    const qint64 listed = afix::attend(QStringLiteral("2026-12-01"), v1, 7, QStringLiteral("0101"), 1,
-                                       QStringLiteral("0001"));
+    const qint64 listed = addListed();
     F f;
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.Refresh_Sheet();
+    QVERIFY(showListed(f));
     const int row = entry ? 2 : 1;
     if (entry) {
         QTRY_COMPARE(f.spList->activeRow(), 2);
