@@ -274,6 +274,50 @@ void FormFocus(QWidget* form)
     (target ? target : form)->setFocus();
 }
 
+namespace {
+
+// The focused control and its parents up to the window, kept while the
+// window is in the background. The window's own memory is the focused widget
+// alone, and a cell editor closed on leaving takes it along: the window would
+// then focus its first control.
+class ChildFocus : public QObject {
+public:
+    explicit ChildFocus(QMdiSubWindow* sub) : QObject(sub), sub_(sub)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now || !sub_->isAncestorOf(now)) return;
+            chain_.clear();
+            for (QWidget* w = now; w && w != sub_; w = w->parentWidget()) chain_ << w;
+        });
+        // Before the window picks a control itself: it keeps a focus it finds inside.
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, &ChildFocus::giveBack);
+    }
+
+private:
+    void giveBack()
+    {
+        if (sub_->isAncestorOf(QApplication::focusWidget())) return;
+        for (const QPointer<QWidget>& w : chain_) {
+            if (!w || !sub_->isAncestorOf(w)) continue;
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled()) continue;
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+
+    QMdiSubWindow* sub_;
+    QList<QPointer<QWidget>> chain_;
+};
+
+}  // namespace
+
+void KeepChildFocus(QMdiSubWindow* sub)
+{
+    if (!sub || sub->property("tovanChildFocus").toBool()) return;
+    sub->setProperty("tovanChildFocus", true);
+    new ChildFocus(sub);
+}
+
 QMenu* BuildPopupMenu(const QStringList& items, QWidget* parent)
 {
     auto* menu = new QMenu(parent);

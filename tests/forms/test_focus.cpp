@@ -8,6 +8,7 @@
 #include "fscaroil_save.h"
 #include "fuelforms.h"
 #include "globals.h"
+#include "mainwindow.h"
 #include "mdbfunc.h"
 #include "repairforms.h"
 #include "spreadgrid.h"
@@ -16,6 +17,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -88,6 +91,8 @@ private slots:
     void opensWhereTypingStarts();
     void keysMoveAsDesigned_data();
     void keysMoveAsDesigned();
+    void windowBroughtForwardKeepsItsFocus_data();
+    void windowBroughtForwardKeepsItsFocus();
 
 private:
     TestEnv* env = nullptr;
@@ -215,6 +220,41 @@ void TestFocus::keysMoveAsDesigned()
         seen << focusIn(w);
     }
     QCOMPARE(seen, path);
+}
+
+void TestFocus::windowBroughtForwardKeepsItsFocus_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("배차 및 출근") << QStringLiteral("FSAttend_save") << QStringLiteral("FSCarOil_save");
+    QTest::newRow("유류출고") << QStringLiteral("FSCarOil_save") << QStringLiteral("FSAttend_save");
+}
+
+// A register chosen again from the window menu goes on in its entry row,
+// never in its first control (근무지 변경…, the total strip).
+void TestFocus::windowBroughtForwardKeepsItsFocus()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, other);
+    FrmMain main;
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QCOMPARE(OpenMenuForm(form), 1);
+    settle();
+    QWidget* w = FindOpenForm(form);
+    QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
+    QCOMPARE(OpenMenuForm(other), 1);
+    settle();
+    QVERIFY(FindOpenForm(other)->isAncestorOf(QApplication::focusWidget()));
+
+    QMenu* menu = main.menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QStringLiteral("&1 "))) a->trigger();
+    settle();
+    QCOMPARE(main.mdiArea()->activeSubWindow()->widget(), w);
+    QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
 }
 
 QTEST_MAIN(TestFocus)
