@@ -88,8 +88,11 @@ public:
         // A window its saved layout has maximised or minimised is placed as
         // designed first and takes that state again from the layout (after_):
         // restoring it then gives the window its designed or saved size, not
-        // whatever size it had before it was first shown.
+        // whatever size it had before it was first shown. One the area has
+        // maximised (its active window was: the area keeps that state) is
+        // maximised again the same way.
         const Qt::WindowStates sizeStates = Qt::WindowMaximized | Qt::WindowMinimized;
+        const bool areaMaximised = w->windowState() & Qt::WindowMaximized;
         if (w->windowState() & sizeStates) w->setWindowState(w->windowState() & ~sizeStates);
         const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
         // Wider than designed where that shows every column whole; a form whose
@@ -116,6 +119,7 @@ public:
             w->move(left, zn::TwipsToPxY(twips_.top()));
         }
         if (after_) after_();
+        if (areaMaximised && !(w->windowState() & sizeStates)) w->setWindowState(w->windowState() | Qt::WindowMaximized);
     }
 
 protected:
