@@ -226,16 +226,23 @@ void TestFocus::windowBroughtForwardKeepsItsFocus_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("other");
-    QTest::newRow("배차 및 출근") << QStringLiteral("FSAttend_save") << QStringLiteral("FSCarOil_save");
-    QTest::newRow("유류출고") << QStringLiteral("FSCarOil_save") << QStringLiteral("FSAttend_save");
+    QTest::addColumn<QString>("first");  // done to the first window before the other opens
+    for (const char* first : {"", "maximised", "title bar clicked"}) {
+        QTest::newRow(qPrintable(QStringLiteral("배차 및 출근 ") + QString::fromLatin1(first)))
+            << QStringLiteral("FSAttend_save") << QStringLiteral("FSCarOil_save") << QString::fromLatin1(first);
+        QTest::newRow(qPrintable(QStringLiteral("유류출고 ") + QString::fromLatin1(first)))
+            << QStringLiteral("FSCarOil_save") << QStringLiteral("FSAttend_save") << QString::fromLatin1(first);
+    }
 }
 
 // A register chosen again from the window menu goes on in its entry row,
-// never in its first control (근무지 변경…, the total strip).
+// never in its first control (근무지 변경…, the total strip); maximising it
+// or clicking its title bar with a cell open leaves the keyboard there too.
 void TestFocus::windowBroughtForwardKeepsItsFocus()
 {
     QFETCH(QString, form);
     QFETCH(QString, other);
+    QFETCH(QString, first);
     FrmMain main;
     main.show();
     main.activateWindow();
@@ -243,6 +250,11 @@ void TestFocus::windowBroughtForwardKeepsItsFocus()
     QCOMPARE(OpenMenuForm(form), 1);
     settle();
     QWidget* w = FindOpenForm(form);
+    QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (first == QLatin1String("maximised")) sub->showMaximized();
+    if (first == QLatin1String("title bar clicked")) QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 3, 8));
+    settle();
     QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
     QCOMPARE(OpenMenuForm(other), 1);
     settle();
@@ -254,6 +266,7 @@ void TestFocus::windowBroughtForwardKeepsItsFocus()
         if (a->text().startsWith(QStringLiteral("&1 "))) a->trigger();
     settle();
     QCOMPARE(main.mdiArea()->activeSubWindow()->widget(), w);
+    QCOMPARE(sub->isMaximized(), first == QLatin1String("maximised"));
     QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
 }
 
