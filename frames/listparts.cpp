@@ -70,6 +70,16 @@ int ColumnsWidthNeed(QWidget* form)
     return need;
 }
 
+// The width of the window w for a form width: the form and its frame around it.
+int FrameWidthFor(QWidget* w, QWidget* form, int formWidth)
+{
+    const int formMin = form->minimumWidth();
+    form->setMinimumWidth(formWidth);
+    const int frameNeed = w->minimumSizeHint().width();
+    form->setMinimumWidth(formMin);
+    return frameNeed;
+}
+
 // Waits for the form's first showing, when its frame inside the main window exists.
 class FirstPlacement : public QObject {
 public:
@@ -89,20 +99,16 @@ public:
         // A window its saved layout has maximised or minimised is placed as
         // designed first and takes that state again from the layout (after_):
         // restoring it then gives the window its designed or saved size, not
-        // whatever size it had before it was first shown.
+        // whatever size it had before it was first shown. One the area has
+        // maximised (its active window was: the area keeps that state) is
+        // maximised again the same way.
         const Qt::WindowStates sizeStates = Qt::WindowMaximized | Qt::WindowMinimized;
+        const bool areaMaximised = w->windowState() & Qt::WindowMaximized;
         if (w->windowState() & sizeStates) w->setWindowState(w->windowState() & ~sizeStates);
         const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
         // Wider than designed where that shows every column whole; a form whose
         // columns overflow even the whole area keeps its designed width and scrolls.
-        // The window's width for a form width (its frame around the form).
-        const auto frameWidthFor = [this, w](int formWidth) {
-            const int formMin = form_->minimumWidth();
-            form_->setMinimumWidth(formWidth);
-            const int frameNeed = w->minimumSizeHint().width();
-            form_->setMinimumWidth(formMin);
-            return frameNeed;
-        };
+        const auto frameWidthFor = [this, w](int formWidth) { return FrameWidthFor(w, form_, formWidth); };
         const int need = ColumnsWidthNeed(form_);
         if (need > 0) {
             const int frameNeed = frameWidthFor(need);
@@ -117,6 +123,7 @@ public:
             w->move(left, zn::TwipsToPxY(twips_.top()));
         }
         if (after_) after_();
+        if (areaMaximised && !(w->windowState() & sizeStates)) w->setWindowState(w->windowState() | Qt::WindowMaximized);
     }
 
 protected:
@@ -137,6 +144,20 @@ private:
 };
 
 }  // namespace
+
+int FitWidthToColumns(QWidget* form, int givenWidth)
+{
+    auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    if (!sub || (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return givenWidth;
+    if (givenWidth > 0 && sub->width() != givenWidth) return givenWidth;
+    const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
+    // The frame keeps what it puts around the form.
+    const int need = ColumnsWidthNeed(form) + sub->width() - form->width();
+    if (need <= sub->width() || need > areaWidth) return sub->width();
+    sub->resize(need, sub->height());
+    if (sub->x() + need > areaWidth) sub->move(qMax(0, areaWidth - need), sub->y());
+    return sub->width();
+}
 
 QList<QWidget*> LaidOutWidgets(QLayout* layout)
 {

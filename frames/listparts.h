@@ -32,9 +32,17 @@ namespace listparts {
 // width for all their columns, it opens that much wider, at most as wide as
 // the main window's area. A window already maximised or minimised is put
 // back to normal for this, so that restoring it later gives this placement
-// (or the saved one), and takes its state again from its layout.
+// (or the saved one), and takes its state again from its layout; one the
+// area maximised (its active window was) is maximised again.
 void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
                std::function<void()> afterPlaced = {});
+// After a listing: the values shown may have widened the columns past the
+// window's width. The window (not maximised) grows to show every column of
+// its shown grids whole, where the main window's area has room for that,
+// and stays inside the area. givenWidth is the width the form last gave its
+// window (0: none known); a window the user has sized otherwise since keeps
+// its size. Returns the width given now, to pass the next time.
+int FitWidthToColumns(QWidget* form, int givenWidth);
 // The widgets a layout holds, nested layouts included, in the layout's order.
 QList<QWidget*> LaidOutWidgets(QLayout* layout);
 // Tab goes through the widgets in the order given, a container's stops in the

@@ -192,7 +192,11 @@ void ReportForm::FinishLoad()
         listparts::PlaceForm(this, -1, 0, designWidth(design_), design_.heightTwips, [this] {
             LoadFormIni(this);
             // Marked once the window system has settled the first geometry.
-            QTimer::singleShot(0, this, [this] { mark_ = RecordFormGeometry(this); });
+            QTimer::singleShot(0, this, [this] {
+                mark_ = RecordFormGeometry(this);
+                const QWidget* w = parentWidget();
+                givenWidth_ = w && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) ? w->width() : 0;
+            });
         });
         LoadFormIni(this);
     }
@@ -288,6 +292,8 @@ int ReportForm::Refresh_Sheet()
     else if (isVisible())
         listparts::ShowNoRowsNotice();
     spList->setRedraw(true);
+    // The values listed may widen columns past the width the window opened with.
+    if (!design_.fixedSize) givenWidth_ = listparts::FitWidthToColumns(this, givenWidth_);
     if (spList->maxRows() > 0) {
         spList->setActiveCell(1, design_.activateFirstRow ? 1 : spList->maxRows());
         if (spList->isVisible()) spList->setFocus();

@@ -179,6 +179,7 @@ protected:
 
 private:
     FormGeometryMark mark_;
+    int givenWidth_ = 0;   // the window width the frame last gave (0: none known)
     int sortCol_ = 0;
     bool sortAsc_ = true;
 };

@@ -274,6 +274,115 @@ void FormFocus(QWidget* form)
     (target ? target : form)->setFocus();
 }
 
+namespace {
+
+// The focused control and its parents up to the window, kept while the
+// window is in the background. The window's own memory is the focused widget
+// alone, and a cell editor closed on leaving takes it along: the window would
+// then focus its first control. Maximising or restoring the window hides it
+// for a moment, which hands the focus on to another control, and a click on
+// its title bar makes it choose a control again.
+class ChildFocus : public QObject {
+public:
+    explicit ChildFocus(QMdiSubWindow* sub) : QObject(sub), sub_(sub)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now || !sub_->isAncestorOf(now) || holding_) return;
+            chain_.clear();
+            for (QWidget* w = now; w && w != sub_; w = w->parentWidget()) chain_ << w;
+        });
+        sub->installEventFilter(this);
+        // Before the window picks a control itself: it keeps a focus it finds
+        // inside. The area may maximise it before the activation ends.
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] {
+            if (sub_->isAncestorOf(QApplication::focusWidget())) return;
+            hold();
+            giveBack();
+        });
+        if (QMdiArea* area = sub->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+                if (active == sub_ && holding_) release();
+            });
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
+            if (holding_ && sizeStateChanged(was, now)) release();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != sub_) return false;
+        switch (e->type()) {
+        case QEvent::WindowStateChange:
+            if (sizeStateChanged(static_cast<QWindowStateChangeEvent*>(e)->oldState(), sub_->windowState())
+                && sub_->isAncestorOf(QApplication::focusWidget()))
+                hold();
+            break;
+        case QEvent::FocusIn: {
+            // A click on the title bar or frame gives the window itself the
+            // focus, and it picks a control again. Tab passing through the
+            // window on its round goes on to the next control as it should.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why != Qt::TabFocusReason && why != Qt::BacktabFocusReason) hold();
+            break;
+        }
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    static bool sizeStateChanged(Qt::WindowStates was, Qt::WindowStates now)
+    {
+        return (was ^ now) & (Qt::WindowMaximized | Qt::WindowMinimized);
+    }
+
+    // Where the focus goes until the change is over is not the window's choice.
+    void hold()
+    {
+        if (holding_) return;
+        holding_ = true;
+        // Ended, announced or not, once the events of the moment are handled.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (holding_) release();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void release()
+    {
+        holding_ = false;
+        QMdiArea* area = sub_->mdiArea();
+        if (area && area->activeSubWindow() == sub_) giveBack();
+    }
+
+    void giveBack()
+    {
+        if (sub_->isMinimized()) return;
+        for (const QPointer<QWidget>& w : chain_) {
+            if (!w || !sub_->isAncestorOf(w)) continue;
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled()) continue;
+            if (!w->hasFocus()) w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+
+    QMdiSubWindow* sub_;
+    QList<QPointer<QWidget>> chain_;
+    bool holding_ = false;
+};
+
+}  // namespace
+
+void KeepChildFocus(QMdiSubWindow* sub)
+{
+    if (!sub || sub->property("tovanChildFocus").toBool()) return;
+    sub->setProperty("tovanChildFocus", true);
+    new ChildFocus(sub);
+}
+
 QMenu* BuildPopupMenu(const QStringList& items, QWidget* parent)
 {
     auto* menu = new QMenu(parent);

@@ -13,6 +13,7 @@
 class QAbstractButton;
 class QComboBox;
 class QKeyEvent;
+class QMdiSubWindow;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -47,6 +48,11 @@ void InstallButtonEnterKey();
 bool CheckRequired(QWidget* ctl, const QString& sCaption, bool bZeroIsEmpty = false);
 // Shows the form, restores it when minimised (maximised stays), focuses it.
 void FormFocus(QWidget* form);
+// The child window gives the focus back to the control it had whenever it
+// is brought forward (window menu, Ctrl+F6, a menu item, a click), also when
+// that control was a grid's cell editor, closed when the window was left:
+// then its grid has it. The menus' forms get it when they open.
+void KeepChildFocus(QMdiSubWindow* sub);
 
 // Pop-up menu at the mouse cursor; items "-" (separator), "X" (next item
 // greyed), "NNcaption" (command NN). Returns the command chosen, 0 for none.

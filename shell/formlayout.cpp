@@ -45,11 +45,19 @@ QSize contentNeed(QWidget* w, QWidget* form)
 
 // Position (Left/Top only above 0) and, unless bPosOnly, size and state of
 // the window w carrying form. A saved size below what the form's content
-// needs is raised to that need.
-void applyWindowLayout(QWidget* w, QWidget* form, const QString& file, bool bPosOnly)
+// needs is raised to that need. With keepMaximised a maximised window stays
+// so over a saved normal state, the saved place and size becoming the ones
+// restoring gives.
+void applyWindowLayout(QWidget* w, QWidget* form, const QString& file, bool bPosOnly, bool keepMaximised = false)
 {
     const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     const FormIni::FormPosition p = FormIni::ReadFormPosition(file);
+    if (keepMaximised && !bPosOnly && w->isMaximized() && p.windowState.value_or(-1) == FormIni::wsNormal) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
+        applyWindowLayout(w, form, file, false);
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+        return;
+    }
     QPoint pos = w->pos();
     if (p.left && *p.left > 0) pos.setX(toPixels(*p.left, tx));
     if (p.top && *p.top > 0) pos.setY(toPixels(*p.top, ty));
@@ -84,7 +92,9 @@ protected:
         if (o == form_ && e->type() == QEvent::Show) {
             form_->removeEventFilter(this);
             QWidget* w = windowOf(form_);
-            if (w != form_ && QFile::exists(file_)) applyWindowLayout(w, form_, file_, posOnly_);
+            // Opened maximised, as its area keeps a maximised active window's
+            // state: a layout saved normal gives the size restoring goes back to.
+            if (w != form_ && QFile::exists(file_)) applyWindowLayout(w, form_, file_, posOnly_, true);
             deleteLater();
         }
         return false;

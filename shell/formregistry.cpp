@@ -114,6 +114,7 @@ int OpenMenuForm(const QString& sName)
         // A form that closes itself (its 닫기 button) takes its frame along;
         // otherwise an empty frame stays behind and in the window menu.
         QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
+        KeepChildFocus(sub);
     }
     FormFocus(w);
     return 1;

@@ -8,6 +8,7 @@
 #include "fscaroil_save.h"
 #include "fuelforms.h"
 #include "globals.h"
+#include "mainwindow.h"
 #include "mdbfunc.h"
 #include "personnelforms.h"
 #include "repairforms.h"
@@ -19,6 +20,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -93,6 +96,8 @@ private slots:
     void keysMoveAsDesigned();
     void tabGoesRoundEveryStop_data();
     void tabGoesRoundEveryStop();
+    void windowBroughtForwardKeepsItsFocus_data();
+    void windowBroughtForwardKeepsItsFocus();
 
 private:
     TestEnv* env = nullptr;
@@ -279,6 +284,54 @@ void TestFocus::tabGoesRoundEveryStop()
     QStringList backwards(round.crbegin() + 1, round.crend());
     backwards << round.last();
     QCOMPARE(walk(Qt::Key_Backtab), backwards);
+}
+
+void TestFocus::windowBroughtForwardKeepsItsFocus_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("first");  // done to the first window before the other opens
+    for (const char* first : {"", "maximised", "title bar clicked"}) {
+        QTest::newRow(qPrintable(QStringLiteral("배차 및 출근 ") + QString::fromLatin1(first)))
+            << QStringLiteral("FSAttend_save") << QStringLiteral("FSCarOil_save") << QString::fromLatin1(first);
+        QTest::newRow(qPrintable(QStringLiteral("유류출고 ") + QString::fromLatin1(first)))
+            << QStringLiteral("FSCarOil_save") << QStringLiteral("FSAttend_save") << QString::fromLatin1(first);
+    }
+}
+
+// A register chosen again from the window menu goes on in its entry row,
+// never in its first control (근무지 변경…, the total strip); maximising it
+// or clicking its title bar with a cell open leaves the keyboard there too.
+void TestFocus::windowBroughtForwardKeepsItsFocus()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, other);
+    QFETCH(QString, first);
+    FrmMain main;
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QCOMPARE(OpenMenuForm(form), 1);
+    settle();
+    QWidget* w = FindOpenForm(form);
+    QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (first == QLatin1String("maximised")) sub->showMaximized();
+    if (first == QLatin1String("title bar clicked")) QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 3, 8));
+    settle();
+    QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
+    QCOMPARE(OpenMenuForm(other), 1);
+    settle();
+    QVERIFY(FindOpenForm(other)->isAncestorOf(QApplication::focusWidget()));
+
+    QMenu* menu = main.menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QStringLiteral("&1 "))) a->trigger();
+    settle();
+    QCOMPARE(main.mdiArea()->activeSubWindow()->widget(), w);
+    QCOMPARE(sub->isMaximized(), first == QLatin1String("maximised"));
+    QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
 }
 
 QTEST_MAIN(TestFocus)

@@ -3,6 +3,7 @@
 // centred at the top; a saved layout, maximised included, replaces it.
 #include "dbfixture.h"
 #include "entryrowform.h"
+#include "formhelpers.h"
 #include "formini.h"
 #include "formregistry.h"
 #include "globals.h"
@@ -140,9 +141,12 @@ private slots:
     void restoreAfterMaximise();
     void layoutNeverBelowContent_data();
     void layoutNeverBelowContent();
+    void opensMaximisedBesideMaximised_data();
+    void opensMaximisedBesideMaximised();
 
 private:
     QMdiSubWindow* open(QWidget* form);
+    QMdiSubWindow* openFocused(QWidget* form);
     TestEnv* env = nullptr;
     QMdiArea* area = nullptr;
 };
@@ -163,6 +167,16 @@ void TestPlacement::cleanup()
     delete area;
     DBTerminate();
     delete env;
+}
+
+QMdiSubWindow* TestPlacement::openFocused(QWidget* form)
+{
+    // As the menus open a form: into a frame, then shown, brought forward and focused.
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    FormFocus(form);
+    QApplication::processEvents();
+    return sub;
 }
 
 QMdiSubWindow* TestPlacement::open(QWidget* form)
@@ -311,6 +325,62 @@ void TestPlacement::layoutNeverBelowContent()
     QVERIFY(p.width && p.height);
     QVERIFY(qRound(*p.width / 12.0) >= least.width());
     QVERIFY(qRound(*p.height / 12.0) >= least.height());
+}
+
+void TestPlacement::opensMaximisedBesideMaximised_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("saved");  // the second window's layout file: none, normal, maximised
+    for (const char* k : {"report", "entry", "list"})
+        for (const char* saved : {"none", "normal", "maximised"})
+            QTest::newRow((QByteArray(k) + " " + saved).constData()) << QString::fromLatin1(k) << QString::fromLatin1(saved);
+}
+
+// A window opened while the active one is maximised opens maximised too, as
+// the menus open it, and the first one is maximised again when it comes
+// back; restoring the new one gives its designed or saved size.
+void TestPlacement::opensMaximisedBesideMaximised()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, saved);
+    const QSize twips(11175, 9195);
+    const QString name = QStringLiteral("FRTEST8");
+    QRect normal;
+    if (saved != QLatin1String("none")) {
+        // 12 twips a pixel: at 120, 100, 1000 x 700 pixels.
+        FormIni::WriteFormPosition(name, {}, FormIni::wsNormal, 1440, 1200, 12000, 8400);
+        normal = QRect(120, 100, 1000, 700);
+        if (saved == QLatin1String("maximised")) {
+            // Closed maximised: the layout says so, its size is the area's.
+            QMdiSubWindow* sub = openFocused(makeForm(kind, name, twips));
+            QCOMPARE(sub->geometry(), normal);
+            sub->showMaximized();
+            sub->widget()->close();
+            QApplication::processEvents();
+        }
+    } else {
+        QMdiSubWindow* sub = openFocused(makeForm(kind, name, twips));
+        normal = sub->geometry();
+        sub->widget()->close();
+        QApplication::processEvents();
+        QFile::remove(FormIni::FilePath(name));
+    }
+
+    QMdiSubWindow* first = openFocused(makeForm(kind, QStringLiteral("FRTEST9"), twips));
+    first->showMaximized();
+    QApplication::processEvents();
+    QMdiSubWindow* second = openFocused(makeForm(kind, name, twips));
+    QCOMPARE(area->activeSubWindow(), second);
+    QVERIFY(second->isMaximized());
+    area->setActiveSubWindow(first);
+    QApplication::processEvents();
+    QVERIFY(first->isMaximized());
+    area->setActiveSubWindow(second);
+    QApplication::processEvents();
+    QVERIFY(second->isMaximized());
+    second->showNormal();
+    QApplication::processEvents();
+    QCOMPARE(second->geometry(), normal);
 }
 
 int main(int argc, char** argv)

@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -115,6 +117,8 @@ private slots:
     void ctrlTabInChildsDialog();
     void captionWithMaximisedChild_data();
     void captionWithMaximisedChild();
+    void windowBroughtForwardKeepsItsFocus_data();
+    void windowBroughtForwardKeepsItsFocus();
 
 private:
     FrmMain* openMain(const QString& userCode);
@@ -571,6 +575,63 @@ void MainWindowTest::captionWithMaximisedChild()
     QVERIFY(!w->windowTitle().contains(QStringLiteral(" -  - ")));
     install.homePage = kTestHomePage;
     QVERIFY(install.save(ProgramFolder::path()));
+}
+
+void MainWindowTest::windowBroughtForwardKeepsItsFocus_data()
+{
+    QTest::addColumn<QString>("way");  // how the first window comes back
+    QTest::newRow("window menu") << QStringLiteral("menu");
+    QTest::newRow("Ctrl+F6") << QStringLiteral("ctrlF6");
+    QTest::newRow("menu item of the open form") << QStringLiteral("item");
+}
+
+// A window brought forward gives the focus back to the control it had, not
+// to its first one; a cell being typed when it was left is closed then, and
+// its table has the focus.
+void MainWindowTest::windowBroughtForwardKeepsItsFocus()
+{
+    QFETCH(QString, way);
+    QList<QTableWidget*> tables;
+    for (const char* name : {"FBSaGo_admin", "FR41015"})
+        RegisterForm(
+            QString::fromLatin1(name),
+            [&tables]() -> QWidget* {
+                auto* form = new QWidget;
+                auto* box = new QVBoxLayout(form);
+                box->addWidget(new QLineEdit(form));
+                auto* table = new QTableWidget(2, 2, form);
+                box->addWidget(table);
+                tables << table;
+                return form;
+            },
+            FormKind::MdiChild);
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    QTableWidget* kept = tables[0];
+    kept->setFocus();
+    kept->setCurrentIndex(kept->model()->index(1, 1));
+    kept->edit(kept->currentIndex());
+    QVERIFY(kept->isAncestorOf(QApplication::focusWidget()));
+    w->RunMenuItem(QStringLiteral("FR41015"));
+    QVERIFY(tables[1]->window()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(!kept->isAncestorOf(QApplication::focusWidget()));
+
+    if (way == QLatin1String("menu")) {
+        QMenu* menu = w->menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QStringLiteral("&1 "))) a->trigger();
+    } else if (way == QLatin1String("ctrlF6")) {
+        pressKey(w, Qt::Key_F6, Qt::ControlModifier);
+    } else {
+        w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    }
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCOMPARE(w->mdiArea()->activeSubWindow()->widget(), kept->parentWidget());
+    QCOMPARE(QApplication::focusWidget(), kept);
+    QCOMPARE(kept->currentIndex(), kept->model()->index(1, 1));
 }
 
 QTEST_MAIN(MainWindowTest)

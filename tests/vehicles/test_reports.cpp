@@ -15,6 +15,11 @@
 #include "zndate.h"
 
 #include <QComboBox>
+#include <QScrollBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include "formhelpers.h"
+#include "formini.h"
 #include <QPushButton>
 
 using carlogic::CarReport;
@@ -54,6 +59,8 @@ private slots:
 
     void exportMatchesScreen_data();
     void exportMatchesScreen();
+    void remarkShowsWhole_data();
+    void remarkShowsWhole();
 private:
     TestEnv* env = nullptr;
 };
@@ -288,6 +295,76 @@ void TestCarReports::exportMatchesScreen()
     f->Refresh_Sheet();
     const QString diff = testexcel::CompareExportWithScreen(*env, f.get(), total);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void TestCarReports::remarkShowsWhole_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("before");  // before the query: "opened", "reopened" (with the layout
+                                          // saved at closing) or "narrowed" by the user
+    for (const char* f : {"FR31015", "FR31020", "FR31023", "FR31025", "FR31030", "FR31032"})
+        for (const char* before : {"opened", "reopened"})
+            QTest::newRow((QByteArray(f) + ' ' + before).constData()) << QString::fromLatin1(f) << QString::fromLatin1(before);
+    QTest::newRow("FR31025 narrowed") << QStringLiteral("FR31025") << QStringLiteral("narrowed");
+}
+
+// The last column, a short remark, shows whole at the width the window opens
+// with, beside long numbers and names in the other columns: the window grows
+// to the columns the listing widened, unless the user has sized it.
+void TestCarReports::remarkShowsWhole()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, before);
+    const QString cols = QStringLiteral("carserial, carmodel, wondform, carmakeyear, enddate, i1date1, i1date2,"
+                                        " i2date1, i2date2, i3date1, i3date2, bigo");
+    const QString d1 = QStringLiteral("2024-01-01"), d2 = QStringLiteral("2025-12-31");
+    // More vehicles than the window shows: the grid scrolls.
+    for (int i = 0; i < 40; ++i) {
+        const QString code = QString::number(9000 + i);
+        dbfix::car(QStringLiteral("경기70바") + code, code, 1, cols,
+                   {QStringLiteral("KMJRD37FPJK51") + code, i % 2 ? QStringLiteral("유니버스엑스프레스노블골드") : QStringLiteral("그린시티"),
+                    QStringLiteral("D6CB-TI380"), d1, d2, d1, d2, d1, d2, d1, d2,
+                    i % 2 ? QStringLiteral("저상") : QStringLiteral("마을")});
+    }
+    QMdiArea area;
+    area.resize(1580, 860);
+    area.show();
+    const auto open = [&area, &form] {
+        auto* r = new VehicleReport(reportOf(form));
+        r->setAttribute(Qt::WA_DeleteOnClose);
+        area.addSubWindow(r);
+        FormFocus(r);
+        QApplication::processEvents();
+        return r;
+    };
+    VehicleReport* r = open();
+    if (before == QLatin1String("reopened")) {
+        // Moved, so the layout is written at closing.
+        r->parentWidget()->move(r->parentWidget()->pos() + QPoint(10, 10));
+        r->close();
+        QApplication::processEvents();
+        QVERIFY(QFile::exists(FormIni::FilePath(form)));
+        r = open();
+    }
+    QWidget* frame = r->parentWidget();
+    const int sized = frame->width() - 40;
+    if (before == QLatin1String("narrowed")) frame->resize(sized, frame->height());
+    QVERIFY(r->Refresh_Sheet() > 0);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    grid::SpreadGrid* g = r->spList;
+    if (before == QLatin1String("narrowed")) {
+        QCOMPARE(frame->width(), sized);
+        r->close();
+        return;
+    }
+    const int remark = r->KeyColumn() - 1;
+    QCOMPARE(g->sheet()->headerText(0, remark), QStringLiteral("비고"));
+    QCOMPARE(g->text(remark, 2), QStringLiteral("마을"));
+    const QRect cell = g->visualRect(g->model()->index(1, remark - 1));
+    QVERIFY2(cell.left() >= 0 && cell.right() < g->viewport()->width(),
+             qPrintable(QStringLiteral("%1 .. %2 in %3").arg(cell.left()).arg(cell.right()).arg(g->viewport()->width())));
+    r->close();
+    QApplication::processEvents();
 }
 
 QTEST_MAIN(TestCarReports)
