@@ -38,8 +38,7 @@ public:
     bool colHidden(int col) const override { return src_.colHidden(col); }
     bool rowHidden(int row) const override { return src_.rowHidden(row); }
     double colWidth(int col) const override { return src_.colWidth(col); }
-    double shownColChars(int col) const override { return src_.shownColChars(col); }
-    std::vector<int> widestRows(int col) const override { return src_.widestRows(col); }
+    ShownColumn shownColumn(int col) const override { return src_.shownColumn(col); }
     double rowHeight(int row) const override { return src_.rowHeight(row); }
     double headerRowHeight(int h) const override { return src_.headerRowHeight(h); }
     PrintCell cell(int col, int row) const override { return src_.cell(col, row); }

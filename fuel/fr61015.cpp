@@ -123,8 +123,8 @@ FR61015::FR61015(QWidget* parent) : ReportForm(fr61015Design(), parent)
     FinishLoad();
     // This report's own round: the month and the two lists, the product and
     // its price, the buttons and the grid, then the vehicle range.
-    listparts::ChainTabOrder(QList<QWidget*>{cmbMonth, cmbField[0], cmbField[1], ufProd, htPrice, btnExcel, btnClose, btnQuery,
-                              btnPrint, spList, txtFind[0], txtFind[1]});
+    listparts::ChainTabOrder(QList<QWidget*>{cmbMonth, cmbField[0], cmbField[1], ufProd, htPrice, btnExcel, btnClose,
+                                             btnQuery, btnPrint, spList, txtFind[0], txtFind[1]});
 }
 
 QWidget* FR61015::FirstFilter() const { return cmbMonth; }

@@ -742,15 +742,20 @@ constexpr int kHeaderPad = 6;
 int SpreadGrid::shownWidthNeed(int col) const
 {
     const auto rows = widestShownRows(col, col);
-    return std::max(headerWidthNeed(col), numberWidthNeed(col, rows.empty() ? std::vector<int>{} : rows.front()));
+    return shownWidthNeed(col, rows.empty() ? std::vector<int>{} : rows.front());
 }
 
-double SpreadGrid::shownColWidth(int col) const
+int SpreadGrid::shownWidthNeed(int col, const std::vector<int>& widestRows) const
+{
+    return std::max(headerWidthNeed(col), numberWidthNeed(col, widestRows));
+}
+
+double SpreadGrid::shownColWidth(int col, const std::vector<int>& widestRows) const
 {
     if (col == 0) return sheet_->look().rowHeadersShow ? sheet_->colWidth(0) : 0.0;
     const double w = sheet_->colWidth(col);
     if (col > maxCols() || w <= 0 || sheet_->colHidden(col)) return 0.0;
-    return std::max(w, pxToChars(shownWidthNeed(col)));
+    return std::max(w, pxToChars(shownWidthNeed(col, widestRows)));
 }
 
 // The rows whose values are measured: the widest numbers and the widest short texts.

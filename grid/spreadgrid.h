@@ -113,9 +113,12 @@ public:
     // widestTextRows), each in its own font. A shown column is never
     // narrower, whatever width the sheet gives it.
     int shownWidthNeed(int col) const;
+    // The same for the column's widest rows already found (widestShownRows).
+    int shownWidthNeed(int col, const std::vector<int>& widestRows) const;
     // Width of a column as shown, in character units: the sheet's width widened
-    // to shownWidthNeed; the row headers' width for column 0; 0 when hidden.
-    double shownColWidth(int col) const;
+    // to shownWidthNeed, its widest rows (widestShownRows) given; the row
+    // headers' width for column 0; 0 when hidden.
+    double shownColWidth(int col, const std::vector<int>& widestRows) const;
     int headerWidthNeed(int col) const;
     int numberWidthNeed(int col, const std::vector<int>& widestNumberRows) const;
     std::vector<std::vector<int>> widestShownRows(int c1, int c2) const;

@@ -70,7 +70,8 @@ double textChars(const QString& text)
 // A written column's width: the screen's, widened to its header texts and to the
 // texts the screen fits it to (the row labels for column 0), with a letter of room,
 // so that the sheet shows whole what the screen shows whole.
-double sheetColWidth(const IPrintSource& obj, int col, double shown, int rows, int headerRows)
+double sheetColWidth(const IPrintSource& obj, int col, const IPrintSource::ShownColumn& shown, int rows,
+                     int headerRows)
 {
     double need = 0;
     for (int h = 0; h < headerRows; ++h) {
@@ -81,10 +82,10 @@ double sheetColWidth(const IPrintSource& obj, int col, double shown, int rows, i
     if (col == 0) {
         for (int r = 1; r <= rows; ++r) need = std::max(need, textChars(obj.cell(0, r).text));
     } else {
-        for (int r : obj.widestRows(col))
+        for (int r : shown.widestRows)
             if (r >= 1 && r <= rows) need = std::max(need, textChars(obj.cell(col, r).text));
     }
-    const double w = std::max(shown, need > 0 ? need + 1 : 0.0);
+    const double w = std::max(shown.chars, need > 0 ? need + 1 : 0.0);
     return w > 0 ? std::min(w, 255.0) : LXW_DEF_COL_WIDTH;
 }
 
@@ -170,8 +171,9 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
         // Each column as wide as the screen shows it; hidden columns (width 0 too) stay hidden.
         const int headerRows = withHeaders ? obj.headerRowCount() : 0;
         for (int c = first; c <= cols && err == LXW_NO_ERROR; ++c) {
-            const double shown = c > 0 && obj.colHidden(c) ? 0.0 : obj.shownColChars(c);
-            if (c > 0 && shown <= 0) {
+            const IPrintSource::ShownColumn shown =
+                c > 0 && obj.colHidden(c) ? IPrintSource::ShownColumn{} : obj.shownColumn(c);
+            if (c > 0 && shown.chars <= 0) {
                 lxw_row_col_options hidden{};
                 hidden.hidden = 1;
                 err = worksheet_set_column_opt(ws, sheetCol(c), sheetCol(c), LXW_DEF_COL_WIDTH, nullptr, &hidden);

@@ -63,12 +63,13 @@ double SpreadGridPrintSource::colWidth(int col) const
     return w > 0 ? w * charWidth_ + 3.0 : 0.0;
 }
 
-double SpreadGridPrintSource::shownColChars(int col) const { return sp_->shownColWidth(col); }
-
-std::vector<int> SpreadGridPrintSource::widestRows(int col) const
+IPrintSource::ShownColumn SpreadGridPrintSource::shownColumn(int col) const
 {
+    ShownColumn s;
     const auto rows = sp_->widestShownRows(col, col);
-    return rows.empty() ? std::vector<int>{} : rows.front();
+    if (!rows.empty()) s.widestRows = rows.front();
+    s.chars = sp_->shownColWidth(col, s.widestRows);
+    return s;
 }
 
 double SpreadGridPrintSource::rowHeight(int row) const { return sh_->rowHeight(row); }

@@ -24,8 +24,7 @@ public:
     bool colHidden(int col) const override;
     bool rowHidden(int row) const override;
     double colWidth(int col) const override;
-    double shownColChars(int col) const override;
-    std::vector<int> widestRows(int col) const override;
+    ShownColumn shownColumn(int col) const override;
     double rowHeight(int row) const override;
     double headerRowHeight(int h) const override;
     PrintCell cell(int col, int row) const override;

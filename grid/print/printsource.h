@@ -64,17 +64,21 @@ public:
     virtual bool rowHidden(int row) const = 0;
     // Widths and heights in points; column 0 is the row-header column.
     virtual double colWidth(int col) const = 0;
-    // Width of a column as the screen shows it, in character units (0: not shown).
-    // By default its printed width at 6 points a character.
-    virtual double shownColChars(int col) const { return colHidden(col) ? 0.0 : colWidth(col) / 6.0; }
-    // The body rows whose texts the screen fits a column to (its widest numbers and
-    // short texts); by default every row.
-    virtual std::vector<int> widestRows(int col) const
+    // A column as the screen shows it, measured once: its width in character
+    // units (0: not shown) and the body rows whose texts the screen fits it to
+    // (its widest numbers and short texts). By default its printed width at
+    // 6 points a character, fitted to every row.
+    struct ShownColumn {
+        double chars = 0;
+        std::vector<int> widestRows;
+    };
+    virtual ShownColumn shownColumn(int col) const
     {
-        Q_UNUSED(col)
-        std::vector<int> rows(size_t(std::max(0, maxRows())));
-        for (size_t i = 0; i < rows.size(); ++i) rows[i] = int(i) + 1;
-        return rows;
+        ShownColumn s;
+        s.chars = colHidden(col) ? 0.0 : colWidth(col) / 6.0;
+        s.widestRows.resize(size_t(std::max(0, maxRows())));
+        for (size_t i = 0; i < s.widestRows.size(); ++i) s.widestRows[i] = int(i) + 1;
+        return s;
     }
     virtual double rowHeight(int row) const = 0;
     virtual double headerRowHeight(int h) const = 0;
