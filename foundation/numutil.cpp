@@ -29,3 +29,11 @@ double roundWith(double value, double decimals, double add)
 double RoundOff(double value, double decimals) { return roundWith(value, decimals, 0.5); }
 double RoundUp(double value, double decimals) { return roundWith(value, decimals, 0.9); }
 double RoundDown(double value, double decimals) { return roundWith(value, decimals, 0.0); }
+
+bool FitsNumberCell(double value) { return std::isfinite(value) && std::fabs(value) <= kNumberCellLimit; }
+
+QString NumberCellRangeText(const QString& figure)
+{
+    static_assert(kNumberCellLimit == 999999999999.0, "the message states the limit");
+    return figure + QStringLiteral("이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.");
+}

@@ -11,6 +11,7 @@
 #include "listparts.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "numutil.h"
 #include "popnotice.h"
 #include "spreadservices.h"
 
@@ -323,7 +324,15 @@ void EntryRowForm::UpdateTotals()
     if (!spTotal) return;
     spTotal->setMaxRows(1);
     spTotal->setText(design_.totalLabelCol, 1, QStringLiteral("[합 계]"));
-    for (int c : design_.sumCols) spTotal->setText(c, 1, QString::number(ColumnTotal(c), 'f', 0));
+    // As values: a sum past what a typed cell takes is shown all the same.
+    for (int c : design_.sumCols) spTotal->sheet()->setValue(c, 1, ColumnTotal(c));
+}
+
+bool EntryRowForm::FigureFits(double value, const QString& figure) const
+{
+    if (FitsNumberCell(value)) return true;
+    ShowInfoMsg(NumberCellRangeText(figure));
+    return false;
 }
 
 void EntryRowForm::ApplyCells(int row, const QMap<int, QString>& cells)

@@ -119,6 +119,10 @@ protected:
     // Whether a cell whose text did not change still runs its rule (an empty
     // lookup cell left with Enter).
     virtual bool RuleWithoutChange(int col, int row) const { Q_UNUSED(col); Q_UNUSED(row); return false; }
+    // For CheckCell: whether a figure worked out from typed ones (an amount
+    // with its VAT) fits its number cell; when not, the box saying so
+    // (NumberCellRangeText, numutil.h), and the rule then refuses the edit.
+    bool FigureFits(double value, const QString& figure = QStringLiteral("금액")) const;
     // The entry row's required cells are filled: it may be inserted.
     virtual bool EntryRowReady(int row) const = 0;
     // The writes, each run inside one transaction the base commits on Ok.

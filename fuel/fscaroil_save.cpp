@@ -135,9 +135,12 @@ void FSCarOil_save::FillRow(int row, const Recordset& rs)
 {
     spList->setText(cCust, row, rs.text(QStringLiteral("ccode")));
     spList->setText(cVehicle, row, rs.text(QStringLiteral("compname")));
-    spList->setText(cQnt, row, numberText(rs.toDouble(QStringLiteral("qnt"))));
-    spList->setText(cPrice, row, numberText(rs.toDouble(QStringLiteral("price"))));
-    spList->setText(cTotal, row, numberText(rs.toDouble(QStringLiteral("total"))));
+    // As values, not texts: a figure stored beyond the cell's range (written
+    // before amounts were checked) is still shown and counted in the totals.
+    grid::SpreadSheet* s = spList->sheet();
+    s->setValue(cQnt, row, rs.toDouble(QStringLiteral("qnt")));
+    s->setValue(cPrice, row, rs.toDouble(QStringLiteral("price")));
+    s->setValue(cTotal, row, rs.toDouble(QStringLiteral("total")));
     spList->setText(cRemark, row, rs.text(QStringLiteral("prnbigo")));
     spList->setText(cCode, row, rs.text(QStringLiteral("code")));
 }

@@ -285,6 +285,11 @@ PostResult UpdateLineField(const QString& code, LineField field, const QString& 
         return PostResult{PostStatus::Refused, {}, text};
     }
     const QString noRow = QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
+    // A figure worked out from the stored line that its cell could not show:
+    // never stored, or the grid, its total strip and the balance would disagree.
+    const auto outOfRange = [](const QString& figure) {
+        return stop(PostStatus::Refused, Box::Info, NumberCellRangeText(figure));
+    };
 
     auto body = [&]() -> Outcome {
         SqliteDb& db = Conn();
@@ -304,12 +309,14 @@ PostResult UpdateLineField(const QString& code, LineField field, const QString& 
         case LineField::Quantity:
             newQnt = CellNumber(newValue);
             newTotal = TotalOf(newQnt, old.price);
+            if (!FitsNumberCell(newTotal)) return outOfRange(QStringLiteral("금액"));
             set("qnt", newQnt);
             set("total", newTotal);
             break;
         case LineField::Price: {
             const double price = CellNumber(newValue);
             newTotal = TotalOf(old.qnt, price);
+            if (!FitsNumberCell(newTotal)) return outOfRange(QStringLiteral("금액"));
             set("price", price);
             set("total", newTotal);
             break;
@@ -319,6 +326,7 @@ PostResult UpdateLineField(const QString& code, LineField field, const QString& 
             set("total", newTotal);
             if (old.qnt == 0 && old.price != 0 && newTotal != 0) {
                 const double q = QuantityOfTotal(newTotal, old.price, qtyDecimals);
+                if (!FitsNumberCell(q)) return outOfRange(QStringLiteral("수량"));
                 if (q != 0) {
                     newQnt = q;
                     set("qnt", q);

@@ -118,6 +118,8 @@ PostResult InsertLine(const LineHeader& header, const NewLine& values);
 //    stored quantity (not for product "000000");
 //  - vehicle: the stored total leaves the stored vehicle's balance and goes
 //    to the new one's.
+// Refused (with the box NumberCellRangeText, numutil.h) when the total or the
+// derived quantity would not fit the grid's number cell.
 // NoRow when the line is gone (another PC deleted it).
 PostResult UpdateLineField(const QString& code, LineField field, const QString& newValue, int qtyDecimals = 0);
 

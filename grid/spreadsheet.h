@@ -7,6 +7,8 @@
 // summing a column stay linear and cache-friendly for 100,000-row reports.
 #pragma once
 
+#include "numutil.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -26,7 +28,7 @@ enum class VAlign : quint8 { Top = 0, Center, Bottom };
 enum class MergeMode : quint8 { None = 0, Always, Restricted };
 
 // Number limits of the number cells the screens make.
-inline constexpr double kNumberLimit = 999999999999.0;
+inline constexpr double kNumberLimit = kNumberCellLimit;
 
 // A set of cell properties, each one present only when its bit is set.
 // Applied to the sheet, a column, a row, a block or a cell.

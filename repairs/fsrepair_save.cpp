@@ -206,10 +206,14 @@ bool FSRepair_save::CheckCell(CellEdit& e)
     case ColQnt:
         e.text = plainNumber(RoundOff(spList->sheet()->value(e.col, e.row), g_nQtyDecPlaces), g_nQtyDecPlaces);
         return true;
-    case ColTotal:
-        e.text = plainNumber(StoredAmount(spList->sheet()->value(e.col, e.row), taxMode_, g_nAmtDecPlaces),
-                             g_nAmtDecPlaces);
+    case ColTotal: {
+        // The stored amount includes VAT in mode 2: a typed amount that fits
+        // may still give one the cell cannot hold.
+        const double amount = StoredAmount(spList->sheet()->value(e.col, e.row), taxMode_, g_nAmtDecPlaces);
+        if (!FigureFits(amount)) return false;
+        e.text = plainNumber(amount, g_nAmtDecPlaces);
         return true;
+    }
     default: return true;
     }
 }

@@ -32,6 +32,26 @@ double stock()
         .toDouble();
 }
 
+// Every stored line's figures with the balances and the stock: what a refused edit leaves alone.
+QString stored()
+{
+    Recordset rs;
+    OpenRecordset(rs, QStringLiteral("SELECT code, qnt, price, amount, tax, total FROM sale ORDER BY code"));
+    QStringList rows;
+    for (; !rs.eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < 6; ++i) cells << rs.text(i);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char(';')) + QStringLiteral(" / ") + QString::number(balance(QStringLiteral("0001")), 'f', 2)
+           + QStringLiteral(" / ") + QString::number(stock(), 'f', 2);
+}
+
+double storedSum(const char* column)
+{
+    return GetDBValue(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM sale").arg(QLatin1String(column))).toDouble();
+}
+
 QString option(const QString& name)
 {
     return GetDBValue(QStringLiteral("SELECT optvalue FROM options WHERE optname = ?"), {name}).toString();
@@ -63,6 +83,10 @@ private slots:
     void enterMovement();
     void typingAfterEnterInDate();
     void priceReachedByTab();
+    void figureOutOfRange_data();
+    void figureOutOfRange();
+    void totalsAsStored_data();
+    void totalsAsStored();
 
 private:
     // A form listing the day with one stored line of vehicle 0001 (qnt, price 1500).
@@ -365,6 +389,97 @@ void TestRegister::priceReachedByTab()
     QVERIFY(f.htPrice->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), f.ufProd->txtName());
+}
+
+void TestRegister::figureOutOfRange_data()
+{
+    QTest::addColumn<double>("qnt");       // the stored line's quantity (price 1500)
+    QTest::addColumn<QString>("elsewhere"); // changed on another PC after listing
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");     // by keyboard, then Enter
+    QTest::addColumn<QString>("message");
+    const QString amount = QStringLiteral("금액이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.");
+    // The cell takes twelve digits; at 1,500 won the amount is far beyond.
+    QTest::newRow("quantity") << 0.0 << QString() << int(C::cQnt) << QStringLiteral("99999999999999999999") << amount;
+    QTest::newRow("negative quantity") << 0.0 << QString() << int(C::cQnt) << QStringLiteral("-999999999999")
+                                       << amount;
+    QTest::newRow("price") << 20.0 << QString() << int(C::cPrice) << QStringLiteral("99999999999") << amount;
+    // The grid still shows 1,500: the amount is worked out from the stored price.
+    QTest::newRow("price changed elsewhere")
+        << 0.0 << QStringLiteral("UPDATE sale SET price = 2000000") << int(C::cQnt) << QStringLiteral("999999")
+        << amount;
+    QTest::newRow("amount derives too large a quantity")
+        << 0.0 << QStringLiteral("UPDATE sale SET price = 0.001") << int(C::cTotal) << QStringLiteral("999999999999")
+        << QStringLiteral("수량이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.");
+}
+
+// Refused with the box: the cell shows its old value, nothing is stored, and
+// the strip still equals the sum of the stored lines.
+void TestRegister::figureOutOfRange()
+{
+    QFETCH(double, qnt);
+    QFETCH(QString, elsewhere);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    std::unique_ptr<C> f(formWithLine(qnt));
+    f->CommitCell(C::cVehicle, 2, QStringLiteral("2002"));
+    f->CommitCell(C::cQnt, 2, QStringLiteral("10"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->Refresh_Sheet();
+    if (!elsewhere.isEmpty()) dbfix::exec(elsewhere + QStringLiteral(" WHERE code = ?"), {f->RowKey(1)});
+    const QString before = stored();
+    QStringList row;
+    for (int c = C::cQnt; c <= C::cTotal; ++c) row << f->spList->text(c, 1);
+    env->messages.shown.clear();
+
+    f->spList->setActiveCell(col, 1);
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = f->spList->findChild<QLineEdit*>()) && editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), message);
+    QStringList shown;
+    for (int c = C::cQnt; c <= C::cTotal; ++c) shown << f->spList->text(c, 1);
+    QCOMPARE(shown, row);
+    QCOMPARE(stored(), before);
+    QCOMPARE(f->spTotal->sheet()->value(C::cQnt, 1), storedSum("qnt"));
+    QCOMPARE(f->spTotal->sheet()->value(C::cTotal, 1), storedSum("total"));
+    f->hide();
+}
+
+void TestRegister::totalsAsStored_data()
+{
+    QTest::addColumn<double>("total1");
+    QTest::addColumn<double>("total2");
+    QTest::newRow("sum beyond one cell") << 600000000000.0 << 700000000000.0;
+    // Written before amounts were checked: the line is shown and counted as stored.
+    QTest::newRow("line beyond its cell") << 1499999999998500.0 << 30000.0;
+}
+
+// The strip equals the sum of the stored lines as listed, and after an edit.
+void TestRegister::totalsAsStored()
+{
+    QFETCH(double, total1);
+    QFETCH(double, total2);
+    std::unique_ptr<C> f(formWithLine(20));
+    f->CommitCell(C::cVehicle, 2, QStringLiteral("2002"));
+    dbfix::exec(QStringLiteral("UPDATE sale SET total = ? WHERE code = ?"), {total1, f->RowKey(1)});
+    dbfix::exec(QStringLiteral("UPDATE sale SET total = ? WHERE code = ?"), {total2, f->RowKey(2)});
+    f->Refresh_Sheet();
+    QCOMPARE(f->spList->sheet()->value(C::cTotal, 1), total1);
+    QCOMPARE(f->spTotal->sheet()->value(C::cTotal, 1), total1 + total2);
+    QCOMPARE(f->spTotal->displayText(C::cTotal, 1), grid::SpreadSheet::formatNumber(total1 + total2, 0, true));
+    f->CommitCell(C::cRemark, 1, QStringLiteral("야간"));
+    f->CommitCell(C::cQnt, 2, QStringLiteral("10"));
+    QCOMPARE(f->spTotal->sheet()->value(C::cTotal, 1), storedSum("total"));
+    QCOMPARE(f->spTotal->sheet()->value(C::cQnt, 1), storedSum("qnt"));
 }
 
 QTEST_MAIN(TestRegister)

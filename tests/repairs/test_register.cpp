@@ -75,6 +75,8 @@ private slots:
     void printedHeader();
     void linesByKeyboard_data();
     void linesByKeyboard();
+    void amountRange_data();
+    void amountRange();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -573,6 +575,63 @@ void TestRepairRegister::linesByKeyboard()
                               {car2}),
                  qint64(1));
     f->hide();
+}
+
+void TestRepairRegister::amountRange_data()
+{
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<bool>("entryRow");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");  // 0: refused
+    // Every typed amount fits the cell; the stored one includes VAT in mode 2.
+    QTest::newRow("no VAT, the cell's limit") << QStringLiteral("000101") << false << QStringLiteral("999999999999")
+                                              << 999999999999.0;
+    QTest::newRow("VAT reaches the limit") << QStringLiteral("000102") << false << QStringLiteral("909090909090")
+                                           << 999999999999.0;
+    QTest::newRow("VAT beyond the limit") << QStringLiteral("000102") << false << QStringLiteral("909090909091")
+                                          << 0.0;
+    QTest::newRow("VAT beyond, negative") << QStringLiteral("000102") << false << QStringLiteral("-999999999999")
+                                          << 0.0;
+    QTest::newRow("VAT beyond, entry row") << QStringLiteral("000102") << true << QStringLiteral("999999999999")
+                                           << 0.0;
+}
+
+// An amount whose stored figure does not fit the cell is refused with the box:
+// the cell shows its old value, nothing is stored, the strip equals the stored sum.
+void TestRepairRegister::amountRange()
+{
+    QFETCH(QString, supplier);
+    QFETCH(bool, entryRow);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    auto f = open(supplier);
+    const int row = entryRow ? f->EntryRow() : 1;
+    const QString old = f->spList->text(Col::ColTotal, row);
+    const auto lines = [] {
+        return dbfix::text(QStringLiteral("SELECT group_concat(seq || ':' || total, ';') FROM carrepair"));
+    };
+    const QString before = lines();
+    const auto storedSum = [&supplier] {
+        return dbfix::value(QStringLiteral("SELECT SUM(total) FROM carrepair WHERE ccode = ?"
+                                           " AND dealdate BETWEEN '2026-12-01' AND '2026-12-14'"),
+                            {supplier})
+            .toDouble();
+    };
+    f->CommitCell(Col::ColTotal, row, typed);
+    if (entryRow) f->CommitCell(Col::ColCarNo, row, QStringLiteral("1234"));  // stores the line when it can
+    if (stored != 0) {
+        QVERIFY(env->messages.shown.isEmpty());
+        QCOMPARE(dbfix::value(QStringLiteral("SELECT total FROM carrepair WHERE seq = ?"), {f->RowKey(row)}).toDouble(),
+                 stored);
+    } else {
+        QCOMPARE(env->messages.shown.size(), 1);
+        QCOMPARE(env->messages.last(), QStringLiteral("금액이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다."));
+        QCOMPARE(f->spList->text(Col::ColTotal, row), old);
+        if (!entryRow) QCOMPARE(lines(), before);
+        QCOMPARE(dbfix::count(QStringLiteral("carrepair"), QStringLiteral("total > 999999999999 OR total < -999999999999")),
+                 qint64(0));
+    }
+    QCOMPARE(f->spTotal->sheet()->value(Col::ColTotal, 1), storedSum());
 }
 
 QTEST_MAIN(TestRepairRegister)
