@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cmath>
+
 using namespace attend;
 
 namespace {
@@ -418,7 +420,12 @@ int FR51040::Fill()
         sh->setHeaderText(1, c, dv.name);
         for (int d = 1; d <= days; ++d)
             if (!dv.days[d - 1].text.isEmpty()) sh->setText(c, d, dv.days[d - 1].text);
-        if (dv.anyWorked) sh->setText(c, total, PlainNumber(dv.worked));
+        // The sums are numbers (right-aligned, numbers in an exported sheet):
+        // whole days without decimals, a half day with its one.
+        if (dv.anyWorked) {
+            SetSpreadNumberCell(spList, c, dv.worked == std::trunc(dv.worked) ? 0 : 1, false, total, false);
+            sh->setValue(c, total, dv.worked);
+        }
     }
     // A day filled for every driver takes its most frequent colour as the row's
     // look; the other cells get their own.

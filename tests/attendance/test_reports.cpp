@@ -218,9 +218,14 @@ void TestReports::monthlyBook()
     QCOMPARE(sh->backColor(2, 11), QColor(0, 255, 0));
     QCOMPARE(sh->foreColor(2, 11), QColor(0, 0, 0));
     QVERIFY(env->messages.saw(QStringLiteral("동일일자로 2번 입력된 중복자료가 발견되었습니다!\n사원:이나  일자:11")));
-    // The sums in "계".
+    // The sums in "계": numbers, right-aligned as every total, a half day with its decimal.
     QCOMPARE(f.spList->text(2, 32), QStringLiteral("2"));
     QCOMPARE(f.spList->text(1, 32), QStringLiteral("2.5"));
+    for (int c : {1, 2}) {
+        QVERIFY(sh->isNumberCell(c, 32));
+        QVERIFY(sh->alignment(c, 32) & Qt::AlignRight);
+    }
+    QCOMPARE(sh->value(1, 32), 2.5);
     // With a workplace: its drivers only.
     f.cmbAreaPart->setCurrentIndex(f.cmbAreaPart->findData(2));
     f.Refresh_Sheet();

@@ -69,6 +69,19 @@ if grep -q ' binary-has-unneeded-section ' "$work/lintian.log"; then
     grep ' binary-has-unneeded-section ' "$work/lintian.log" >&2
     fail "the programs keep sections Debian strips"
 fi
+# Programs installed in /usr/bin carry no run path (lintian passes over one
+# relative to $ORIGIN): readelf on every ELF file of the package.
+dpkg-deb -x "$deb" "$work/root"
+elves=0
+while IFS= read -r -d '' f; do
+    [ "$(head -c 4 "$f" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+    elves=$((elves + 1))
+    if readelf -d "$f" | grep -E '\((RPATH|RUNPATH)\)' >"$work/rpath"; then
+        cat "$work/rpath" >&2
+        fail "${f#"$work/root"} carries a run path"
+    fi
+done < <(find "$work/root" -type f -print0)
+[ "$elves" -ge 2 ] || fail "found $elves ELF files in the package, expected the two programs"
 # A release-type build carries the distribution's hardening: no hardening tag at any level.
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 case "$build_type" in

@@ -292,6 +292,9 @@ void TestExcel::columnsAsWideAsShown_data()
     QTest::newRow("date") << QStringLiteral("2026-11-25") << 10.0 << 3.0;
     QTest::newRow("chassis number") << QStringLiteral("KMHJN81BP7U123456") << 17.0 << 3.0;
     QTest::newRow("wide column, short text") << QStringLiteral("가") << 2.0 << 30.0;
+    // Hanja and enclosed marks are wide letters too.
+    QTest::newRow("Hanja") << QStringLiteral("漢陽交通") << 8.0 << 3.0;
+    QTest::newRow("enclosed marks") << QStringLiteral("㈜토반 ㈜대성") << 13.0 << 3.0;
 }
 
 // The sheet shows whole what the screen shows whole: a column is as wide as the

@@ -202,6 +202,16 @@ void TestPaginate::emptyGrid()
     MemoryGrid g(3, 0);
     Paginator pg(g, bare(), kPaper);
     QCOMPARE(pg.pageCount(), 0);
+    // Nothing to print is a failure with its reason, and no file.
+    QTemporaryDir tmp;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = tmp.filePath(QStringLiteral("empty.pdf"));
+    printer.setOutputFileName(path);
+    QString error;
+    QVERIFY(!PrintPages(pg, &printer, 1, 1, &error));
+    QCOMPARE(error, QStringLiteral("인쇄할 자료가 없습니다."));
+    QVERIFY(!QFile::exists(path));
 }
 
 namespace {

@@ -172,6 +172,36 @@ Table ReadSheet(const QString& xlsx)
     return t;
 }
 
+QSet<QPoint> ReadNumberCells(const QString& xlsx)
+{
+    QSet<QPoint> out;
+    QXmlStreamReader x(unzip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    int col = 0, row = 0;
+    QString type;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement()) continue;
+        if (x.name() == QLatin1String("c")) {
+            cellRef(x.attributes().value(QLatin1String("r")).toString(), &col, &row);
+            type = x.attributes().value(QLatin1String("t")).toString();
+        } else if (x.name() == QLatin1String("v") && (type.isEmpty() || type == QLatin1String("n"))) {
+            out.insert(QPoint(col, row));
+        }
+    }
+    return out;
+}
+
+QSet<QPoint> ScreenNumberCells(grid::SpreadGrid* g)
+{
+    grid::SpreadSheet* s = g->sheet();
+    const int first = rowLabels(s) ? 0 : 1;
+    QSet<QPoint> out;
+    for (int r = 1; r <= s->maxRows(); ++r)
+        for (int c = 1; c <= s->maxCols(); ++c)
+            if (!s->isEmpty(c, r) && s->isNumberCell(c, r)) out.insert(QPoint(c - first, s->colHeaderRows() + r - 1));
+    return out;
+}
+
 Table ScreenTable(grid::SpreadGrid* g)
 {
     grid::SpreadSheet* s = g->sheet();
@@ -262,13 +292,29 @@ QString CompareExportWithScreen(TestEnv& env, ReportForm* form, const QString& t
         bool found = g->sheet()->headerData(last - 1, Qt::Vertical, Qt::DisplayRole).toString() == totalLabel;
         for (int c = 1; c <= g->maxCols() && !found; ++c) found = g->sheet()->text(c, last) == totalLabel;
         if (!found) return QStringLiteral("the screen's last row is not the total row \"%1\"").arg(totalLabel);
+        // Its figures are numbers a sheet can sum, not texts.
+        for (int c = 1; c <= g->maxCols(); ++c) {
+            double v = 0;
+            if (!g->sheet()->isNumberCell(c, last) && grid::SpreadSheet::parseNumber(g->sheet()->text(c, last), &v))
+                return QStringLiteral("the total row's figure \"%1\" in column %2 is a text cell")
+                    .arg(g->sheet()->text(c, last))
+                    .arg(c);
+        }
     }
     const int opened = int(env.shell.opened.size());
     const QString path = form->btnExcel_Click();
     if (path.isEmpty()) return QStringLiteral("nothing exported: ") + env.messages.last();
     if (env.shell.opened.size() != opened + 1) return QStringLiteral("the file was not opened");
     const QString rows = Difference(ScreenTable(g), ReadSheet(path));
-    return rows.isEmpty() ? WidthDifference(g, ReadColumns(path)) : rows;
+    if (!rows.isEmpty()) return rows;
+    const QSet<QPoint> onScreen = ScreenNumberCells(g), inFile = ReadNumberCells(path);
+    for (const QPoint& p : onScreen)
+        if (!inFile.contains(p))
+            return QStringLiteral("sheet cell (column %1, row %2): a number on the screen, not in the file").arg(p.x() + 1).arg(p.y() + 1);
+    for (const QPoint& p : inFile)
+        if (!onScreen.contains(p))
+            return QStringLiteral("sheet cell (column %1, row %2): a number in the file, a text on the screen").arg(p.x() + 1).arg(p.y() + 1);
+    return WidthDifference(g, ReadColumns(path));
 }
 
 }  // namespace testexcel

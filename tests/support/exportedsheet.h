@@ -2,6 +2,8 @@
 // from: the rows a report's Excel file has must be the rows its screen shows.
 #pragma once
 
+#include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -20,6 +22,10 @@ using Table = QVector<QStringList>;
 
 // The first worksheet of an .xlsx (shared strings resolved).
 Table ReadSheet(const QString& xlsx);
+
+// The cells of the first worksheet of an .xlsx written as numbers, each as
+// (column, row) from 0 in the places ReadSheet gives.
+QSet<QPoint> ReadNumberCells(const QString& xlsx);
 
 // A worksheet column as the file's <cols> sets it: its width in the sheet's
 // character units (0 when none is set) and whether it is hidden.
@@ -46,6 +52,9 @@ QString WidthDifference(grid::SpreadGrid* g, const QVector<Column>& columns);
 // texts of their own rather than running numbers, they come first in each row,
 // under the corner text.
 Table ScreenTable(grid::SpreadGrid* g);
+
+// The places in ScreenTable of the grid's number cells.
+QSet<QPoint> ScreenNumberCells(grid::SpreadGrid* g);
 
 // "" when the tables agree, else the first difference in words.
 QString Difference(const Table& screen, const Table& sheet);
@@ -76,7 +85,9 @@ private:
 // Exports the report's grid with its Excel button (the question answered by
 // the test's default, Yes) and compares the file with the screen; when
 // totalLabel is not empty, the screen's last row must carry it (row header or
-// a cell). "" when all agree (the columns' widths too), else what differs.
+// a cell) and its figures must be number cells. "" when all agree (number
+// cells written as numbers, text cells as texts, the columns' widths too),
+// else what differs.
 QString CompareExportWithScreen(TestEnv& env, ReportForm* form, const QString& totalLabel);
 
 }  // namespace testexcel

@@ -15,6 +15,7 @@
 #include "zndate.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -301,16 +302,19 @@ void TestCarReports::remarkShowsWhole_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("before");  // before the query: "opened", "reopened" (with the layout
-                                          // saved at closing) or "narrowed" by the user
+                                          // saved at closing), "narrowed" by the user or opened in
+                                          // an area just as wide as the window ("area full")
     for (const char* f : {"FR31015", "FR31020", "FR31023", "FR31025", "FR31030", "FR31032"})
         for (const char* before : {"opened", "reopened"})
             QTest::newRow((QByteArray(f) + ' ' + before).constData()) << QString::fromLatin1(f) << QString::fromLatin1(before);
     QTest::newRow("FR31025 narrowed") << QStringLiteral("FR31025") << QStringLiteral("narrowed");
+    QTest::newRow("FR31030 area full") << QStringLiteral("FR31030") << QStringLiteral("area full");
 }
 
 // The last column, a short remark, shows whole at the width the window opens
 // with, beside long numbers and names in the other columns: the window grows
-// to the columns the listing widened, unless the user has sized it.
+// to the columns the listing widened, unless the user has sized it or the
+// main window's area has no room for them.
 void TestCarReports::remarkShowsWhole()
 {
     QFETCH(QString, form);
@@ -349,11 +353,25 @@ void TestCarReports::remarkShowsWhole()
     QWidget* frame = r->parentWidget();
     const int sized = frame->width() - 40;
     if (before == QLatin1String("narrowed")) frame->resize(sized, frame->height());
+    if (before == QLatin1String("area full")) {
+        frame->move(0, frame->y());
+        area.resize(area.width() - area.viewport()->width() + frame->width(), area.height());
+        QApplication::processEvents();
+        QCOMPARE(area.viewport()->width(), frame->width());
+    }
     QVERIFY(r->Refresh_Sheet() > 0);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     grid::SpreadGrid* g = r->spList;
     if (before == QLatin1String("narrowed")) {
         QCOMPARE(frame->width(), sized);
+        r->close();
+        return;
+    }
+    if (before == QLatin1String("area full")) {
+        // The listing's columns need more than the area has: the window stays inside it.
+        QVERIFY2(frame->x() >= 0 && frame->geometry().right() < area.viewport()->width(),
+                 qPrintable(QStringLiteral("%1 .. %2 in %3").arg(frame->x()).arg(frame->geometry().right()).arg(area.viewport()->width())));
+        QVERIFY(g->horizontalHeader()->length() + g->verticalHeader()->width() > g->viewport()->width());
         r->close();
         return;
     }
