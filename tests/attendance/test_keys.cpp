@@ -141,19 +141,24 @@ void TestKeys::queryTakesOpenCell()
 void TestKeys::workFormListKeepsTheRow_data()
 {
     QTest::addColumn<bool>("entry");      // the entry row's work form, else the listed row's
+    QTest::addColumn<int>("shows");       // the key (with its modifiers) that shows the list first; 0 none
     QTest::addColumn<int>("end");         // the key that ends the choice after Up, Up
     QTest::addColumn<QString>("form");    // the work form then
-    QTest::newRow("entry row, tab") << true << int(Qt::Key_Tab) << QStringLiteral("0");
-    QTest::newRow("entry row, enter") << true << int(Qt::Key_Return) << QStringLiteral("0");
-    QTest::newRow("listed row, escape") << false << int(Qt::Key_Escape) << QStringLiteral("1");
+    QTest::newRow("entry row, tab") << true << 0 << int(Qt::Key_Tab) << QStringLiteral("0");
+    QTest::newRow("entry row, enter") << true << 0 << int(Qt::Key_Return) << QStringLiteral("0");
+    QTest::newRow("listed row, escape") << false << 0 << int(Qt::Key_Escape) << QStringLiteral("1");
+    QTest::newRow("entry row, alt+down, tab") << true << int(Qt::AltModifier | Qt::Key_Down) << int(Qt::Key_Tab)
+                                              << QStringLiteral("0");
+    QTest::newRow("entry row, f4, tab") << true << int(Qt::Key_F4) << int(Qt::Key_Tab) << QStringLiteral("0");
 }
 
-// The work-form list open on a row: Up and Up go through its items, the key
-// that ends the choice moves on in that row, and the driver typed next is that
-// row's. The listed row above is never changed by the way.
+// The work-form list open on a row (shown or not): Up and Up go through its
+// items, the key that ends the choice moves on in that row, and the driver
+// typed next is that row's. The listed row above is never changed by the way.
 void TestKeys::workFormListKeepsTheRow()
 {
     QFETCH(bool, entry);
+    QFETCH(int, shows);
     QFETCH(int, end);
     QFETCH(QString, form);
     const qint64 listed = addListed();
@@ -170,14 +175,19 @@ void TestKeys::workFormListKeepsTheRow()
     QTRY_VERIFY((list = qobject_cast<QComboBox*>(QApplication::focusWidget())));
     QCOMPARE(f.spList->activeCol(), int(F::cForm));
     QCOMPARE(f.spList->activeRow(), row);
+    if (shows) {
+        QTest::keyClick(list, Qt::Key(shows & ~int(Qt::KeyboardModifierMask)),
+                        Qt::KeyboardModifiers(shows & int(Qt::KeyboardModifierMask)));
+        QTRY_VERIFY(list->view()->isVisible());
+    }
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QApplication::processEvents();
     }
-    QCOMPARE(QApplication::focusWidget(), list);
-    QCOMPARE(list->currentText(), QStringLiteral("0"));
+    QCOMPARE(QApplication::focusWidget(), shows ? static_cast<QWidget*>(list->view()) : list);
+    QCOMPARE(shows ? list->view()->currentIndex().data().toString() : list->currentText(), QStringLiteral("0"));
     QCOMPARE(f.spList->activeRow(), row);
-    QTest::keyClick(list, Qt::Key(end));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(end));
     QApplication::processEvents();
     QCOMPARE(f.spList->text(F::cForm, row), form);
     QCOMPARE(f.spList->activeRow(), row);

@@ -18,8 +18,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 
@@ -75,6 +77,7 @@ private slots:
     void printedHeader();
     void linesByKeyboard_data();
     void linesByKeyboard();
+    void pastedRemarkFitsTheColumn();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -572,6 +575,35 @@ void TestRepairRegister::linesByKeyboard()
                                  .arg(i),
                               {car2}),
                  qint64(1));
+    f->hide();
+}
+
+// A remark of three lines pasted into a stored line: the lines join, the
+// text is cut to the column's length as it goes in, and leaving the cell
+// stores what the cell shows, with no message.
+void TestRepairRegister::pastedRemarkFitsTheColumn()
+{
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 seq = f->RowKey(1).toLongLong();
+    f->spList->setFocus();
+    f->spList->setActiveCell(Col::ColBigo, 1);
+    QLineEdit* e = nullptr;
+    QTRY_VERIFY((e = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+    const QString first(60, QChar(u'가')), second(60, QLatin1Char('a')), third(217, QChar(u'나'));
+    const QString pasted = first + QStringLiteral("\r\n") + second + QStringLiteral("\r\n") + third;
+    QCOMPARE(pasted.size(), 341);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    const QString kept = first + second + QString(10, QChar(u'나'));   // 200 bytes
+    QCOMPARE(e->text(), kept);
+    QTest::keyClick(e, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {seq}), kept);
+    QCOMPARE(f->spList->displayText(Col::ColBigo, 1), kept);
+    QCOMPARE(env->messages.last(), QString());   // no box, none naming the database
     f->hide();
 }
 
