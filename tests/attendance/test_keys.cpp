@@ -109,32 +109,41 @@ void TestKeys::rowsByKeyboard()
 
 void TestKeys::queryTakesOpenCell_data()
 {
+    QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("rows");   // after F5: a row added elsewhere shows once the query runs
-    QTest::newRow("taken, then the query") << QStringLiteral("0999") << QStringLiteral("0999") << 3;
-    QTest::newRow("refused, no query") << QString(30, QLatin1Char('9')) << QStringLiteral("0101") << 2;
+    QTest::newRow("taken, then the query") << int(F::cCar) << QStringLiteral("0999") << QStringLiteral("carno")
+                                           << QStringLiteral("0999") << 3;
+    // The vehicle cell takes no more than the column's four characters.
+    QTest::newRow("cut, then the query") << int(F::cCar) << QString(30, QLatin1Char('9')) << QStringLiteral("carno")
+                                         << QStringLiteral("9999") << 3;
+    QTest::newRow("refused, no query") << int(F::cDate) << QStringLiteral("1399") << QStringLiteral("dealdate")
+                                       << QStringLiteral("2026-12-01") << 2;
 }
 
-// F5 with a vehicle number still being typed into a listed row.
+// F5 with a cell still being typed into a listed row.
 void TestKeys::queryTakesOpenCell()
 {
+    QFETCH(int, col);
     QFETCH(QString, typed);
+    QFETCH(QString, field);
     QFETCH(QString, stored);
     QFETCH(int, rows);
     const qint64 listed = addListed();
     F f;
     QVERIFY(showListed(f));
     afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0102"), 1, QStringLiteral("0002"));
-    f.spList->setActiveCell(F::cCar, 1);
+    f.spList->setActiveCell(col, 1);
     f.spList->setFocus();
     QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != f.spList);
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     QApplication::processEvents();
-    QCOMPARE(afix::value(QStringLiteral("SELECT carno FROM tvattend WHERE code = ?"), {listed}), stored);
+    QCOMPARE(afix::value(QStringLiteral("SELECT %1 FROM tvattend WHERE code = ?").arg(field), {listed}), stored);
     QCOMPARE(f.spList->maxRows(), rows);
-    QCOMPARE(f.spList->text(F::cCar, 1), stored);
+    QCOMPARE(f.spList->text(col, 1), stored);
     f.hide();
 }
 
