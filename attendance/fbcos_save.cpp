@@ -120,7 +120,11 @@ void FBCos_save::InitSheet()
     for (int r = 2; r <= kRows; r += 2) spList->sheet()->applyStyle(-1, r, grid::StyleBack(QColor(243, 249, 251)));
     SetSpreadNumberCell(spList, 3, 0, true, -1, false);
     spList->sheet()->setColWidth(3, 8);
-    for (int c = 4; c <= kCols; ++c) spList->sheet()->setColWidth(c, 8);
+    // A station's name or time with the ";" after it fits its course's list.
+    for (int c = 4; c <= kCols; ++c) {
+        spList->sheet()->setColWidth(c, 8);
+        SetSpreadMaxLen(spList, c, kStationListMax - 1);
+    }
     spList->applyLayout();
 }
 

@@ -78,6 +78,7 @@ FSAttend_save::FSAttend_save(QWidget* parent) : EntryRowForm(attendDesign(), par
     SetSpreadNumberCell(spList, cCode, 0, true, -1, true);
     SetSpreadNumberCell(spList, cCos, 0, true, -1, true);
     for (int c : {cDrv1Code, cDrv2Code, cOffice}) LockSpreadCol(spList, c, true, true);
+    SetSpreadMaxLen(spList, cCar, kCarNoMax);
     CellStyle form;
     form.set = CellStyle::FType | CellStyle::FItems;
     form.type = grid::CellType::Combo;

@@ -162,23 +162,6 @@ QString CleanNumberText(const QString& s)
     return out;
 }
 
-bool IsControlChar(QChar c)
-{
-    const ushort u = c.unicode();
-    return u < 32 || u == 127;
-}
-
-QString StripControlChars(const QString& s, bool multiLine)
-{
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        if (IsControlChar(c) && !(multiLine && (c == QLatin1Char('\n') || c == QLatin1Char('\t')))) continue;
-        out += c;
-    }
-    return out;
-}
-
 QChar ConvertCaseChar(int nAcceptType, int nConvertCase, QChar c)
 {
     if (nAcceptType >= 1 && nAcceptType <= 5 && nAcceptType != 2) return c;

@@ -3,6 +3,8 @@
 // correction, and the tidying of telephone numbers, times and ten-digit codes.
 #pragma once
 
+#include "textutil.h"
+
 #include <QString>
 
 namespace textrules {
@@ -38,11 +40,9 @@ QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, 
 // is, "" stays empty; anything else keeps its digits, a leading minus and
 // the first point, as typing would ("1x2" gives "12", "abc" gives "0").
 QString CleanNumberText(const QString& s);
-// C0 control characters and DEL: never part of a stored text.
-bool IsControlChar(QChar c);
-// The text without control characters; a multi-line (memo) text keeps its
-// line breaks and tabs ("\r\n" stays as the editor gives it: "\n").
-QString StripControlChars(const QString& s, bool multiLine);
+// The control characters (textutil.h), which a pasted text never brings in.
+using ::IsControlChar;
+using ::StripControlChars;
 QChar ConvertCaseChar(int nAcceptType, int nConvertCase, QChar c);
 
 // Korean telephone numbers with dashes; a number that would get an empty or

@@ -63,3 +63,20 @@ QString AppendParen(const QString& s, const QVariant& extra)
     if (e.isEmpty()) return s;
     return s + QLatin1Char('(') + e + QLatin1Char(')');
 }
+
+bool IsControlChar(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 32 || u == 127;
+}
+
+QString StripControlChars(const QString& s, bool multiLine)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        if (IsControlChar(c) && !(multiLine && (c == QLatin1Char('\n') || c == QLatin1Char('\t')))) continue;
+        out += c;
+    }
+    return out;
+}

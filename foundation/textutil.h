@@ -24,3 +24,9 @@ QString GetFirstWord(const QString& s);
 QString GetAfterFirstSpace(const QString& s);
 // "text(extra)"; the text alone when extra is null or empty.
 QString AppendParen(const QString& s, const QVariant& extra);
+// C0 control characters and DEL: never part of a stored text.
+bool IsControlChar(QChar c);
+// The text without control characters; a multi-line (memo) text keeps its
+// line breaks and tabs ("\r\n" stays as the editor gives it: "\n"). A
+// one-line text so joins the lines of a pasted text.
+QString StripControlChars(const QString& s, bool multiLine);

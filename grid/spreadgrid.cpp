@@ -1,5 +1,8 @@
 #include "spreadgrid.h"
 
+#include "cp949.h"
+#include "textutil.h"
+
 #include <algorithm>
 
 #include <QAbstractButton>
@@ -136,6 +139,48 @@ private:
 
 // ---------------------------------------------------------------- editors
 
+// What the user enters into a text cell's editor (typed, pasted, dropped,
+// composed): control characters are dropped, so the lines of a pasted text
+// join as they do in the text boxes, and the entered part is cut where it
+// no longer fits the cell's limit. The text the cell already held is left
+// as it is.
+class EntryLimit : public QObject {
+public:
+    EntryLimit(QLineEdit* le, int maxLen) : QObject(le), le_(le), maxLen_(maxLen)
+    {
+        setObjectName(name());
+        connect(le, &QLineEdit::textEdited, this, &EntryLimit::edited);
+    }
+    static QString name() { return QStringLiteral("entryLimit"); }
+    // The text the grid put into the editor.
+    void setBase(const QString& text) { last_ = text; }
+
+private:
+    void edited(const QString& now)
+    {
+        // The entered part: what differs from the text before the edit.
+        const qsizetype n = std::min(last_.size(), now.size());
+        qsizetype head = 0, tail = 0;
+        while (head < n && last_.at(head) == now.at(head)) ++head;
+        while (tail < n - head && last_.at(last_.size() - 1 - tail) == now.at(now.size() - 1 - tail)) ++tail;
+        if (head > 0 && now.at(head - 1).isHighSurrogate()) --head;
+        if (tail > 0 && now.at(now.size() - tail).isLowSurrogate()) --tail;
+        const QString before = now.left(head), after = now.right(tail);
+        QString entered = StripControlChars(now.mid(head, now.size() - head - tail), false);
+        if (maxLen_ > 0)
+            entered = Cp949Left(entered, maxLen_ - Cp949ByteLen(before) - Cp949ByteLen(after));
+        last_ = before + entered + after;
+        if (last_ == now) return;
+        le_->setText(last_);
+        le_->setCursorPosition(int(head + entered.size()));
+        le_->setModified(true);   // still typed text: the arrow keys edit it
+    }
+
+    QLineEdit* le_;
+    int maxLen_;
+    QString last_;
+};
+
 class SpreadDelegate : public QStyledItemDelegate {
 public:
     explicit SpreadDelegate(SpreadGrid* g) : QStyledItemDelegate(g), grid_(g) {}
@@ -150,6 +195,8 @@ public:
             auto* cb = new QComboBox(parent);
             grid_->editor_ = cb;
             cb->addItems(st.items);
+            // Tab in the shown list: seen before the list's own keys.
+            cb->view()->installEventFilter(const_cast<SpreadDelegate*>(this));
             // A pick is a change at once; an item matched while typing is not
             // (the next key may match a longer one): leaving the cell takes it.
             QObject::connect(cb, &QComboBox::activated, cb, [this, cb] {
@@ -173,6 +220,8 @@ public:
                 v->setNotation(QDoubleValidator::StandardNotation);
                 v->setLocale(QLocale::c());
                 le->setValidator(v);
+            } else {
+                new EntryLimit(le, st.has(CellStyle::FMaxLen) ? st.maxLen : 0);
             }
         }
         return w;
@@ -184,6 +233,8 @@ public:
             return;
         }
         QStyledItemDelegate::setEditorData(editor, idx);
+        if (auto* limit = editor->findChild<QObject*>(EntryLimit::name(), Qt::FindDirectChildrenOnly))
+            static_cast<EntryLimit*>(limit)->setBase(qobject_cast<QLineEdit*>(editor)->text());
         if (auto* le = qobject_cast<QLineEdit*>(editor); le && grid_->editModeReplace()) le->selectAll();
     }
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
@@ -269,6 +320,25 @@ public:
         // is typing: the arrow keys edit from then on.
         if ((ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::InputMethod) && obj == grid_->editor_)
             grid_->editUntouched_ = false;
+        // Tab and Shift+Tab in the shown list of a drop-down cell take the
+        // highlighted item and move on, as they do with the list closed; the
+        // list's other keys are its own.
+        if (auto* list = qobject_cast<QAbstractItemView*>(obj)) {
+            auto* open = qobject_cast<QComboBox*>(grid_->editor_.data());
+            if (!open || list != open->view() || ev->type() != QEvent::KeyPress) return false;
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            if (ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab) return false;
+            const QModelIndex item = open->view()->currentIndex();
+            open->hidePopup();
+            if (item.isValid()) open->setCurrentIndex(item.row());
+            const bool back = ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
+            const bool was = grid_->tabCtrl_;
+            grid_->tabCtrl_ = ke->modifiers() & Qt::ControlModifier;
+            emit commitData(open);
+            emit closeEditor(open, back ? EditPreviousItem : EditNextItem);
+            grid_->tabCtrl_ = was;
+            return true;
+        }
         if (ev->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(ev);
             // A typed character reaches a closed drop-down as an item search: it

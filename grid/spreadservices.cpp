@@ -4,6 +4,7 @@
 #include "popnotice.h"
 #include "spreadmenu.h"
 
+#include <algorithm>
 #include <exception>
 
 using namespace grid;
@@ -102,6 +103,14 @@ void SetSpreadNumberCell(SpreadGrid* sp, int nCol, int nDecPlaces, bool bVCenter
         st.negRed = true;
     }
     sp->sheet()->applyStyle(nCol, nRow, st);
+}
+
+void SetSpreadMaxLen(SpreadGrid* sp, int nCol, int nMaxLen)
+{
+    CellStyle st;
+    st.set = CellStyle::FMaxLen;
+    st.maxLen = std::max(0, nMaxLen);
+    sp->sheet()->applyStyle(nCol, -1, st);
 }
 
 void SetSpreadNumberCol(SpreadGrid* sp, int nCol, bool bVCenter)

@@ -29,6 +29,10 @@ QColor SpreadOddRowColor();
 QColor SpreadEvenRowColor();
 void SetSpreadNumberCell(SpreadGrid* sp, int nCol, int nDecPlaces, bool bVCenter, int nRow, bool bNegRed);
 void SetSpreadNumberCol(SpreadGrid* sp, int nCol, bool bVCenter);
+// The most a text cell of the column takes, in bytes of code page 949 as the
+// text boxes count them: its database column's length. What is typed, pasted
+// or composed beyond it is cut as it is entered.
+void SetSpreadMaxLen(SpreadGrid* sp, int nCol, int nMaxLen);
 // nRow -2 = the active row; the row deleted is written back.
 void DeleteSpreadRow(SpreadGrid* sp, int& nRow, bool bNotice, bool bShrink);
 void LockSpreadCol(SpreadGrid* sp, int nCol, bool bColor, bool bLock);

@@ -34,6 +34,7 @@ void CellStyle::merge(const CellStyle& o)
     if (o.has(FHAlign)) hAlign = o.hAlign;
     if (o.has(FVAlign)) vAlign = o.vAlign;
     if (o.has(FItems)) items = o.items;
+    if (o.has(FMaxLen)) maxLen = o.maxLen;
     if (o.has(FButton)) { buttonText = o.buttonText; buttonEnabled = o.buttonEnabled; }
     set |= o.set;
 }
@@ -61,6 +62,7 @@ bool CellStyle::covers(const CellStyle& o) const
     if ((f & FHAlign) && hAlign != o.hAlign) return false;
     if ((f & FVAlign) && vAlign != o.vAlign) return false;
     if ((f & FItems) && items != o.items) return false;
+    if ((f & FMaxLen) && maxLen != o.maxLen) return false;
     if ((f & FButton) && (buttonText != o.buttonText || buttonEnabled != o.buttonEnabled)) return false;
     return true;
 }

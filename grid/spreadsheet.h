@@ -38,6 +38,7 @@ struct CellStyle {
         FLock = 1u << 5, FBack = 1u << 6, FFore = 1u << 7, FFontName = 1u << 8, FFontSize = 1u << 9,
         FBold = 1u << 10, FItalic = 1u << 11, FUnderline = 1u << 12, FStrike = 1u << 13,
         FHAlign = 1u << 14, FVAlign = 1u << 15, FItems = 1u << 16, FButton = 1u << 17,
+        FMaxLen = 1u << 18,
     };
     quint32 set = 0;
     CellType type = CellType::Text;
@@ -53,6 +54,9 @@ struct CellStyle {
     HAlign hAlign = HAlign::General;
     VAlign vAlign = VAlign::Center;
     QStringList items;          // drop-down list cells
+    // Text cells: the most a cell takes as it is entered, in bytes of code
+    // page 949 as the text boxes count them (0: no limit).
+    int maxLen = 0;
     QString buttonText;         // button cells
     bool buttonEnabled = true;
 

@@ -75,6 +75,8 @@ FSRepair_save::FSRepair_save(QWidget* parent) : EntryRowForm(repairDesign(), par
     SetSpreadNumberCell(spList, ColQnt, g_nQtyDecPlaces, true, -1, true);
     SetSpreadNumberCell(spList, ColTotal, g_nAmtDecPlaces, true, -1, true);
     LockSpreadCol(spList, ColCarKey, true, true);
+    SetSpreadMaxLen(spList, ColDetails, 200);   // carrepair.details
+    SetSpreadMaxLen(spList, ColBigo, 200);      // carrepair.bigo
     lastDate_ = DateToText(seam::clock().today());
 
     connect(ufCust, &ucFindBox::AfterFind, this, [this](bool& succ) { ufCust_AfterFind(succ); });

@@ -109,51 +109,65 @@ void TestKeys::rowsByKeyboard()
 
 void TestKeys::queryTakesOpenCell_data()
 {
+    QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("rows");   // after F5: a row added elsewhere shows once the query runs
-    QTest::newRow("taken, then the query") << QStringLiteral("0999") << QStringLiteral("0999") << 3;
-    QTest::newRow("refused, no query") << QString(30, QLatin1Char('9')) << QStringLiteral("0101") << 2;
+    QTest::newRow("taken, then the query") << int(F::cCar) << QStringLiteral("0999") << QStringLiteral("carno")
+                                           << QStringLiteral("0999") << 3;
+    // The vehicle cell takes no more than the column's four characters.
+    QTest::newRow("cut, then the query") << int(F::cCar) << QString(30, QLatin1Char('9')) << QStringLiteral("carno")
+                                         << QStringLiteral("9999") << 3;
+    QTest::newRow("refused, no query") << int(F::cDate) << QStringLiteral("1399") << QStringLiteral("dealdate")
+                                       << QStringLiteral("2026-12-01") << 2;
 }
 
-// F5 with a vehicle number still being typed into a listed row.
+// F5 with a cell still being typed into a listed row.
 void TestKeys::queryTakesOpenCell()
 {
+    QFETCH(int, col);
     QFETCH(QString, typed);
+    QFETCH(QString, field);
     QFETCH(QString, stored);
     QFETCH(int, rows);
     const qint64 listed = addListed();
     F f;
     QVERIFY(showListed(f));
     afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0102"), 1, QStringLiteral("0002"));
-    f.spList->setActiveCell(F::cCar, 1);
+    f.spList->setActiveCell(col, 1);
     f.spList->setFocus();
     QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != f.spList);
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     QApplication::processEvents();
-    QCOMPARE(afix::value(QStringLiteral("SELECT carno FROM tvattend WHERE code = ?"), {listed}), stored);
+    QCOMPARE(afix::value(QStringLiteral("SELECT %1 FROM tvattend WHERE code = ?").arg(field), {listed}), stored);
     QCOMPARE(f.spList->maxRows(), rows);
-    QCOMPARE(f.spList->text(F::cCar, 1), stored);
+    QCOMPARE(f.spList->text(col, 1), stored);
     f.hide();
 }
 
 void TestKeys::workFormListKeepsTheRow_data()
 {
     QTest::addColumn<bool>("entry");      // the entry row's work form, else the listed row's
+    QTest::addColumn<int>("shows");       // the key (with its modifiers) that shows the list first; 0 none
     QTest::addColumn<int>("end");         // the key that ends the choice after Up, Up
     QTest::addColumn<QString>("form");    // the work form then
-    QTest::newRow("entry row, tab") << true << int(Qt::Key_Tab) << QStringLiteral("0");
-    QTest::newRow("entry row, enter") << true << int(Qt::Key_Return) << QStringLiteral("0");
-    QTest::newRow("listed row, escape") << false << int(Qt::Key_Escape) << QStringLiteral("1");
+    QTest::newRow("entry row, tab") << true << 0 << int(Qt::Key_Tab) << QStringLiteral("0");
+    QTest::newRow("entry row, enter") << true << 0 << int(Qt::Key_Return) << QStringLiteral("0");
+    QTest::newRow("listed row, escape") << false << 0 << int(Qt::Key_Escape) << QStringLiteral("1");
+    QTest::newRow("entry row, alt+down, tab") << true << int(Qt::AltModifier | Qt::Key_Down) << int(Qt::Key_Tab)
+                                              << QStringLiteral("0");
+    QTest::newRow("entry row, f4, tab") << true << int(Qt::Key_F4) << int(Qt::Key_Tab) << QStringLiteral("0");
 }
 
-// The work-form list open on a row: Up and Up go through its items, the key
-// that ends the choice moves on in that row, and the driver typed next is that
-// row's. The listed row above is never changed by the way.
+// The work-form list open on a row (shown or not): Up and Up go through its
+// items, the key that ends the choice moves on in that row, and the driver
+// typed next is that row's. The listed row above is never changed by the way.
 void TestKeys::workFormListKeepsTheRow()
 {
     QFETCH(bool, entry);
+    QFETCH(int, shows);
     QFETCH(int, end);
     QFETCH(QString, form);
     const qint64 listed = addListed();
@@ -170,14 +184,19 @@ void TestKeys::workFormListKeepsTheRow()
     QTRY_VERIFY((list = qobject_cast<QComboBox*>(QApplication::focusWidget())));
     QCOMPARE(f.spList->activeCol(), int(F::cForm));
     QCOMPARE(f.spList->activeRow(), row);
+    if (shows) {
+        QTest::keyClick(list, Qt::Key(shows & ~int(Qt::KeyboardModifierMask)),
+                        Qt::KeyboardModifiers(shows & int(Qt::KeyboardModifierMask)));
+        QTRY_VERIFY(list->view()->isVisible());
+    }
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QApplication::processEvents();
     }
-    QCOMPARE(QApplication::focusWidget(), list);
-    QCOMPARE(list->currentText(), QStringLiteral("0"));
+    QCOMPARE(QApplication::focusWidget(), shows ? static_cast<QWidget*>(list->view()) : list);
+    QCOMPARE(shows ? list->view()->currentIndex().data().toString() : list->currentText(), QStringLiteral("0"));
     QCOMPARE(f.spList->activeRow(), row);
-    QTest::keyClick(list, Qt::Key(end));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(end));
     QApplication::processEvents();
     QCOMPARE(f.spList->text(F::cForm, row), form);
     QCOMPARE(f.spList->activeRow(), row);

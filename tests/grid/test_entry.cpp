@@ -349,34 +349,52 @@ void TestEntry::comboTypedToTheEnd()
 
 void TestEntry::pickListKeepsKeysInTheCell_data()
 {
-    QTest::addColumn<QList<int>>("keys");   // key | modifiers, pressed in the open list
+    QTest::addColumn<QList<int>>("keys");   // key | modifiers, pressed in the open cell
+    QTest::addColumn<bool>("listShown");     // its list shown after them
     QTest::addColumn<QString>("shown");      // the item highlighted after them
     QTest::addColumn<int>("end");            // the key that ends the choice
     QTest::addColumn<QString>("cell");       // the cell's text after it
     QTest::addColumn<int>("col");            // where the keyboard is then (row 2 throughout)
-    const int up = Qt::Key_Up, down = Qt::Key_Down, ctrl = int(Qt::ControlModifier);
+    const int up = Qt::Key_Up, down = Qt::Key_Down, ctrl = int(Qt::ControlModifier), alt = int(Qt::AltModifier);
     const int tab = Qt::Key_Tab, enter = Qt::Key_Return, esc = Qt::Key_Escape;
-    QTest::newRow("up, up, tab") << QList<int>{up, up} << QStringLiteral("0") << tab << QStringLiteral("0") << 3;
-    QTest::newRow("up, enter") << QList<int>{up} << QStringLiteral("0.5") << enter << QStringLiteral("0.5") << 3;
-    QTest::newRow("up, escape") << QList<int>{up} << QStringLiteral("0.5") << esc << QStringLiteral("1") << 2;
-    QTest::newRow("down past the last") << QList<int>{down, down} << QStringLiteral("1") << tab << QStringLiteral("1") << 3;
+    QTest::newRow("up, up, tab") << QList<int>{up, up} << false << QStringLiteral("0") << tab << QStringLiteral("0") << 3;
+    QTest::newRow("up, enter") << QList<int>{up} << false << QStringLiteral("0.5") << enter << QStringLiteral("0.5") << 3;
+    QTest::newRow("up, escape") << QList<int>{up} << false << QStringLiteral("0.5") << esc << QStringLiteral("1") << 2;
+    QTest::newRow("down past the last") << QList<int>{down, down} << false << QStringLiteral("1") << tab
+                                        << QStringLiteral("1") << 3;
     QTest::newRow("up past the first, down")
-        << QList<int>{up, up, up, down} << QStringLiteral("0.5") << tab << QStringLiteral("0.5") << 3;
-    QTest::newRow("ctrl+up, ctrl+down") << QList<int>{ctrl | up, ctrl | up, ctrl | down} << QStringLiteral("0.5") << tab
-                                        << QStringLiteral("0.5") << 3;
-    QTest::newRow("page up") << QList<int>{int(Qt::Key_PageUp)} << QStringLiteral("0") << tab << QStringLiteral("0") << 3;
-    QTest::newRow("ctrl+home, end") << QList<int>{ctrl | int(Qt::Key_Home), int(Qt::Key_End)} << QStringLiteral("1")
-                                    << tab << QStringLiteral("1") << 3;
-    QTest::newRow("ctrl+home") << QList<int>{ctrl | int(Qt::Key_Home)} << QStringLiteral("0") << enter
+        << QList<int>{up, up, up, down} << false << QStringLiteral("0.5") << tab << QStringLiteral("0.5") << 3;
+    QTest::newRow("ctrl+up, ctrl+down") << QList<int>{ctrl | up, ctrl | up, ctrl | down} << false
+                                        << QStringLiteral("0.5") << tab << QStringLiteral("0.5") << 3;
+    QTest::newRow("page up") << QList<int>{int(Qt::Key_PageUp)} << false << QStringLiteral("0") << tab
+                             << QStringLiteral("0") << 3;
+    QTest::newRow("home, page down") << QList<int>{int(Qt::Key_Home), int(Qt::Key_PageDown)} << false
+                                     << QStringLiteral("1") << tab << QStringLiteral("1") << 3;
+    QTest::newRow("ctrl+home, end") << QList<int>{ctrl | int(Qt::Key_Home), int(Qt::Key_End)} << false
+                                    << QStringLiteral("1") << tab << QStringLiteral("1") << 3;
+    QTest::newRow("ctrl+home") << QList<int>{ctrl | int(Qt::Key_Home)} << false << QStringLiteral("0") << enter
                                << QStringLiteral("0") << 3;
+    // Alt+Down and F4 show the list; its own keys move in it. Tab takes the
+    // highlighted item and moves on; Enter there takes it and stays.
+    QTest::newRow("up, alt+down, tab") << QList<int>{up, alt | down} << true << QStringLiteral("0.5") << tab
+                                       << QStringLiteral("0.5") << 3;
+    QTest::newRow("alt+down, up, up, tab") << QList<int>{alt | down, up, up} << true << QStringLiteral("0") << tab
+                                           << QStringLiteral("0") << 3;
+    QTest::newRow("f4, up, shift+tab") << QList<int>{int(Qt::Key_F4), up} << true << QStringLiteral("0.5")
+                                       << int(Qt::Key_Backtab) << QStringLiteral("0.5") << 1;
+    QTest::newRow("alt+down, up, enter") << QList<int>{alt | down, up} << true << QStringLiteral("0.5") << enter
+                                         << QStringLiteral("0.5") << 2;
 }
 
 // In an open drop-down cell the vertical keys go through its items and the
-// list stays open: the value is taken by Tab or Enter (and the keyboard moves
-// on as the register does) or dropped by Escape. No key leaves the row meanwhile.
+// cell stays open; Alt+Down and F4 show its list, where the keys are the
+// list's. The value is taken by Tab or Enter (and the keyboard moves on as the
+// register does; Enter in the shown list only closes it) or dropped by
+// Escape. No key leaves the row meanwhile.
 void TestEntry::pickListKeepsKeysInTheCell()
 {
     QFETCH(QList<int>, keys);
+    QFETCH(bool, listShown);
     QFETCH(QString, shown);
     QFETCH(int, end);
     QFETCH(QString, cell);
@@ -411,12 +429,13 @@ void TestEntry::pickListKeepsKeysInTheCell()
                         Qt::KeyboardModifiers(k & int(Qt::KeyboardModifierMask)));
         QApplication::processEvents();
     }
-    QCOMPARE(QApplication::focusWidget(), cb);   // the list is still open
-    QCOMPARE(cb->currentText(), shown);
+    QCOMPARE(cb->view()->isVisible(), listShown);
+    if (!listShown) QCOMPARE(QApplication::focusWidget(), cb);   // the cell is still open
+    QCOMPARE(listShown ? cb->view()->currentIndex().data().toString() : cb->currentText(), shown);
     QCOMPARE(QStringLiteral("%1,%2").arg(g.activeCol()).arg(g.activeRow()), QStringLiteral("2,2"));
     QVERIFY(left.isEmpty());
     for (int r : {1, 3}) QCOMPARE(g.text(2, r), QStringLiteral("1"));
-    QTest::keyClick(cb, Qt::Key(end));
+    QTest::keyClick(listShown ? QApplication::focusWidget() : cb, Qt::Key(end));
     QApplication::processEvents();
     QCOMPARE(g.text(2, 2), cell);
     QCOMPARE(left, QStringList{QStringLiteral("2,2")});
@@ -689,26 +708,29 @@ void TestEntry::arrowsMoveUntilTyping_data()
 {
     QTest::addColumn<int>("from");         // column of row 2 where the keys start
     QTest::addColumn<QString>("typed");    // typed there first
+    QTest::addColumn<bool>("click");       // a click at the end of the editor's text first
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("to");           // where the keyboard is then
     QTest::addColumn<QString>("editor");   // the open editor's text then
     const int left = Qt::Key_Left, right = Qt::Key_Right;
-    QTest::newRow("left") << 3 << QString() << QList<int>{left} << 2 << QStringLiteral("b2");
-    QTest::newRow("left, left") << 3 << QString() << QList<int>{left, left} << 1 << QStringLiteral("a2");
-    QTest::newRow("right, right") << 1 << QString() << QList<int>{right, right} << 3 << QStringLiteral("c2");
-    QTest::newRow("down, left, left") << 3 << QString() << QList<int>{int(Qt::Key_Down), left, left} << 1
+    QTest::newRow("left") << 3 << QString() << false << QList<int>{left} << 2 << QStringLiteral("b2");
+    QTest::newRow("left, left") << 3 << QString() << false << QList<int>{left, left} << 1 << QStringLiteral("a2");
+    QTest::newRow("right, right") << 1 << QString() << false << QList<int>{right, right} << 3 << QStringLiteral("c2");
+    QTest::newRow("down, left, left") << 3 << QString() << false << QList<int>{int(Qt::Key_Down), left, left} << 1
                                       << QStringLiteral("a3");
-    // Once typing started the keys move in the text.
-    QTest::newRow("typed, left, right") << 2 << QStringLiteral("xy") << QList<int>{left, left, right} << 2
+    // Once typing started, or the text was clicked into, the keys move in the text.
+    QTest::newRow("typed, left, right") << 2 << QStringLiteral("xy") << false << QList<int>{left, left, right} << 2
                                         << QStringLiteral("xy");
+    QTest::newRow("clicked, left") << 2 << QString() << true << QList<int>{left} << 2 << QStringLiteral("b2");
 }
 
 // An editor that edit mode opened by itself on a cell the keyboard moved to
-// lets the arrow keys move on as long as nothing was typed into it.
+// lets the arrow keys move on as long as nothing was typed or clicked into it.
 void TestEntry::arrowsMoveUntilTyping()
 {
     QFETCH(int, from);
     QFETCH(QString, typed);
+    QFETCH(bool, click);
     QFETCH(QList<int>, keys);
     QFETCH(int, to);
     QFETCH(QString, editor);
@@ -718,6 +740,11 @@ void TestEntry::arrowsMoveUntilTyping()
         for (int c = 1; c <= 3; ++c) r.g.setText(c, row, QStringLiteral("%1%2").arg(QChar(u'a' + c - 1)).arg(row));
     QVERIFY(r.start(from, 2));
     if (!typed.isEmpty()) QTest::keyClicks(liveEditor(r.g), typed);
+    if (click) {
+        QLineEdit* e = liveEditor(r.g);
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 2, e->height() / 2));
+        QCOMPARE(e->cursorPosition(), int(e->text().size()));
+    }
     for (int k : keys) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
         QApplication::processEvents();
@@ -727,8 +754,8 @@ void TestEntry::arrowsMoveUntilTyping()
     QLineEdit* e = nullptr;
     QTRY_VERIFY((e = liveEditor(r.g)) && e->hasFocus());
     QCOMPARE(e->text(), editor);
-    if (!typed.isEmpty()) {
-        QCOMPARE(e->cursorPosition(), typed.size() - 1);
+    if (!typed.isEmpty() || click) {
+        QCOMPARE(e->cursorPosition(), editor.size() - 1);
         return;
     }
     for (int row2 = 2; row2 <= 3; ++row2)   // passed through, nothing changed on the way

@@ -18,8 +18,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 
@@ -77,6 +79,7 @@ private slots:
     void linesByKeyboard();
     void amountRange_data();
     void amountRange();
+    void pastedRemarkFitsTheColumn();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -632,6 +635,35 @@ void TestRepairRegister::amountRange()
                  qint64(0));
     }
     QCOMPARE(f->spTotal->sheet()->value(Col::ColTotal, 1), storedSum());
+}
+
+// A remark of three lines pasted into a stored line: the lines join, the
+// text is cut to the column's length as it goes in, and leaving the cell
+// stores what the cell shows, with no message.
+void TestRepairRegister::pastedRemarkFitsTheColumn()
+{
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 seq = f->RowKey(1).toLongLong();
+    f->spList->setFocus();
+    f->spList->setActiveCell(Col::ColBigo, 1);
+    QLineEdit* e = nullptr;
+    QTRY_VERIFY((e = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+    const QString first(60, QChar(u'가')), second(60, QLatin1Char('a')), third(217, QChar(u'나'));
+    const QString pasted = first + QStringLiteral("\r\n") + second + QStringLiteral("\r\n") + third;
+    QCOMPARE(pasted.size(), 341);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    const QString kept = first + second + QString(10, QChar(u'나'));   // 200 bytes
+    QCOMPARE(e->text(), kept);
+    QTest::keyClick(e, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {seq}), kept);
+    QCOMPARE(f->spList->displayText(Col::ColBigo, 1), kept);
+    QCOMPARE(env->messages.last(), QString());   // no box, none naming the database
+    f->hide();
 }
 
 QTEST_MAIN(TestRepairRegister)
