@@ -87,6 +87,12 @@ QString DbFaultText(const DbError& e)
         if (g_bDBReadOnly) return QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.");
         return QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.") + nl
                + QStringLiteral("파일과 폴더의 쓰기 권한을 확인하세요.");
+    case SQLITE_CONSTRAINT:
+        // Every CHECK of the schema is a column's length: say so, never the engine's text.
+        if (e.number == SQLITE_CONSTRAINT_CHECK)
+            return QStringLiteral("입력한 내용이 저장할 수 있는 길이를 넘어 자료를 저장하지 못했습니다.") + nl
+                   + QStringLiteral("내용을 줄여 다시 입력하세요. (한글은 한 글자당 길이가 2입니다.)");
+        return {};
     default: return {};
     }
 }

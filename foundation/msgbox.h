@@ -38,7 +38,8 @@ void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kin
                   const QString& object);
 // The one mapping from an engine fault to its Korean cause: another PC
 // saving (busy, locked), disk full, a read or write fault (I/O), a write
-// refused (read-only; a database the program opened read-only says so).
+// refused (read-only; a database the program opened read-only says so),
+// a value over its column's length (a CHECK).
 // Empty for other faults and for the program's own numbers.
 QString DbFaultText(const DbError& e);
 // The fault as a message names it: its Korean cause, else the engine's text.

@@ -28,6 +28,7 @@ private slots:
     void busyDatabase();
     void diskFull();
     void boxesWithoutTitleOfTheirOwn();
+    void overlongValueSaysItsCause();
 };
 
 namespace {
@@ -452,6 +453,34 @@ void TestDb::boxesWithoutTitleOfTheirOwn()
     QCOMPARE(env.messages.last(), QStringLiteral("Error 3021 (No current record.) in procedure P of Form F"));
     ShowInfoMsg(QStringLiteral("x"));
     QCOMPARE(env.messages.shown.last().title, g_sAppName);
+    DBTerminate();
+}
+
+void TestDb::overlongValueSaysItsCause()
+{
+    // A value over its column's length that reaches the database is refused
+    // with the cause in Korean, never the engine's constraint text.
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    {
+        SqliteDb db;
+        DbError e;
+        QVERIFY(db.open(path, pw, false, false, &e));
+        QVERIFY(db.execScript(QStringLiteral("CREATE TABLE memo(seq INTEGER PRIMARY KEY,"
+                                             " bigo TEXT CHECK(length(bigo) <= 5))"), &e));
+    }
+    QVERIFY(DBConnect(path, pw));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO memo (bigo) VALUES (?)"), {QStringLiteral("123456")}), 0);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("입력한 내용이 저장할 수 있는 길이를 넘어")));
+    QVERIFY(!env.messages.saw(QStringLiteral("CHECK")));
+    QVERIFY(!env.messages.saw(QStringLiteral("constraint")));
+    QCOMPARE(GetRecordCount(QStringLiteral("memo")), 0);
+    // Other refusals keep their own text.
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'a')")), 1);
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'b')")), 0);
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("Error ")));
     DBTerminate();
 }
 
