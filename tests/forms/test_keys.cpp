@@ -101,11 +101,25 @@ void focusOn(QWidget* form, const QString& name)
     QFAIL(qPrintable(QStringLiteral("no control ") + name));
 }
 
-// A key pressed where the keyboard is, as the user presses it.
+// A key pressed where the keyboard is, as the user presses it. With Alt, the
+// Alt key goes down (as a keyboard reports it, Alt held) and up around it, so
+// the menu bar's Alt handling sees what it sees from a keyboard.
 void pressWhereFocused(QWidget* fallback, Qt::Key key, Qt::KeyboardModifiers mods)
 {
-    QWidget* to = QApplication::focusWidget();
-    QTest::keyClick(to ? to : fallback, key, mods);
+    const auto where = [fallback] { return QApplication::focusWidget() ? QApplication::focusWidget() : fallback; };
+    const bool alt = mods & Qt::AltModifier;
+    if (alt) {
+        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        over.ignore();
+        QApplication::sendEvent(where(), &over);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(where(), &down);
+    }
+    QTest::keyClick(where(), key, mods);
+    if (alt) {
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(where(), &up);
+    }
     settle();
 }
 
@@ -336,9 +350,11 @@ void TestFormKeys::childKeysComeFirst()
     QStringList seen;
     for (const QString& d : std::as_const(env.modal.opened)) seen << QStringLiteral("dialog: ") + d;
     for (const fake::ShownMessage& b : std::as_const(env.messages.shown)) seen << QStringLiteral("box: ") + b.text.section(QStringLiteral("\r\n"), 0, 0);
-    if (QAction* a = m.main->menuBar()->activeAction(); a && a->menu() && a->menu()->isVisible()) {
-        seen << QStringLiteral("menu: ") + a->menu()->objectName();
-        a->menu()->hide();
+    // A menu opened, or a menu bar left waiting for the keyboard.
+    if (QAction* a = m.main->menuBar()->activeAction()) {
+        const bool open = a->menu() && a->menu()->isVisible();
+        seen << (open ? QStringLiteral("menu: ") + a->menu()->objectName() : QStringLiteral("menu bar active"));
+        if (open) a->menu()->hide();
     }
     QCOMPARE(seen.join(QStringLiteral(" | ")), outcome);
     QVERIFY(FindOpenForm(form));
