@@ -6,6 +6,7 @@
 #include "msgbox.h"
 #include "programfolder.h"
 #include "seams.h"
+#include "toolcommands.h"
 #include "zntext.h"
 #include "znbase.h"
 
@@ -253,7 +254,7 @@ void FrmZipcode::btnDBUpdate_Click()
     if (base.isEmpty())
         info(QStringLiteral("다운로드 주소가 설정되지 않았습니다."));
     else
-        seam::shell().open(base + QStringLiteral("/download/zipcode/adozip/dbPost.zip"));
+        OpenURL(base + QStringLiteral("/download/zipcode/adozip/dbPost.zip"));
     reject();
 }
 

@@ -38,6 +38,11 @@ CopyOutcome CopyFilesWithProgress(const QString& source, const QString& destinat
 bool ShellCopyFiles(const QString& source, const QString& destination,
                     ICopyProgress* progress = nullptr);
 
+// The Korean reason of a failed file write in dir, from the system's error
+// number (disk full, the folder cannot be written or is missing), for every
+// box that reports a file the program could not write.
+QString FileWriteFailureReason(const QString& dir, int errnoValue = 0);
+
 // The progress display ShellCopyFiles uses when its caller gives none (the
 // application installs its progress window at start; none: no display).
 using CopyProgressFactory = std::function<std::unique_ptr<ICopyProgress>()>;

@@ -13,9 +13,11 @@
 #include "startup.h"
 #include "toolcommands.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -384,18 +386,57 @@ bool isCtrlF4(const QKeyEvent* e)
     return e->key() == Qt::Key_F4 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
+// The control's own access key, as Alt+key would press it.
+bool hasMnemonic(const QString& text, const QKeySequence& key)
+{
+    return !text.isEmpty() && QKeySequence::mnemonic(text) == key;
+}
+
+// The window of the area (its form, the sub-window's widget) that w lies inside, below it.
+QWidget* formAbove(QWidget* w)
+{
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget()); sub && sub->widget() == p) return p;
+    return nullptr;
+}
+
 }  // namespace
+
+QAction* FrmMain::menuAccessKey(const QKeyEvent* e) const
+{
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+    if (e->key() < Qt::Key_A || e->key() > Qt::Key_Z) return nullptr;
+    const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(e->key())));
+    for (QAction* a : menuBar()->actions())
+        if (a->isVisible() && a->isEnabled() && hasMnemonic(a->text(), key)) return a;
+    return nullptr;
+}
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // Where the desktop binds Ctrl+F4 to a child's system-menu "Close", that
-    // shortcut would come before the form: the key goes the usual way instead.
-    if (event->type() == QEvent::ShortcutOverride && isCtrlF4(static_cast<QKeyEvent*>(event))) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && area_->isAncestorOf(w)) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !area_->isAncestorOf(w)) return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool ctrlF4 = isCtrlF4(key);
+    // A child window's keys come before the main window's shortcuts: where the
+    // desktop binds Ctrl+F4 to a child's system-menu "Close", and the menu
+    // bar's access keys (Alt+E, Alt+H, ...), which a form may use itself.
+    if (type == QEvent::ShortcutOverride) {
+        if (ctrlF4 || menuAccessKey(key)) {
             event->accept();
             return true;
         }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    // A drop-down box opens its list on F4 and keeps F4 with any key held as
+    // well: Ctrl+F4 goes on to its form and the main window, as from any other
+    // control. The form sees the menu bar's access keys before its controls
+    // (a drop-down would take the letter to pick an item, a text box type it).
+    if ((ctrlF4 && qobject_cast<QComboBox*>(w)) || (menuAccessKey(key) && formAbove(w))) {
+        event->ignore();  // the control passes it on to its parent
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -409,6 +450,22 @@ void FrmMain::keyPressEvent(QKeyEvent* event)
             sub->close();
             return;
         }
+    }
+    // A menu bar's access key the active child has no use for: a button of the
+    // child's own with that access key, else the menu bar's item.
+    if (QAction* item = menuAccessKey(event)) {
+        const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+        if (QMdiSubWindow* sub = area_->activeSubWindow()) {
+            for (QAbstractButton* b : sub->findChildren<QAbstractButton*>()) {
+                if (b->isVisibleTo(sub) && b->isEnabled() && hasMnemonic(b->text(), key)) {
+                    b->click();
+                    return;
+                }
+            }
+        }
+        if (item->menu()) menuBar()->setActiveAction(item);
+        else item->trigger();
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }

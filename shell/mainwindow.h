@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -48,6 +49,8 @@ private:
     void buildStatusBar();
     void fillWindowMenu();
     void addWindowKeys();
+    // The menu bar's item whose access key the event is (Alt+letter), or nullptr.
+    QAction* menuAccessKey(const QKeyEvent* e) const;
 
     QMdiArea* area_;
     QMenu* mnuWindow_ = nullptr;

@@ -1,5 +1,6 @@
 #include "excelexport.h"
 
+#include "filecopy.h"
 #include "msgbox.h"
 #include "paginator.h"
 #include "programfolder.h"

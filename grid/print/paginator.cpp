@@ -1,5 +1,7 @@
 #include "paginator.h"
 
+#include "filecopy.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -481,17 +483,6 @@ void BeginPointPainter(QPainter& p, double zoom)
     p.scale(k, k);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-}
-
-QString FileWriteFailureReason(const QString& dir, int errnoValue)
-{
-    const bool full = errnoValue == ENOSPC || errnoValue == EDQUOT;
-    if (full) return QStringLiteral("디스크 공간이 부족합니다.");
-    if (errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS)
-        return QStringLiteral("폴더에 쓸 권한이 없습니다.") + QStringLiteral("\r\n") + dir;
-    if (errnoValue == ENOENT || errnoValue == ENOTDIR)
-        return QStringLiteral("폴더가 없습니다.") + QStringLiteral("\r\n") + dir;
-    return QStringLiteral("파일을 쓸 수 없습니다.") + QStringLiteral("\r\n") + dir;
 }
 
 namespace {

@@ -89,5 +89,3 @@ void BeginPointPainter(QPainter& p, double zoom = 1.0);
 // A PDF printer (output file set) writes through a temporary file that replaces the
 // target only when complete; on failure *error says why in Korean and no file is left.
 bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QString* error = nullptr);
-// Korean reason of a failed file write in dir (disk full, or cannot write).
-QString FileWriteFailureReason(const QString& dir, int errnoValue = 0);

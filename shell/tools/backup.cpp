@@ -1,6 +1,7 @@
 #include "backup.h"
 
 #include "appglobals.h"
+#include "filecopy.h"
 #include "globals.h"
 #include "installsettings.h"
 #include "mdbfunc.h"
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,21 @@ QString errText(sqlite3* db, int rc)
 {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     return QStringLiteral("(") + QString::number(rc) + QStringLiteral(") ") + msg;
+}
+
+// A backup file that could not be written says why as any other file the
+// program writes (the folder cannot be written, the disk is full); other
+// faults keep the engine's text.
+QString writeFailure(const QString& folder, int rc, int systemErrno, const QString& engineText)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL: return FileWriteFailureReason(folder, ENOSPC);
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_IOERR: return FileWriteFailureReason(folder, systemErrno);
+    default: return engineText;
+    }
 }
 
 // The first free name for a backup in the folder (two backups in one second
@@ -99,13 +118,20 @@ bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTar
         QFile::remove(part);
         QFile::remove(part + QStringLiteral("-journal"));
     };
+    // Made here by the system call itself, whose error tells why the folder
+    // refuses a file (the engine's open retries read-only and loses it); the
+    // engine takes the empty file for a new database.
+    const int fd = ::open(QFile::encodeName(part).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return failWith(FileWriteFailureReason(target.absolutePath(), errno));
+    ::close(fd);
 
     {
         SqliteDb dest;
         DbError e;
         if (!dest.open(part, sPassword, false, true, &e)) {
             cleanup();
-            return failWith(QStringLiteral("백업 파일을 만들 수 없습니다: ") + e.description);
+            return failWith(writeFailure(target.absolutePath(), e.number, 0,
+                                         QStringLiteral("백업 파일을 만들 수 없습니다: ") + e.description));
         }
         sqlite3_backup* b = sqlite3_backup_init(dest.handle(), "main", src.handle(), "main");
         if (!b) {
@@ -129,7 +155,9 @@ bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTar
         }
         const int rcFinish = sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE || rcFinish != SQLITE_OK) {
-            const QString why = errText(dest.handle(), rc != SQLITE_DONE ? rc : rcFinish);
+            const int failed = rc != SQLITE_DONE ? rc : rcFinish;
+            const QString why = writeFailure(target.absolutePath(), failed, sqlite3_system_errno(dest.handle()),
+                                             errText(dest.handle(), failed));
             dest.close();
             cleanup();
             return failWith(why);

@@ -4,6 +4,7 @@
 
 #include "appglobals.h"
 #include "installsettings.h"
+#include "msgbox.h"
 #include "programfolder.h"
 #include "seams.h"
 
@@ -37,9 +38,15 @@ QString RemoteSupportURL()
 
 void OpenURL(const QString& sURL)
 {
-    // No failure is reported: the desktop opens the address or it does not.
     if (sURL.isEmpty()) return;
-    seam::shell().open(sURL);
+    // The desktop's opener may find no program for the address, and says so
+    // only when it ends: the user is then given the address to open by hand.
+    seam::shell().openThen(sURL, [sURL](bool opened) {
+        if (opened) return;
+        ShowWarnMsg(QStringLiteral("주소를 열 프로그램을 찾지 못했습니다.\r\n")
+                        + QStringLiteral("웹 브라우저에서 아래 주소를 직접 여십시오.\r\n\r\n") + sURL,
+                    AppTitle());
+    });
 }
 
 void GoURL(const QString& sURL, const QString& sPrompt, bool bNoAsk)

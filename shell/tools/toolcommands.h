@@ -29,6 +29,8 @@ void GoHomePage();
 void GoRemoteSupport();
 // Asks sPrompt (unless bNoAsk), then opens the address with the desktop.
 void GoURL(const QString& sURL, const QString& sPrompt, bool bNoAsk);
+// Opens the address with the desktop; when no program opened it (the answer
+// may come later), a box says so and shows the address.
 void OpenURL(const QString& sURL);
 // The addresses from install.ini: HomePage (the host, opened as http:// when it
 // names no scheme) and RemoteSupportBase followed by "/orvel"; "" when unset.

@@ -490,6 +490,14 @@ void TestLookups::zipWindowAndDownload()
     // The next lookup opens the database again.
     QString zip, addr;
     QVERIFY(FindZipcode(QStringLiteral("135080"), zip, addr));
+    // No program opens the download: the address is shown to open by hand.
+    const auto asked = env.messages.shown.size();
+    env.shell.result = false;
+    env.messages.answer(seam::kResYes);
+    f->btnDBUpdate_Click();
+    QCOMPARE(env.messages.shown.size(), asked + 2);
+    QCOMPARE(env.messages.last(), QStringLiteral("주소를 열 프로그램을 찾지 못했습니다.\r\n웹 브라우저에서 아래 주소를 직접 여십시오.\r\n\r\n"
+                                                 "https://dl.example.kr/download/zipcode/adozip/dbPost.zip"));
 }
 
 void TestLookups::zipMissingFileThenReopen()

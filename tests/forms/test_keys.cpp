@@ -1,16 +1,31 @@
 // The forms' function keys with and without Shift, Ctrl and Alt: which
 // action runs, or nothing (Ctrl+F4 closes a window and must never delete).
+#include "attendanceforms.h"
 #include "attendreports.h"
+#include "basedataforms.h"
 #include "dbfixture.h"
 #include "fboffice_save.h"
 #include "fbcos_save.h"
+#include "formregistry.h"
 #include "fsattend_save.h"
 #include "globals.h"
 #include "listparts.h"
+#include "mainwindow.h"
 #include "mdbfunc.h"
+#include "personnelforms.h"
+#include "repairforms.h"
+#include "sagoforms.h"
+#include "statisticsforms.h"
+#include "vehicleforms.h"
 #include "zntext.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -26,6 +41,86 @@ QString pressAndSee(TestEnv& env, QWidget* form, int key, Qt::KeyboardModifiers 
     if (!env.messages.shown.isEmpty()) return QStringLiteral("box: ") + env.messages.last();
     if (!env.notice.shown.isEmpty()) return QStringLiteral("notice: ") + env.notice.shown.last();
     return QString();
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
+// The program's main window with every subsystem's forms, one employee, one
+// vehicle and one accident on file (so the lists open on a row, not in their
+// add dialog).
+struct MainWithForms {
+    explicit MainWithForms(TestEnv& env)
+    {
+        dbfix::openNew(env);
+        g_sUserCode = QStringLiteral("00");
+        dbfix::exec(QStringLiteral("INSERT INTO tvinsa_mast (code, name, tvocode) VALUES ('0001', '김철수', 1)"));
+        dbfix::car(QStringLiteral("서울70바1001"), QStringLiteral("1001"));
+        dbfix::exec(QStringLiteral("INSERT INTO tvsago_mast (ucode, tvocode, dealdate) VALUES ('0001', 1, '2024-03-04')"));
+        LoadOfficeNames();
+        LoadInsaBaseCode();
+        ClearFormRegistry();
+        RegisterBaseDataForms();
+        RegisterPersonnelForms();
+        RegisterVehicleForms();
+        RegisterAccidentForms();
+        RegisterAttendanceForms();
+        RegisterRepairForms();
+        RegisterStatisticsForms();
+        main = new FrmMain;
+        main->show();
+        main->activateWindow();
+    }
+    ~MainWithForms()
+    {
+        main->mdiArea()->closeAllSubWindows();
+        QCoreApplication::processEvents();
+        delete main.data();
+        ClearFormRegistry();
+        DBTerminate();
+    }
+    QPointer<FrmMain> main;
+};
+
+// Puts the keyboard on the form's control of that name (or tool tip); "" leaves it where it is.
+void focusOn(QWidget* form, const QString& name)
+{
+    if (name.isEmpty()) return;
+    for (QWidget* c : form->findChildren<QWidget*>()) {
+        if (c->objectName() == name || c->toolTip() == name) {
+            c->setFocus();
+            settle();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no control ") + name));
+}
+
+// A key pressed where the keyboard is, as the user presses it. With Alt, the
+// Alt key goes down (as a keyboard reports it, Alt held) and up around it, so
+// the menu bar's Alt handling sees what it sees from a keyboard.
+void pressWhereFocused(QWidget* fallback, Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    const auto where = [fallback] { return QApplication::focusWidget() ? QApplication::focusWidget() : fallback; };
+    const bool alt = mods & Qt::AltModifier;
+    if (alt) {
+        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        over.ignore();
+        QApplication::sendEvent(where(), &over);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(where(), &down);
+    }
+    QTest::keyClick(where(), key, mods);
+    if (alt) {
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(where(), &up);
+    }
+    settle();
 }
 
 // A stand-in list form: its keys go through the list forms' handler.
@@ -53,6 +148,10 @@ private slots:
     void keys();
     void recordDialogEnterOnButton_data();
     void recordDialogEnterOnButton();
+    void ctrlF4ClosesWhereverTheFocusIs_data();
+    void ctrlF4ClosesWhereverTheFocusIs();
+    void childKeysComeFirst_data();
+    void childKeysComeFirst();
 };
 
 void TestFormKeys::keys_data()
@@ -155,6 +254,110 @@ void TestFormKeys::recordDialogEnterOnButton()
         QCOMPARE(env.messages.shown.isEmpty() ? QString() : env.messages.last(), box);
     }
     DBTerminate();
+}
+
+void TestFormKeys::ctrlF4ClosesWhereverTheFocusIs_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("focus");  // a control's name; "" where the window opens
+    // These open with the focus in their workplace list, a box that takes no typing.
+    for (const char* f : {"FR71005", "FR22005", "FR32015", "FR32020", "FR32025", "FR41035"})
+        QTest::newRow(f) << QString::fromLatin1(f) << QString();
+    QTest::newRow("FR22005 in the grid") << QStringLiteral("FR22005") << QStringLiteral("spList");
+    QTest::newRow("FBCar_admin in the workplace list") << QStringLiteral("FBCar_admin") << QStringLiteral("cmbAreaPart");
+    QTest::newRow("FBCar_admin in the search word") << QStringLiteral("FBCar_admin") << QStringLiteral("htName");
+}
+
+// Ctrl+F4 right after a window opens closes it, whatever control has the keyboard.
+void TestFormKeys::ctrlF4ClosesWhereverTheFocusIs()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, focus);
+    TestEnv env;
+    MainWithForms m(env);
+    QVERIFY(QTest::qWaitForWindowActive(m.main));
+    QCOMPARE(OpenMenuForm(form), 1);
+    settle();
+    QWidget* w = FindOpenForm(form);
+    QVERIFY(w);
+    focusOn(w, focus);
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY(f && w->isAncestorOf(f));
+    const QString where = QString::fromLatin1(f->metaObject()->className()) + QLatin1Char(' ') + f->objectName();
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    env.messages.shown.clear();
+    pressWhereFocused(m.main, Qt::Key_F4, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!sub, qPrintable(QStringLiteral("still open; the focus was in ") + where));
+    QVERIFY(!FindOpenForm(form));
+    QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.last()));
+}
+
+void TestFormKeys::childKeysComeFirst_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("focus");  // a control's name; "" where the window opens
+    QTest::addColumn<int>("key");        // with Alt, unless the row's name says Ctrl
+    QTest::addColumn<QString>("outcome");
+    const QString remote = QStringLiteral("box: 원격지원서비스 주소가 설정되어 있지 않습니다.");
+    const QString home = QStringLiteral("box: 고객지원센터 홈페이지 주소가 설정되어 있지 않습니다.");
+    // The lists edit the selected record with Alt+E, wherever the keyboard is.
+    for (const char* f : {"FBInsa_admin", "FBCar_admin", "FBSaGo_admin", "FBOffice_admin"}) {
+        const QString dialog = QStringLiteral("dialog: ") + QString::fromLatin1(f).replace(QStringLiteral("_admin"), QStringLiteral("_save"));
+        QTest::addRow("%s Alt+E", f) << QString::fromLatin1(f) << QString() << int(Qt::Key_E) << dialog;
+        QTest::addRow("%s Alt+E in the grid", f) << QString::fromLatin1(f) << QStringLiteral("spList") << int(Qt::Key_E) << dialog;
+        if (QByteArray(f) != "FBOffice_admin")
+            QTest::addRow("%s Alt+E in the search word", f) << QString::fromLatin1(f) << QStringLiteral("htName") << int(Qt::Key_E) << dialog;
+        // Keys the list does not use stay the menu bar's.
+        QTest::addRow("%s Alt+H", f) << QString::fromLatin1(f) << QString() << int(Qt::Key_H) << home;
+        QTest::addRow("%s Alt+T", f) << QString::fromLatin1(f) << QString() << int(Qt::Key_T) << QStringLiteral("menu: mnuTool");
+        QTest::addRow("%s Alt+W", f) << QString::fromLatin1(f) << QString() << int(Qt::Key_W) << QStringLiteral("menu: mnuWindow");
+    }
+    QTest::newRow("FBInsa_admin Alt+E in the workplace list")
+        << QStringLiteral("FBInsa_admin") << QStringLiteral("cmbAreaPart") << int(Qt::Key_E) << QStringLiteral("dialog: FBInsa_save");
+    // The register's Ctrl+F4 deletes a detail row, also from its workplace list.
+    QTest::newRow("FBInsa_admin Ctrl+F4 in the workplace list")
+        << QStringLiteral("FBInsa_admin") << QStringLiteral("cmbAreaPart") << int(Qt::Key_F4)
+        << QStringLiteral("box: 먼저 그리드에서 삭제할 자료를 선택하세요.");
+    // A report has no Alt+E of its own: the menu bar's runs.
+    QTest::newRow("FR22005 Alt+E") << QStringLiteral("FR22005") << QString() << int(Qt::Key_E) << remote;
+    QTest::newRow("FR22005 Alt+H") << QStringLiteral("FR22005") << QString() << int(Qt::Key_H) << home;
+    QTest::newRow("FR41035 Alt+T") << QStringLiteral("FR41035") << QString() << int(Qt::Key_T) << QStringLiteral("menu: mnuTool");
+}
+
+// A child window's own keys come first, wherever its keyboard is: its Alt keys
+// before the menu bar's access keys (which still run where the active child
+// does not use the key), its Ctrl+F4 before the window's closing.
+void TestFormKeys::childKeysComeFirst()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    TestEnv env;
+    MainWithForms m(env);
+    QVERIFY(QTest::qWaitForWindowActive(m.main));
+    QCOMPARE(OpenMenuForm(form), 1);
+    settle();
+    QWidget* w = FindOpenForm(form);
+    QVERIFY(w);
+    focusOn(w, focus);
+    QVERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    env.messages.shown.clear();
+    env.modal.opened.clear();
+    const bool ctrl = QByteArray(QTest::currentDataTag()).contains("Ctrl+");
+    pressWhereFocused(m.main, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::AltModifier);
+    QStringList seen;
+    for (const QString& d : std::as_const(env.modal.opened)) seen << QStringLiteral("dialog: ") + d;
+    for (const fake::ShownMessage& b : std::as_const(env.messages.shown)) seen << QStringLiteral("box: ") + b.text.section(QStringLiteral("\r\n"), 0, 0);
+    // A menu opened, or a menu bar left waiting for the keyboard.
+    if (QAction* a = m.main->menuBar()->activeAction()) {
+        const bool open = a->menu() && a->menu()->isVisible();
+        seen << (open ? QStringLiteral("menu: ") + a->menu()->objectName() : QStringLiteral("menu bar active"));
+        if (open) a->menu()->hide();
+    }
+    QCOMPARE(seen.join(QStringLiteral(" | ")), outcome);
+    QVERIFY(FindOpenForm(form));
 }
 
 QTEST_MAIN(TestFormKeys)

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QDialog>
 #include <QLabel>
@@ -113,6 +114,8 @@ private slots:
     void childWindowKeys_data();
     void childWindowKeys();
     void systemMenuKey();
+    void menuAccessKeysAfterTheChilds_data();
+    void menuAccessKeysAfterTheChilds();
     void ctrlTabInChildsDialog_data();
     void ctrlTabInChildsDialog();
     void captionWithMaximisedChild_data();
@@ -544,6 +547,71 @@ void MainWindowTest::systemMenuKey()
     pressKey(w, Qt::Key_Minus, Qt::AltModifier);
     QTRY_VERIFY(sub->systemMenu()->isVisible());
     sub->systemMenu()->hide();
+}
+
+void MainWindowTest::menuAccessKeysAfterTheChilds_data()
+{
+    QTest::addColumn<int>("key");  // with Alt
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("ran");  // "button", "form" or the box shown
+    const QString home = QStringLiteral("고객지원센터 홈페이지로 이동하시겠습니까?");
+    const QString remote = QStringLiteral("원격지원서비스");
+    for (const char* focus : {"field", "list"}) {
+        const QString f = QString::fromLatin1(focus);
+        QTest::addRow("button's own Alt+H, in the %s", focus) << int(Qt::Key_H) << f << QStringLiteral("button");
+        QTest::addRow("form's own Alt+W, in the %s", focus) << int(Qt::Key_W) << f << QStringLiteral("form");
+        QTest::addRow("menu bar's Alt+E, in the %s", focus) << int(Qt::Key_E) << f << remote;
+    }
+}
+
+// The active child's own access keys (a button's, the form's key handling)
+// come before the menu bar's; the menu bar's run where the child has none.
+void MainWindowTest::menuAccessKeysAfterTheChilds()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    QFETCH(QString, ran);
+    struct Form : QWidget {
+        QLineEdit* field = new QLineEdit(this);
+        QComboBox* list = new QComboBox(this);
+        QPushButton* button = new QPushButton(QStringLiteral("도움(&H)"), this);
+        QStringList ran;
+        Form()
+        {
+            auto* box = new QVBoxLayout(this);
+            for (QWidget* c : {static_cast<QWidget*>(field), static_cast<QWidget*>(list), static_cast<QWidget*>(button)})
+                box->addWidget(c);
+            list->addItems({QStringLiteral("0 전지역"), QStringLiteral("1 본사"), QStringLiteral("2 서울")});
+            connect(button, &QPushButton::clicked, this, [this] { ran << QStringLiteral("button"); });
+        }
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if (e->key() == Qt::Key_W && e->modifiers() == Qt::AltModifier) {
+                ran << QStringLiteral("form");
+                return;
+            }
+            QWidget::keyPressEvent(e);
+        }
+    };
+    Form* form = nullptr;
+    RegisterForm(
+        QStringLiteral("FR41015"), [&form]() -> QWidget* { return form = new Form; }, FormKind::MdiChild);
+    FrmMain* w = openMain(QStringLiteral("00"));
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->RunMenuItem(QStringLiteral("FR41015"));
+    QVERIFY(form);
+    QWidget* at = focus == QLatin1String("list") ? static_cast<QWidget*>(form->list) : form->field;
+    at->setFocus();
+    QTRY_VERIFY(at->hasFocus());
+    env->messages.answer(seam::kResNo);
+    pressKey(w, Qt::Key(key), Qt::AltModifier);
+    QStringList seen = form->ran;
+    for (const fake::ShownMessage& m : std::as_const(env->messages.shown)) seen << m.text;
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen.first().startsWith(ran), qPrintable(seen.first()));
+    // Nothing typed or picked on the way.
+    QCOMPARE(form->field->text(), QString());
+    QCOMPARE(form->list->currentIndex(), 0);
 }
 
 void MainWindowTest::captionWithMaximisedChild_data()

@@ -4,6 +4,7 @@
 
 #include "backup.h"
 #include "programfolder.h"
+#include "smalldisk.h"
 #include "toolcommands.h"
 
 #include <QPushButton>
@@ -97,6 +98,8 @@ private slots:
 
     void snapshotWhileAnotherConnectionWrites();
     void failingTargetReportsFailure();
+    void unwritableTargetSaysWhy_data();
+    void unwritableTargetSaysWhy();
     void backupCommand();
     void refusedOnAnyClient();
     void exitDialog_data();
@@ -178,6 +181,37 @@ void ToolsBackupTest::failingTargetReportsFailure()
     QVERIFY(!ExecBackUp(bkDisk, false, QString(), QString()));
     QVERIFY(env.messages.last().startsWith(QStringLiteral("데이터 백업이 실패되었습니다.\r\n")));
     QCOMPARE(QDir(folder).entryList({QStringLiteral("dbMain_*")}, QDir::Files), QStringList());
+    QVERIFY(!BackupDone());
+}
+
+void ToolsBackupTest::unwritableTargetSaysWhy_data()
+{
+    QTest::addColumn<bool>("readOnly");  // else a disk too small for the copy
+    QTest::addColumn<QString>("cause");  // "@" the folder
+    QTest::newRow("folder that cannot be written") << true << QStringLiteral("폴더에 쓸 권한이 없습니다.\r\n@");
+    QTest::newRow("full disk") << false << QStringLiteral("디스크 공간이 부족합니다.");
+}
+
+// A backup the chosen folder cannot take says why in Korean, never in the
+// engine's words, and leaves nothing there.
+void ToolsBackupTest::unwritableTargetSaysWhy()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, cause);
+    TestEnv env;
+    openInstallation(env);
+    const QString folder = env.home() + QStringLiteral("/usb");
+    SmallDisk disk(folder, QStringLiteral("64k"), readOnly);
+    if (!disk.mounted()) {
+        if (!readOnly) QSKIP("mounting a small tmpfs needs root");
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    QVERIFY(QFileInfo(g_sDBPath + QStringLiteral("/dbMain.mdb")).size() > 64 * 1024);
+    env.fileDialogs.answers = {folder};
+    QVERIFY(!ExecBackUp(bkDisk, false, QString(), QString()));
+    QCOMPARE(env.messages.last(), QStringLiteral("데이터 백업이 실패되었습니다.\r\n") + cause.replace(QLatin1Char('@'), folder));
+    QCOMPARE(env.messages.shown.last().style, seam::kOkOnly | seam::kExclamation);
+    QCOMPARE(disk.files(), QStringList());
     QVERIFY(!BackupDone());
 }
 

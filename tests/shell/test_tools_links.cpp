@@ -35,18 +35,24 @@ void ToolsLinksTest::links_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("opened");  // "" nothing
+    QTest::addColumn<bool>("opens");      // a program of the desktop opens it
     QTest::newRow("home page") << false << QStringLiteral("www.tovan.example") << int(seam::kResYes)
-                               << QStringLiteral("http://www.tovan.example");
+                               << QStringLiteral("http://www.tovan.example") << true;
     QTest::newRow("home page with its scheme") << false << QStringLiteral("https://www.tovan.example")
-                                               << int(seam::kResYes) << QStringLiteral("https://www.tovan.example");
-    QTest::newRow("home page declined") << false << QStringLiteral("www.tovan.example") << int(seam::kResNo) << QString();
+                                               << int(seam::kResYes) << QStringLiteral("https://www.tovan.example") << true;
+    QTest::newRow("home page declined") << false << QStringLiteral("www.tovan.example") << int(seam::kResNo) << QString() << true;
     QTest::newRow("remote support") << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResYes)
-                                    << QStringLiteral("https://rs.tovan.example/orvel");
+                                    << QStringLiteral("https://rs.tovan.example/orvel") << true;
     QTest::newRow("remote support declined") << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResNo)
-                                             << QString();
+                                             << QString() << true;
+    // No program for the address: the user is told, with the address to open by hand.
+    QTest::newRow("home page, no program") << false << QStringLiteral("www.tovan.example") << int(seam::kResYes)
+                                           << QStringLiteral("http://www.tovan.example") << false;
+    QTest::newRow("remote support, no program") << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResYes)
+                                                << QStringLiteral("https://rs.tovan.example/orvel") << false;
     // No address: nothing is asked, the box says the address is missing.
-    QTest::newRow("remote support not set") << true << QString() << int(seam::kResYes) << QString();
-    QTest::newRow("home page not set") << false << QStringLiteral("  ") << int(seam::kResYes) << QString();
+    QTest::newRow("remote support not set") << true << QString() << int(seam::kResYes) << QString() << true;
+    QTest::newRow("home page not set") << false << QStringLiteral("  ") << int(seam::kResYes) << QString() << true;
 }
 
 void ToolsLinksTest::links()
@@ -55,12 +61,21 @@ void ToolsLinksTest::links()
     QFETCH(QString, setting);
     QFETCH(int, answer);
     QFETCH(QString, opened);
+    QFETCH(bool, opens);
     TestEnv env;
+    env.shell.result = opens;
     install(env.home(), remote ? QString() : setting, remote ? setting : QString(), QString());
     env.messages.answer(answer);
     remote ? GoRemoteSupport() : GoHomePage();
-    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown.size(), opens ? 1 : 2);
     QCOMPARE(env.messages.shown.last().title, QStringLiteral("인사관리"));
+    if (!opens) {
+        QCOMPARE(env.shell.opened, QStringList{opened});
+        QCOMPARE(env.messages.last(), QStringLiteral("주소를 열 프로그램을 찾지 못했습니다.\r\n")
+                                          + QStringLiteral("웹 브라우저에서 아래 주소를 직접 여십시오.\r\n\r\n") + opened);
+        QCOMPARE(env.messages.shown.last().style, seam::kOkOnly | seam::kExclamation);
+        return;
+    }
     if (setting.trimmed().isEmpty()) {
         QCOMPARE(env.messages.last(),
                  remote ? QStringLiteral("원격지원서비스 주소가 설정되어 있지 않습니다.\r\n"

@@ -1,5 +1,6 @@
-// A tiny tmpfs mounted over a folder, so writes fail with a full disk.
-// Mounting needs root; without it the tests that need one skip.
+// A tiny tmpfs mounted over a folder, so writes fail with a full disk, or a
+// read-only one, so nothing can be written there. Mounting needs root;
+// without it the tests that need one skip.
 #pragma once
 
 #include <QDir>
@@ -8,12 +9,14 @@
 
 class SmallDisk {
 public:
-    explicit SmallDisk(const QString& dir, const QString& size = QStringLiteral("64k")) : dir_(dir)
+    explicit SmallDisk(const QString& dir, const QString& size = QStringLiteral("64k"), bool readOnly = false)
+        : dir_(dir)
     {
         QDir().mkpath(dir);
         if (geteuid() != 0) return;
+        const QString options = (readOnly ? QStringLiteral("ro,size=") : QStringLiteral("size=")) + size;
         mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                               QStringLiteral("-o"), QStringLiteral("size=") + size,
+                                                               QStringLiteral("-o"), options,
                                                                QStringLiteral("tmpfs"), dir}) == 0;
     }
     ~SmallDisk()
