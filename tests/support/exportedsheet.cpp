@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <functional>
 
 namespace testexcel {
 
@@ -129,6 +130,28 @@ QString WidthDifference(grid::SpreadGrid* g, const QVector<Column>& columns)
     return {};
 }
 
+namespace {
+// Every cell of the first sheet that holds a value: its place, its type
+// attribute ("s" a shared string, "" or "n" a number) and the value's text.
+void forEachCell(const QString& xlsx, const std::function<void(int, int, const QString&, const QString&)>& fn)
+{
+    QXmlStreamReader x(unzip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    int col = 0, row = 0;
+    QString type;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement()) continue;
+        if (x.name() == QLatin1String("c")) {
+            cellRef(x.attributes().value(QLatin1String("r")).toString(), &col, &row);
+            type = x.attributes().value(QLatin1String("t")).toString();
+        } else if (x.name() == QLatin1String("v")) {
+            fn(col, row, type, x.readElementText());
+        }
+    }
+}
+
+}  // namespace
+
 Table ReadSheet(const QString& xlsx)
 {
     QStringList strings;
@@ -150,24 +173,13 @@ Table ReadSheet(const QString& xlsx)
         }
     }
     Table t;
-    QXmlStreamReader x(unzip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
-    int col = 0, row = 0;
-    QString type;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement()) continue;
-        if (x.name() == QLatin1String("c")) {
-            cellRef(x.attributes().value(QLatin1String("r")).toString(), &col, &row);
-            type = x.attributes().value(QLatin1String("t")).toString();
-        } else if (x.name() == QLatin1String("v")) {
-            const QString v = x.readElementText();
-            const QString text = type == QLatin1String("s") ? strings.value(v.toInt()) : numberText(v.toDouble());
-            if (t.size() <= row) t.resize(row + 1);
-            QStringList& r = t[row];
-            while (r.size() <= col) r << QString();
-            r[col] = text;
-        }
-    }
+    forEachCell(xlsx, [&](int col, int row, const QString& type, const QString& v) {
+        const QString text = type == QLatin1String("s") ? strings.value(v.toInt()) : numberText(v.toDouble());
+        if (t.size() <= row) t.resize(row + 1);
+        QStringList& r = t[row];
+        while (r.size() <= col) r << QString();
+        r[col] = text;
+    });
     for (QStringList& r : t) trim(r);
     return t;
 }
@@ -175,19 +187,9 @@ Table ReadSheet(const QString& xlsx)
 QSet<QPoint> ReadNumberCells(const QString& xlsx)
 {
     QSet<QPoint> out;
-    QXmlStreamReader x(unzip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
-    int col = 0, row = 0;
-    QString type;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement()) continue;
-        if (x.name() == QLatin1String("c")) {
-            cellRef(x.attributes().value(QLatin1String("r")).toString(), &col, &row);
-            type = x.attributes().value(QLatin1String("t")).toString();
-        } else if (x.name() == QLatin1String("v") && (type.isEmpty() || type == QLatin1String("n"))) {
-            out.insert(QPoint(col, row));
-        }
-    }
+    forEachCell(xlsx, [&](int col, int row, const QString& type, const QString&) {
+        if (type.isEmpty() || type == QLatin1String("n")) out.insert(QPoint(col, row));
+    });
     return out;
 }
 
