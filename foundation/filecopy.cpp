@@ -134,6 +134,14 @@ bool ShellCopyFiles(const QString& source, const QString& destination, ICopyProg
     return false;
 }
 
+int WriteErrnoOf(const QString& message, int saved)
+{
+    if (saved == ENOSPC || saved == EDQUOT) return saved;
+    for (int e : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, ENOENT, ENOTDIR})
+        if (message.contains(qt_error_string(e))) return e;
+    return saved;
+}
+
 QString FileWriteFailureReason(const QString& dir, int errnoValue)
 {
     const bool full = errnoValue == ENOSPC || errnoValue == EDQUOT;

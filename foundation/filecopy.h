@@ -42,6 +42,10 @@ bool ShellCopyFiles(const QString& source, const QString& destination,
 // number (disk full, the folder cannot be written or is missing), for every
 // box that reports a file the program could not write.
 QString FileWriteFailureReason(const QString& dir, int errnoValue = 0);
+// The errno behind a failed file write: saved where it already says the disk
+// is full, else the one the failure's message names (errno may be gone by
+// the time a library reports), else saved.
+int WriteErrnoOf(const QString& message, int saved);
 
 // The progress display ShellCopyFiles uses when its caller gives none (the
 // application installs its progress window at start; none: no display).

@@ -104,9 +104,7 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
     const QString dir = target.absolutePath();
     // A failure of the file itself: its cause in Korean (errno, or read back from the message).
     auto failFile = [&](int number, const QString& text, int err) {
-        for (int e : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, ENOENT, ENOTDIR})
-            if (err != ENOSPC && err != EDQUOT && text.contains(qt_error_string(e))) err = e;
-        if (writeFailure) *writeFailure = FileWriteFailureReason(dir, err);
+        if (writeFailure) *writeFailure = FileWriteFailureReason(dir, WriteErrnoOf(text, err));
         return fail(number, text);
     };
     // libxlsxwriter writes to a name of its own beside the target; the target is then

@@ -486,16 +486,6 @@ void BeginPointPainter(QPainter& p, double zoom)
 }
 
 namespace {
-// The errno behind a failed file operation, read back from its message when it is gone.
-int errnoOf(const QFileDevice& f, int saved)
-{
-    if (saved == ENOSPC || saved == EDQUOT) return saved;
-    const QString msg = f.errorString();
-    for (int e : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, ENOENT, ENOTDIR})
-        if (msg.contains(qt_error_string(e))) return e;
-    return saved;
-}
-
 void renderRange(QPainter& p, QPagedPaintDevice& dev, const Paginator& pg, int from, int to)
 {
     for (int i = from; i <= to; ++i) {
@@ -530,7 +520,7 @@ bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QStrin
         file.setDirectWriteFallback(false);
         errno = 0;
         auto fail = [&](int saved) {
-            const int e = errnoOf(file, saved);
+            const int e = WriteErrnoOf(file.errorString(), saved);
             file.cancelWriting();
             if (error)
                 *error = QStringLiteral("PDF 파일을 저장하지 못했습니다.\r\n") + FileWriteFailureReason(dir, e)

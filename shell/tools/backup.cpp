@@ -23,8 +23,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -112,18 +110,20 @@ bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTar
 
     // Written under a temporary name, renamed only when complete and sound.
     const QString part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile::remove(part + QStringLiteral("-journal"));
     auto cleanup = [&part]() {
         QFile::remove(part);
         QFile::remove(part + QStringLiteral("-journal"));
     };
-    // Made here by the system call itself, whose error tells why the folder
-    // refuses a file (the engine's open retries read-only and loses it); the
-    // engine takes the empty file for a new database.
-    const int fd = ::open(QFile::encodeName(part).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0) return failWith(FileWriteFailureReason(target.absolutePath(), errno));
-    ::close(fd);
+    cleanup();
+    // Made here, where the failure tells why the folder refuses a file (the
+    // engine's open retries read-only and loses it); the engine takes the
+    // empty file for a new database.
+    {
+        QFile made(part);
+        errno = 0;
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return failWith(FileWriteFailureReason(target.absolutePath(), WriteErrnoOf(made.errorString(), errno)));
+    }
 
     {
         SqliteDb dest;
