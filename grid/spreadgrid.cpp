@@ -332,11 +332,7 @@ public:
             open->hidePopup();
             if (item.isValid()) open->setCurrentIndex(item.row());
             const bool back = ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
-            const bool was = grid_->tabCtrl_;
-            grid_->tabCtrl_ = ke->modifiers() & Qt::ControlModifier;
-            emit commitData(open);
-            emit closeEditor(open, back ? EditPreviousItem : EditNextItem);
-            grid_->tabCtrl_ = was;
+            commitAndMove(open, back ? EditPreviousItem : EditNextItem, ke->modifiers() & Qt::ControlModifier);
             return true;
         }
         if (ev->type() == QEvent::KeyPress) {
@@ -378,11 +374,7 @@ public:
                 else if (ke->key() == Qt::Key_Backtab) hint = EditPreviousItem;
                 else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) hint = SubmitModelCache;
                 if (hint != NoHint) {
-                    const bool was = grid_->tabCtrl_;
-                    if (tab) grid_->tabCtrl_ = ke->modifiers() & Qt::ControlModifier;
-                    emit commitData(le);
-                    emit closeEditor(le, hint);
-                    grid_->tabCtrl_ = was;
+                    commitAndMove(le, hint, tab ? bool(ke->modifiers() & Qt::ControlModifier) : grid_->tabCtrl_);
                     return true;
                 }
             }
@@ -399,6 +391,16 @@ public:
     }
 
 private:
+    // Takes the editor's value and closes it with a move; ctrlTab (Ctrl held
+    // with Tab) makes the move leave the grid.
+    void commitAndMove(QWidget* editor, EndEditHint hint, bool ctrlTab)
+    {
+        const bool was = grid_->tabCtrl_;
+        grid_->tabCtrl_ = ctrlTab;
+        emit commitData(editor);
+        emit closeEditor(editor, hint);
+        grid_->tabCtrl_ = was;
+    }
     // Moves the highlighted item of a closed drop-down for a vertical key,
     // without taking it; false for other keys (Alt+Down opens the list).
     static bool pickStep(QComboBox* cb, const QKeyEvent* ke)
