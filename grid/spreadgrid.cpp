@@ -13,6 +13,7 @@
 #include <QDoubleValidator>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -317,8 +318,10 @@ public:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         // A click into the editor places the caret, and a syllable being composed
-        // is typing: the arrow keys edit from then on.
-        if ((ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::InputMethod) && obj == grid_->editor_)
+        // or committed is typing: the arrow keys edit from then on. An input
+        // method also sends events with no text (focus, a key it passed on),
+        // which are not.
+        if (obj == grid_->editor_ && (ev->type() == QEvent::MouseButtonPress || carriesText(ev)))
             grid_->editUntouched_ = false;
         // Tab and Shift+Tab in the shown list of a drop-down cell take the
         // highlighted item and move on, as they do with the list closed; the
@@ -391,6 +394,12 @@ public:
     }
 
 private:
+    static bool carriesText(const QEvent* ev)
+    {
+        if (ev->type() != QEvent::InputMethod) return false;
+        const auto* im = static_cast<const QInputMethodEvent*>(ev);
+        return !im->preeditString().isEmpty() || !im->commitString().isEmpty();
+    }
     // Takes the editor's value and closes it with a move; ctrlTab (Ctrl held
     // with Tab) makes the move leave the grid.
     void commitAndMove(QWidget* editor, EndEditHint hint, bool ctrlTab)

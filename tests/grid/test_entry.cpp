@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QMenu>
@@ -709,19 +710,33 @@ void TestEntry::arrowsMoveUntilTyping_data()
     QTest::addColumn<int>("from");         // column of row 2 where the keys start
     QTest::addColumn<QString>("typed");    // typed there first
     QTest::addColumn<bool>("click");       // a click at the end of the editor's text first
+    QTest::addColumn<bool>("ime");         // an input-method event first, with:
+    QTest::addColumn<QString>("preedit");  // the syllable it composes (none: an event with no text)
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("to");           // where the keyboard is then
     QTest::addColumn<QString>("editor");   // the open editor's text then
     const int left = Qt::Key_Left, right = Qt::Key_Right;
-    QTest::newRow("left") << 3 << QString() << false << QList<int>{left} << 2 << QStringLiteral("b2");
-    QTest::newRow("left, left") << 3 << QString() << false << QList<int>{left, left} << 1 << QStringLiteral("a2");
-    QTest::newRow("right, right") << 1 << QString() << false << QList<int>{right, right} << 3 << QStringLiteral("c2");
-    QTest::newRow("down, left, left") << 3 << QString() << false << QList<int>{int(Qt::Key_Down), left, left} << 1
-                                      << QStringLiteral("a3");
-    // Once typing started, or the text was clicked into, the keys move in the text.
-    QTest::newRow("typed, left, right") << 2 << QStringLiteral("xy") << false << QList<int>{left, left, right} << 2
-                                        << QStringLiteral("xy");
-    QTest::newRow("clicked, left") << 2 << QString() << true << QList<int>{left} << 2 << QStringLiteral("b2");
+    const QString none;
+    QTest::newRow("left") << 3 << none << false << false << none << QList<int>{left} << 2 << QStringLiteral("b2");
+    QTest::newRow("left, left") << 3 << none << false << false << none << QList<int>{left, left} << 1
+                                << QStringLiteral("a2");
+    QTest::newRow("right, right") << 1 << none << false << false << none << QList<int>{right, right} << 3
+                                  << QStringLiteral("c2");
+    QTest::newRow("down, left, left") << 3 << none << false << false << none
+                                      << QList<int>{int(Qt::Key_Down), left, left} << 1 << QStringLiteral("a3");
+    // An input method (ibus) sends events with no text; they are not typing.
+    QTest::newRow("empty input method event, left, left")
+        << 3 << none << false << true << none << QList<int>{left, left} << 1 << QStringLiteral("a2");
+    QTest::newRow("empty input method event, right, right")
+        << 1 << none << false << true << none << QList<int>{right, right} << 3 << QStringLiteral("c2");
+    // Once typing started (a syllable being composed too), or the text was
+    // clicked into, the keys move in the text.
+    QTest::newRow("typed, left, right") << 2 << QStringLiteral("xy") << false << false << none
+                                        << QList<int>{left, left, right} << 2 << QStringLiteral("xy");
+    QTest::newRow("clicked, left") << 2 << none << true << false << none << QList<int>{left} << 2
+                                   << QStringLiteral("b2");
+    QTest::newRow("composing, left") << 2 << none << false << true << QStringLiteral("ㅎ") << QList<int>{left} << 2
+                                     << QString();   // the syllable replaces the cell's text
 }
 
 // An editor that edit mode opened by itself on a cell the keyboard moved to
@@ -731,6 +746,8 @@ void TestEntry::arrowsMoveUntilTyping()
     QFETCH(int, from);
     QFETCH(QString, typed);
     QFETCH(bool, click);
+    QFETCH(bool, ime);
+    QFETCH(QString, preedit);
     QFETCH(QList<int>, keys);
     QFETCH(int, to);
     QFETCH(QString, editor);
@@ -745,6 +762,10 @@ void TestEntry::arrowsMoveUntilTyping()
         QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 2, e->height() / 2));
         QCOMPARE(e->cursorPosition(), int(e->text().size()));
     }
+    if (ime) {
+        QInputMethodEvent im(preedit, {});
+        QApplication::sendEvent(liveEditor(r.g), &im);
+    }
     for (int k : keys) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
         QApplication::processEvents();
@@ -758,6 +779,7 @@ void TestEntry::arrowsMoveUntilTyping()
         QCOMPARE(e->cursorPosition(), editor.size() - 1);
         return;
     }
+    if (!preedit.isEmpty()) return;
     for (int row2 = 2; row2 <= 3; ++row2)   // passed through, nothing changed on the way
         for (int c = 1; c <= 3; ++c) QCOMPARE(r.g.text(c, row2), QStringLiteral("%1%2").arg(QChar(u'a' + c - 1)).arg(row2));
 }
