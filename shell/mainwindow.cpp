@@ -14,6 +14,7 @@
 #include "toolcommands.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,6 +97,8 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent), area_(new MainArea(this
 {
     setObjectName(kMainName);
     area_->setObjectName(QStringLiteral("MDIArea"));
+    // A closed child gives way to the one active before it, as on a desktop.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
@@ -227,9 +230,8 @@ void FrmMain::addWindowKeys()
         const char* name;
         std::function<void()> run;
     } keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_F6), "actNextWindow", [this] { area_->activateNextSubWindow(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), "actPreviousWindow",
-         [this] { area_->activatePreviousSubWindow(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_F6), "actNextWindow", [this] { stepChild(1); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), "actPreviousWindow", [this] { stepChild(-1); }},
         {QKeySequence(Qt::ALT | Qt::Key_Minus), "actSystemMenu",
          [this] {
              if (QMdiSubWindow* sub = area_->activeSubWindow()) sub->showSystemMenu();
@@ -242,6 +244,24 @@ void FrmMain::addWindowKeys()
         a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, k.run);
         addAction(a);
+    }
+}
+
+void FrmMain::stepChild(int by)
+{
+    // Round the children in the order they were opened: the area's own
+    // order is the activation history, kept for what comes forward after a close.
+    const QList<QMdiSubWindow*> subs = area_->subWindowList(QMdiArea::CreationOrder);
+    const int n = int(subs.size());
+    if (n == 0) return;
+    int at = int(subs.indexOf(area_->currentSubWindow()));
+    if (at < 0) at = n - 1;
+    for (int i = 1; i <= n; ++i) {
+        QMdiSubWindow* next = subs[((at + by * i) % n + n) % n];
+        if (!next->isHidden()) {
+            area_->setActiveSubWindow(next);
+            return;
+        }
     }
 }
 
@@ -392,6 +412,51 @@ bool hasMnemonic(const QString& text, const QKeySequence& key)
     return !text.isEmpty() && QKeySequence::mnemonic(text) == key;
 }
 
+// The drop-down box whose shown list w lies in: the list is a window of its
+// own, outside the box's window.
+QComboBox* listBoxOf(QWidget* w)
+{
+    QWidget* list = w ? w->window() : nullptr;
+    if (!list || list->windowType() != Qt::Popup) return nullptr;
+    auto* box = qobject_cast<QComboBox*>(list->parentWidget());
+    return box && box->view() && box->view()->window() == list ? box : nullptr;
+}
+
+// Keys a shown drop-down list uses itself: moving through its items, taking
+// or dropping one (F4 and Alt+Up/Down close it), typing to find one, and the
+// modifier keys alone.
+bool listKeepsKey(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    case Qt::Key_F4:
+        return mods == Qt::NoModifier;
+    default:
+        break;
+    }
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) return false;
+    return !(mods & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 // The window of the area (its form, the sub-window's widget) that w lies inside, below it.
 QWidget* formAbove(QWidget* w)
 {
@@ -417,8 +482,23 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !area_->isAncestorOf(w)) return QMainWindow::eventFilter(watched, event);
+    if (!w) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    // A drop-down box of a child shows its list (a search box whenever it has
+    // the focus): the list keeps the keys it uses; any other key closes it and
+    // goes to the box as with the list closed, so that the form's keys, a
+    // button's access key and the menu bar's act the same. Closed while the
+    // shortcut check asks, the list leaves the child's shortcuts to match.
+    if (QComboBox* box = listBoxOf(w); box && area_->isAncestorOf(box)) {
+        if (listKeepsKey(key)) return QMainWindow::eventFilter(watched, event);
+        if (box->view()->isVisible()) box->hidePopup();
+        QKeyEvent again(type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QApplication::sendEvent(box, &again);
+        event->setAccepted(type == QEvent::KeyPress || again.isAccepted());
+        return true;
+    }
+    if (!area_->isAncestorOf(w)) return QMainWindow::eventFilter(watched, event);
     const bool ctrlF4 = isCtrlF4(key);
     // A child window's keys come before the main window's shortcuts: where the
     // desktop binds Ctrl+F4 to a child's system-menu "Close", and the menu

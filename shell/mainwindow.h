@@ -49,6 +49,8 @@ private:
     void buildStatusBar();
     void fillWindowMenu();
     void addWindowKeys();
+    // Ctrl+F6 (1) and Ctrl+Shift+F6 (-1): the next or previous child as opened.
+    void stepChild(int by);
     // The menu bar's item whose access key the event is (Alt+letter), or nullptr.
     QAction* menuAccessKey(const QKeyEvent* e) const;
 

@@ -8,6 +8,7 @@
 #include "popnotice.h"
 #include "programfolder.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -116,6 +117,10 @@ private slots:
     void systemMenuKey();
     void menuAccessKeysAfterTheChilds_data();
     void menuAccessKeysAfterTheChilds();
+    void keysWithAListShown_data();
+    void keysWithAListShown();
+    void closedChildGivesWayToTheOneBefore_data();
+    void closedChildGivesWayToTheOneBefore();
     void ctrlTabInChildsDialog_data();
     void ctrlTabInChildsDialog();
     void captionWithMaximisedChild_data();
@@ -535,6 +540,55 @@ void MainWindowTest::ctrlTabInChildsDialog()
     QCOMPARE(field->ctrlTabs, reaches ? 1 : 0);
 }
 
+void MainWindowTest::closedChildGivesWayToTheOneBefore_data()
+{
+    QTest::addColumn<QStringList>("forward");   // windows opened or brought forward, in turn
+    QTest::addColumn<QString>("way");           // how the last one closes
+    QTest::addColumn<QString>("comes");         // the window that comes forward then
+    const QStringList opened{QStringLiteral("FR41015"), QStringLiteral("FR41020"), QStringLiteral("FR41025")};
+    QTest::newRow("opened from the one before, Ctrl+F4") << opened << QStringLiteral("Ctrl+F4") << opened[1];
+    QTest::newRow("opened from the one before, its own 닫기") << opened << QStringLiteral("닫기") << opened[1];
+    QTest::newRow("opened from the one before, the close box") << opened << QStringLiteral("close box") << opened[1];
+    // Neither the first opened nor the one opened before it.
+    const QStringList back{QStringLiteral("FR41015"), QStringLiteral("FR41020"), QStringLiteral("FR41025"),
+                           QStringLiteral("FR41035"), QStringLiteral("FR41020"), QStringLiteral("FR41035")};
+    QTest::newRow("brought forward before, Ctrl+F4") << back << QStringLiteral("Ctrl+F4") << back[4];
+}
+
+// Closing the active child brings forward the window that was active before it.
+void MainWindowTest::closedChildGivesWayToTheOneBefore()
+{
+    QFETCH(QStringList, forward);
+    QFETCH(QString, way);
+    QFETCH(QString, comes);
+    for (const QString& f : forward)
+        RegisterForm(
+            f,
+            []() -> QWidget* {
+                auto* form = new QWidget;
+                (new QVBoxLayout(form))->addWidget(new QLineEdit(form));
+                return form;
+            },
+            FormKind::MdiChild);
+    FrmMain* w = openMain(QStringLiteral("00"));
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    for (const QString& f : forward) w->RunMenuItem(f);
+    QMdiSubWindow* last = w->mdiArea()->activeSubWindow();
+    QCOMPARE(last->widget()->objectName(), forward.last());
+    QPointer<QMdiSubWindow> frame = last;
+    if (way == QLatin1String("Ctrl+F4")) pressKey(w, Qt::Key_F4, Qt::ControlModifier);
+    else if (way == QLatin1String("닫기")) last->widget()->close();
+    else last->close();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(frame.isNull());
+    QVERIFY(w->mdiArea()->activeSubWindow());
+    QCOMPARE(w->mdiArea()->activeSubWindow()->widget()->objectName(), comes);
+    QVERIFY(w->mdiArea()->activeSubWindow()->widget()->isAncestorOf(QApplication::focusWidget()));
+}
+
 void MainWindowTest::systemMenuKey()
 {
     registerProbe(QStringLiteral("FR41015"));
@@ -552,37 +606,51 @@ void MainWindowTest::systemMenuKey()
 void MainWindowTest::menuAccessKeysAfterTheChilds_data()
 {
     QTest::addColumn<int>("key");  // with Alt
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<QString>("ran");  // "button", "form" or the box shown
+    QTest::addColumn<QString>("focus");   // "field", "list" or "shown list" (the drop-down's list open)
+    QTest::addColumn<bool>("behind");     // a window behind the active one has the same buttons
+    QTest::addColumn<QString>("ran");  // "button", "닫기", "form" or the box shown
     const QString home = QStringLiteral("고객지원센터 홈페이지로 이동하시겠습니까?");
     const QString remote = QStringLiteral("원격지원서비스");
-    for (const char* focus : {"field", "list"}) {
+    for (const char* focus : {"field", "list", "shown list"}) {
         const QString f = QString::fromLatin1(focus);
-        QTest::addRow("button's own Alt+H, in the %s", focus) << int(Qt::Key_H) << f << QStringLiteral("button");
-        QTest::addRow("form's own Alt+W, in the %s", focus) << int(Qt::Key_W) << f << QStringLiteral("form");
-        QTest::addRow("menu bar's Alt+E, in the %s", focus) << int(Qt::Key_E) << f << remote;
+        QTest::addRow("button's own Alt+H, in the %s", focus) << int(Qt::Key_H) << f << false << QStringLiteral("button");
+        QTest::addRow("button's own Alt+C, in the %s", focus) << int(Qt::Key_C) << f << false << QStringLiteral("닫기");
+        QTest::addRow("form's own Alt+W, in the %s", focus) << int(Qt::Key_W) << f << false << QStringLiteral("form");
+        QTest::addRow("menu bar's Alt+E, in the %s", focus) << int(Qt::Key_E) << f << false << remote;
     }
+    // Only the active window's own button is pressed.
+    QTest::newRow("button's own Alt+H, a window behind has one") << int(Qt::Key_H) << QStringLiteral("field") << true
+                                                                 << QStringLiteral("button");
+    QTest::newRow("button's own Alt+C, a window behind has one") << int(Qt::Key_C) << QStringLiteral("field") << true
+                                                                 << QStringLiteral("닫기");
+    QTest::newRow("button's own Alt+H in the shown list, a window behind has one")
+        << int(Qt::Key_H) << QStringLiteral("shown list") << true << QStringLiteral("button");
 }
 
 // The active child's own access keys (a button's, the form's key handling)
-// come before the menu bar's; the menu bar's run where the child has none.
+// come before the menu bar's; the menu bar's run where the child has none. A
+// drop-down's shown list closes and changes none of that.
 void MainWindowTest::menuAccessKeysAfterTheChilds()
 {
     QFETCH(int, key);
     QFETCH(QString, focus);
+    QFETCH(bool, behind);
     QFETCH(QString, ran);
     struct Form : QWidget {
         QLineEdit* field = new QLineEdit(this);
         QComboBox* list = new QComboBox(this);
         QPushButton* button = new QPushButton(QStringLiteral("도움(&H)"), this);
+        QPushButton* close = new QPushButton(QStringLiteral("닫기(&C)"), this);
         QStringList ran;
         Form()
         {
             auto* box = new QVBoxLayout(this);
-            for (QWidget* c : {static_cast<QWidget*>(field), static_cast<QWidget*>(list), static_cast<QWidget*>(button)})
+            for (QWidget* c : {static_cast<QWidget*>(field), static_cast<QWidget*>(list), static_cast<QWidget*>(button),
+                               static_cast<QWidget*>(close)})
                 box->addWidget(c);
             list->addItems({QStringLiteral("0 전지역"), QStringLiteral("1 본사"), QStringLiteral("2 서울")});
             connect(button, &QPushButton::clicked, this, [this] { ran << QStringLiteral("button"); });
+            connect(close, &QPushButton::clicked, this, [this] { ran << QStringLiteral("닫기"); });
         }
         void keyPressEvent(QKeyEvent* e) override
         {
@@ -594,24 +662,112 @@ void MainWindowTest::menuAccessKeysAfterTheChilds()
         }
     };
     Form* form = nullptr;
+    Form* back = nullptr;
+    RegisterForm(
+        QStringLiteral("FR41015"), [&form]() -> QWidget* { return form = new Form; }, FormKind::MdiChild);
+    RegisterForm(
+        QStringLiteral("FBSaGo_admin"), [&back]() -> QWidget* { return back = new Form; }, FormKind::MdiChild);
+    FrmMain* w = openMain(QStringLiteral("00"));
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (behind) w->RunMenuItem(QStringLiteral("FBSaGo_admin"));
+    w->RunMenuItem(QStringLiteral("FR41015"));
+    QVERIFY(form);
+    QWidget* at = focus.endsWith(QLatin1String("list")) ? static_cast<QWidget*>(form->list) : form->field;
+    at->setFocus();
+    QTRY_VERIFY(at->hasFocus());
+    if (focus == QLatin1String("shown list")) {
+        form->list->showPopup();
+        QTRY_VERIFY(form->list->view()->isVisible());
+    }
+    env->messages.answer(seam::kResNo);
+    pressKey(w, Qt::Key(key), Qt::AltModifier);
+    // A button pressed by its own shortcut shows itself down for a moment first.
+    QTRY_VERIFY(!form->ran.isEmpty() || !env->messages.shown.isEmpty());
+    QStringList seen = form->ran;
+    for (const fake::ShownMessage& m : std::as_const(env->messages.shown)) seen << m.text;
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen.first().startsWith(ran), qPrintable(seen.first()));
+    if (back) QCOMPARE(back->ran, QStringList());
+    // Nothing typed or picked on the way, and the list closed.
+    QCOMPARE(form->field->text(), QString());
+    QCOMPARE(form->list->currentIndex(), 0);
+    QVERIFY(!form->list->view()->isVisible());
+}
+
+void MainWindowTest::keysWithAListShown_data()
+{
+    QTest::addColumn<QList<int>>("keys");   // key | modifiers, pressed in the shown list
+    QTest::addColumn<bool>("formCtrlF4");   // the form binds Ctrl+F4 itself
+    QTest::addColumn<QString>("ran");       // what the form saw, or "closed" (the child)
+    QTest::addColumn<bool>("shown");        // the list still shown
+    QTest::addColumn<int>("item");          // the box's item then
+    const int ctrlF4 = int(Qt::ControlModifier) | Qt::Key_F4;
+    QTest::newRow("Ctrl+F4: the form's") << QList<int>{ctrlF4} << true << QStringLiteral("Ctrl+F4") << false << 0;
+    QTest::newRow("Ctrl+F4: closes the child") << QList<int>{ctrlF4} << false << QStringLiteral("closed") << false << 0;
+    QTest::newRow("F5: the form's") << QList<int>{int(Qt::Key_F5)} << false << QStringLiteral("F5") << false << 0;
+    // The list's own keys.
+    QTest::newRow("down") << QList<int>{int(Qt::Key_Down)} << true << QString() << true << 0;
+    QTest::newRow("down, enter") << QList<int>{int(Qt::Key_Down), int(Qt::Key_Return)} << true << QString() << false
+                                 << 1;
+    QTest::newRow("down, escape") << QList<int>{int(Qt::Key_Down), int(Qt::Key_Escape)} << true << QString() << false
+                                  << 0;
+    QTest::newRow("f4") << QList<int>{int(Qt::Key_F4)} << true << QString() << false << 0;
+}
+
+// With a drop-down's list shown, the form's keys close the list and reach the
+// form (and the main window) as with the list closed; the list keeps its own.
+void MainWindowTest::keysWithAListShown()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, formCtrlF4);
+    QFETCH(QString, ran);
+    QFETCH(bool, shown);
+    QFETCH(int, item);
+    struct Form : QWidget {
+        QComboBox* list = new QComboBox(this);
+        bool ownCtrlF4 = false;
+        QStringList ran;
+        Form()
+        {
+            (new QVBoxLayout(this))->addWidget(list);
+            list->addItems({QStringLiteral("0 전지역"), QStringLiteral("1 본사"), QStringLiteral("2 서울")});
+        }
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) ran << QStringLiteral("F5");
+            else if (ownCtrlF4 && e->key() == Qt::Key_F4 && e->modifiers() == Qt::ControlModifier)
+                ran << QStringLiteral("Ctrl+F4");
+            else QWidget::keyPressEvent(e);
+        }
+    };
+    Form* form = nullptr;
     RegisterForm(
         QStringLiteral("FR41015"), [&form]() -> QWidget* { return form = new Form; }, FormKind::MdiChild);
     FrmMain* w = openMain(QStringLiteral("00"));
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->RunMenuItem(QStringLiteral("FR41015"));
     QVERIFY(form);
-    QWidget* at = focus == QLatin1String("list") ? static_cast<QWidget*>(form->list) : form->field;
-    at->setFocus();
-    QTRY_VERIFY(at->hasFocus());
-    env->messages.answer(seam::kResNo);
-    pressKey(w, Qt::Key(key), Qt::AltModifier);
-    QStringList seen = form->ran;
-    for (const fake::ShownMessage& m : std::as_const(env->messages.shown)) seen << m.text;
-    QCOMPARE(seen.size(), 1);
-    QVERIFY2(seen.first().startsWith(ran), qPrintable(seen.first()));
-    // Nothing typed or picked on the way.
-    QCOMPARE(form->field->text(), QString());
-    QCOMPARE(form->list->currentIndex(), 0);
+    form->ownCtrlF4 = formCtrlF4;
+    QPointer<QMdiSubWindow> frame = w->mdiArea()->activeSubWindow();
+    QPointer<QComboBox> list = form->list;
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    for (int k : keys) {
+        pressKey(w, Qt::Key(k & ~int(Qt::KeyboardModifierMask)), Qt::KeyboardModifiers(k & int(Qt::KeyboardModifierMask)));
+        QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (ran == QLatin1String("closed")) {
+        QVERIFY(frame.isNull());
+        return;
+    }
+    QVERIFY(frame);
+    QCOMPARE(form->ran.join(u','), ran);
+    QCOMPARE(list->view()->isVisible(), shown);
+    QCOMPARE(list->currentIndex(), item);
+    if (shown) list->hidePopup();
 }
 
 void MainWindowTest::captionWithMaximisedChild_data()
