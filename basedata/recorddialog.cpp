@@ -5,6 +5,7 @@
 #include "formhelpers.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "numutil.h"
 #include "popnotice.h"
 #include "programfolder.h"
 #include "rights.h"
@@ -222,7 +223,7 @@ QVariant RecordDialog::FieldValue(const RecordField& f) const
     case RecordField::fkText: return qobject_cast<ZnText*>(f.control)->Text();
     case RecordField::fkNumber: {
         const double v = textrules::NumericValue(qobject_cast<ZnText*>(f.control)->Text());
-        if (f.decimals <= 0) return qint64(std::llround(v));
+        if (f.decimals <= 0) return WholeFigure(v);
         const double scale = std::pow(10.0, f.decimals);
         return std::round(v * scale) / scale;
     }
@@ -255,9 +256,9 @@ void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
     switch (f.kind) {
     case RecordField::fkText: qobject_cast<ZnText*>(f.control)->SetText(stored.toString()); return;
     case RecordField::fkNumber: {
-        const double v = stored.toDouble();
-        qobject_cast<ZnText*>(f.control)->SetText(f.decimals > 0 ? QString::number(v, 'f', f.decimals)
-                                                                  : QString::number(std::llround(v)));
+        // Shown as stored, whatever its size: a save refuses it past the range.
+        qobject_cast<ZnText*>(f.control)->SetText(
+            f.decimals > 0 ? QString::number(stored.toDouble(), 'f', f.decimals) : WholeFigureText(stored));
         return;
     }
     case RecordField::fkDate: qobject_cast<ZnDate*>(f.control)->SetText(stored.toString()); return;
@@ -498,6 +499,14 @@ bool RecordDialog::LeaveCheck()
 bool RecordDialog::CheckFields()
 {
     for (const RecordField& f : std::as_const(fields_)) {
+        // A figure past the range (stored so by an older version) is not saved again.
+        if (f.kind == RecordField::fkNumber) {
+            auto* box = qobject_cast<ZnText*>(f.control);
+            if (box->FigureFits()) continue;
+            ShowInfoMsg(ZnText::OutOfRangeText());
+            box->setFocus();
+            return false;
+        }
         if (f.kind != RecordField::fkDate) continue;
         if (ZnDateBox* bad = refusedDateBox(qobject_cast<ZnDateBase*>(f.control))) {
             refuseDate(bad);

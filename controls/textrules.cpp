@@ -1,5 +1,7 @@
 #include "textrules.h"
 
+#include "numutil.h"
+
 #include <QTime>
 #include <cmath>
 
@@ -96,6 +98,50 @@ QString FormatNumber(double value, bool separators, int nDec)
     return neg ? QLatin1Char('-') + body : body;
 }
 
+bool NumberTextFits(const QString& s)
+{
+    double v = 0;
+    if (parseNumber(s, &v)) return FitsNumberCell(v);
+    // Not read as a number: past the range only by its count of whole digits.
+    static const qsizetype maxDigits = QString::number(kNumberCellLimit, 'f', 0).size();
+    qsizetype digits = 0;
+    for (QChar c : s) {
+        if (c == QLatin1Char('.')) break;
+        if (c.unicode() >= '0' && c.unicode() <= '9' && (digits > 0 || c != QLatin1Char('0'))) ++digits;
+    }
+    return digits <= maxDigits;
+}
+
+QString RegroupNumberText(const QString& raw, bool separators)
+{
+    QString s = raw.trimmed();
+    s.remove(QLatin1Char(','));
+    QString sign;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        if (s.at(0) == QLatin1Char('-')) sign = QStringLiteral("-");
+        s.remove(0, 1);
+    }
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    QString intPart = dot < 0 ? s : s.left(dot);
+    const QString frac = dot < 0 ? QString() : s.mid(dot);
+    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0'))) intPart.remove(0, 1);
+    if (intPart.isEmpty()) intPart = QStringLiteral("0");
+    if (separators)
+        for (qsizetype pos = intPart.size() - 3; pos > 0; pos -= 3) intPart.insert(pos, QLatin1Char(','));
+    return sign + intPart + frac;
+}
+
+namespace {
+// The live form of a numeric text: within the range through its value,
+// past it from its own digits.
+QString liveText(const QString& text, int nDecPlace)
+{
+    if (!IsNumeric(text)) return text;
+    if (!NumberTextFits(text)) return RegroupNumberText(text, true);
+    return FormatNumber(NumericValue(text), true, nDecPlace);
+}
+}  // namespace
+
 LiveResult LiveFormat(const QString& text, int caret, int nDecPlace)
 {
     LiveResult r;
@@ -105,12 +151,11 @@ LiveResult LiveFormat(const QString& text, int caret, int nDecPlace)
     if (nDecPlace > 0 && p > 0) surplus = n - p - nDecPlace;
     QString newText;
     if (surplus > 0) {
-        const QString cut = text.left(n - surplus);
-        newText = IsNumeric(cut) ? FormatNumber(NumericValue(cut), true, nDecPlace) : cut;
+        newText = liveText(text.left(n - surplus), nDecPlace);
     } else if (text == QLatin1String("-") || text == QLatin1String("-0")) {
         newText = text;
     } else {
-        newText = IsNumeric(text) ? FormatNumber(NumericValue(text), true, nDecPlace) : text;
+        newText = liveText(text, nDecPlace);
     }
     r.text = newText;
     r.caret = caret;

@@ -19,6 +19,14 @@ double NumericValue(const QString& s);
 double LeadingValue(const QString& s);
 // "#,##0" / "0" with nDec decimals ("#,##0.00"), halves away from zero.
 QString FormatNumber(double value, bool separators, int nDec);
+// Whether a number box's text stays within the number cells' range
+// (±kNumberCellLimit, numutil.h). A text that is no number yet ("", "-")
+// passes; one with more whole digits than a double reads does not.
+bool NumberTextFits(const QString& s);
+// A numeric text with its separators put back, or taken out, from its own
+// digits: a figure past the range is shown as it is, never as what a double
+// makes of it.
+QString RegroupNumberText(const QString& s, bool separators);
 
 struct LiveResult {
     QString text;

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "cp949.h"
 #include "msgbox.h"
+#include "numutil.h"
 #include "seams.h"
 #include "textrules.h"
 
@@ -40,7 +41,7 @@ void ZnTextBox::inputMethodEvent(QInputMethodEvent* e)
         const QString commit = e->commitString();
         QInputMethodEvent stripped(e->preeditString(), e->attributes());
         QLineEdit::inputMethodEvent(&stripped);
-        owner_->insertFiltered(commit);
+        owner_->insertFiltered(commit, false);
         return;
     }
     QLineEdit::inputMethodEvent(e);
@@ -53,7 +54,7 @@ void ZnTextBox::dropEvent(QDropEvent* e)
         return;
     }
     setCursorPosition(cursorPositionAt(e->position().toPoint()));
-    owner_->insertFiltered(e->mimeData()->text());
+    owner_->insertFiltered(e->mimeData()->text(), true);
     e->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
 }
@@ -66,7 +67,7 @@ void ZnTextBox::contextMenuEvent(QContextMenuEvent* e)
         if (a->objectName() == QLatin1String("edit-paste")) {
             disconnect(a, nullptr, nullptr, nullptr);
             connect(a, &QAction::triggered, this, [this] {
-                if (!isReadOnly()) owner_->insertFiltered(QApplication::clipboard()->text());
+                if (!isReadOnly()) owner_->insertFiltered(QApplication::clipboard()->text(), true);
             });
         }
     }
@@ -132,6 +133,7 @@ QString ZnText::Text() const
     const QString t = box_->text();
     if (acceptType_ == atNumber && showSeparate_) {
         if (!IsNumeric(t)) return t;
+        if (!NumberTextFits(t)) return RegroupNumberText(t, false);
         return FormatNumber(NumericValue(t), false, decPlace_);
     }
     return t;
@@ -141,14 +143,19 @@ void ZnText::SetText(const QString& v)
 {
     // A number box holds a number whoever fills it: a loaded "1x2" is cleaned
     // by the typing rule now, not cut to its leading number when left later.
+    // A figure past the range given by code is shown as given (from its own
+    // digits, not through a double): what is stored is never shown otherwise.
+    ++codeSet_;
     box_->setText(acceptType_ == atNumber ? textrules::CleanNumberText(v) : v);
     if (acceptType_ == atNumber && showSeparate_) {
         const QString t = box_->text();
         if (IsNumeric(t)) {
-            const QString f = FormatNumber(NumericValue(t), true, decPlace_);
+            const QString f = NumberTextFits(t) ? FormatNumber(NumericValue(t), true, decPlace_)
+                                                : RegroupNumberText(t, true);
             if (f != t) box_->setText(f);
         }
     }
+    --codeSet_;
     emit PropertyChanged(QStringLiteral("Text"));
 }
 
@@ -168,7 +175,11 @@ void ZnText::SetShowSeparate(bool v)
 {
     showSeparate_ = v;
     const QString t = box_->text();
-    if (acceptType_ == atNumber && IsNumeric(t)) box_->setText(FormatNumber(NumericValue(t), v, 0));
+    if (acceptType_ == atNumber && IsNumeric(t)) {
+        ++codeSet_;
+        box_->setText(NumberTextFits(t) ? FormatNumber(NumericValue(t), v, 0) : RegroupNumberText(t, v));
+        --codeSet_;
+    }
     emit PropertyChanged(QStringLiteral("ShowSeparate"));
 }
 
@@ -308,6 +319,7 @@ void ZnText::ReadProperties(const ZnPropBag& bag)
         if (IsNumeric(box_->text()))
             box_->setText(FormatNumber(NumericValue(box_->text()), showSeparate_, 0));
     }
+    lastText_ = box_->text();
     box_->setReadOnly(BagBool(bag, QStringLiteral("Locked"), false));
     backColor_ = BagInt(bag, QStringLiteral("BackColor"), kWhite);
     applyBackColor(VbColor(backColor_));
@@ -356,7 +368,7 @@ void ZnText::WriteProperties(ZnPropBag& bag) const
 bool ZnText::handleKeyPress(QKeyEvent* e)
 {
     if (e->matches(QKeySequence::Paste)) {
-        if (!box_->isReadOnly()) insertFiltered(QApplication::clipboard()->text());
+        if (!box_->isReadOnly()) insertFiltered(QApplication::clipboard()->text(), true);
         return true;
     }
     int vk = zn::VirtualKey(e);
@@ -403,6 +415,16 @@ bool ZnText::handleKeyPress(QKeyEvent* e)
         return true;
     }
     c = textrules::ConvertCaseChar(acceptType_, convertCase_, c);
+    if (acceptType_ == atNumber) {
+        QString after = box_->text();
+        const int at = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+        if (box_->hasSelectedText()) after.remove(at, box_->selectedText().size());
+        after.insert(at, c);
+        if (refusesFigure(after)) {
+            QApplication::beep();
+            return true;
+        }
+    }
     box_->insert(QString(c));
     return true;
 }
@@ -419,15 +441,38 @@ void ZnText::handleKeyRelease(QKeyEvent* e)
     }
 }
 
-void ZnText::insertFiltered(const QString& s)
+void ZnText::insertFiltered(const QString& s, bool announce)
 {
     const int selStart = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
     const int selLen = box_->hasSelectedText() ? int(box_->selectedText().size()) : 0;
     bool dropped = false;
     const QString out =
         textrules::FilterInsert(acceptType_, convertCase_, box_->text(), selStart, selLen, s, &dropped);
+    if (!out.isEmpty() && acceptType_ == atNumber) {
+        QString after = box_->text();
+        after.remove(selStart, selLen);
+        after.insert(selStart, out);
+        if (refusesFigure(after)) {
+            // Refused whole: a figure cut to fit would be another figure.
+            if (announce)
+                seam::messages().show(OutOfRangeText(), AppTitle(), seam::kOkOnly | seam::kInformation);
+            else
+                QApplication::beep();
+            return;
+        }
+    }
     if (dropped) QApplication::beep();
     if (!out.isEmpty()) box_->insert(out);
+}
+
+bool ZnText::FigureFits() const { return acceptType_ != atNumber || NumberTextFits(box_->text()); }
+
+QString ZnText::OutOfRangeText() { return NumberCellRangeText(QStringLiteral("값")); }
+
+bool ZnText::refusesFigure(const QString& text) const
+{
+    // A figure set by code past the range may still be edited down.
+    return acceptType_ == atNumber && !NumberTextFits(text) && NumberTextFits(box_->text());
 }
 
 void ZnText::onTextChanged()
@@ -442,6 +487,18 @@ void ZnText::onTextChanged()
         box_->setCursorPosition(before);
         return;
     }
+    // Any other edit (Delete of the point, undo, a move by the mouse) that
+    // would take the figure past the range is undone, as a key would be refused.
+    if (acceptType_ == atNumber && codeSet_ == 0 && !NumberTextFits(raw) && NumberTextFits(lastText_)) {
+        const int caret = box_->cursorPosition();
+        {
+            QSignalBlocker b(box_);
+            box_->setText(lastText_);
+        }
+        box_->setCursorPosition(qMin(caret, int(lastText_.size())));
+        QApplication::beep();
+        return;
+    }
     if (acceptType_ == atNumber && showSeparate_) {
         const LiveResult r = LiveFormat(box_->text(), box_->cursorPosition(), decPlace_);
         if (r.changed) {
@@ -449,6 +506,7 @@ void ZnText::onTextChanged()
             box_->setCursorPosition(r.caret);
         }
     }
+    lastText_ = box_->text();
     bChanged_ = true;
     emit Change();
 }

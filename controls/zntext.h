@@ -81,6 +81,13 @@ public:
     int TopMagin() const { return topMagin_; }
     void SetTopMagin(int twips);
 
+    // A number box's figure within the grids' number cells' range
+    // (±999,999,999,999); always true for other kinds. What typing and
+    // pasting keep to; a text set by code may pass it and is shown as given.
+    bool FigureFits() const;
+    // The message of a figure past that range (a paste, a save).
+    static QString OutOfRangeText();
+
     // The keyed store of design settings (load and save).
     void ReadProperties(const ZnPropBag& bag);
     void WriteProperties(ZnPropBag& bag) const;
@@ -107,7 +114,11 @@ private:
     friend class ZnTextBox;
     bool handleKeyPress(QKeyEvent* e);  // true when handled here
     void handleKeyRelease(QKeyEvent* e);
-    void insertFiltered(const QString& s);
+    // A paste, drop or composed commit; a figure it would take past the
+    // range is refused, with the message when announce (else a beep).
+    void insertFiltered(const QString& s, bool announce);
+    // Whether an edit in a number box leaving text is refused (past the range).
+    bool refusesFigure(const QString& text) const;
     void onTextChanged();
     void onEnter();
     void onLeave();
@@ -132,4 +143,6 @@ private:
     int borderStyle_ = 1;
     int topMagin_ = 0;
     QColor selfBack_ = Qt::white;
+    int codeSet_ = 0;     // > 0 while code sets the text (SetText, SetShowSeparate)
+    QString lastText_;    // the text after the last change taken
 };

@@ -35,5 +35,41 @@ bool FitsNumberCell(double value) { return std::isfinite(value) && std::fabs(val
 QString NumberCellRangeText(const QString& figure)
 {
     static_assert(kNumberCellLimit == 999999999999.0, "the message states the limit");
-    return figure + QStringLiteral("이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.");
+    // The subject particle follows the last syllable: 금액이, 단가가.
+    const char16_t last = figure.isEmpty() ? 0 : figure.back().unicode();
+    const bool vowelEnd = last >= 0xAC00 && last <= 0xD7A3 && (last - 0xAC00) % 28 == 0;
+    return figure + (vowelEnd ? QStringLiteral("가") : QStringLiteral("이"))
+           + QStringLiteral(" 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.");
+}
+
+QVariant WholeFigure(double value)
+{
+    double r = std::round(value);
+    // 2^63: the first double that no qint64 holds.
+    constexpr double kPast = 9223372036854775808.0;
+    if (r >= -kPast && r < kPast) return qint64(r);
+    return r;
+}
+
+QString WholeFigureText(const QVariant& stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return stored.toString();
+    default: break;
+    }
+    bool ok = false;
+    const double v = stored.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return QStringLiteral("0");
+    const double r = std::round(v);
+    return QString::number(r == 0 ? 0.0 : r, 'f', 0);
+}
+
+QString PlainFigureText(double value)
+{
+    if (!std::isfinite(value)) return QStringLiteral("0");
+    if (std::fabs(value) < 1e15) return QString::number(value, 'g', 15);
+    return QString::number(value, 'f', 0);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // Half away from zero: RoundOff(2.5, 0) = 3, RoundOff(-2.5, 0) = -3, RoundOff(1.005, 2) = 1.01.
 double RoundOff(double value, double decimals);
@@ -20,5 +21,16 @@ inline constexpr double kNumberCellLimit = 999999999999.0;
 bool FitsNumberCell(double value);
 // The box's text when a figure worked out from typed ones does not fit:
 // "금액이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다." (figure "금액";
-// "수량" likewise).
+// "수량" likewise; "단가" takes "가").
 QString NumberCellRangeText(const QString& figure);
+
+// A whole figure to store: the rounded value as a qint64 while it is one,
+// beyond that the rounded double; never a conversion that overflows.
+QVariant WholeFigure(double value);
+// The text of a stored whole figure, exact whatever its size: an integer
+// as it is, a real rounded half away from zero ("0" for NULL or no number).
+QString WholeFigureText(const QVariant& stored);
+// A figure as plain text for a cell or a box: up to 15 significant digits,
+// a large one whole without an exponent ("12345678901234567168", not
+// "1.23456789012346e+19", which no number cell reads).
+QString PlainFigureText(double value);

@@ -365,7 +365,7 @@ template <typename F> EntryRowForm::WriteResult EntryRowForm::InTransaction(F&& 
 void EntryRowForm::CommitCell(int col, int row, const QString& text)
 {
     const QString old = spList->text(col, row);
-    spList->setText(col, row, text);
+    spList->sheet()->enterText(col, row, text);   // as typed: a number cell keeps to its range
     if (text != old || RuleWithoutChange(col, row)) OnCellLeft(col, row, old);
 }
 

@@ -227,6 +227,8 @@ PostResult InsertLine(const LineHeader& header, const NewLine& values)
     };
     if (header.product.isEmpty()) return refuse(QStringLiteral("먼저 품목코드를 입력하세요."));
     if (!IsDateText(header.dealDate)) return refuse(QStringLiteral("출고일자 형식이 잘못되었습니다."));
+    // A preset price stored past the range by an older version is not posted.
+    if (!FitsNumberCell(values.price)) return refuse(NumberCellRangeText(QStringLiteral("단가")));
     const QString prefix = LineCodePrefix(header.dealDate, header.userCode);
     if (prefix.isEmpty()) return refuse(QStringLiteral("로그인한 사용자의 코드를 알 수 없습니다."));
 

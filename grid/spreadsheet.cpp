@@ -1075,10 +1075,10 @@ void SpreadSheet::setCellRaw(int col, int row, const QString& t)
             return sheetStyle_;
         };
         if (with(CellStyle::FType).type == CellType::Number) {
+            // The cell's range limits what is typed (enterText), not what the
+            // program fills in: a computed or loaded figure is shown whatever its size.
             double v = 0;
-            if (!parseNumber(t, &v)) return;   // a number cell refuses other text
-            const CellStyle& st = with(CellStyle::FRange);
-            if (v < st.min || v > st.max) return;
+            if (!parseNumber(t, &v) || !std::isfinite(v)) return;   // a number cell refuses other text
             k.clearText(i);
             k.num[i] = v;
             k.kind[i] = kNumber;
@@ -1955,7 +1955,7 @@ QVariant SpreadSheet::data(const QModelIndex& idx, int role) const
         return displayText(col, row);
     case Qt::EditRole: {
         if (cellType(col, row) == CellType::Number && !isEmpty(col, row))
-            return QString::number(value(col, row), 'g', 15);
+            return PlainFigureText(value(col, row));
         return text(col, row);
     }
     case Qt::BackgroundRole: return backColor(col, row);
@@ -1973,7 +1973,18 @@ QVariant SpreadSheet::data(const QModelIndex& idx, int role) const
 bool SpreadSheet::setData(const QModelIndex& idx, const QVariant& v, int role)
 {
     if (!idx.isValid() || role != Qt::EditRole) return false;
-    setText(idx.column() + 1, idx.row() + 1, v.toString());
+    return enterText(idx.column() + 1, idx.row() + 1, v.toString());
+}
+
+bool SpreadSheet::enterText(int col, int row, const QString& t)
+{
+    if (col < 1 || col > nCols_ || row < 1 || row > nRows_) return false;
+    if (cellType(col, row) == CellType::Number) {
+        double v = 0;
+        const CellStyle& st = styleWith(col, row, CellStyle::FRange);
+        if (parseNumber(t, &v) && !(v >= st.min && v <= st.max)) return false;
+    }
+    setText(col, row, t);
     return true;
 }
 

@@ -140,9 +140,14 @@ public:
     QString text(int col, int row) const;
     // The text as shown and printed: number cells with their separators ("1,000").
     QString displayText(int col, int row) const;
-    // Sets a cell from text; number cells parse it (separators allowed).
+    // Sets a cell from text; number cells parse it (separators allowed) and
+    // hold any finite figure: their range limits only what is typed (enterText).
     // col or row -1 fill a whole column / row / the sheet.
     void setText(int col, int row, const QString& text);
+    // A text entered by the user into one body cell (the editor's commit):
+    // as setText, but a number cell refuses a figure past its range
+    // (SetSpreadNumberCell's ±kNumberLimit). False when refused.
+    bool enterText(int col, int row, const QString& text);
     // The number of a number cell or formula result; other cells give their
     // text read as a number ("1,000" is 1000), 0 when it is none.
     double value(int col, int row) const;

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "numutil.h"
 #include "schema.h"
 #include "search.h"
 #include "seams.h"
@@ -69,12 +70,17 @@ const FieldDef kFields[] = {
 
 bool isNumeric(FieldKind k) { return k == FieldKind::Number || k == FieldKind::Workplace; }
 
-// The whole number a number field's text stands for (separators allowed, empty 0).
-qint64 wholeNumber(const QString& text)
+// The whole number a number field's text stands for (separators allowed,
+// empty 0), exact as typed; no conversion that can overflow.
+QVariant wholeNumber(const QString& text)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char(','));
-    return t.isEmpty() ? 0 : qRound64(t.toDouble());
+    if (t.isEmpty()) return qint64(0);
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (ok) return n;
+    return WholeFigure(t.toDouble());
 }
 
 // The value bound for a field: text as typed, numbers as whole numbers.
@@ -190,7 +196,7 @@ bool LoadCar(qint64 code, CarRecord& rec)
         rec.code = rs.toInt(QStringLiteral("code"));
         for (const CarField& f : CarFields()) {
             if (isNumeric(f.kind))
-                rec.set(f.column, QString::number(qRound64(rs.toDouble(f.column))));
+                rec.set(f.column, WholeFigureText(rs.field(f.column)));
             else
                 rec.set(f.column, rs.text(f.column));
         }
@@ -529,7 +535,7 @@ QStringList CarReportCells(CarReport r, const Recordset& rs, const QString& offi
     const CarReportInfo& info = ReportInfo(r);
     const auto t = [&rs](const char* c) { return rs.text(QString::fromLatin1(c)); };
     const auto d = [&rs, &info](const QString& c) { return info.shortDates ? ShortDate(rs.text(c)) : rs.text(c); };
-    const auto n = [&rs](const char* c) { return QString::number(rs.toDouble(QString::fromLatin1(c)), 'g', 15); };
+    const auto n = [&rs](const char* c) { return PlainFigureText(rs.toDouble(QString::fromLatin1(c))); };
     QStringList cells = {officeName, t("carno"), t("carserial"), t("carmodel")};
     if (r == CarReport::FR31035) {
         cells << d(QStringLiteral("dg1date2")) << n("dg1money") << n("dg1pct") << d(QStringLiteral("dg2date2"))

@@ -43,6 +43,8 @@ private slots:
     void numberBoxTyping();
     void numberBoxDecimals();
     void numberMinusOnlyInFront();
+    void numberRange_data();
+    void numberRange();
     void numberLeaveNormalises_data();
     void numberLeaveNormalises();
     void enterAndArrowsMove();
@@ -127,6 +129,59 @@ void TestWidgets::numberBoxDecimals()
     t->SetDecPlace(-1);
     QVERIFY(env.messages.saw(QStringLiteral("음수는 설정할 수 없습니다.")));
     QCOMPARE(t->DecPlace(), 0);
+}
+
+void TestWidgets::numberRange_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("message");
+    // The keystroke that would pass ±999,999,999,999 is refused, the rest stays.
+    QTest::newRow("typed, twenty digits") << false << 0 << QStringLiteral("12345678901234567890")
+                                          << QStringLiteral("123,456,789,012") << false;
+    QTest::newRow("typed, at the limit") << false << 0 << QStringLiteral("999999999999")
+                                         << QStringLiteral("999,999,999,999") << false;
+    QTest::newRow("typed, negative") << false << 0 << QStringLiteral("-99999999999999")
+                                     << QStringLiteral("-999,999,999,999") << false;
+    QTest::newRow("typed, a decimal past the limit") << false << 2 << QStringLiteral("999999999999.5")
+                                                     << QStringLiteral("999,999,999,999.00") << false;
+    QTest::newRow("typed, decimals below the limit") << false << 2 << QStringLiteral("999999999998.5")
+                                                     << QStringLiteral("999,999,999,998.50") << false;
+    // A paste that would pass it is refused whole, with the box.
+    QTest::newRow("pasted, twenty digits") << true << 0 << QStringLiteral("12345678901234567890") << QString()
+                                           << true;
+    QTest::newRow("pasted, at the limit") << true << 0 << QStringLiteral("999,999,999,999")
+                                          << QStringLiteral("999,999,999,999") << false;
+    QTest::newRow("pasted, negative at the limit") << true << 0 << QStringLiteral("-999999999999")
+                                                   << QStringLiteral("-999,999,999,999") << false;
+    QTest::newRow("pasted, negative past it") << true << 0 << QStringLiteral("-1000000000000") << QString() << true;
+}
+
+void TestWidgets::numberRange()
+{
+    QFETCH(bool, paste);
+    QFETCH(int, decimals);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(bool, message);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->SetDecPlace(decimals);
+    Form f(t);
+    t->txtBox()->setFocus();
+    if (paste) {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keySequence(t->txtBox(), QKeySequence::Paste);
+    } else {
+        QTest::keyClicks(t->txtBox(), input);
+    }
+    QCOMPARE(t->txtBox()->text(), shown);
+    QCOMPARE(env.messages.saw(QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.")), message);
+    QCOMPARE(env.messages.shown.size(), message ? 1 : 0);
 }
 
 void TestWidgets::numberMinusOnlyInFront()
@@ -845,6 +900,11 @@ void TestWidgets::numberTextFromCode_data()
     QTest::newRow("a number stays") << true << QStringLiteral("1234567") << QStringLiteral("1234567");
     QTest::newRow("decimals stay") << false << QStringLiteral("12.5") << QStringLiteral("12.5");
     QTest::newRow("empty stays empty") << false << QString() << QString();
+    // Past the range a figure from code stays as given, not what a double makes of it.
+    QTest::newRow("past the range") << true << QStringLiteral("12345678901234567890")
+                                    << QStringLiteral("12345678901234567890");
+    QTest::newRow("past the range, negative") << true << QStringLiteral("-9,223,372,036,854,775,807")
+                                              << QStringLiteral("-9223372036854775807");
 }
 
 void TestWidgets::numberTextFromCode()

@@ -400,12 +400,16 @@ void TestPosting::insertRefusals_data()
     QTest::addColumn<QString>("vehicle");
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("date");
+    QTest::addColumn<double>("price");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no vehicle yet") << QString() << kFuel << kDate << QString();
-    QTest::newRow("no product") << QStringLiteral("0001") << QString() << kDate
+    QTest::newRow("no vehicle yet") << QString() << kFuel << kDate << 1450.0 << QString();
+    QTest::newRow("no product") << QStringLiteral("0001") << QString() << kDate << 1450.0
                                 << QStringLiteral("먼저 품목코드를 입력하세요.");
-    QTest::newRow("bad date") << QStringLiteral("0001") << kFuel << QStringLiteral("2024-13-01")
+    QTest::newRow("bad date") << QStringLiteral("0001") << kFuel << QStringLiteral("2024-13-01") << 1450.0
                               << QStringLiteral("출고일자 형식이 잘못되었습니다.");
+    // The preset price as an older version could store it.
+    QTest::newRow("price past the range") << QStringLiteral("0001") << kFuel << kDate << 12345678901234567890.0
+                                          << QStringLiteral("단가가 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.");
 }
 
 void TestPosting::insertRefusals()
@@ -413,10 +417,11 @@ void TestPosting::insertRefusals()
     QFETCH(QString, vehicle);
     QFETCH(QString, product);
     QFETCH(QString, date);
+    QFETCH(double, price);
     QFETCH(QString, message);
     TestEnv env;
     openFixture(env);
-    const PostResult r = InsertLine(LineHeader{date, product, 1, QStringLiteral("01")}, {vehicle, 10, 1450, 14500, {}});
+    const PostResult r = InsertLine(LineHeader{date, product, 1, QStringLiteral("01")}, {vehicle, 10, price, 14500, {}});
     QCOMPARE(r.status, PostStatus::Refused);
     QCOMPARE(r.message, message);
     QCOMPARE(env.messages.shown.size(), message.isEmpty() ? 0 : 1);

@@ -91,21 +91,26 @@ void TestScreens::cleanup()
 void TestScreens::monthlyGrid_data()
 {
     QTest::addColumn<int>("vehicles");
+    QTest::addColumn<double>("price");
     QTest::addColumn<QStringList>("labels");  // column 2 of the rows after the vehicles' first
-    QTest::newRow("one page") << 3 << QStringList{QStringLiteral("0002"), QStringLiteral("0003"), QStringLiteral("[합 계]")};
-    QTest::newRow("two pages") << 43 << QStringList{};
+    QTest::newRow("one page") << 3 << 1000.0
+                              << QStringList{QStringLiteral("0002"), QStringLiteral("0003"), QStringLiteral("[합 계]")};
+    QTest::newRow("two pages") << 43 << 1000.0 << QStringList{};
+    // The price a box takes at most: amounts and their sums past what a cell takes typed.
+    QTest::newRow("two pages, the highest price") << 43 << 999999999999.0 << QStringList{};
 }
 
 void TestScreens::monthlyGrid()
 {
     QFETCH(int, vehicles);
+    QFETCH(double, price);
     QFETCH(QStringList, labels);
     fixture(vehicles);
     FR61015 f;
     QCOMPARE(f.cmbMonth->itemText(0), QStringLiteral("2024-06"));
     QCOMPARE(f.cmbMonth->itemText(11), QStringLiteral("2023-07"));
     f.cmbMonth->setEditText(QStringLiteral("2024-05"));
-    f.htPrice->SetText(QStringLiteral("1000"));
+    f.htPrice->SetText(QString::number(price, 'f', 0));
     QCOMPARE(f.Refresh_Sheet(), vehicles);
     grid::SpreadGrid* g = f.spList;
     const int q = f.TotalQtyCol();
@@ -116,12 +121,23 @@ void TestScreens::monthlyGrid()
     QCOMPARE(g->sheet()->value(3, 1), double(vehicles));
     QCOMPARE(g->sheet()->value(4, 1), 5.0);
     QCOMPARE(g->sheet()->value(q, 1), vehicles + 5.0);
-    QCOMPARE(g->sheet()->value(q + 1, 1), (vehicles + 5.0) * 1000);
+    QCOMPARE(g->sheet()->value(q + 1, 1), (vehicles + 5.0) * price);
     QCOMPARE(g->text(q + 2, 1), QStringLiteral("1"));
     QCOMPARE(g->text(4, 2), QString());  // no issue from tank 2
     const double sumQty = vehicles * (vehicles + 1) / 2.0 + 5;
     QCOMPARE(g->text(2, g->maxRows()), QStringLiteral("[합 계]"));
     QCOMPARE(g->sheet()->value(q, g->maxRows()), sumQty);
+    // Every amount is shown, the sums' rows too.
+    for (int r = 1; r <= g->maxRows(); ++r) QVERIFY2(!g->sheet()->displayText(q + 1, r).isEmpty(), qPrintable(QString::number(r)));
+    QCOMPARE(g->sheet()->value(q + 1, g->maxRows()), sumQty * price);
+    if (price > 1e6) {
+        // The export and the print show them as well.
+        const QString diff = testexcel::CompareExportWithScreen(*env, &f, QStringLiteral("[합 계]"));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        const QString total = g->sheet()->displayText(q + 1, g->maxRows());
+        QVERIFY2(total.startsWith(QStringLiteral("950,999,999,999,049")), qPrintable(total));   // 951 litres
+        QVERIFY2(printed(f).contains(total), qPrintable(total));
+    }
     if (vehicles == 3) {
         QCOMPARE(g->maxRows(), 4);
         for (int i = 0; i < labels.size(); ++i) QCOMPARE(g->text(2, i + 2), labels[i]);

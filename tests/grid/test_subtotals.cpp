@@ -26,6 +26,7 @@ private slots:
     void merges();
     void deleteRowHandsBackRow();
     void lockRowKeepsColour();
+    void numberCellRange_data();
     void numberCellRange();
     void designClearsAndCaptions();
 };
@@ -100,6 +101,10 @@ void TestSubtotals::insertSubTotal_data()
     QTest::newRow("running totals, one group")
         << "A:1,A:2" << false << false << 0 << 0 << 1
         << "A|n1||1\nA|n2||2\n||[소 계]|3|S\n||[누 계]|3|S";
+    QTest::newRow("figures past the typed range")
+        << "A:999999999999,A:1,B:5000000000000" << true << false << 0 << 0 << 0
+        << "A|n1||999,999,999,999\nA|n2||1\n||[소 계]|1,000,000,000,000|S\nB|n3||5,000,000,000,000\n"
+           "||[소 계]|5,000,000,000,000|S\n||[합 계]|6,000,000,000,000";
     QTest::newRow("key text and copied range")
         << "A:1,B:2" << true << true << 1 << 2 << 0
         << "A|n1||1\nA|n1|[소 계]|1|S\nB|n2||2\nB|n2|[소 계]|2|S\n||[합 계]|3";
@@ -377,18 +382,44 @@ void TestSubtotals::lockRowKeepsColour()
     QCOMPARE(g.sheet()->backColor(2, 2), QColor(255, 255, 255));
 }
 
+void TestSubtotals::numberCellRange_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("total");
+    // The range limits what is typed into a number cell...
+    QTest::newRow("typed, the limit") << true << "999999999999" << "999,999,999,999.00" << "1,000,000,000,000.00";
+    QTest::newRow("typed, past it") << true << "1000000000000" << "" << "1.00";
+    QTest::newRow("typed, negative past it") << true << "-999999999999.5" << "" << "1.00";
+    // ...not what the program fills in: that is shown whatever its size, and summed.
+    QTest::newRow("filled, past it") << false << "1000000000000" << "1,000,000,000,000.00"
+                                     << "1,000,000,000,001.00";
+    QTest::newRow("filled, negative past it") << false << "-999,999,999,999.5" << "-999,999,999,999.50"
+                                              << "-999,999,999,998.50";
+    QTest::newRow("filled, twenty digits") << false << "12345678901234567890"
+                                           << "12,345,678,901,234,567,168.00" << "12,345,678,901,234,567,168.00";
+}
+
 void TestSubtotals::numberCellRange()
 {
+    QFETCH(bool, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, total);
     SpreadGrid g;
-    g.setMaxCols(1);
-    g.setMaxRows(3);
-    SetSpreadNumberCell(&g, 1, 2, false, -1, true);
-    g.setText(1, 1, QStringLiteral("999999999999"));
-    g.setText(1, 2, QStringLiteral("1000000000000"));
-    g.setText(1, 3, QStringLiteral("-999999999999.5"));
-    QCOMPARE(g.sheet()->displayText(1, 1), QStringLiteral("999,999,999,999.00"));
-    QVERIFY(g.text(1, 2).isEmpty());
-    QVERIFY(g.text(1, 3).isEmpty());
+    g.setMaxCols(2);
+    g.setMaxRows(2);
+    SetSpreadNumberCell(&g, 2, 2, true, -1, true);
+    g.setText(2, 2, QStringLiteral("1"));
+    AddSpreadTotalRow(&g, 1, true, QStringLiteral("[합 계]"));
+    SetSpreadSumFormula(&g, 2);
+    if (typed)   // as the cell's editor commits it
+        g.sheet()->setData(g.sheet()->index(0, 1), text, Qt::EditRole);
+    else
+        g.setText(2, 1, text);
+    QCOMPARE(g.sheet()->displayText(2, 1), shown);
+    QCOMPARE(g.sheet()->displayText(2, 3), total);
 }
 
 void TestSubtotals::designClearsAndCaptions()

@@ -67,6 +67,8 @@ private slots:
     void orphanedCustomerReused();
     void failedCustomerKeepsNothing();
     void editLoadsAndSaves();
+    void figuresSavedAsShown_data();
+    void figuresSavedAsShown();
     void editOfDeletedVehicle();
     void keptListValues();
     void limitsAreColumnLengths();
@@ -250,6 +252,63 @@ void TestCarDialog::editLoadsAndSaves()
     QCOMPARE(dbfix::text(QStringLiteral("SELECT telno1 FROM customer WHERE code = '1234'")), QStringLiteral("유니버스 노블"));
     QCOMPARE(d.SavedCar().carno(), QStringLiteral("서울70바1235"));
     QCOMPARE(dbfix::count(QStringLiteral("customer")), 1);
+}
+
+void TestCarDialog::figuresSavedAsShown_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");   // before the dialog opens ("": none)
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("displacement, twenty digits") << 17 << QStringLiteral("cc") << QString()
+                                                 << QStringLiteral("12345678901234567890")
+                                                 << QStringLiteral("123,456,789,012") << true;
+    QTest::newRow("insurance amount at the limit") << 8 << QStringLiteral("dg2money") << QString()
+                                                   << QStringLiteral("999999999999")
+                                                   << QStringLiteral("999,999,999,999") << true;
+    QTest::newRow("rate, negative past the limit") << 13 << QStringLiteral("dmpct") << QString()
+                                                   << QStringLiteral("-99999999999999")
+                                                   << QStringLiteral("-999,999,999,999") << true;
+    // Stored past the range by an older version: shown as stored, not saved again.
+    // (the column holds a real: the nearest double to the twenty digits).
+    QTest::newRow("stored past the range") << 8 << QStringLiteral("dg2money")
+                                           << QStringLiteral("12345678901234567890") << QString()
+                                           << QStringLiteral("12,345,678,901,234,567,168") << false;
+}
+
+// What the box shows is what is stored, and what the dialog shows again.
+void TestCarDialog::figuresSavedAsShown()
+{
+    QFETCH(int, box);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, saves);
+    if (!stored.isEmpty())
+        dbfix::exec(QStringLiteral("UPDATE delcar SET %1 = %2 WHERE code = ?").arg(column, stored), {k1});
+    {
+        FBCar_save d;
+        QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k1)));
+        ZnText* t = d.htField(box);
+        t->txtBox()->setFocus();
+        t->txtBox()->selectAll();
+        QTest::keyClicks(t->txtBox(), typed);
+        QCOMPARE(t->txtBox()->text(), shown);
+        QCOMPARE(d.btnSave_Click(), saves);
+        if (!saves) {
+            QCOMPARE(env->messages.last(), QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다."));
+            return;
+        }
+    }
+    QString plain = shown;
+    plain.remove(QLatin1Char(','));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT %1 FROM delcar WHERE code = ?").arg(column), {k1}), plain);
+    FBCar_save again;
+    QVERIFY(again.SetFormMode(fmEdit, nullptr, QString::number(k1)));
+    QCOMPARE(again.htField(box)->txtBox()->text(), shown);
 }
 
 void TestCarDialog::editOfDeletedVehicle()
