@@ -5,6 +5,7 @@
 #include "paginator.h"
 #include "programfolder.h"
 #include "seams.h"
+#include "wholefile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -233,8 +234,12 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
             return failFile(int(QFileDevice::WriteError), msg, e);
         }
     }
-    errno = 0;
-    if (!save.commit()) return failFile(int(save.error()), save.errorString(), errno);
+    int commitErrno = 0;
+    if (!CommitWholeFile(save, &commitErrno)) {
+        const QString msg = save.errorString();
+        save.cancelWriting();
+        return failFile(int(QFileDevice::WriteError), msg, commitErrno);
+    }
     return true;
 }
 

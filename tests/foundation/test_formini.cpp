@@ -2,6 +2,7 @@
 #include "formini.h"
 #include "inifile.h"
 #include "programfolder.h"
+#include "smalldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@ private slots:
     void reportColumns();
     void readingCreatesNothing();
     void deleteFile();
+    void fullDiskKeepsTheOldFile();
 };
 
 namespace {
@@ -174,6 +176,19 @@ void TestFormIni::deleteFile()
     QVERIFY(QFile::exists(FormIni::FilePath(S("FBCar_admin"))));
     QVERIFY(FormIni::DeleteFile(S("FBCar_admin")));
     QVERIFY(!QFile::exists(FormIni::FilePath(S("FBCar_admin"))));
+}
+
+// A layout the disk has no room for leaves the one before it whole.
+void TestFormIni::fullDiskKeepsTheOldFile()
+{
+    TestEnv env;
+    SmallDisk disk(FormIni::Folder(), S("4k"));
+    if (!disk.mounted()) QSKIP("mounting a small tmpfs needs root");
+    const QString file = FormIni::FilePath(S("FBInsa_admin"));
+    writeRaw(file, "[FormPosition]\r\nLeft=1\r\n");  // the disk's one page
+    FormIni::WriteColWidth(S("FBInsa_admin"), QString(), S("spList"), 2, 12);
+    QCOMPARE(FormIni::ReadFormPosition(file).left.value_or(-1), 1.0);
+    QCOMPARE(disk.files(), QStringList{S("FBInsa_admin.ini")});
 }
 
 QTEST_GUILESS_MAIN(TestFormIni)

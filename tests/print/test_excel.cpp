@@ -20,6 +20,7 @@ private slots:
     void sameSecondGetsDistinctNames();
     void failedExportLeavesNoFile();
     void headerSpansMerge();
+    void diskFullSaysSo_data();
     void diskFullSaysSo();
     void folderNotWritableSaysSo();
     void noViewerShowsPath();
@@ -162,13 +163,26 @@ void TestExcel::headerSpansMerge()
     QVERIFY(strings.contains(QStringLiteral("기본급")));
 }
 
+void TestExcel::diskFullSaysSo_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("full while writing") << QStringLiteral("64k") << 6000;
+    // A workbook of 6.5 KB fits once (the writer's own file) but not twice: the
+    // copy under the target's name is held in the file's buffer and fails
+    // only at its final flush.
+    QTest::newRow("full at the end") << QStringLiteral("12k") << 20;
+}
+
 void TestExcel::diskFullSaysSo()
 {
+    QFETCH(QString, disk);
+    QFETCH(int, rows);
     TestEnv env;
-    SmallDisk disk(env.home() + QStringLiteral("/ExpExcel"));
-    if (!disk.mounted()) QSKIP("mounting a small tmpfs needs root");
-    MemoryGrid g(6, 6000);
-    for (int r = 1; r <= 6000; ++r)
+    SmallDisk small(env.home() + QStringLiteral("/ExpExcel"), disk);
+    if (!small.mounted()) QSKIP("mounting a small tmpfs needs root");
+    MemoryGrid g(6, rows);
+    for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= 6; ++c) g.setText(c, r, QStringLiteral("%1가%2").arg(r * 7919 % 100003).arg(c * r * 31));
     QCOMPARE(ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true), QString());
     const QString msg = env.messages.last();
@@ -176,7 +190,7 @@ void TestExcel::diskFullSaysSo()
     QVERIFY2(msg.contains(QStringLiteral("디스크 공간이 부족합니다.")), qPrintable(msg));
     for (const auto& m : env.messages.shown) QVERIFY(!m.text.contains(QStringLiteral("ZIP")));
     QVERIFY(env.shell.opened.isEmpty());
-    QCOMPARE(disk.files(), QStringList());
+    QCOMPARE(small.files(), QStringList());
 }
 
 void TestExcel::folderNotWritableSaysSo()
