@@ -1,13 +1,13 @@
 #include "excelexport.h"
 
 #include "filecopy.h"
+#include "formhelpers.h"
 #include "msgbox.h"
 #include "paginator.h"
 #include "programfolder.h"
 #include "seams.h"
 #include "wholefile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -271,10 +271,10 @@ QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bo
     }
     const QString path = ok ? freeName(dir, seam::clock().now().toString(QStringLiteral("yyMMdd_HHmmss"))) : QString();
 
-    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (ok) ok = WriteGridWorkbook(obj, path, sSheetName, bWithHeaders, &error, &code, &writeFailure);
-    if (cursor) QApplication::restoreOverrideCursor();
+    if (ok) {
+        const WaitCursor wait;
+        ok = WriteGridWorkbook(obj, path, sSheetName, bWithHeaders, &error, &code, &writeFailure);
+    }
 
     if (!ok) {
         // A file that could not be written says why in Korean, not in the library's words.
