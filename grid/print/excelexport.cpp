@@ -263,7 +263,7 @@ QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bo
     QString error, writeFailure;
     int code = 0;
     errno = 0;
-    bool ok = dir.mkpath(QStringLiteral("."));
+    bool ok = ProgramFolder::makePrivateFolder(dir.path());
     if (!ok) {
         error = QStringLiteral("cannot create folder ") + dir.path();
         code = int(QFileDevice::OpenError);
@@ -275,6 +275,7 @@ QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bo
         const WaitCursor wait;
         ok = WriteGridWorkbook(obj, path, sSheetName, bWithHeaders, &error, &code, &writeFailure);
     }
+    if (ok) QFile::setPermissions(path, ProgramFolder::kPrivateFileMode);
 
     if (!ok) {
         // A file that could not be written says why in Korean, not in the library's words.

@@ -1,6 +1,7 @@
 #include "excelexport.h"
 #include "exportedsheet.h"
 #include "fakeseams.h"
+#include "filemode.h"
 #include "gridprintsource.h"
 #include "memorysource.h"
 #include "smalldisk.h"
@@ -32,6 +33,8 @@ private slots:
     void openerExitStatusCounts_data();
     void openerExitStatusCounts();
     void noViewerAnswersLater();
+    void exportPrivateToItsUser_data();
+    void exportPrivateToItsUser();
 
 private:
     static QString unzip(const QString& file, const QString& member);
@@ -420,6 +423,31 @@ void TestExcel::noViewerAnswersLater()
     shell.later(false);
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.messages.last().contains(path));
+}
+
+void TestExcel::exportPrivateToItsUser_data()
+{
+    QTest::addColumn<bool>("folderOpenBefore");  // as an earlier version made it: 0755
+    QTest::newRow("folder made now") << false;
+    QTest::newRow("folder made open before") << true;
+}
+
+// The exports hold resident numbers: the folder is its user's alone (0700) and
+// so is each file (0600).
+void TestExcel::exportPrivateToItsUser()
+{
+    QFETCH(bool, folderOpenBefore);
+    TestEnv env;
+    const QString dir = env.home() + QStringLiteral("/ExpExcel");
+    if (folderOpenBefore) {
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(SetFileMode(dir, 0755));
+    }
+    MemoryGrid g = reportGrid();
+    const QString path = ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, false, true);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(FileMode(dir), 0700);
+    QCOMPARE(FileMode(path), 0600);
 }
 
 QTEST_MAIN(TestExcel)
