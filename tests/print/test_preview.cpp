@@ -1,5 +1,6 @@
 #include "excelexport.h"
 #include "fakeseams.h"
+#include "filemode.h"
 #include "fppreview.h"
 #include "frmspprint_pagesetup.h"
 #include "frmspprint_preview.h"
@@ -603,7 +604,10 @@ void TestPreview::printToFileAsks()
     QCOMPARE(closed, !written.isEmpty());
     QCOMPARE(dialogOpen, written.isEmpty());
     QCOMPARE(fileHead(old), written == QStringLiteral("old.pdf") ? QByteArray("%PDF-") : QByteArray("first"));
-    if (!written.isEmpty()) QCOMPARE(fileHead(home + written), QByteArray("%PDF-"));
+    if (!written.isEmpty()) {
+        QCOMPARE(fileHead(home + written), QByteArray("%PDF-"));
+        QCOMPARE(FileMode(home + written), UmaskedFileMode());  // a file the user places is left to the umask
+    }
     const QStringList pdfs = QDir(home).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QCOMPARE(pdfs.size(), written.isEmpty() || written == QStringLiteral("old.pdf") ? 1 : 2);
 }
