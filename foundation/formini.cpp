@@ -10,21 +10,15 @@
 
 namespace FormIni {
 
-namespace {
-
-// Writes one key; the folder is made when missing. As with the platform's
-// profile functions, a file that cannot be written is not updated.
-void writeKeys(const QString& formName, const QString& suffix, const QString& section,
+void WriteKeys(const QString& formName, const QString& suffix, const QString& section,
                const QList<QPair<QString, QString>>& values)
 {
-    QDir().mkpath(Folder());
+    ProgramFolder::makePrivateFolder(Folder());
     IniFile ini(FilePath(formName, suffix));
     ini.load();
     for (const auto& kv : values) ini.setValue(section, kv.first, kv.second);
-    ini.save();
+    ini.save(/*ownerOnly=*/true);
 }
-
-}  // namespace
 
 QString Folder() { return ProgramFolder::file(QStringLiteral("FormIni")); }
 
@@ -81,7 +75,7 @@ void WriteFormPosition(const QString& formName, const QString& suffix, int windo
                << qMakePair(QStringLiteral("Width"), NumberText(width))
                << qMakePair(QStringLiteral("Height"), NumberText(height));
     }
-    writeKeys(formName, suffix, kPosSection, values);
+    WriteKeys(formName, suffix, kPosSection, values);
 }
 
 double HeaderRowHeightFor(double rowHeight) { return rowHeight >= 18 ? 20 : rowHeight + 2; }
@@ -114,13 +108,13 @@ GridLayout ReadGridLayout(const QString& file, const QString& grid, int lastCol)
 
 void WriteColWidth(const QString& formName, const QString& suffix, const QString& grid, int col, double width)
 {
-    writeKeys(formName, suffix, ColsWidthSection(grid), {{QString::number(col), NumberText(width)}});
+    WriteKeys(formName, suffix, ColsWidthSection(grid), {{QString::number(col), NumberText(width)}});
 }
 
 void WriteGridGeneral(const QString& formName, const QString& suffix, const QString& grid, const QString& key,
                       const QString& value)
 {
-    writeKeys(formName, suffix, GeneralSection(grid), {{key, value}});
+    WriteKeys(formName, suffix, GeneralSection(grid), {{key, value}});
 }
 
 bool IsReportColumn(const QString& formName, const QString& grid, int col, const QString& suffix)
@@ -134,7 +128,7 @@ bool IsReportColumn(const QString& formName, const QString& grid, int col, const
 
 void SetReportColumn(const QString& formName, const QString& grid, int col, bool printed, const QString& suffix)
 {
-    writeKeys(formName, suffix, ReportColSection(grid),
+    WriteKeys(formName, suffix, ReportColSection(grid),
               {{QString::number(col), printed ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 

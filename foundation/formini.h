@@ -4,7 +4,9 @@
 // IniFile. Reading never creates anything; writing makes the folder.
 #pragma once
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -55,6 +57,12 @@ void WriteColWidth(const QString& formName, const QString& suffix, const QString
 // One key of the grid's _General section (FontSize, RowHeight).
 void WriteGridGeneral(const QString& formName, const QString& suffix, const QString& grid,
                       const QString& key, const QString& value);
+
+// Writes keys of one section into the form's file, the folder made when
+// missing; the folder and the file are the user's alone (0700, 0600). As with
+// the platform's profile functions, a file that cannot be written is not updated.
+void WriteKeys(const QString& formName, const QString& suffix, const QString& section,
+               const QList<QPair<QString, QString>>& values);
 
 // Report-column choice: a missing key counts as printed.
 bool IsReportColumn(const QString& formName, const QString& grid, int col, const QString& suffix = {});

@@ -15,7 +15,6 @@
 #include "popnotice.h"
 #include "spreadservices.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -284,7 +283,7 @@ int EntryRowForm::Refresh_Sheet()
         ClearList();
         return 0;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     busy_ = true;
     listed_ = false;
     spList->setMaxRows(0);
@@ -299,7 +298,6 @@ int EntryRowForm::Refresh_Sheet()
     spList->setActiveCell(1, spList->maxRows());
     if (spList->isVisible()) spList->setFocus();
     busy_ = false;
-    QApplication::restoreOverrideCursor();
     return n;
 }
 

@@ -1,12 +1,12 @@
 #include "listform.h"
 
+#include "formhelpers.h"
 #include "mdbfunc.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "zncombo.h"
 #include "zntext.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,7 +70,7 @@ void ListForm::closeEvent(QCloseEvent* e)
 
 void ListForm::Refresh_Sheet()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     spList->setRedraw(false);
     const int prevRow = design_.keepActiveRow ? spList->activeRow() : 1;
     spList->setMaxRows(0);
@@ -81,7 +81,6 @@ void ListForm::Refresh_Sheet()
         spList->setActiveCell(design_.activeCol, prevRow >= 1 && prevRow <= spList->maxRows() ? prevRow : 1);
         AfterRefresh();
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void ListForm::btnQuery_Click()

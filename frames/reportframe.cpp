@@ -14,7 +14,6 @@
 #include "ucfindbox.h"
 #include "znterm.h"
 
-#include <QApplication>
 #include <QVector>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -275,7 +274,7 @@ int ReportForm::Fill()
 int ReportForm::Refresh_Sheet()
 {
     if (!CanQuery()) return 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     spList->setMaxRows(0);
     spList->setRedraw(false);
     int n = 0;
@@ -298,7 +297,6 @@ int ReportForm::Refresh_Sheet()
         spList->setActiveCell(1, design_.activateFirstRow ? 1 : spList->maxRows());
         if (spList->isVisible()) spList->setFocus();
     }
-    QApplication::restoreOverrideCursor();
     return n;
 }
 

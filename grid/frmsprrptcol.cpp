@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,15 +77,13 @@ void FrmSprRPTCol::SetParam(QWidget* Frm, grid::SpreadGrid* sp)
 
 void FrmSprRPTCol::save()
 {
-    QDir().mkpath(FormIni::Folder());
-    IniFile ini(FormIni::FilePath(formName_));
-    ini.load();
+    QList<QPair<QString, QString>> values;
     for (int i = 0; i < List1->count(); ++i) {
         const QListWidgetItem* it = List1->item(i);
-        ini.setValue(FormIni::ReportColSection(gridName_), QString::number(it->data(Qt::UserRole).toInt()),
-                     it->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+        values.append({QString::number(it->data(Qt::UserRole).toInt()),
+                       it->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0")});
     }
-    ini.save();
+    FormIni::WriteKeys(formName_, QString(), FormIni::ReportColSection(gridName_), values);
     ShowInfoMsg(QStringLiteral("저장을 완료하였습니다."));
     changed_ = false;
     done(QDialog::Accepted);

@@ -1,5 +1,7 @@
 #include "inifile.h"
 
+#include "wholefile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -56,8 +58,8 @@ bool IniFile::save(bool ownerOnly) const
         out += '[' + s.name.toUtf8() + "]\r\n";
         for (const auto& e : s.entries) out += e.first.toUtf8() + '=' + e.second.toUtf8() + "\r\n";
     }
-    f.write(out);
-    return f.commit();
+    if (f.write(out) != out.size()) return false;
+    return CommitWholeFile(f);
 }
 
 IniFile::Section* IniFile::find(const QString& name)

@@ -14,7 +14,8 @@ public:
 
     // Reads the file; a missing file gives an empty profile and true.
     bool load();
-    // Writes the whole profile atomically. ownerOnly makes the file mode 0600.
+    // Writes the whole profile atomically; false leaves the old file as it was.
+    // ownerOnly makes the file mode 0600.
     bool save(bool ownerOnly = false) const;
 
     QString value(const QString& section, const QString& key, const QString& def = {}) const;

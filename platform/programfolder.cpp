@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -58,6 +59,13 @@ QString asset(const QString& relative)
     const QString own = file(relative);
     if (QFileInfo::exists(own)) return own;
     return assetsDir() + QLatin1Char('/') + relative;
+}
+
+bool makePrivateFolder(const QString& dir)
+{
+    if (!QDir().mkpath(dir)) return false;
+    QFile::setPermissions(dir, kPrivateFolderMode);
+    return true;
 }
 
 }  // namespace ProgramFolder

@@ -2,6 +2,7 @@
 // Chosen at start: --home DIR, else $TOVAN_INSA_HOME, else $XDG_DATA_HOME/tovan_insa.
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,17 @@ QString assetsDir();
 QString assetsDirFor(const QString& programDir);
 // An asset: the program folder's copy when it has one, else the installed one.
 QString asset(const QString& relative);
+
+// The folders the program makes in the program folder (ExpExcel/, FormIni/,
+// Backup/) and the files it writes there are its user's alone: the exports
+// hold resident numbers, and a home other accounts may enter is common.
+constexpr QFileDevice::Permissions kPrivateFolderMode =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;  // 0700
+constexpr QFileDevice::Permissions kPrivateFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;  // 0600
+// Makes such a folder when missing, given 0700 (also when an earlier version
+// made it open); false when it cannot be made, errno telling why. Where the
+// file system keeps no modes (Windows, some shares) the folder is only made.
+bool makePrivateFolder(const QString& dir);
 
 }  // namespace ProgramFolder
 

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVariant>
 #include <cmath>
 
@@ -117,9 +118,18 @@ public:
         auto* k = static_cast<QKeyEvent*>(event);
         if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier))
             return false;
-        // A key press goes to the focused widget first: here, the focused button.
-        auto* b = qobject_cast<QPushButton*>(watched);
-        if (!b || b->menu() || !qobject_cast<QDialog*>(b->window())) return false;
+        // A key press goes to the focused widget first: here, the focused button,
+        // a push button or a tool button (the print preview's bar); check boxes
+        // and option buttons keep Enter for the dialog.
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (!b || !qobject_cast<QDialog*>(b->window())) return false;
+        if (auto* push = qobject_cast<QPushButton*>(b)) {
+            if (push->menu()) return false;
+        } else if (auto* tool = qobject_cast<QToolButton*>(b)) {
+            if (tool->menu()) return false;
+        } else {
+            return false;
+        }
         if (b->isEnabled()) b->click();
         return true;
     }
@@ -137,6 +147,16 @@ void InstallButtonEnterKey()
 }
 // Every program and test that links the shell gets the same button keys.
 Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
+
+WaitCursor::WaitCursor() : set_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (set_) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    if (set_) QApplication::restoreOverrideCursor();
+}
 
 double TwipsPerPixelX() { return 1440.0 / dpiX(); }
 double TwipsPerPixelY() { return 1440.0 / dpiY(); }

@@ -38,11 +38,25 @@ void KeyToTab(const QKeyEvent* event);
 // Enter, Return and Down move to the next field, Up to the previous one, for
 // every child of the form (installs an event filter; keys are consumed).
 void InstallEnterAsTab(QWidget* form);
-// Enter on the focused push button of a dialog presses that button, as Space
+// Enter on the focused push or tool button of a dialog presses that button, as Space
 // does; the dialog's default button answers Enter only while no other button
 // has the focus. Application-wide, installed when the application starts
 // (calling it again does nothing).
 void InstallButtonEnterKey();
+// The wait cursor for as long as it lives: every query, pagination, print and
+// export that may take more than a moment holds one (the window does not
+// repaint meanwhile). Nests; without a widget application it does nothing.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool set_ = false;
+};
+
 // True when the control's text is empty (or "0" with bZeroIsEmpty): tells the
 // user, gives the control the focus.
 bool CheckRequired(QWidget* ctl, const QString& sCaption, bool bZeroIsEmpty = false);

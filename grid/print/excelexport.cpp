@@ -1,12 +1,13 @@
 #include "excelexport.h"
 
 #include "filecopy.h"
+#include "formhelpers.h"
 #include "msgbox.h"
 #include "paginator.h"
 #include "programfolder.h"
 #include "seams.h"
+#include "wholefile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -233,8 +234,12 @@ bool WriteGridWorkbook(const IPrintSource& obj, const QString& path, const QStri
             return failFile(int(QFileDevice::WriteError), msg, e);
         }
     }
-    errno = 0;
-    if (!save.commit()) return failFile(int(save.error()), save.errorString(), errno);
+    int commitErrno = 0;
+    if (!CommitWholeFile(save, &commitErrno)) {
+        const QString msg = save.errorString();
+        save.cancelWriting();
+        return failFile(int(QFileDevice::WriteError), msg, commitErrno);
+    }
     return true;
 }
 
@@ -258,7 +263,7 @@ QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bo
     QString error, writeFailure;
     int code = 0;
     errno = 0;
-    bool ok = dir.mkpath(QStringLiteral("."));
+    bool ok = ProgramFolder::makePrivateFolder(dir.path());
     if (!ok) {
         error = QStringLiteral("cannot create folder ") + dir.path();
         code = int(QFileDevice::OpenError);
@@ -266,10 +271,11 @@ QString ExportToExcelFile(const IPrintSource& obj, const QString& sSheetName, bo
     }
     const QString path = ok ? freeName(dir, seam::clock().now().toString(QStringLiteral("yyMMdd_HHmmss"))) : QString();
 
-    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (ok) ok = WriteGridWorkbook(obj, path, sSheetName, bWithHeaders, &error, &code, &writeFailure);
-    if (cursor) QApplication::restoreOverrideCursor();
+    if (ok) {
+        const WaitCursor wait;
+        ok = WriteGridWorkbook(obj, path, sSheetName, bWithHeaders, &error, &code, &writeFailure);
+    }
+    if (ok) QFile::setPermissions(path, ProgramFolder::kPrivateFileMode);
 
     if (!ok) {
         // A file that could not be written says why in Korean, not in the library's words.

@@ -1,6 +1,7 @@
 #include "frmspprint_preview.h"
 
 #include "fppreview.h"
+#include "formhelpers.h"
 #include "frmspprint_pagesetup.h"
 #include "frmspprint_printdlg.h"
 #include "seams.h"
@@ -300,6 +301,7 @@ void FrmSPPrint_Preview::Rebind()
     if (grid) {
         GridPrintSettings s = grid->printSettings();
         s.rangeKind = 0;  // the preview always shows every page
+        const WaitCursor wait;  // a year's report makes thousands of pages
         view_->setPaginator(std::make_shared<Paginator>(*grid, s, PrintPaperPoints(service_)));
     } else {
         view_->setPaginator(nullptr);

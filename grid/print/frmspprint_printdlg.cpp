@@ -1,13 +1,13 @@
 #include "frmspprint_printdlg.h"
 
 #include "fppreview.h"
+#include "formhelpers.h"
 #include "frmspprint_pagesetup.h"
 #include "frmspprint_preview.h"
 #include "paginator.h"
 #include "msgbox.h"
 #include "seams.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -223,7 +223,10 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
 
     GridPrintSettings s = g;
     if (kind == 1 && !s.block.isValid()) s.rangeKind = 0;  // no block selected: the whole sheet
-    const Paginator pg(*grid, s, PrintPaperPoints(service_));
+    const Paginator pg = [&] {
+        const WaitCursor wait;
+        return Paginator(*grid, s, PrintPaperPoints(service_));
+    }();
     const int count = pg.pageCount();
     int from = 1, to = count;
     if (kind == 2 && preview_) {
@@ -250,11 +253,12 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
         if (path.isEmpty()) return false;
         printer->setOutputFileName(path);
     }
-    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool ok = PrintPages(pg, printer, from, to, &error);
-    if (cursor) QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        const WaitCursor wait;
+        ok = PrintPages(pg, printer, from, to, &error);
+    }
     if (!ok) ShowWarnMsg(error.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.") : error);
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "paginator.h"
 
 #include "filecopy.h"
+#include "wholefile.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -542,8 +543,10 @@ bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QStrin
             saved = errno;
             if (!ended) return fail(saved);
         }
-        if (file.error() != QFileDevice::NoError) return fail(saved ? saved : errno);
-        if (!file.commit()) return fail(errno ? errno : saved);
+        // The writer keeps its last bytes in the file's buffer: a disk that fills up
+        // there fails only at the flush, which the painter never hears of.
+        int commitErrno = 0;
+        if (!CommitWholeFile(file, &commitErrno)) return fail(commitErrno ? commitErrno : saved);
         return true;
     }
     QPainter p;

@@ -69,7 +69,7 @@ QString chooseFolder(int nKind)
 {
     if (nKind == bkServer || nKind == bkAS) {
         const QString f = ServerBackupFolder();
-        QDir().mkpath(f);
+        ProgramFolder::makePrivateFolder(f);
         return f;
     }
     return seam::fileDialogs().folder(nullptr, QStringLiteral("백업할 폴더 선택"), QDir::homePath());
@@ -213,6 +213,8 @@ bool ExecBackUp(int nKind, bool bAsk, const QString& sKeepForm, const QString& s
         ShowWarnMsg(QStringLiteral("데이터 백업이 실패되었습니다.\r\n") + why, AppTitle());
         return false;
     }
+    // A backup in the program folder is its user's alone; one on a chosen disk keeps the user's umask.
+    if (nKind == bkServer || nKind == bkAS) QFile::setPermissions(target, ProgramFolder::kPrivateFileMode);
     backupDone() = true;
     ShowInfoMsg(QStringLiteral("데이터 백업이 완료되었습니다.\r\n") + target, AppTitle());
     return true;

@@ -1,7 +1,9 @@
 #include "fakeseams.h"
+#include "filemode.h"
 #include "formini.h"
 #include "inifile.h"
 #include "programfolder.h"
+#include "smalldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,9 @@ private slots:
     void reportColumns();
     void readingCreatesNothing();
     void deleteFile();
+    void privateToItsUser_data();
+    void privateToItsUser();
+    void fullDiskKeepsTheOldFile();
 };
 
 namespace {
@@ -174,6 +179,42 @@ void TestFormIni::deleteFile()
     QVERIFY(QFile::exists(FormIni::FilePath(S("FBCar_admin"))));
     QVERIFY(FormIni::DeleteFile(S("FBCar_admin")));
     QVERIFY(!QFile::exists(FormIni::FilePath(S("FBCar_admin"))));
+}
+
+void TestFormIni::privateToItsUser_data()
+{
+    QTest::addColumn<bool>("madeOpenBefore");  // folder and file as an earlier version left them (0755, 0644)
+    QTest::newRow("made now") << false;
+    QTest::newRow("made open before") << true;
+}
+
+// Layouts are the user's own: the folder 0700, each file 0600.
+void TestFormIni::privateToItsUser()
+{
+    QFETCH(bool, madeOpenBefore);
+    TestEnv env;
+    const QString file = FormIni::FilePath(S("FBInsa_admin"));
+    if (madeOpenBefore) {
+        writeRaw(file, "[FormPosition]\r\nLeft=1\r\n");
+        QVERIFY(SetFileMode(FormIni::Folder(), 0755));
+        QVERIFY(SetFileMode(file, 0644));
+    }
+    FormIni::WriteColWidth(S("FBInsa_admin"), QString(), S("spList"), 2, 12);
+    QCOMPARE(FileMode(FormIni::Folder()), 0700);
+    QCOMPARE(FileMode(file), 0600);
+}
+
+// A layout the disk has no room for leaves the one before it whole.
+void TestFormIni::fullDiskKeepsTheOldFile()
+{
+    TestEnv env;
+    SmallDisk disk(FormIni::Folder(), S("4k"));
+    if (!disk.mounted()) QSKIP("mounting a small tmpfs needs root");
+    const QString file = FormIni::FilePath(S("FBInsa_admin"));
+    writeRaw(file, "[FormPosition]\r\nLeft=1\r\n");  // the disk's one page
+    FormIni::WriteColWidth(S("FBInsa_admin"), QString(), S("spList"), 2, 12);
+    QCOMPARE(FormIni::ReadFormPosition(file).left.value_or(-1), 1.0);
+    QCOMPARE(disk.files(), QStringList{S("FBInsa_admin.ini")});
 }
 
 QTEST_GUILESS_MAIN(TestFormIni)

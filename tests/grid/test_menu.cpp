@@ -1,4 +1,5 @@
 #include "fakeseams.h"
+#include "filemode.h"
 #include "formhelpers.h"
 #include "formini.h"
 #include "frmsprrptcol.h"
@@ -262,6 +263,8 @@ void TestMenu::reportColumns()
     QCOMPARE(ini(QStringLiteral("spList_RPTCOL"), QStringLiteral("3")), QStringLiteral("0"));
     QCOMPARE(ini(QStringLiteral("spList_RPTCOL"), QStringLiteral("1")), QStringLiteral("1"));
     QCOMPARE(ini(QStringLiteral("spList_RPTCOL"), QStringLiteral("2")), QStringLiteral("<none>"));
+    QCOMPARE(FileMode(FormIni::Folder()), 0700);
+    QCOMPARE(FileMode(FormIni::FilePath(QStringLiteral("FR22015"))), 0600);
     // Reopened: the choice comes back; a column shown again comes up ticked.
     g->sheet()->setColHidden(2, false);
     FrmSprRPTCol w;

@@ -1,6 +1,7 @@
 #include "excelexport.h"
 #include "exportedsheet.h"
 #include "fakeseams.h"
+#include "filemode.h"
 #include "gridprintsource.h"
 #include "memorysource.h"
 #include "smalldisk.h"
@@ -20,6 +21,7 @@ private slots:
     void sameSecondGetsDistinctNames();
     void failedExportLeavesNoFile();
     void headerSpansMerge();
+    void diskFullSaysSo_data();
     void diskFullSaysSo();
     void folderNotWritableSaysSo();
     void noViewerShowsPath();
@@ -31,6 +33,8 @@ private slots:
     void openerExitStatusCounts_data();
     void openerExitStatusCounts();
     void noViewerAnswersLater();
+    void exportPrivateToItsUser_data();
+    void exportPrivateToItsUser();
 
 private:
     static QString unzip(const QString& file, const QString& member);
@@ -162,13 +166,26 @@ void TestExcel::headerSpansMerge()
     QVERIFY(strings.contains(QStringLiteral("기본급")));
 }
 
+void TestExcel::diskFullSaysSo_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("full while writing") << QStringLiteral("64k") << 6000;
+    // A workbook of 6.5 KB fits once (the writer's own file) but not twice: the
+    // copy under the target's name is held in the file's buffer and fails
+    // only at its final flush.
+    QTest::newRow("full at the end") << QStringLiteral("12k") << 20;
+}
+
 void TestExcel::diskFullSaysSo()
 {
+    QFETCH(QString, disk);
+    QFETCH(int, rows);
     TestEnv env;
-    SmallDisk disk(env.home() + QStringLiteral("/ExpExcel"));
-    if (!disk.mounted()) QSKIP("mounting a small tmpfs needs root");
-    MemoryGrid g(6, 6000);
-    for (int r = 1; r <= 6000; ++r)
+    SmallDisk small(env.home() + QStringLiteral("/ExpExcel"), disk);
+    if (!small.mounted()) QSKIP("mounting a small tmpfs needs root");
+    MemoryGrid g(6, rows);
+    for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= 6; ++c) g.setText(c, r, QStringLiteral("%1가%2").arg(r * 7919 % 100003).arg(c * r * 31));
     QCOMPARE(ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true), QString());
     const QString msg = env.messages.last();
@@ -176,7 +193,7 @@ void TestExcel::diskFullSaysSo()
     QVERIFY2(msg.contains(QStringLiteral("디스크 공간이 부족합니다.")), qPrintable(msg));
     for (const auto& m : env.messages.shown) QVERIFY(!m.text.contains(QStringLiteral("ZIP")));
     QVERIFY(env.shell.opened.isEmpty());
-    QCOMPARE(disk.files(), QStringList());
+    QCOMPARE(small.files(), QStringList());
 }
 
 void TestExcel::folderNotWritableSaysSo()
@@ -406,6 +423,31 @@ void TestExcel::noViewerAnswersLater()
     shell.later(false);
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.messages.last().contains(path));
+}
+
+void TestExcel::exportPrivateToItsUser_data()
+{
+    QTest::addColumn<bool>("folderOpenBefore");  // as an earlier version made it: 0755
+    QTest::newRow("folder made now") << false;
+    QTest::newRow("folder made open before") << true;
+}
+
+// The exports hold resident numbers: the folder is its user's alone (0700) and
+// so is each file (0600).
+void TestExcel::exportPrivateToItsUser()
+{
+    QFETCH(bool, folderOpenBefore);
+    TestEnv env;
+    const QString dir = env.home() + QStringLiteral("/ExpExcel");
+    if (folderOpenBefore) {
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(SetFileMode(dir, 0755));
+    }
+    MemoryGrid g = reportGrid();
+    const QString path = ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, false, true);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(FileMode(dir), 0700);
+    QCOMPARE(FileMode(path), 0600);
 }
 
 QTEST_MAIN(TestExcel)

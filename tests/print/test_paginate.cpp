@@ -312,25 +312,32 @@ void TestPaginate::mergedRunPrintsAsOne()
 
 void TestPaginate::pdfWriteFailure_data()
 {
-    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("disk");  // the size of the small disk, "" for none (a missing folder)
+    QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("disk full") << true << QStringLiteral("디스크 공간이 부족합니다.");
-    QTest::newRow("missing folder") << false << QStringLiteral("폴더가 없습니다.");
+    const QString full = QStringLiteral("디스크 공간이 부족합니다.");
+    QTest::newRow("disk full") << QStringLiteral("64k") << 2000 << full;
+    // A PDF a little larger than the room left: the writer's buffered tail
+    // fails only when the file is flushed at its end.
+    QTest::newRow("16 KiB free, full at the end") << QStringLiteral("16k") << 130 << full;
+    QTest::newRow("20 KiB free, full at the end") << QStringLiteral("20k") << 130 << full;
+    QTest::newRow("missing folder") << QString() << 2000 << QStringLiteral("폴더가 없습니다.");
 }
 
 void TestPaginate::pdfWriteFailure()
 {
-    QFETCH(bool, fullDisk);
+    QFETCH(QString, disk);
+    QFETCH(int, rows);
     QFETCH(QString, reason);
     QTemporaryDir tmp;
-    const QString dir = tmp.path() + (fullDisk ? QStringLiteral("/small") : QStringLiteral("/missing/folder"));
-    std::unique_ptr<SmallDisk> disk;
-    if (fullDisk) {
-        disk = std::make_unique<SmallDisk>(dir);
-        if (!disk->mounted()) QSKIP("mounting a small tmpfs needs root");
+    const QString dir = tmp.path() + (disk.isEmpty() ? QStringLiteral("/missing/folder") : QStringLiteral("/small"));
+    std::unique_ptr<SmallDisk> small;
+    if (!disk.isEmpty()) {
+        small = std::make_unique<SmallDisk>(dir, disk);
+        if (!small->mounted()) QSKIP("mounting a small tmpfs needs root");
     }
-    MemoryGrid g(8, 2000);
-    for (int r = 1; r <= 2000; ++r)
+    MemoryGrid g(8, rows);
+    for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= 8; ++c) g.setText(c, r, QStringLiteral("가나다%1라마바%2").arg(r * 31 + c).arg(c * r));
     Paginator pg(g, bare(), kPaper);
     QPrinter printer(QPrinter::HighResolution);
@@ -342,7 +349,7 @@ void TestPaginate::pdfWriteFailure()
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(error.startsWith(QStringLiteral("PDF 파일을 저장하지 못했습니다.")));
     QVERIFY(!QFile::exists(path));
-    if (disk) QCOMPARE(disk->files(), QStringList());
+    if (small) QCOMPARE(small->files(), QStringList());
 }
 
 void TestPaginate::wordsLandWhereTheTextDid_data()

@@ -1,4 +1,6 @@
+#include "excelexport.h"
 #include "fakeseams.h"
+#include "filemode.h"
 #include "fppreview.h"
 #include "frmspprint_pagesetup.h"
 #include "frmspprint_preview.h"
@@ -8,11 +10,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
@@ -50,6 +54,10 @@ private slots:
     void printToFileAsks();
     void emptyReportNotPrinted_data();
     void emptyReportNotPrinted();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
+    void waitCursorWhileWorking_data();
+    void waitCursorWhileWorking();
 
 private:
     // Runs SpreadPreview of grid with every caller's arguments; script sees the window.
@@ -596,7 +604,10 @@ void TestPreview::printToFileAsks()
     QCOMPARE(closed, !written.isEmpty());
     QCOMPARE(dialogOpen, written.isEmpty());
     QCOMPARE(fileHead(old), written == QStringLiteral("old.pdf") ? QByteArray("%PDF-") : QByteArray("first"));
-    if (!written.isEmpty()) QCOMPARE(fileHead(home + written), QByteArray("%PDF-"));
+    if (!written.isEmpty()) {
+        QCOMPARE(fileHead(home + written), QByteArray("%PDF-"));
+        QCOMPARE(FileMode(home + written), UmaskedFileMode());  // a file the user places is left to the umask
+    }
     const QStringList pdfs = QDir(home).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QCOMPARE(pdfs.size(), written.isEmpty() || written == QStringLiteral("old.pdf") ? 1 : 2);
 }
@@ -643,6 +654,115 @@ void TestPreview::emptyReportNotPrinted()
     QCOMPARE(env->messages.shown.last().style & 0x70, int(seam::kInformation));
     QCOMPARE(env->fileDialogs.answers.size(), size_t(1));  // no file asked for
     QVERIFY(!QFile::exists(pdf));
+}
+
+void TestPreview::enterPressesFocusedButton_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("page");       // the page shown afterwards
+    QTest::addColumn<QString>("opened");  // the window it opened, "" for none
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("Next") << int(FrmSPPrint_Preview::BtnNext) << 2 << QString() << false;
+    QTest::newRow("Print") << int(FrmSPPrint_Preview::BtnPrint) << 1 << QStringLiteral("FrmSPPrint_PrintDlg") << false;
+    QTest::newRow("Close") << int(FrmSPPrint_Preview::BtnClose) << 1 << QString() << true;
+}
+
+// Enter on the preview's focused button presses it, as Space does and as in
+// the program's dialogs.
+void TestPreview::enterPressesFocusedButton()
+{
+    QFETCH(int, button);
+    QFETCH(int, page);
+    QFETCH(QString, opened);
+    QFETCH(bool, closed);
+    MemoryGrid g = rowsGrid(rowsForPages(3));
+    bool finished = false;
+    int shown = 0;
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        QSignalSpy done(w, &QDialog::finished);
+        QToolButton* b = w->button(button);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+        finished = done.count() > 0;
+        shown = w->previewControl()->currentPage();
+        return w->result();
+    });
+    if (!opened.isEmpty())
+        env->modal.push([](QDialog* d) {
+            qobject_cast<FrmSPPrint_PrintDlg*>(d)->closeButton()->click();
+            return d->result();
+        });
+    previewScripted(g, QStringLiteral("FR22015"));
+    QCOMPARE(finished, closed);
+    QCOMPARE(shown, page);
+    QCOMPARE(env->modal.opened.mid(1), opened.isEmpty() ? QStringList() : QStringList{opened});
+}
+
+namespace {
+// A grid that notes the cursor shown whenever the print or the export reads a cell.
+class CursorWatchingGrid : public MemoryGrid {
+public:
+    using MemoryGrid::MemoryGrid;
+    PrintCell cell(int c, int r) const override
+    {
+        note();
+        return MemoryGrid::cell(c, r);
+    }
+    CellValue value(int c, int r) const override
+    {
+        note();
+        return MemoryGrid::value(c, r);
+    }
+    mutable QSet<int> shapes;  // -1: none set
+
+private:
+    void note() const
+    {
+        const QCursor* c = QApplication::overrideCursor();
+        shapes.insert(c ? int(c->shape()) : -1);
+    }
+};
+}  // namespace
+
+void TestPreview::waitCursorWhileWorking_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("preview") << QStringLiteral("preview");
+    QTest::newRow("print to a file") << QStringLiteral("print");
+    QTest::newRow("Excel export") << QStringLiteral("export");
+}
+
+// The pagination, the print and the export show the wait cursor while they
+// work, and none is left while the user looks at the preview or afterwards.
+void TestPreview::waitCursorWhileWorking()
+{
+    QFETCH(QString, action);
+    CursorWatchingGrid g(4, rowsForPages(2));
+    for (int r = 1; r <= g.maxRows(); ++r) g.setText(1, r, QStringLiteral("사원") + QString::number(r));
+    auto noCursor = [] { return QApplication::overrideCursor() == nullptr; };
+    if (action == QLatin1String("export")) {
+        QVERIFY(!ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, false, true).isEmpty());
+    } else {
+        const bool print = action == QLatin1String("print");
+        g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        env->fileDialogs.answers.push_back(env->home() + QStringLiteral("/wait.pdf"));
+        env->modal.push([&](QDialog* d) {
+            CHECK(noCursor());
+            if (print) qobject_cast<FrmSPPrint_Preview*>(d)->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+            return d->result();
+        });
+        if (print)
+            env->modal.push([&](QDialog* d) {
+                CHECK(noCursor());
+                qobject_cast<FrmSPPrint_PrintDlg*>(d)->printButton()->click();
+                return d->result();
+            });
+        previewScripted(g, QStringLiteral("FR22015"));
+        QCOMPARE(QFile::exists(env->home() + QStringLiteral("/wait.pdf")), print);
+    }
+    QCOMPARE(g.shapes, QSet<int>{int(Qt::WaitCursor)});
+    QVERIFY(noCursor());
 }
 
 QTEST_MAIN(TestPreview)

@@ -3,6 +3,7 @@
 #include "shellfixture.h"
 
 #include "backup.h"
+#include "filemode.h"
 #include "programfolder.h"
 #include "smalldisk.h"
 #include "toolcommands.h"
@@ -303,6 +304,13 @@ void ToolsBackupTest::exitDialog()
     QCOMPARE(env.messages.saw(asked), exitAnyway != 0);
     QCOMPARE(backups(usb).size(), madeIn == QLatin1String("usb") ? 1 : 0);
     QCOMPARE(backups(ServerBackupFolder()).size(), madeIn == QLatin1String("server") ? 1 : 0);
+    // A backup in the program folder is its user's alone; one on a chosen disk keeps the umask.
+    if (madeIn == QLatin1String("server")) {
+        QCOMPARE(FileMode(ServerBackupFolder()), 0700);
+        QCOMPARE(FileMode(ServerBackupFolder() + QLatin1Char('/') + backups(ServerBackupFolder()).value(0)), 0600);
+    } else if (madeIn == QLatin1String("usb")) {
+        QCOMPARE(FileMode(usb + QLatin1Char('/') + backups(usb).value(0)), UmaskedFileMode());
+    }
     QCOMPARE(BackupDone(), !madeIn.isEmpty());
     if (csType != 0) QVERIFY(env.messages.saw(QStringLiteral("이기능은 서버에서만 가능합니다.")));
 }
