@@ -123,6 +123,8 @@ void FBSaGo_subPay2::showEvent(QShowEvent* e)
     if (queried_ || e->spontaneous()) return;
     queried_ = true;
     Refresh_Sheet();
+    // The amounts listed may widen their columns past the designed width.
+    listparts::FitWidthToColumns(this, 0);
 }
 
 void FBSaGo_subPay2::keyPressEvent(QKeyEvent* e)

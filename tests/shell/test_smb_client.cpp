@@ -156,14 +156,19 @@ QList<pid_t> processesOf(const QString& configFile)
 }
 
 // Ends every process started with the configuration file, asking first.
+// Done when two scans a moment apart find none: a helper may still have been
+// starting at the first.
 void endProcessesOf(const QString& configFile)
 {
-    for (int sig : {SIGTERM, SIGKILL}) {
+    const QList<pid_t> first = processesOf(configFile);
+    for (pid_t pid : first) kill(pid, SIGTERM);
+    QDeadlineTimer asked(5000);
+    while (!first.isEmpty() && !processesOf(configFile).isEmpty() && !asked.hasExpired()) QThread::msleep(50);
+    QDeadlineTimer deadline(10000);
+    for (int emptyScans = 0; emptyScans < 2 && !deadline.hasExpired(); QThread::msleep(200)) {
         const QList<pid_t> left = processesOf(configFile);
-        if (left.isEmpty()) return;
-        for (pid_t pid : left) kill(pid, sig);
-        QDeadlineTimer deadline(5000);
-        while (!processesOf(configFile).isEmpty() && !deadline.hasExpired()) QThread::msleep(50);
+        emptyScans = left.isEmpty() ? emptyScans + 1 : 0;
+        for (pid_t pid : left) kill(pid, SIGKILL);
     }
 }
 
