@@ -49,8 +49,10 @@ void ToolsLinksTest::links_data()
     QTest::newRow("home page") << false << QStringLiteral("www.tovan.example") << int(seam::kResYes)
                                << QStringLiteral("http://www.tovan.example") << true << false;
     QTest::newRow("home page with its scheme") << false << QStringLiteral("https://www.tovan.example")
-                                               << int(seam::kResYes) << QStringLiteral("https://www.tovan.example") << true << false;
-    QTest::newRow("home page declined") << false << QStringLiteral("www.tovan.example") << int(seam::kResNo) << QString() << true << false;
+                                               << int(seam::kResYes) << QStringLiteral("https://www.tovan.example") << true
+                                               << false;
+    QTest::newRow("home page declined") << false << QStringLiteral("www.tovan.example") << int(seam::kResNo) << QString()
+                                        << true << false;
     QTest::newRow("remote support") << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResYes)
                                     << QStringLiteral("https://rs.tovan.example/orvel") << true << false;
     QTest::newRow("remote support declined") << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResNo)
