@@ -138,8 +138,10 @@ void FBSaGo_save::MakeControls()
     btnDtlEdit = new QPushButton(QStringLiteral("수정 &E"), this);
     btnDtlDel = new QPushButton(QStringLiteral("삭제 F4"), this);
     btnDtlDel->setStyleSheet(QStringLiteral("color: red"));
-    // One mnemonic for both close buttons would only move the focus between them.
-    btnClose1_ = new QPushButton(QStringLiteral("닫기"), this);
+    btnClose1_ = new QPushButton(QStringLiteral("닫기 &C"), this);
+    // Alt+C stays the key of the 닫기 below, which closes the same way: two
+    // buttons holding one access key would only pass the focus between them.
+    btnClose1_->setShortcut(QKeySequence());
     for (QPushButton* b : {btnbigo, btnDetailType2, btnDtlAdd, btnDtlEdit, btnDtlDel, btnClose1_}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);

@@ -48,7 +48,6 @@ FBSaGo_subPay2::FBSaGo_subPay2(QWidget* parent) : QDialog(parent)
     main->addLayout(top);
     main->addWidget(spList, 1);
     setMinimumSize(309, 333);
-    resize(925, 588);  // 13875 x 8820 twips
 
     CommonSpreadDesign(spList, true, true, false, true, true);
     spList->setMaxCols(7);
@@ -65,7 +64,9 @@ FBSaGo_subPay2::FBSaGo_subPay2(QWidget* parent) : QDialog(parent)
     for (int c = 2; c <= 4; ++c) SetSpreadNumberCell(spList, c, 0, true, -1, true);
     spList->sheet()->setColMerge(1, grid::MergeMode::Always);
     spList->applyLayout();
-    // Only the position is restored; the size stays as designed.
+    // The designed size, wider where the grid's columns need it; only the
+    // position is restored, the size stays.
+    listparts::PlaceForm(this, -1, -1, 13875, 8820);
     LoadFormIni(this, true);
     listparts::AddGridMenu(this, spList);
     listparts::KeepColWidths(this, spList);
@@ -122,6 +123,8 @@ void FBSaGo_subPay2::showEvent(QShowEvent* e)
     if (queried_ || e->spontaneous()) return;
     queried_ = true;
     Refresh_Sheet();
+    // The amounts listed may widen their columns past the designed width.
+    listparts::FitWidthToColumns(this, 0);
 }
 
 void FBSaGo_subPay2::keyPressEvent(QKeyEvent* e)

@@ -147,6 +147,18 @@ private:
 int FitWidthToColumns(QWidget* form, int givenWidth)
 {
     auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    if (!sub && form && form->isWindow()) {
+        // A window of its own grows as far as its screen has room.
+        if (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) return givenWidth;
+        if (givenWidth > 0 && form->width() != givenWidth) return givenWidth;
+        const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int need = ColumnsWidthNeed(form);
+        if (need <= form->width() || need > room.width()) return form->width();
+        form->resize(need, form->height());
+        if (form->x() + need > room.right() + 1) form->move(qMax(room.left(), room.right() + 1 - need), form->y());
+        return form->width();
+    }
     if (!sub || (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return givenWidth;
     if (givenWidth > 0 && sub->width() != givenWidth) return givenWidth;
     const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;

@@ -38,8 +38,8 @@ void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
                std::function<void()> afterPlaced = {});
 // After a listing: the values shown may have widened the columns past the
 // window's width. The window (not maximised) grows to show every column of
-// its shown grids whole, where the main window's area has room for that,
-// and stays inside the area. givenWidth is the width the form last gave its
+// its shown grids whole, where the main window's area (for a window of its
+// own, its screen) has room for that, and stays inside it. givenWidth is the width the form last gave its
 // window (0: none known); a window the user has sized otherwise since keeps
 // its size. Returns the width given now, to pass the next time.
 int FitWidthToColumns(QWidget* form, int givenWidth);

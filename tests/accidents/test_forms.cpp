@@ -418,20 +418,22 @@ void TestForms::peopleGridLetsTabOut_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("mods");
-    QTest::addColumn<QString>("reached");
+    QTest::addColumn<QString>("reached");  // "" the dialog closed
     QTest::addColumn<bool>("mdi");   // opened from a window of the main window, as the list opens it
     // The grid closes the dialog's chain: after it the first field, before it the panel's 닫기.
     QTest::newRow("tab at the last cell") << 4 << 2 << int(Qt::Key_Tab) << 0 << QStringLiteral("cmbField_1") << false;
     QTest::newRow("shift+tab at the first cell") << 1 << 1 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
-                                                 << QStringLiteral("닫기") << false;
+                                                 << QStringLiteral("닫기 &C") << false;
     for (bool mdi : {false, true}) {
         const char* from = mdi ? ", from a child window" : "";
         QTest::addRow("ctrl+tab inside%s", from) << 2 << 1 << int(Qt::Key_Tab) << int(Qt::ControlModifier)
                                                  << QStringLiteral("cmbField_1") << mdi;
         QTest::addRow("ctrl+shift+tab inside%s", from) << 2 << 2 << int(Qt::Key_Backtab)
                                                        << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                                       << QStringLiteral("닫기") << mdi;
+                                                       << QStringLiteral("닫기 &C") << mdi;
     }
+    // The panel's 닫기 closes the whole dialog, by its access key too.
+    QTest::newRow("alt+c inside") << 2 << 1 << int(Qt::Key_C) << int(Qt::AltModifier) << QString() << false;
 }
 
 // The persons grid is one stop of the dialog's tab chain, not a trap.
@@ -462,6 +464,10 @@ void TestForms::peopleGridLetsTabOut()
     dlg.spList->setActiveCell(col, row);
     QTest::keyClick(dlg.spList, Qt::Key(key), Qt::KeyboardModifiers(mods));
     QApplication::processEvents();
+    if (reached.isEmpty()) {
+        QTRY_VERIFY(!dlg.isVisible());
+        return;
+    }
     const auto* button = qobject_cast<QPushButton*>(dlg.focusWidget());
     QCOMPARE(button && button->objectName().isEmpty() ? button->text() : focusedName(&dlg), reached);
     dlg.hide();

@@ -237,9 +237,18 @@ void TestCourses::openCellTakenFirst_data()
 {
     QTest::addColumn<bool>("close");   // else F2
     QTest::addColumn<bool>("escaped");  // the last cell left with Enter and the next one's edit ended with Esc
-    QTest::newRow("F2") << false << false;
-    QTest::newRow("closing, saved at the question") << true << false;
-    QTest::newRow("F2 with no cell being typed") << false << true;
+    QTest::addColumn<QStringList>("times");  // typed under the stations, the last one still being typed
+    QTest::addColumn<QString>("stored");
+    const QStringList four = {QStringLiteral("700"), QStringLiteral("720"), QStringLiteral("735"), QStringLiteral("750")};
+    const QString fourStored = QStringLiteral("가;나;다;라;|700;720;735;750;");
+    QTest::newRow("F2") << false << false << four << fourStored;
+    QTest::newRow("closing, saved at the question") << true << false << four << fourStored;
+    QTest::newRow("F2 with no cell being typed") << false << true << four << fourStored;
+    // A cell takes no more than leaves room for its ";" in the course's list:
+    // the one station's time, however long what was typed, is saved.
+    QTest::newRow("one long time, cut to fit with its ;")
+        << false << false << QStringList{QString(300, QLatin1Char('7'))}
+        << QStringLiteral("가;|") + QString(249, QLatin1Char('7')) + QLatin1Char(';');
 }
 
 // Times typed cell after cell and saved at once: the cell still being typed
@@ -248,20 +257,25 @@ void TestCourses::openCellTakenFirst()
 {
     QFETCH(bool, close);
     QFETCH(bool, escaped);
+    QFETCH(QStringList, times);
+    QFETCH(QString, stored);
     FBCos_save f;
     f.EditCell(3, 1, QStringLiteral("7"));
-    const QStringList names = {QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다"), QStringLiteral("라")};
+    // As many stations as times.
+    const QStringList names =
+        QStringList{QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다"), QStringLiteral("라")}.mid(0, times.size());
     for (int i = 0; i < names.size(); ++i) f.EditCell(4 + i, 1, names[i]);
     f.show();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     f.spList->setFocus();
     f.spList->setActiveCell(4, 2);
-    for (const char* t : {"700", "720", "735"}) testkeys::typeThen(QString::fromLatin1(t), Qt::Key_Tab);
-    QCOMPARE(f.spList->activeCol(), 7);
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != f.spList);
-    QTest::keyClicks(editor, QStringLiteral("750"));
+    for (qsizetype i = 0; i + 1 < times.size(); ++i) testkeys::typeThen(times[i], Qt::Key_Tab);
+    const int last = 3 + int(times.size());
+    QCOMPARE(f.spList->activeCol(), last);
+    QWidget* editor = nullptr;
+    QTRY_VERIFY((editor = QApplication::focusWidget()) && editor != f.spList);
+    QTest::keyClicks(editor, times.last());
     if (escaped) {
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(f.spList->activeRow(), 3);
@@ -276,9 +290,8 @@ void TestCourses::openCellTakenFirst()
     } else {
         QTest::keyClick(editor, Qt::Key_F2);
     }
-    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 7")),
-             QStringLiteral("가;나;다;라;|700;720;735;750;"));
-    if (!close) QCOMPARE(f.spList->text(7, 2), QStringLiteral("750"));
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 7")), stored);
+    if (!close) QCOMPARE(f.spList->text(last, 2), stored.section(QLatin1Char('|'), 1).chopped(1).section(QLatin1Char(';'), -1));
 }
 
 // A course typed by keyboard: the names in row 1, then Down and back along

@@ -21,12 +21,14 @@
 #include "vehicleforms.h"
 #include "fbinsa_save.h"
 #include "fbsago_save.h"
+#include "fbsago_subpay2.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -245,25 +247,37 @@ void TestFit::formsShowTheirTexts()
 void TestFit::dialogsShowTheirTexts_data()
 {
     QTest::addColumn<QString>("dialog");
-    QTest::newRow("employee") << QStringLiteral("FBInsa_save");
-    QTest::newRow("accident") << QStringLiteral("FBSaGo_save");
+    QTest::addColumn<bool>("columnsWhole");  // every column of its grids shows at the designed size
+    QTest::newRow("employee") << QStringLiteral("FBInsa_save") << true;
+    // The persons panel beside the accident's fields scrolls its columns.
+    QTest::newRow("accident") << QStringLiteral("FBSaGo_save") << false;
+    QTest::newRow("expenses") << QStringLiteral("FBSaGo_subPay2") << true;
 }
 
 void TestFit::dialogsShowTheirTexts()
 {
     QFETCH(QString, dialog);
-    std::unique_ptr<RecordDialog> dlg;
+    QFETCH(bool, columnsWhole);
+    std::unique_ptr<QDialog> dlg;
     if (dialog == QLatin1String("FBInsa_save")) {
-        dlg = std::make_unique<FBInsa_save>();
-        QVERIFY(dlg->SetFormMode(fmEdit, nullptr, QStringLiteral("0001")));
+        auto d = std::make_unique<FBInsa_save>();
+        QVERIFY(d->SetFormMode(fmEdit, nullptr, QStringLiteral("0001")));
+        dlg = std::move(d);
+    } else if (dialog == QLatin1String("FBSaGo_save")) {
+        auto d = std::make_unique<FBSaGo_save>();
+        QVERIFY(d->SetFormMode(fmEdit, nullptr, QString::number(accident)));
+        dlg = std::move(d);
     } else {
-        dlg = std::make_unique<FBSaGo_save>();
-        QVERIFY(dlg->SetFormMode(fmEdit, nullptr, QString::number(accident)));
+        auto d = std::make_unique<FBSaGo_subPay2>();
+        d->lblMno->setText(QString::number(accident));
+        dlg = std::move(d);
     }
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
     QApplication::processEvents();
-    const QStringList cut = cutTextsOnAllPages(dlg.get());
+    QStringList cut = cutTextsOnAllPages(dlg.get());
+    if (columnsWhole) cut += cutTexts(dlg.get(), true);
+    cut.removeDuplicates();
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
 }
 

@@ -403,24 +403,14 @@ void TestExcel::openerExitStatusCounts()
 // shell says nothing opened it.
 void TestExcel::noViewerAnswersLater()
 {
-    struct LateShell : fake::Shell {
-        void openThen(const QString& target, std::function<void(bool)> done) override
-        {
-            opened << target;
-            later = std::move(done);
-        }
-        std::function<void(bool)> later;
-    };
     TestEnv env;
-    LateShell shell;
-    seam::Bindings b;
-    b.shell = &shell;
-    seam::ScopedBindings scope(b);
+    env.shell.answerLater = true;
+    env.shell.result = false;
     MemoryGrid g = reportGrid();
     const QString path = ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true);
-    QCOMPARE(shell.opened, QStringList{path});
+    QCOMPARE(env.shell.opened, QStringList{path});
     QVERIFY(env.messages.shown.isEmpty());
-    shell.later(false);
+    env.shell.answerPending();
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.messages.last().contains(path));
 }

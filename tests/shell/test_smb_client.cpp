@@ -1,6 +1,7 @@
 // A client PC against a real Samba server: smbd on 127.0.0.1 (a free port, its
 // own configuration, state and pid folders), a session D-Bus and the GVfs
-// daemons of the test's own, all started here and stopped at the end.
+// daemons of the test's own, all started here and stopped at the end, with
+// the RPC helpers smbd starts on demand in sessions of their own.
 #include "shellfixture.h"
 
 #include "dbfolder.h"
@@ -11,13 +12,13 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -29,6 +30,9 @@ namespace {
 
 const QString kShare = QStringLiteral("tovan_insa");
 const QString kEnv = QStringLiteral("환경설정");
+// How long a daemon may take to be ready on a busy machine: the waits end as
+// soon as it answers, this only bounds a daemon that never does.
+constexpr int kReadyMs = 90000;
 
 // A TCP port on the loopback nobody listens on.
 int freePort()
@@ -120,6 +124,54 @@ int run(const QString& program, const QStringList& args, QString* output = nullp
     return p.exitCode();
 }
 
+// Polls until ready() holds or kReadyMs have passed.
+template <typename Ready>
+bool waitUntil(Ready ready)
+{
+    QDeadlineTimer deadline(kReadyMs);
+    while (!ready()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(250);
+    }
+    return true;
+}
+
+// The processes whose command line names this configuration file: smbd, and
+// samba-dcerpcd with its rpcd_* workers, which smbd starts on demand with
+// setsid, outside any process group the test ends.
+QList<pid_t> processesOf(const QString& configFile)
+{
+    const QByteArray arg = "--configfile=" + QFile::encodeName(configFile);
+    QList<pid_t> out;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number || pid == getpid()) continue;
+        QFile cmdline(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+        if (!cmdline.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (args.contains(arg)) out << pid;
+    }
+    return out;
+}
+
+// Ends every process started with the configuration file, asking first.
+// Done when two scans a moment apart find none: a helper may still have been
+// starting at the first.
+void endProcessesOf(const QString& configFile)
+{
+    const QList<pid_t> first = processesOf(configFile);
+    for (pid_t pid : first) kill(pid, SIGTERM);
+    QDeadlineTimer asked(5000);
+    while (!first.isEmpty() && !processesOf(configFile).isEmpty() && !asked.hasExpired()) QThread::msleep(50);
+    QDeadlineTimer deadline(10000);
+    for (int emptyScans = 0; emptyScans < 2 && !deadline.hasExpired(); QThread::msleep(200)) {
+        const QList<pid_t> left = processesOf(configFile);
+        emptyScans = left.isEmpty() ? emptyScans + 1 : 0;
+        for (pid_t pid : left) kill(pid, SIGKILL);
+    }
+}
+
 QPushButton* button(QDialog* d, const char* name) { return d->findChild<QPushButton*>(QLatin1String(name)); }
 QLineEdit* edit(QDialog* d, const char* name) { return d->findChild<QLineEdit*>(QLatin1String(name)); }
 
@@ -127,6 +179,13 @@ QLineEdit* edit(QDialog* d, const char* name) { return d->findChild<QLineEdit*>(
 
 class SmbClientTest : public QObject {
     Q_OBJECT
+public:
+    // Also when the test ends before its cleanup.
+    ~SmbClientTest() override
+    {
+        if (!m_conf.isEmpty()) endProcessesOf(m_conf);
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -150,6 +209,7 @@ private:
     QString gvfsFolder();
 
     QTemporaryDir m_dir;
+    QString m_conf;
     int m_port = 0;
     bool m_fuse = false;
     Daemon m_smbd, m_dbus, m_gvfsd, m_fused;
@@ -170,6 +230,10 @@ void SmbClientTest::initTestCase()
     QVERIFY2(!gvfsd.isEmpty() && !findProgram(QStringLiteral("gio")).isEmpty(),
              "GVfs is missing: install gvfs-backends and gvfs-fuse (scripts/install-deps.sh)");
     QVERIFY2(!dbus.isEmpty(), "dbus-daemon is missing: install dbus (scripts/install-deps.sh)");
+    const QString smbclient = findProgram(QStringLiteral("smbclient"));
+    QVERIFY2(!smbclient.isEmpty(), "smbclient is missing: install smbclient (scripts/install-deps.sh)");
+    const QString gdbus = findProgram(QStringLiteral("gdbus"));
+    QVERIFY2(!gdbus.isEmpty(), "gdbus is missing: install libglib2.0-bin (scripts/install-deps.sh)");
     QVERIFY(m_dir.isValid());
     const QString d = m_dir.path();
 
@@ -184,7 +248,8 @@ void SmbClientTest::initTestCase()
     // 1. smbd on a free loopback port.
     m_port = freePort();
     QVERIFY(m_port > 0);
-    QFile conf(d + QStringLiteral("/smb.conf"));
+    m_conf = d + QStringLiteral("/smb.conf");
+    QFile conf(m_conf);
     QVERIFY(conf.open(QIODevice::WriteOnly));
     const QString user = QString::fromLocal8Bit(qgetenv("USER").isEmpty() ? QByteArray("root") : qgetenv("USER"));
     QTextStream(&conf) << "[global]\n"
@@ -204,7 +269,18 @@ void SmbClientTest::initTestCase()
                          {QStringLiteral("--configfile=") + conf.fileName(), QStringLiteral("--foreground"),
                           QStringLiteral("--no-process-group"), QStringLiteral("--debug-stdout")},
                          env, d + QStringLiteral("/log/smbd.out")));
-    QTRY_VERIFY_WITH_TIMEOUT(portOpen(m_port), 15000);
+    // Ready once it lists the share to a client: the first listing also has
+    // smbd start its RPC helpers, which a loaded machine may be slow to do.
+    const auto listsShare = [&] {
+        if (!portOpen(m_port)) return false;
+        QString out;
+        run(smbclient,
+            {QStringLiteral("--configfile=") + m_conf, QStringLiteral("-N"), QStringLiteral("-g"),
+             QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-L"), QStringLiteral("//127.0.0.1")},
+            &out);
+        return out.contains(QStringLiteral("Disk|") + kShare + QLatin1Char('|'));
+    };
+    QVERIFY2(waitUntil(listsShare), "smbd did not list the share in time");
 
     // 2. A session bus of the test's own, and the GVfs daemons on it.
     m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -217,7 +293,7 @@ void SmbClientTest::initTestCase()
                           QStringLiteral("--print-address=1"),
                           QStringLiteral("--address=unix:path=") + runtime + QStringLiteral("/bus")},
                          env, QString()));
-    QVERIFY(m_dbus.proc.waitForReadyRead(10000));
+    QVERIFY(m_dbus.proc.waitForReadyRead(kReadyMs));
     const QByteArray address = m_dbus.proc.readLine().trimmed();
     QVERIFY(!address.isEmpty());
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
@@ -230,13 +306,28 @@ void SmbClientTest::initTestCase()
         QVERIFY(m_fused.start(gvfsdFuse, {runtime + QStringLiteral("/gvfs"), QStringLiteral("-f")}, env,
                               d + QStringLiteral("/log/gvfsd-fuse.out")));
     }
-    // gvfsd answers once it has taken its bus name.
-    QElapsedTimer t;
-    t.start();
-    QString out;
-    while (run(QStringLiteral("gio"), {QStringLiteral("mount"), QStringLiteral("-l")}, &out) != 0
-           && t.elapsed() < 15000)
-        QTest::qWait(200);
+    // gvfsd serves once it has taken its bus name; before that gio would
+    // browse without it and find nothing.
+    const auto gvfsdOnBus = [&] {
+        QString out;
+        run(gdbus,
+            {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("--object-path"), QStringLiteral("/org/freedesktop/DBus"),
+             QStringLiteral("--method"), QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+             QStringLiteral("org.gtk.vfs.Daemon")},
+            &out);
+        return out.contains(QStringLiteral("true"));
+    };
+    QVERIFY2(waitUntil(gvfsdOnBus), "gvfsd did not take its bus name in time");
+    // The shares' local folders exist once gvfsd-fuse has mounted its folder.
+    if (m_fuse) {
+        const QByteArray point = ' ' + QFile::encodeName(runtime + QStringLiteral("/gvfs")) + ' ';
+        const auto mounted = [&] {
+            QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+            return mounts.open(QIODevice::ReadOnly) && mounts.readAll().contains(point);
+        };
+        QVERIFY2(waitUntil(mounted), "gvfsd-fuse did not mount its folder in time");
+    }
 }
 
 void SmbClientTest::cleanupTestCase()
@@ -247,6 +338,7 @@ void SmbClientTest::cleanupTestCase()
     m_gvfsd.stop();
     m_dbus.stop();
     m_smbd.stop();
+    if (!m_conf.isEmpty()) endProcessesOf(m_conf);
     if (!m_savedRuntime.isNull()) qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
     if (!m_savedBus.isNull()) qputenv("DBUS_SESSION_BUS_ADDRESS", m_savedBus);
 }

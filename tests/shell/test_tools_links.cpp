@@ -18,6 +18,15 @@ void install(const QString& home, const QString& homePage, const QString& remote
     s.updater = updater;
     QVERIFY(s.save(home));
 }
+
+// Writes over the stack below the caller, where the frames of the calls it
+// made have been: what they left there is gone, as it would be by the time
+// the desktop answers.
+Q_NEVER_INLINE void overwriteReturnedFrames()
+{
+    volatile char scratch[1 << 16];
+    for (auto& c : scratch) c = 0;
+}
 }  // namespace
 
 class ToolsLinksTest : public QObject {
@@ -36,23 +45,34 @@ void ToolsLinksTest::links_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("opened");  // "" nothing
     QTest::addColumn<bool>("opens");      // a program of the desktop opens it
+    QTest::addColumn<bool>("later");      // the desktop answers after the command returned
     QTest::newRow("home page") << false << QStringLiteral("www.tovan.example") << int(seam::kResYes)
-                               << QStringLiteral("http://www.tovan.example") << true;
+                               << QStringLiteral("http://www.tovan.example") << true << false;
     QTest::newRow("home page with its scheme") << false << QStringLiteral("https://www.tovan.example")
-                                               << int(seam::kResYes) << QStringLiteral("https://www.tovan.example") << true;
-    QTest::newRow("home page declined") << false << QStringLiteral("www.tovan.example") << int(seam::kResNo) << QString() << true;
+                                               << int(seam::kResYes) << QStringLiteral("https://www.tovan.example") << true
+                                               << false;
+    QTest::newRow("home page declined") << false << QStringLiteral("www.tovan.example") << int(seam::kResNo) << QString()
+                                        << true << false;
     QTest::newRow("remote support") << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResYes)
-                                    << QStringLiteral("https://rs.tovan.example/orvel") << true;
+                                    << QStringLiteral("https://rs.tovan.example/orvel") << true << false;
     QTest::newRow("remote support declined") << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResNo)
-                                             << QString() << true;
+                                             << QString() << true << false;
     // No program for the address: the user is told, with the address to open by hand.
     QTest::newRow("home page, no program") << false << QStringLiteral("www.tovan.example") << int(seam::kResYes)
-                                           << QStringLiteral("http://www.tovan.example") << false;
+                                           << QStringLiteral("http://www.tovan.example") << false << false;
     QTest::newRow("remote support, no program") << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResYes)
-                                                << QStringLiteral("https://rs.tovan.example/orvel") << false;
+                                                << QStringLiteral("https://rs.tovan.example/orvel") << false << false;
+    // The opener answers once it ends, when the menu command has long returned:
+    // the box still names the address.
+    QTest::newRow("home page, no program, answered later")
+        << false << QStringLiteral("www.tovan.example") << int(seam::kResYes) << QStringLiteral("http://www.tovan.example")
+        << false << true;
+    QTest::newRow("remote support, no program, answered later")
+        << true << QStringLiteral("https://rs.tovan.example") << int(seam::kResYes)
+        << QStringLiteral("https://rs.tovan.example/orvel") << false << true;
     // No address: nothing is asked, the box says the address is missing.
-    QTest::newRow("remote support not set") << true << QString() << int(seam::kResYes) << QString() << true;
-    QTest::newRow("home page not set") << false << QStringLiteral("  ") << int(seam::kResYes) << QString() << true;
+    QTest::newRow("remote support not set") << true << QString() << int(seam::kResYes) << QString() << true << false;
+    QTest::newRow("home page not set") << false << QStringLiteral("  ") << int(seam::kResYes) << QString() << true << false;
 }
 
 void ToolsLinksTest::links()
@@ -62,11 +82,18 @@ void ToolsLinksTest::links()
     QFETCH(int, answer);
     QFETCH(QString, opened);
     QFETCH(bool, opens);
+    QFETCH(bool, later);
     TestEnv env;
     env.shell.result = opens;
+    env.shell.answerLater = later;
     install(env.home(), remote ? QString() : setting, remote ? setting : QString(), QString());
     env.messages.answer(answer);
     remote ? GoRemoteSupport() : GoHomePage();
+    if (later) {
+        QCOMPARE(env.messages.shown.size(), 1);
+        overwriteReturnedFrames();
+        env.shell.answerPending();
+    }
     QCOMPARE(env.messages.shown.size(), opens ? 1 : 2);
     QCOMPARE(env.messages.shown.last().title, QStringLiteral("인사관리"));
     if (!opens) {

@@ -68,6 +68,23 @@ public:
         opened << target;
         return result;
     }
+    // With answerLater the desktop's answer waits for answerPending(), as a
+    // real opener answers once it ends, after the caller has returned.
+    void openThen(const QString& target, std::function<void(bool opened)> done) override
+    {
+        const bool r = open(target);
+        if (!answerLater) {
+            done(r);
+            return;
+        }
+        pending.push_back([done = std::move(done), r] { done(r); });
+    }
+    void answerPending()
+    {
+        std::deque<std::function<void()>> now;
+        now.swap(pending);
+        for (const auto& answer : now) answer();
+    }
     bool start(const QString& program, const QStringList& args) override
     {
         started << (program + QLatin1Char(' ') + args.join(QLatin1Char(' ')));
@@ -76,6 +93,8 @@ public:
     QStringList opened;
     QStringList started;
     bool result = true;
+    bool answerLater = false;
+    std::deque<std::function<void()>> pending;
 };
 
 // A network of servers and shares; "mapping" points the drive at a local folder.
