@@ -364,8 +364,3 @@ void FrmSPPrint_Preview::ToolbarClick(int col)
     }
 }
 
-void FrmSPPrint_Preview::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    Rebind();
-}

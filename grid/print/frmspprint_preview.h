@@ -87,9 +87,6 @@ public:
     // A click on a toolbar cell.
     void ToolbarClick(int col);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void SetupToolbar();
     cFpPreview* service_;

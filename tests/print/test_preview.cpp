@@ -58,6 +58,7 @@ private slots:
     void enterPressesFocusedButton();
     void waitCursorWhileWorking_data();
     void waitCursorWhileWorking();
+    void pagesLaidOutOnceAsItOpens();
 
 private:
     // Runs SpreadPreview of grid with every caller's arguments; script sees the window.
@@ -763,6 +764,41 @@ void TestPreview::waitCursorWhileWorking()
     }
     QCOMPARE(g.shapes, QSet<int>{int(Qt::WaitCursor)});
     QVERIFY(noCursor());
+}
+
+namespace {
+// A grid that counts the paginations: each one starts from its print settings.
+class PaginationCountingGrid : public MemoryGrid {
+public:
+    using MemoryGrid::MemoryGrid;
+    GridPrintSettings& printSettings() override
+    {
+        ++reads;
+        return MemoryGrid::printSettings();
+    }
+    int reads = 0;
+};
+}  // namespace
+
+// A year's report takes seconds to lay out: showing the preview must not lay
+// its pages out a second time.
+void TestPreview::pagesLaidOutOnceAsItOpens()
+{
+    PaginationCountingGrid g(4, rowsForPages(3));
+    for (int r = 1; r <= g.maxRows(); ++r) g.setText(1, r, QStringLiteral("사원") + QString::number(r));
+    int onShow = -1;
+    env->modal.push([&](QDialog* d) {
+        const int before = g.reads;
+        d->show();
+        QCoreApplication::processEvents();
+        onShow = g.reads - before;
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        CHECK(w->pageCounterText() == QStringLiteral("Page 1 of 3"));  // the pages are shown
+        d->hide();
+        return d->result();
+    });
+    previewScripted(g, QStringLiteral("FR22015"));
+    QCOMPARE(onShow, 0);
 }
 
 QTEST_MAIN(TestPreview)
