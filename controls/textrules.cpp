@@ -81,6 +81,15 @@ double LeadingValue(const QString& raw)
     return ok ? v : 0.0;
 }
 
+namespace {
+// "1234567" -> "1,234,567": the whole digits of a figure, grouped by threes.
+QString groupThousands(QString intPart)
+{
+    for (qsizetype pos = intPart.size() - 3; pos > 0; pos -= 3) intPart.insert(pos, QLatin1Char(','));
+    return intPart;
+}
+}  // namespace
+
 QString FormatNumber(double value, bool separators, int nDec)
 {
     if (nDec < 0) nDec = 0;
@@ -90,10 +99,8 @@ QString FormatNumber(double value, bool separators, int nDec)
     QString body = QString::number(r, 'f', nDec);
     if (separators) {
         const qsizetype dot = body.indexOf(QLatin1Char('.'));
-        QString intPart = dot < 0 ? body : body.left(dot);
         const QString frac = dot < 0 ? QString() : body.mid(dot);
-        for (qsizetype pos = intPart.size() - 3; pos > 0; pos -= 3) intPart.insert(pos, QLatin1Char(','));
-        body = intPart + frac;
+        body = groupThousands(dot < 0 ? body : body.left(dot)) + frac;
     }
     return neg ? QLatin1Char('-') + body : body;
 }
@@ -126,21 +133,15 @@ QString RegroupNumberText(const QString& raw, bool separators)
     const QString frac = dot < 0 ? QString() : s.mid(dot);
     while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0'))) intPart.remove(0, 1);
     if (intPart.isEmpty()) intPart = QStringLiteral("0");
-    if (separators)
-        for (qsizetype pos = intPart.size() - 3; pos > 0; pos -= 3) intPart.insert(pos, QLatin1Char(','));
-    return sign + intPart + frac;
+    return sign + (separators ? groupThousands(intPart) : intPart) + frac;
 }
 
-namespace {
-// The live form of a numeric text: within the range through its value,
-// past it from its own digits.
-QString liveText(const QString& text, int nDecPlace)
+QString FigureText(const QString& text, bool separators, int nDec)
 {
     if (!IsNumeric(text)) return text;
-    if (!NumberTextFits(text)) return RegroupNumberText(text, true);
-    return FormatNumber(NumericValue(text), true, nDecPlace);
+    if (!NumberTextFits(text)) return RegroupNumberText(text, separators);
+    return FormatNumber(NumericValue(text), separators, nDec);
 }
-}  // namespace
 
 LiveResult LiveFormat(const QString& text, int caret, int nDecPlace)
 {
@@ -151,11 +152,11 @@ LiveResult LiveFormat(const QString& text, int caret, int nDecPlace)
     if (nDecPlace > 0 && p > 0) surplus = n - p - nDecPlace;
     QString newText;
     if (surplus > 0) {
-        newText = liveText(text.left(n - surplus), nDecPlace);
+        newText = FigureText(text.left(n - surplus), true, nDecPlace);
     } else if (text == QLatin1String("-") || text == QLatin1String("-0")) {
         newText = text;
     } else {
-        newText = liveText(text, nDecPlace);
+        newText = FigureText(text, true, nDecPlace);
     }
     r.text = newText;
     r.caret = caret;

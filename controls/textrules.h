@@ -27,6 +27,10 @@ bool NumberTextFits(const QString& s);
 // digits: a figure past the range is shown as it is, never as what a double
 // makes of it.
 QString RegroupNumberText(const QString& s, bool separators);
+// A number box's text in its shown form (FormatNumber with nDec decimals),
+// a figure past the range from its own digits (RegroupNumberText); a text
+// that is no number stays as it is.
+QString FigureText(const QString& text, bool separators, int nDec);
 
 struct LiveResult {
     QString text;

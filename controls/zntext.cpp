@@ -131,11 +131,7 @@ void ZnText::SetForeColor(qint64 v)
 QString ZnText::Text() const
 {
     const QString t = box_->text();
-    if (acceptType_ == atNumber && showSeparate_) {
-        if (!IsNumeric(t)) return t;
-        if (!NumberTextFits(t)) return RegroupNumberText(t, false);
-        return FormatNumber(NumericValue(t), false, decPlace_);
-    }
+    if (acceptType_ == atNumber && showSeparate_) return FigureText(t, false, decPlace_);
     return t;
 }
 
@@ -149,11 +145,8 @@ void ZnText::SetText(const QString& v)
     box_->setText(acceptType_ == atNumber ? textrules::CleanNumberText(v) : v);
     if (acceptType_ == atNumber && showSeparate_) {
         const QString t = box_->text();
-        if (IsNumeric(t)) {
-            const QString f = NumberTextFits(t) ? FormatNumber(NumericValue(t), true, decPlace_)
-                                                : RegroupNumberText(t, true);
-            if (f != t) box_->setText(f);
-        }
+        const QString f = FigureText(t, true, decPlace_);
+        if (f != t) box_->setText(f);
     }
     --codeSet_;
     emit PropertyChanged(QStringLiteral("Text"));
@@ -177,7 +170,7 @@ void ZnText::SetShowSeparate(bool v)
     const QString t = box_->text();
     if (acceptType_ == atNumber && IsNumeric(t)) {
         ++codeSet_;
-        box_->setText(NumberTextFits(t) ? FormatNumber(NumericValue(t), v, 0) : RegroupNumberText(t, v));
+        box_->setText(FigureText(t, v, 0));
         --codeSet_;
     }
     emit PropertyChanged(QStringLiteral("ShowSeparate"));
@@ -415,15 +408,9 @@ bool ZnText::handleKeyPress(QKeyEvent* e)
         return true;
     }
     c = textrules::ConvertCaseChar(acceptType_, convertCase_, c);
-    if (acceptType_ == atNumber) {
-        QString after = box_->text();
-        const int at = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
-        if (box_->hasSelectedText()) after.remove(at, box_->selectedText().size());
-        after.insert(at, c);
-        if (refusesFigure(after)) {
-            QApplication::beep();
-            return true;
-        }
+    if (refusesInsert(QString(c))) {
+        QApplication::beep();
+        return true;
     }
     box_->insert(QString(c));
     return true;
@@ -448,18 +435,13 @@ void ZnText::insertFiltered(const QString& s, bool announce)
     bool dropped = false;
     const QString out =
         textrules::FilterInsert(acceptType_, convertCase_, box_->text(), selStart, selLen, s, &dropped);
-    if (!out.isEmpty() && acceptType_ == atNumber) {
-        QString after = box_->text();
-        after.remove(selStart, selLen);
-        after.insert(selStart, out);
-        if (refusesFigure(after)) {
-            // Refused whole: a figure cut to fit would be another figure.
-            if (announce)
-                seam::messages().show(OutOfRangeText(), AppTitle(), seam::kOkOnly | seam::kInformation);
-            else
-                QApplication::beep();
-            return;
-        }
+    if (!out.isEmpty() && refusesInsert(out)) {
+        // Refused whole: a figure cut to fit would be another figure.
+        if (announce)
+            seam::messages().show(OutOfRangeText(), AppTitle(), seam::kOkOnly | seam::kInformation);
+        else
+            QApplication::beep();
+        return;
     }
     if (dropped) QApplication::beep();
     if (!out.isEmpty()) box_->insert(out);
@@ -469,10 +451,15 @@ bool ZnText::FigureFits() const { return acceptType_ != atNumber || NumberTextFi
 
 QString ZnText::OutOfRangeText() { return NumberCellRangeText(QStringLiteral("값")); }
 
-bool ZnText::refusesFigure(const QString& text) const
+bool ZnText::refusesInsert(const QString& s) const
 {
+    if (acceptType_ != atNumber) return false;
+    QString after = box_->text();
+    const int at = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+    if (box_->hasSelectedText()) after.remove(at, box_->selectedText().size());
+    after.insert(at, s);
     // A figure set by code past the range may still be edited down.
-    return acceptType_ == atNumber && !NumberTextFits(text) && NumberTextFits(box_->text());
+    return !NumberTextFits(after) && NumberTextFits(box_->text());
 }
 
 void ZnText::onTextChanged()

@@ -117,8 +117,9 @@ private:
     // A paste, drop or composed commit; a figure it would take past the
     // range is refused, with the message when announce (else a beep).
     void insertFiltered(const QString& s, bool announce);
-    // Whether an edit in a number box leaving text is refused (past the range).
-    bool refusesFigure(const QString& text) const;
+    // Whether s, put in place of the selection (or at the caret), would take
+    // a number box's figure past the range.
+    bool refusesInsert(const QString& s) const;
     void onTextChanged();
     void onEnter();
     void onLeave();
