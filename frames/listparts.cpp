@@ -146,28 +146,24 @@ private:
 
 int FitWidthToColumns(QWidget* form, int givenWidth)
 {
+    // The window that grows: a child's frame in the main window's area, or a
+    // window of its own on its screen.
     auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
-    if (!sub && form && form->isWindow()) {
-        // A window of its own grows as far as its screen has room.
-        if (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) return givenWidth;
-        if (givenWidth > 0 && form->width() != givenWidth) return givenWidth;
-        const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const int need = ColumnsWidthNeed(form);
-        if (need <= form->width() || need > room.width()) return form->width();
-        form->resize(need, form->height());
-        if (form->x() + need > room.right() + 1) form->move(qMax(room.left(), room.right() + 1 - need), form->y());
-        return form->width();
+    QWidget* win = sub ? sub : (form && form->isWindow() ? form : nullptr);
+    if (!win || (win->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return givenWidth;
+    if (givenWidth > 0 && win->width() != givenWidth) return givenWidth;
+    QRect room(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (sub) {
+        if (sub->mdiArea()) room.setWidth(sub->mdiArea()->viewport()->width());
+    } else if (const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen()) {
+        room = screen->availableGeometry();
     }
-    if (!sub || (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return givenWidth;
-    if (givenWidth > 0 && sub->width() != givenWidth) return givenWidth;
-    const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
-    // The frame keeps what it puts around the form.
-    const int need = ColumnsWidthNeed(form) + sub->width() - form->width();
-    if (need <= sub->width() || need > areaWidth) return sub->width();
-    sub->resize(need, sub->height());
-    if (sub->x() + need > areaWidth) sub->move(qMax(0, areaWidth - need), sub->y());
-    return sub->width();
+    // A child's frame keeps what it puts around the form.
+    const int need = ColumnsWidthNeed(form) + win->width() - form->width();
+    if (need <= win->width() || need > room.width()) return win->width();
+    win->resize(need, win->height());
+    if (win->x() + need > room.right() + 1) win->move(qMax(room.left(), room.right() + 1 - need), win->y());
+    return win->width();
 }
 
 QList<QWidget*> LaidOutWidgets(QLayout* layout)
