@@ -65,9 +65,12 @@ QString freeTarget(const QString& folder, const QDateTime& when)
     return path;
 }
 
+// The server and AS backups go into the program folder; the disk backup where the user chooses.
+bool inProgramFolder(int nKind) { return nKind == bkServer || nKind == bkAS; }
+
 QString chooseFolder(int nKind)
 {
-    if (nKind == bkServer || nKind == bkAS) {
+    if (inProgramFolder(nKind)) {
         const QString f = ServerBackupFolder();
         ProgramFolder::makePrivateFolder(f);
         return f;
@@ -214,7 +217,7 @@ bool ExecBackUp(int nKind, bool bAsk, const QString& sKeepForm, const QString& s
         return false;
     }
     // A backup in the program folder is its user's alone; one on a chosen disk keeps the user's umask.
-    if (nKind == bkServer || nKind == bkAS) QFile::setPermissions(target, ProgramFolder::kPrivateFileMode);
+    if (inProgramFolder(nKind)) QFile::setPermissions(target, ProgramFolder::kPrivateFileMode);
     backupDone() = true;
     ShowInfoMsg(QStringLiteral("데이터 백업이 완료되었습니다.\r\n") + target, AppTitle());
     return true;
