@@ -8,17 +8,24 @@ namespace {
 double scaleOf(double decimals) { return decimals == 0 ? 1.0 : std::pow(10.0, decimals); }
 
 // Reads x back at 15 significant digits (100.99999999999999 becomes 101),
-// then truncates toward zero.
+// then truncates toward zero. Past about 10^13 fifteen digits no longer hold
+// the fraction, so the read-back may only mend noise, never move the figure
+// by a real part of a unit (620999999999379.5 stays below ...380).
 double cut(double x)
 {
     if (!std::isfinite(x)) return x;
-    return std::trunc(QString::number(x, 'g', 15).toDouble());
+    const double back = QString::number(x, 'g', 15).toDouble();
+    constexpr double kNoise = 0.01;
+    return std::trunc(std::fabs(back - x) <= kNoise ? back : x);
 }
 
 double roundWith(double value, double decimals, double add)
 {
     const double scale = scaleOf(decimals);
     double x = value * scale;
+    // A whole figure has nothing to round (every double past 2^52 is one);
+    // adding the half first would cost it its last digit at 15 digits.
+    if (std::isfinite(x) && x == std::trunc(x)) return x / scale + 0.0;
     x += value >= 0 ? add : -add;
     // + 0.0 turns a negative zero into 0.
     return cut(x) / scale + 0.0;

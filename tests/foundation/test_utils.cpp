@@ -293,6 +293,14 @@ void TestUtils::rounding_data()
     QTest::newRow("off 1234.5678 2") << 0 << 1234.5678 << 2.0 << 1234.57;
     QTest::newRow("off 1234.5678 -2") << 0 << 1234.5678 << -2.0 << 1200.0;
     QTest::newRow("off VAT") << 0 << 55000.0 / 1.1 << 0.0 << 50000.0;
+    // Whole products past 10^14 come out exact, and a real fraction there is not noise.
+    QTest::newRow("off whole past 1e14") << 0 << 621.0 * 999999999999.0 << 0.0 << 620999999999379.0;
+    QTest::newRow("off whole past 2^53") << 0 << 9007199254740994.0 << 0.0 << 9007199254740994.0;
+    QTest::newRow("off quarter past 1e14") << 0 << 620999999999379.25 << 0.0 << 620999999999379.0;
+    QTest::newRow("up quarter past 1e14") << 1 << 620999999999379.25 << 0.0 << 620999999999380.0;
+    QTest::newRow("down 0.75 past 1e14") << 2 << 620999999999379.75 << 0.0 << 620999999999379.0;
+    QTest::newRow("off noise at 1e11") << 0 << 110000000000.0 / 1.1 << 0.0 << 100000000000.0;
+    QTest::newRow("down ten tenths") << 2 << [] { double s = 0; for (int i = 0; i < 10; ++i) s += 0.1; return s; }() << 0.0 << 1.0;
     QTest::newRow("up 1.1") << 1 << 1.1 << 0.0 << 2.0;
     QTest::newRow("up 1.05") << 1 << 1.05 << 0.0 << 1.0;
     QTest::newRow("up -1.2") << 1 << -1.2 << 0.0 << -2.0;
@@ -310,7 +318,8 @@ void TestUtils::rounding()
     QFETCH(double, result);
     const double got = kind == 0 ? RoundOff(value, decimals) : kind == 1 ? RoundUp(value, decimals)
                                                                           : RoundDown(value, decimals);
-    QCOMPARE(got, result);
+    // Exactly: QCOMPARE's fuzzy compare takes 620999999999380 for ...379.
+    QVERIFY2(got == result, qPrintable(QString::number(got, 'f', 6)));
     QVERIFY(!std::signbit(got) || result < 0);
 }
 

@@ -55,6 +55,7 @@ private slots:
     void cleanup();
     void monthlyGrid_data();
     void monthlyGrid();
+    void monthlyAmountsExact();
     void monthlySortKeepsSums();
     void monthlyPriceSetting();
     void monthlyPrintedSummary();
@@ -151,6 +152,28 @@ void TestScreens::monthlyGrid()
         QCOMPARE(g->sheet()->value(q, 45), 1.0);
         QCOMPARE(g->sheet()->value(q, 43), sumQty - 1);
     }
+}
+
+// An amount past 10^14 is the exact product, on screen, in the print and in the sheet.
+void TestScreens::monthlyAmountsExact()
+{
+    fixture(2);
+    line(QStringLiteral("0001"), QStringLiteral("2024-05-10"), 1, 614);  // 2 + 5 + 614 = 621 litres
+    FR61015 f;
+    f.cmbMonth->setEditText(QStringLiteral("2024-05"));
+    f.htPrice->SetText(QStringLiteral("999999999999"));
+    QCOMPARE(f.Refresh_Sheet(), 2);
+    grid::SpreadGrid* g = f.spList;
+    const int a = f.TotalQtyCol() + 1;
+    QCOMPARE(g->sheet()->value(a - 1, 1), 621.0);
+    QCOMPARE(g->sheet()->value(a, 1), 620999999999379.0);
+    QCOMPARE(g->sheet()->displayText(a, 1), QStringLiteral("620,999,999,999,379"));
+    QCOMPARE(g->sheet()->displayText(a, g->maxRows()), QStringLiteral("621,999,999,999,378"));  // + 1 litre
+    const QString text = printed(f);
+    QVERIFY2(text.contains(QStringLiteral("620,999,999,999,379")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("621,999,999,999,378")), qPrintable(text));
+    const QString diff = testexcel::CompareExportWithScreen(*env, &f, QStringLiteral("[합 계]"));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 void TestScreens::monthlySortKeepsSums()
