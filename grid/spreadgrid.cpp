@@ -603,7 +603,14 @@ void SpreadGrid::updateFrozen()
         frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         frozen_->setFrameShape(QFrame::NoFrame);
         frozen_->setShowGrid(false);
+        // Its rows take the grid's heights, however short: Qt's own minimum
+        // would raise them and the frozen cells would drift off their lines.
+        frozen_->verticalHeader()->setMinimumSectionSize(verticalHeader()->minimumSectionSize());
         frozen_->viewport()->installEventFilter(this);
+        // A row border dragged on the grid's row headers.
+        connect(verticalHeader(), &QHeaderView::sectionResized, frozen_, [this](int row, int, int size) {
+            if (!syncing_) frozen_->setRowHeight(row, size);
+        });
         connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
@@ -617,9 +624,14 @@ void SpreadGrid::updateFrozen()
         frozen_->setColumnWidth(c - 1, columnWidth(c - 1));
     }
     frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-    for (int r = 1; r <= maxRows(); ++r) {
-        if (sheet_->rowHeightSet(r)) frozen_->setRowHeight(r - 1, rowHeight(r - 1));
-        if (frozen_->isRowHidden(r - 1) != isRowHidden(r - 1)) frozen_->setRowHidden(r - 1, isRowHidden(r - 1));
+    // Every row as the grid has it (a height the form or the user gave stays
+    // there until the sheet's next height): only the rows that differ are set.
+    QHeaderView* rows = verticalHeader();
+    QHeaderView* frozenRows = frozen_->verticalHeader();
+    for (int r = 0; r < maxRows(); ++r) {
+        const bool hidden = rows->isSectionHidden(r);
+        if (frozenRows->isSectionHidden(r) != hidden) frozenRows->setSectionHidden(r, hidden);
+        if (!hidden && frozenRows->sectionSize(r) != rows->sectionSize(r)) frozenRows->resizeSection(r, rows->sectionSize(r));
     }
     frozen_->horizontalHeader()->setFixedHeight(hheader_->height());
     frozen_->show();

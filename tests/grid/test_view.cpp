@@ -41,6 +41,8 @@ private slots:
     void shownColumnsFitNumbersAndHeaders();
     void shortTextsFitNotesKeepWidth_data();
     void shortTextsFitNotesKeepWidth();
+    void frozenRowsStayBesideTheirLines_data();
+    void frozenRowsStayBesideTheirLines();
 };
 
 namespace {
@@ -555,3 +557,61 @@ void TestView::shortTextsFitNotesKeepWidth()
 
 QTEST_MAIN(TestView)
 #include "test_view.moc"
+
+void TestView::frozenRowsStayBesideTheirLines_data()
+{
+    QTest::addColumn<double>("rowPts");    // the rows' height the report sets
+    QTest::addColumn<int>("ownRow");       // a row given a height of its own (0: none)
+    QTest::addColumn<int>("hiddenRow");    // a hidden row (0: none)
+    QTest::addColumn<int>("fills");        // queries run (F5)
+    QTest::addColumn<int>("draggedRow");   // a row whose border the user drags afterwards (0: none)
+    QTest::newRow("short rows") << 12.0 << 0 << 0 << 1 << 0;
+    QTest::newRow("short rows, queried again") << 12.0 << 0 << 0 << 2 << 0;
+    QTest::newRow("very short rows") << 6.0 << 0 << 0 << 1 << 0;
+    QTest::newRow("a taller row") << 12.0 << 5 << 0 << 1 << 0;
+    QTest::newRow("a hidden row, queried again") << 12.0 << 0 << 7 << 2 << 0;
+    QTest::newRow("taller and hidden rows, queried again") << 9.0 << 5 << 7 << 2 << 0;
+    QTest::newRow("a row border dragged") << 12.0 << 0 << 0 << 1 << 3;
+}
+
+// A report with frozen leading columns: each of their rows stands beside the
+// rest of its line, whatever the rows' heights and however far it scrolled.
+void TestView::frozenRowsStayBesideTheirLines()
+{
+    QFETCH(double, rowPts);
+    QFETCH(int, ownRow);
+    QFETCH(int, hiddenRow);
+    QFETCH(int, fills);
+    QFETCH(int, draggedRow);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(8);
+    g.setFrozenCols(5);
+    g.resize(500, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    auto* frozen = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QVERIFY(frozen);
+    const int rows = 60;
+    for (int f = 0; f < fills; ++f) {
+        g.setMaxRows(0);
+        g.setRedraw(false);
+        g.setMaxRows(rows);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= 8; ++c) g.setText(c, r, QStringLiteral("%1-%2").arg(r).arg(c));
+        g.sheet()->setRowHeight(-1, rowPts);
+        if (ownRow) g.sheet()->setRowHeight(ownRow, rowPts * 2);
+        if (hiddenRow) g.sheet()->setRowHidden(hiddenRow, true);
+        g.setRedraw(true);
+    }
+    if (draggedRow) g.verticalHeader()->resizeSection(draggedRow - 1, 40);
+    QApplication::processEvents();
+    const auto place = [](const QTableView* v, int r) {
+        return QStringLiteral("row %1 at %2, %3 px").arg(r + 1).arg(v->rowViewportPosition(r)).arg(v->rowHeight(r));
+    };
+    for (int top : {1, 9, 30, rows}) {
+        g.setTopRow(top);
+        QApplication::processEvents();
+        for (int r = 0; r < rows; ++r) QCOMPARE(place(frozen, r), place(&g, r));
+    }
+}
