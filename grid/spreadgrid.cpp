@@ -631,7 +631,8 @@ void SpreadGrid::updateFrozen()
     for (int r = 0; r < maxRows(); ++r) {
         const bool hidden = rows->isSectionHidden(r);
         if (frozenRows->isSectionHidden(r) != hidden) frozenRows->setSectionHidden(r, hidden);
-        if (!hidden && frozenRows->sectionSize(r) != rows->sectionSize(r)) frozenRows->resizeSection(r, rows->sectionSize(r));
+        if (!hidden && frozenRows->sectionSize(r) != rows->sectionSize(r))
+            frozenRows->resizeSection(r, rows->sectionSize(r));
     }
     frozen_->horizontalHeader()->setFixedHeight(hheader_->height());
     frozen_->show();
