@@ -138,6 +138,16 @@ private:
     SpreadSheet* sheet_;
 };
 
+namespace {
+// A figure wider than its cell shows '#' across the cell, as a spreadsheet
+// does: cut to its last digits it would read as another figure.
+QString FigureFitting(const QString& shown, const QFontMetrics& fm, int width)
+{
+    if (fm.horizontalAdvance(shown) <= width) return shown;
+    return QString(std::max(1, width / std::max(1, fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'));
+}
+}  // namespace
+
 // ---------------------------------------------------------------- editors
 
 // What the user enters into a text cell's editor (typed, pasted, dropped,
@@ -277,8 +287,10 @@ public:
         p->save();
         p->setFont(s->cellFont(col, row));
         p->setPen(s->foreColor(col, row));
-        const QString text = idx.data(Qt::DisplayRole).toString();
-        p->drawText(opt.rect.adjusted(3, 1, -3, -1), int(s->alignment(col, row)), text);
+        const QRect area = opt.rect.adjusted(3, 1, -3, -1);
+        QString text = idx.data(Qt::DisplayRole).toString();
+        if (s->holdsNumber(col, row)) text = FigureFitting(text, p->fontMetrics(), area.width());
+        p->drawText(area, int(s->alignment(col, row)), text);
         p->restore();
         if (s->look().gridLines) {
             p->save();

@@ -43,6 +43,8 @@ private slots:
     void shortTextsFitNotesKeepWidth();
     void frozenRowsStayBesideTheirLines_data();
     void frozenRowsStayBesideTheirLines();
+    void tooWideFiguresShowHashes_data();
+    void tooWideFiguresShowHashes();
 };
 
 namespace {
@@ -555,8 +557,6 @@ void TestView::shortTextsFitNotesKeepWidth()
     QVERIFY(QFontMetrics(s->cellFont(2, 1)).horizontalAdvance(QStringLiteral("010-3333-4444")) + 6 <= g.columnWidth(1));
 }
 
-QTEST_MAIN(TestView)
-#include "test_view.moc"
 
 void TestView::frozenRowsStayBesideTheirLines_data()
 {
@@ -615,3 +615,56 @@ void TestView::frozenRowsStayBesideTheirLines()
         for (int r = 0; r < rows; ++r) QCOMPARE(place(frozen, r), place(&g, r));
     }
 }
+
+void TestView::tooWideFiguresShowHashes_data()
+{
+    QTest::addColumn<bool>("numberCells");   // a number column, else figures set as values (a total strip)
+    QTest::addColumn<bool>("frozen");        // the column is one of the frozen ones
+    QTest::newRow("number cells") << true << false;
+    QTest::newRow("values") << false << false;
+    QTest::newRow("number cells, frozen") << true << true;
+    QTest::newRow("values, frozen") << false << true;
+}
+
+// A figure wider than its cell (the column narrowed by its header border) is
+// never shown with its leading digits cut off: two different figures then look
+// alike, and not like an empty cell; a figure that fits shows as ever.
+void TestView::tooWideFiguresShowHashes()
+{
+    QFETCH(bool, numberCells);
+    QFETCH(bool, frozen);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(12);
+    g.setMaxRows(6);
+    if (numberCells) SetSpreadNumberCell(&g, 2, 0, true, -1, true);
+    const auto put = [&](int row, double v) {
+        if (numberCells) g.setText(2, row, QString::number(v, 'f', 0));
+        else g.sheet()->setValue(2, row, v);
+    };
+    put(1, 1999999999998.0);
+    put(2, 12);
+    put(3, 8888888888888.0);
+    put(4, 34);
+    if (frozen) g.setFrozenCols(2);
+    g.resize(600, 250);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QApplication::processEvents();
+    const QFontMetrics fm(g.sheet()->cellFont(2, 1));
+    const int narrow = fm.horizontalAdvance(QStringLiteral("99,999")) + 8;
+    g.horizontalHeader()->resizeSection(1, narrow);   // dragged by the user
+    QApplication::processEvents();
+    QCOMPARE(g.columnWidth(1), narrow);
+    auto* frozenView = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QTableView* view = frozen ? frozenView : static_cast<QTableView*>(&g);
+    QVERIFY(view && view->isVisible());
+    const QImage img = view->viewport()->grab().toImage();
+    const auto cell = [&](int row) { return img.copy(view->visualRect(g.sheet()->index(row - 1, 1))); };
+    QVERIFY2(cell(1) == cell(3), "no part of either figure shows");
+    QVERIFY(cell(1) != cell(5));
+    QVERIFY(cell(2) != cell(4));   // figures that fit are drawn as they are
+}
+
+QTEST_MAIN(TestView)
+#include "test_view.moc"
