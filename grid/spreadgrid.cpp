@@ -1,6 +1,8 @@
 #include "spreadgrid.h"
 
 #include "cp949.h"
+#include "msgbox.h"
+#include "numutil.h"
 #include "textutil.h"
 
 #include <algorithm>
@@ -138,23 +140,42 @@ private:
     SpreadSheet* sheet_;
 };
 
+namespace {
+// A figure wider than its cell shows '#' across the cell, as a spreadsheet
+// does: cut to its last digits it would read as another figure.
+QString FigureFitting(const QString& shown, const QFontMetrics& fm, int width)
+{
+    if (fm.horizontalAdvance(shown) <= width) return shown;
+    return QString(std::max(1, width / std::max(1, fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'));
+}
+}  // namespace
+
 // ---------------------------------------------------------------- editors
+
+// A rule on what the user enters into a cell's editor; the grid tells it the
+// text it put there.
+class EntryRule : public QObject {
+public:
+    explicit EntryRule(QLineEdit* le) : QObject(le), le_(le) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("entryRule"); }
+    void setBase(const QString& text) { last_ = text; }
+
+protected:
+    QLineEdit* le_;
+    QString last_;   // the editor's text before the edit under way
+};
 
 // What the user enters into a text cell's editor (typed, pasted, dropped,
 // composed): control characters are dropped, so the lines of a pasted text
 // join as they do in the text boxes, and the entered part is cut where it
 // no longer fits the cell's limit. The text the cell already held is left
 // as it is.
-class EntryLimit : public QObject {
+class EntryLimit : public EntryRule {
 public:
-    EntryLimit(QLineEdit* le, int maxLen) : QObject(le), le_(le), maxLen_(maxLen)
+    EntryLimit(QLineEdit* le, int maxLen) : EntryRule(le), maxLen_(maxLen)
     {
-        setObjectName(name());
         connect(le, &QLineEdit::textEdited, this, &EntryLimit::edited);
     }
-    static QString name() { return QStringLiteral("entryLimit"); }
-    // The text the grid put into the editor.
-    void setBase(const QString& text) { last_ = text; }
 
 private:
     void edited(const QString& now)
@@ -177,9 +198,82 @@ private:
         le_->setModified(true);   // still typed text: the arrow keys edit it
     }
 
-    QLineEdit* le_;
     int maxLen_;
-    QString last_;
+};
+
+// A number cell's editor lets a figure past the cell's range through as
+// unfinished input, so that FigureLimit sees it, whatever its form ("1e20",
+// "1,000,000,000,000"); other text it refuses as the standard validator does.
+class FigureValidator : public QDoubleValidator {
+public:
+    using QDoubleValidator::QDoubleValidator;
+    State validate(QString& text, int& pos) const override
+    {
+        const State st = QDoubleValidator::validate(text, pos);
+        double v = 0;
+        if (st == Invalid && SpreadSheet::parseNumber(text, &v) && !(v >= bottom() && v <= top())) return Intermediate;
+        return st;
+    }
+};
+
+// What enters a number cell's editor (typed, pasted, dropped, composed) is
+// refused whole when it takes the figure past the cell's range: cut to fit,
+// it would be another figure. A paste or a drop says so, as the number boxes
+// do; a key is refused without a word. A figure the cell already held past
+// the range may still be edited down.
+class FigureLimit : public EntryRule {
+public:
+    FigureLimit(QLineEdit* le, double min, double max, std::function<void()> refusedPaste)
+        : EntryRule(le), min_(min), max_(max), refusedPaste_(std::move(refusedPaste))
+    {
+        connect(le, &QLineEdit::textEdited, this, &FigureLimit::edited);
+        le->installEventFilter(this);
+    }
+
+protected:
+    // Notes how the next change comes (every paste starts with one of these
+    // events) and where the caret stands before it.
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::KeyPress: pasting_ = static_cast<QKeyEvent*>(ev)->matches(QKeySequence::Paste); break;
+        case QEvent::InputMethod: pasting_ = false; break;
+        case QEvent::ContextMenu:
+        case QEvent::Drop: pasting_ = true; break;
+        case QEvent::MouseButtonRelease:
+            pasting_ = static_cast<QMouseEvent*>(ev)->button() == Qt::MiddleButton;   // the selection's paste
+            break;
+        default: return false;
+        }
+        selStart_ = le_->hasSelectedText() ? le_->selectionStart() : le_->cursorPosition();
+        selLen_ = le_->hasSelectedText() ? int(le_->selectedText().size()) : 0;
+        modified_ = le_->isModified();
+        return false;
+    }
+
+private:
+    bool pastRange(const QString& text) const
+    {
+        double v = 0;
+        return SpreadSheet::parseNumber(text, &v) && !(v >= min_ && v <= max_);
+    }
+    void edited(const QString& now)
+    {
+        if (!pastRange(now) || pastRange(last_)) {
+            last_ = now;
+            return;
+        }
+        le_->setText(last_);
+        if (selLen_ > 0) le_->setSelection(selStart_, selLen_);
+        else le_->setCursorPosition(selStart_);
+        le_->setModified(modified_);
+        if (pasting_ && refusedPaste_) refusedPaste_();
+    }
+
+    double min_, max_;
+    std::function<void()> refusedPaste_;
+    bool pasting_ = false, modified_ = false;
+    int selStart_ = 0, selLen_ = 0;
 };
 
 class SpreadDelegate : public QStyledItemDelegate {
@@ -217,10 +311,19 @@ public:
         w->setPalette(pal);
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
             if (st.type == CellType::Number) {
-                auto* v = new QDoubleValidator(st.min, st.max, std::max(0, st.decimals), le);
+                auto* v = new FigureValidator(st.min, st.max, std::max(0, st.decimals), le);
                 v->setNotation(QDoubleValidator::StandardNotation);
                 v->setLocale(QLocale::c());
                 le->setValidator(v);
+                // Said once the paste is over, not from inside the editor's
+                // change: the box takes the focus and the editor closes.
+                SpreadGrid* g = grid_;
+                new FigureLimit(le, st.min, st.max, [g] {
+                    QMetaObject::invokeMethod(g, [g] {
+                        ShowInfoMsg(NumberCellRangeText(QStringLiteral("값")));
+                        g->queuePermanentEdit(g->currentIndex());
+                    }, Qt::QueuedConnection);
+                });
             } else {
                 new EntryLimit(le, st.has(CellStyle::FMaxLen) ? st.maxLen : 0);
             }
@@ -234,8 +337,8 @@ public:
             return;
         }
         QStyledItemDelegate::setEditorData(editor, idx);
-        if (auto* limit = editor->findChild<QObject*>(EntryLimit::name(), Qt::FindDirectChildrenOnly))
-            static_cast<EntryLimit*>(limit)->setBase(qobject_cast<QLineEdit*>(editor)->text());
+        if (auto* rule = editor->findChild<QObject*>(EntryRule::name(), Qt::FindDirectChildrenOnly))
+            static_cast<EntryRule*>(rule)->setBase(qobject_cast<QLineEdit*>(editor)->text());
         if (auto* le = qobject_cast<QLineEdit*>(editor); le && grid_->editModeReplace()) le->selectAll();
     }
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
@@ -277,8 +380,10 @@ public:
         p->save();
         p->setFont(s->cellFont(col, row));
         p->setPen(s->foreColor(col, row));
-        const QString text = idx.data(Qt::DisplayRole).toString();
-        p->drawText(opt.rect.adjusted(3, 1, -3, -1), int(s->alignment(col, row)), text);
+        const QRect area = opt.rect.adjusted(3, 1, -3, -1);
+        QString text = idx.data(Qt::DisplayRole).toString();
+        if (s->holdsNumber(col, row)) text = FigureFitting(text, p->fontMetrics(), area.width());
+        p->drawText(area, int(s->alignment(col, row)), text);
         p->restore();
         if (s->look().gridLines) {
             p->save();
@@ -603,7 +708,14 @@ void SpreadGrid::updateFrozen()
         frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         frozen_->setFrameShape(QFrame::NoFrame);
         frozen_->setShowGrid(false);
+        // Its rows take the grid's heights, however short: Qt's own minimum
+        // would raise them and the frozen cells would drift off their lines.
+        frozen_->verticalHeader()->setMinimumSectionSize(verticalHeader()->minimumSectionSize());
         frozen_->viewport()->installEventFilter(this);
+        // A row border dragged on the grid's row headers.
+        connect(verticalHeader(), &QHeaderView::sectionResized, frozen_, [this](int row, int, int size) {
+            if (!syncing_) frozen_->setRowHeight(row, size);
+        });
         connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
@@ -617,9 +729,15 @@ void SpreadGrid::updateFrozen()
         frozen_->setColumnWidth(c - 1, columnWidth(c - 1));
     }
     frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-    for (int r = 1; r <= maxRows(); ++r) {
-        if (sheet_->rowHeightSet(r)) frozen_->setRowHeight(r - 1, rowHeight(r - 1));
-        if (frozen_->isRowHidden(r - 1) != isRowHidden(r - 1)) frozen_->setRowHidden(r - 1, isRowHidden(r - 1));
+    // Every row as the grid has it (a height the form or the user gave stays
+    // there until the sheet's next height): only the rows that differ are set.
+    QHeaderView* rows = verticalHeader();
+    QHeaderView* frozenRows = frozen_->verticalHeader();
+    for (int r = 0; r < maxRows(); ++r) {
+        const bool hidden = rows->isSectionHidden(r);
+        if (frozenRows->isSectionHidden(r) != hidden) frozenRows->setSectionHidden(r, hidden);
+        if (!hidden && frozenRows->sectionSize(r) != rows->sectionSize(r))
+            frozenRows->resizeSection(r, rows->sectionSize(r));
     }
     frozen_->horizontalHeader()->setFixedHeight(hheader_->height());
     frozen_->show();

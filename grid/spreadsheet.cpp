@@ -1037,6 +1037,12 @@ bool SpreadSheet::isEmpty(int col, int row) const
     return !k || row < 1 || row > nRows_ || k->kind[size_t(row - 1)] == kEmpty;
 }
 
+bool SpreadSheet::holdsNumber(int col, int row) const
+{
+    const Column* k = columnIf(col);
+    return k && row >= 1 && row <= nRows_ && isNum(k->kind[size_t(row - 1)]);
+}
+
 bool SpreadSheet::isNumberCell(int col, int row) const
 {
     return cellType(col, row) == CellType::Number;
@@ -1332,10 +1338,7 @@ Qt::Alignment SpreadSheet::alignment(int col, int row) const
     case HAlign::Right: h = Qt::AlignRight; break;
     case HAlign::Center: h = Qt::AlignHCenter; break;
     case HAlign::General:
-        h = (s.type == CellType::Number || (!isEmpty(col, row) && columnIf(col) &&
-                                             isNum(columnIf(col)->kind[size_t(row - 1)])))
-                ? Qt::AlignRight
-                : Qt::AlignLeft;
+        h = s.type == CellType::Number || holdsNumber(col, row) ? Qt::AlignRight : Qt::AlignLeft;
         break;
     }
     Qt::Alignment v = Qt::AlignVCenter;

@@ -152,6 +152,9 @@ public:
     // text read as a number ("1,000" is 1000), 0 when it is none.
     double value(int col, int row) const;
     bool isNumberCell(int col, int row) const;
+    // The cell holds a figure (a number cell's, a value set, a formula's
+    // result), not a text.
+    bool holdsNumber(int col, int row) const;
     bool isEmpty(int col, int row) const;
     void setValue(int col, int row, double v);
     // Text read as a number the way number cells read typed text.

@@ -708,6 +708,7 @@ void TestEntry::leaveHandlerKeepsTheCell()
 void TestEntry::arrowsMoveUntilTyping_data()
 {
     QTest::addColumn<int>("from");         // column of row 2 where the keys start
+    QTest::addColumn<bool>("blank");       // that cell holds nothing
     QTest::addColumn<QString>("typed");    // typed there first
     QTest::addColumn<bool>("click");       // a click at the end of the editor's text first
     QTest::addColumn<bool>("ime");         // an input-method event first, with:
@@ -717,26 +718,30 @@ void TestEntry::arrowsMoveUntilTyping_data()
     QTest::addColumn<QString>("editor");   // the open editor's text then
     const int left = Qt::Key_Left, right = Qt::Key_Right;
     const QString none;
-    QTest::newRow("left") << 3 << none << false << false << none << QList<int>{left} << 2 << QStringLiteral("b2");
-    QTest::newRow("left, left") << 3 << none << false << false << none << QList<int>{left, left} << 1
+    QTest::newRow("left") << 3 << false << none << false << false << none << QList<int>{left} << 2
+                          << QStringLiteral("b2");
+    QTest::newRow("left, left") << 3 << false << none << false << false << none << QList<int>{left, left} << 1
                                 << QStringLiteral("a2");
-    QTest::newRow("right, right") << 1 << none << false << false << none << QList<int>{right, right} << 3
+    QTest::newRow("right, right") << 1 << false << none << false << false << none << QList<int>{right, right} << 3
                                   << QStringLiteral("c2");
-    QTest::newRow("down, left, left") << 3 << none << false << false << none
+    QTest::newRow("down, left, left") << 3 << false << none << false << false << none
                                       << QList<int>{int(Qt::Key_Down), left, left} << 1 << QStringLiteral("a3");
     // An input method (ibus) sends events with no text; they are not typing.
     QTest::newRow("empty input method event, left, left")
-        << 3 << none << false << true << none << QList<int>{left, left} << 1 << QStringLiteral("a2");
+        << 3 << false << none << false << true << none << QList<int>{left, left} << 1 << QStringLiteral("a2");
     QTest::newRow("empty input method event, right, right")
-        << 1 << none << false << true << none << QList<int>{right, right} << 3 << QStringLiteral("c2");
+        << 1 << false << none << false << true << none << QList<int>{right, right} << 3 << QStringLiteral("c2");
     // Once typing started (a syllable being composed too), or the text was
     // clicked into, the keys move in the text.
-    QTest::newRow("typed, left, right") << 2 << QStringLiteral("xy") << false << false << none
+    QTest::newRow("typed, left, right") << 2 << false << QStringLiteral("xy") << false << false << none
                                         << QList<int>{left, left, right} << 2 << QStringLiteral("xy");
-    QTest::newRow("clicked, left") << 2 << none << true << false << none << QList<int>{left} << 2
+    QTest::newRow("clicked, left") << 2 << false << none << true << false << none << QList<int>{left} << 2
                                    << QStringLiteral("b2");
-    QTest::newRow("composing, left") << 2 << none << false << true << QStringLiteral("ㅎ") << QList<int>{left} << 2
-                                     << QString();   // the syllable replaces the cell's text
+    QTest::newRow("composing, left") << 2 << false << none << false << true << QStringLiteral("ㅎ")
+                                     << QList<int>{left} << 2 << QString();   // the syllable replaces the cell's text
+    // In an empty cell the syllable has no text to replace: composing alone is typing.
+    QTest::newRow("composing in an empty cell, left")
+        << 2 << true << none << false << true << QStringLiteral("ㅎ") << QList<int>{left} << 2 << QString();
 }
 
 // An editor that edit mode opened by itself on a cell the keyboard moved to
@@ -744,6 +749,7 @@ void TestEntry::arrowsMoveUntilTyping_data()
 void TestEntry::arrowsMoveUntilTyping()
 {
     QFETCH(int, from);
+    QFETCH(bool, blank);
     QFETCH(QString, typed);
     QFETCH(bool, click);
     QFETCH(bool, ime);
@@ -755,6 +761,7 @@ void TestEntry::arrowsMoveUntilTyping()
     Register r;
     for (int row = 1; row <= 3; ++row)
         for (int c = 1; c <= 3; ++c) r.g.setText(c, row, QStringLiteral("%1%2").arg(QChar(u'a' + c - 1)).arg(row));
+    if (blank) r.g.setText(from, 2, QString());
     QVERIFY(r.start(from, 2));
     if (!typed.isEmpty()) QTest::keyClicks(liveEditor(r.g), typed);
     if (click) {

@@ -1,6 +1,7 @@
 // Characters typed into a cell as key events whose key code is the character
 // itself, as on-screen keyboards, remote desktops and key senders send them;
-// what a text cell takes of a typed, pasted or composed text.
+// what a text cell takes of a typed, pasted or composed text; what a number
+// cell takes of a figure past its range.
 #include "fakeseams.h"
 #include "spreadservices.h"
 
@@ -8,6 +9,9 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QtTest>
 
 using namespace grid;
@@ -20,6 +24,8 @@ private slots:
     void charactersAsKeysFillTheCell();
     void enteredTextFitsTheCell_data();
     void enteredTextFitsTheCell();
+    void figurePastTheRangeIsRefused_data();
+    void figurePastTheRangeIsRefused();
 };
 
 namespace {
@@ -137,6 +143,100 @@ void TestTyping::enteredTextFitsTheCell()
     QApplication::processEvents();
     QCOMPARE(g.text(1, 1), cell);
     QCOMPARE(changes.count(), cell == held ? 0 : 1);
+}
+
+void TestTyping::figurePastTheRangeIsRefused_data()
+{
+    QTest::addColumn<QString>("how");       // ctrl+v, shift+insert, menu (the editor's own), drop, type
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("cell");      // shown while still typing, and stored
+    QTest::addColumn<bool>("said");         // the range is named in a box
+    const QString held = QStringLiteral("5");
+    QTest::newRow("20 digits, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("12345678901234567890") << held
+                                       << true;
+    QTest::newRow("grouped, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("1,000,000,000,000") << held
+                                     << true;
+    QTest::newRow("exponent, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("1e20") << held << true;
+    QTest::newRow("below the range, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("-1000000000000") << held
+                                             << true;
+    QTest::newRow("20 digits, shift+insert") << QStringLiteral("shift+insert") << QStringLiteral("12345678901234567890")
+                                             << held << true;
+    QTest::newRow("grouped, menu") << QStringLiteral("menu") << QStringLiteral("1,000,000,000,000") << held << true;
+    QTest::newRow("exponent, menu") << QStringLiteral("menu") << QStringLiteral("1e20") << held << true;
+    QTest::newRow("20 digits, drop") << QStringLiteral("drop") << QStringLiteral("12345678901234567890") << held
+                                     << true;
+    QTest::newRow("the widest figure, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("999999999999")
+                                               << QStringLiteral("999999999999") << false;
+    QTest::newRow("the widest figure, menu") << QStringLiteral("menu") << QStringLiteral("-999999999999")
+                                             << QStringLiteral("-999999999999") << false;
+    // Typed keys past the range are refused one by one, without a box.
+    QTest::newRow("typed") << QStringLiteral("type") << QStringLiteral("1000000000000")
+                           << QStringLiteral("100000000000") << false;
+    QTest::newRow("typed 20 digits") << QStringLiteral("type") << QStringLiteral("12345678901234567890")
+                                     << QStringLiteral("123456789012") << false;
+}
+
+// A figure past a number cell's range is refused whole, however it comes into
+// the cell's editor; a paste or a drop says why in the words of the number
+// boxes, and the cell keeps what it held.
+void TestTyping::figurePastTheRangeIsRefused()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, entered);
+    QFETCH(QString, cell);
+    QFETCH(bool, said);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    SetSpreadNumberCell(&g, 1, 0, true, -1, true);
+    g.setText(1, 1, QStringLiteral("5"));
+    g.resize(400, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.activateWindow();
+    g.setFocus();
+    g.setActiveCell(1, 1);
+    QTRY_VERIFY(QApplication::focusWidget() != &g);
+    auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(le);
+    const QPointer<QLineEdit> open(le);
+    QCOMPARE(le->selectedText(), QStringLiteral("5"));   // what is entered replaces it
+    QApplication::clipboard()->setText(entered);
+    if (how == QLatin1String("type")) {
+        typeAsKeys(le, entered);
+    } else if (how == QLatin1String("ctrl+v")) {
+        QTest::keyClick(le, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("shift+insert")) {
+        QTest::keyClick(le, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (how == QLatin1String("menu")) {
+        QContextMenuEvent menuAt(QContextMenuEvent::Mouse, le->rect().center(), le->mapToGlobal(le->rect().center()));
+        QApplication::sendEvent(le, &menuAt);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QTest::keyClick(menu, Qt::Key_P);   // the menu's 붙여넣기(&P)
+    } else {
+        QMimeData mime;
+        mime.setText(entered);
+        const QPoint at = le->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(le, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(le, &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(le, &drop);
+    }
+    QApplication::processEvents();
+    QCOMPARE(env.messages.shown.size(), said ? 1 : 0);
+    if (said) QCOMPARE(env.messages.last(), QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다."));
+    // Offscreen the menu takes the window's focus, which closes the editor with its text.
+    if (open && open->isVisible()) {
+        QCOMPARE(open->text(), cell);
+        QTest::keyClick(open, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    QCOMPARE(g.text(1, 1), cell);
 }
 
 QTEST_MAIN(TestTyping)

@@ -41,6 +41,10 @@ private slots:
     void shownColumnsFitNumbersAndHeaders();
     void shortTextsFitNotesKeepWidth_data();
     void shortTextsFitNotesKeepWidth();
+    void frozenRowsStayBesideTheirLines_data();
+    void frozenRowsStayBesideTheirLines();
+    void tooWideFiguresShowHashes_data();
+    void tooWideFiguresShowHashes();
 };
 
 namespace {
@@ -551,6 +555,115 @@ void TestView::shortTextsFitNotesKeepWidth()
     s->setText(2, 1, QStringLiteral("010-3333-4444"));
     QApplication::processEvents();
     QVERIFY(QFontMetrics(s->cellFont(2, 1)).horizontalAdvance(QStringLiteral("010-3333-4444")) + 6 <= g.columnWidth(1));
+}
+
+
+void TestView::frozenRowsStayBesideTheirLines_data()
+{
+    QTest::addColumn<double>("rowPts");    // the rows' height the report sets
+    QTest::addColumn<int>("ownRow");       // a row given a height of its own (0: none)
+    QTest::addColumn<int>("hiddenRow");    // a hidden row (0: none)
+    QTest::addColumn<int>("fills");        // queries run (F5)
+    QTest::addColumn<int>("draggedRow");   // a row whose border the user drags afterwards (0: none)
+    QTest::newRow("short rows") << 12.0 << 0 << 0 << 1 << 0;
+    QTest::newRow("short rows, queried again") << 12.0 << 0 << 0 << 2 << 0;
+    QTest::newRow("very short rows") << 6.0 << 0 << 0 << 1 << 0;
+    QTest::newRow("a taller row") << 12.0 << 5 << 0 << 1 << 0;
+    QTest::newRow("a hidden row, queried again") << 12.0 << 0 << 7 << 2 << 0;
+    QTest::newRow("taller and hidden rows, queried again") << 9.0 << 5 << 7 << 2 << 0;
+    QTest::newRow("a row border dragged") << 12.0 << 0 << 0 << 1 << 3;
+}
+
+// A report with frozen leading columns: each of their rows stands beside the
+// rest of its line, whatever the rows' heights and however far it scrolled.
+void TestView::frozenRowsStayBesideTheirLines()
+{
+    QFETCH(double, rowPts);
+    QFETCH(int, ownRow);
+    QFETCH(int, hiddenRow);
+    QFETCH(int, fills);
+    QFETCH(int, draggedRow);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(8);
+    g.setFrozenCols(5);
+    g.resize(500, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    auto* frozen = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QVERIFY(frozen);
+    const int rows = 60;
+    for (int f = 0; f < fills; ++f) {
+        g.setMaxRows(0);
+        g.setRedraw(false);
+        g.setMaxRows(rows);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= 8; ++c) g.setText(c, r, QStringLiteral("%1-%2").arg(r).arg(c));
+        g.sheet()->setRowHeight(-1, rowPts);
+        if (ownRow) g.sheet()->setRowHeight(ownRow, rowPts * 2);
+        if (hiddenRow) g.sheet()->setRowHidden(hiddenRow, true);
+        g.setRedraw(true);
+    }
+    if (draggedRow) g.verticalHeader()->resizeSection(draggedRow - 1, 40);
+    QApplication::processEvents();
+    const auto place = [](const QTableView* v, int r) {
+        return QStringLiteral("row %1 at %2, %3 px").arg(r + 1).arg(v->rowViewportPosition(r)).arg(v->rowHeight(r));
+    };
+    for (int top : {1, 9, 30, rows}) {
+        g.setTopRow(top);
+        QApplication::processEvents();
+        for (int r = 0; r < rows; ++r) QCOMPARE(place(frozen, r), place(&g, r));
+    }
+}
+
+void TestView::tooWideFiguresShowHashes_data()
+{
+    QTest::addColumn<bool>("numberCells");   // a number column, else figures set as values (a total strip)
+    QTest::addColumn<bool>("frozen");        // the column is one of the frozen ones
+    QTest::newRow("number cells") << true << false;
+    QTest::newRow("values") << false << false;
+    QTest::newRow("number cells, frozen") << true << true;
+    QTest::newRow("values, frozen") << false << true;
+}
+
+// A figure wider than its cell (the column narrowed by its header border) is
+// never shown with its leading digits cut off: two different figures then look
+// alike, and not like an empty cell; a figure that fits shows as ever.
+void TestView::tooWideFiguresShowHashes()
+{
+    QFETCH(bool, numberCells);
+    QFETCH(bool, frozen);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(12);
+    g.setMaxRows(6);
+    if (numberCells) SetSpreadNumberCell(&g, 2, 0, true, -1, true);
+    const auto put = [&](int row, double v) {
+        if (numberCells) g.setText(2, row, QString::number(v, 'f', 0));
+        else g.sheet()->setValue(2, row, v);
+    };
+    put(1, 1999999999998.0);
+    put(2, 12);
+    put(3, 8888888888888.0);
+    put(4, 34);
+    if (frozen) g.setFrozenCols(2);
+    g.resize(600, 250);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QApplication::processEvents();
+    const QFontMetrics fm(g.sheet()->cellFont(2, 1));
+    const int narrow = fm.horizontalAdvance(QStringLiteral("99,999")) + 8;
+    g.horizontalHeader()->resizeSection(1, narrow);   // dragged by the user
+    QApplication::processEvents();
+    QCOMPARE(g.columnWidth(1), narrow);
+    auto* frozenView = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QTableView* view = frozen ? frozenView : static_cast<QTableView*>(&g);
+    QVERIFY(view && view->isVisible());
+    const QImage img = view->viewport()->grab().toImage();
+    const auto cell = [&](int row) { return img.copy(view->visualRect(g.sheet()->index(row - 1, 1))); };
+    QVERIFY2(cell(1) == cell(3), "no part of either figure shows");
+    QVERIFY(cell(1) != cell(5));
+    QVERIFY(cell(2) != cell(4));   // figures that fit are drawn as they are
 }
 
 QTEST_MAIN(TestView)
