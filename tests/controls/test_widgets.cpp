@@ -4,6 +4,8 @@
 #include "fakeseams.h"
 #include "frmcalendar.h"
 #include "frmeasydate.h"
+#include "ucfindbox.h"
+#include "znbase.h"
 #include "zncombo.h"
 #include "zndate.h"
 #include "znterm.h"
@@ -81,6 +83,8 @@ private slots:
     void numberTextFromCode();
     void controlCharsDropped_data();
     void controlCharsDropped();
+    void deletedWithFocusRunsNoHandler_data();
+    void deletedWithFocusRunsNoHandler();
 };
 
 void TestWidgets::numberBoxTyping()
@@ -964,6 +968,69 @@ void TestWidgets::controlCharsDropped()
         text->SetText(input);
     }
     QCOMPARE(memo ? static_cast<ZnMemo*>(ctl)->toPlainText() : text->Text(), stored);
+}
+
+void TestWidgets::deletedWithFocusRunsNoHandler_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("ZnText") << 0;
+    QTest::newRow("ZnDate") << 1;
+    QTest::newRow("ZnDateAdv") << 2;
+    QTest::newRow("ZnTerm") << 3;
+    QTest::newRow("ZnCombo") << 4;
+    QTest::newRow("ucFindBox") << 5;
+}
+
+void TestWidgets::deletedWithFocusRunsNoHandler()
+{
+    QFETCH(int, kind);
+    TestEnv env;
+    QWidget* ctl = nullptr;
+    switch (kind) {
+    case 0: {
+        auto* t = new ZnText;
+        t->SetAcceptType(ZnText::atNumber);
+        t->SetFocusEffect(true);
+        ctl = t;
+        break;
+    }
+    case 1: ctl = new ZnDate; break;
+    case 2: ctl = new ZnDateAdv; break;
+    case 3: ctl = new ZnTerm; break;
+    case 4: {
+        auto* c = new ZnCombo;
+        c->AddItem(QStringLiteral("가"));
+        c->SetAutoShowItem(false);
+        ctl = c;
+        break;
+    }
+    default: ctl = new ucFindBox; break;
+    }
+    Form f(ctl);
+    ctl->setFocus();
+    settle();
+    QVERIFY(ctl->isAncestorOf(QApplication::focusWidget()) || ctl->hasFocus());
+    // Every handler of the control's focus boxes records that it ran.
+    QStringList ran;
+    for (QObject* o : ctl->findChildren<QObject*>()) {
+        auto* fb = dynamic_cast<zn::FocusBox*>(o);
+        if (!fb) continue;
+        fb->onEnter = [&ran, old = fb->onEnter] {
+            ran << QStringLiteral("enter");
+            if (old) old();
+        };
+        fb->onLeave = [&ran, old = fb->onLeave] {
+            ran << QStringLiteral("leave");
+            if (old) old();
+        };
+        fb->validate = [&ran, old = fb->validate](QWidget* target) {
+            ran << QStringLiteral("validate");
+            return old ? old(target) : false;
+        };
+    }
+    delete ctl;
+    settle();
+    QCOMPARE(ran, QStringList());
 }
 
 QTEST_MAIN(TestWidgets)
