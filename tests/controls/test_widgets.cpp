@@ -137,34 +137,41 @@ void TestWidgets::numberBoxDecimals()
 
 void TestWidgets::numberRange_data()
 {
+    QTest::addColumn<QString>("held");  // the box's figure, all selected on entering
     QTest::addColumn<bool>("paste");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("message");
     // The keystroke that would pass ±999,999,999,999 is refused, the rest stays.
-    QTest::newRow("typed, twenty digits") << false << 0 << QStringLiteral("12345678901234567890")
+    QTest::newRow("typed, twenty digits") << QString() << false << 0 << QStringLiteral("12345678901234567890")
                                           << QStringLiteral("123,456,789,012") << false;
-    QTest::newRow("typed, at the limit") << false << 0 << QStringLiteral("999999999999")
+    QTest::newRow("typed, at the limit") << QString() << false << 0 << QStringLiteral("999999999999")
                                          << QStringLiteral("999,999,999,999") << false;
-    QTest::newRow("typed, negative") << false << 0 << QStringLiteral("-99999999999999")
+    QTest::newRow("typed, negative") << QString() << false << 0 << QStringLiteral("-99999999999999")
                                      << QStringLiteral("-999,999,999,999") << false;
-    QTest::newRow("typed, a decimal past the limit") << false << 2 << QStringLiteral("999999999999.5")
+    QTest::newRow("typed, a decimal past the limit") << QString() << false << 2 << QStringLiteral("999999999999.5")
                                                      << QStringLiteral("999,999,999,999.00") << false;
-    QTest::newRow("typed, decimals below the limit") << false << 2 << QStringLiteral("999999999998.5")
+    QTest::newRow("typed, decimals below the limit") << QString() << false << 2 << QStringLiteral("999999999998.5")
                                                      << QStringLiteral("999,999,999,998.50") << false;
+    // Typing over the selected figure replaces it: what counts is the figure the key leaves.
+    QTest::newRow("typed over the selected limit") << QStringLiteral("999999999999") << false << 0
+                                                   << QStringLiteral("5") << QStringLiteral("5") << false;
     // A paste that would pass it is refused whole, with the box.
-    QTest::newRow("pasted, twenty digits") << true << 0 << QStringLiteral("12345678901234567890") << QString()
+    QTest::newRow("pasted, twenty digits") << QString() << true << 0 << QStringLiteral("12345678901234567890") << QString()
                                            << true;
-    QTest::newRow("pasted, at the limit") << true << 0 << QStringLiteral("999,999,999,999")
+    QTest::newRow("pasted, at the limit") << QString() << true << 0 << QStringLiteral("999,999,999,999")
                                           << QStringLiteral("999,999,999,999") << false;
-    QTest::newRow("pasted, negative at the limit") << true << 0 << QStringLiteral("-999999999999")
+    QTest::newRow("pasted, negative at the limit") << QString() << true << 0 << QStringLiteral("-999999999999")
                                                    << QStringLiteral("-999,999,999,999") << false;
-    QTest::newRow("pasted, negative past it") << true << 0 << QStringLiteral("-1000000000000") << QString() << true;
+    QTest::newRow("pasted over the selected limit") << QStringLiteral("999999999999") << true << 0
+                                                    << QStringLiteral("7") << QStringLiteral("7") << false;
+    QTest::newRow("pasted, negative past it") << QString() << true << 0 << QStringLiteral("-1000000000000") << QString() << true;
 }
 
 void TestWidgets::numberRange()
 {
+    QFETCH(QString, held);
     QFETCH(bool, paste);
     QFETCH(int, decimals);
     QFETCH(QString, input);
@@ -175,6 +182,7 @@ void TestWidgets::numberRange()
     t->SetAcceptType(ZnText::atNumber);
     t->SetShowSeparate(true);
     t->SetDecPlace(decimals);
+    t->SetText(held);
     Form f(t);
     t->txtBox()->setFocus();
     if (paste) {
