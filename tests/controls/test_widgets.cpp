@@ -15,6 +15,8 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -45,6 +47,8 @@ private slots:
     void numberBoxTyping();
     void numberBoxDecimals();
     void numberMinusOnlyInFront();
+    void numberPaste_data();
+    void numberPaste();
     void numberRange_data();
     void numberRange();
     void numberLeaveNormalises_data();
@@ -215,6 +219,92 @@ void TestWidgets::numberMinusOnlyInFront()
     QGuiApplication::clipboard()->setText(QStringLiteral("5-6a7"));
     QTest::keySequence(t->txtBox(), QKeySequence::Paste);
     QCOMPARE(t->txtBox()->text(), QStringLiteral("567"));
+}
+
+void TestWidgets::numberPaste_data()
+{
+    QTest::addColumn<int>("route");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("message");
+    struct Case {
+        const char* name;
+        int decimals;
+        QString pasted, shown, value;
+        bool message;
+    };
+    const Case cases[] = {
+        {"letters dropped", 0, QStringLiteral("1x2"), QStringLiteral("12"), QStringLiteral("12"), false},
+        {"past the range", 0, QStringLiteral("12345678901234567890"), QString(), QString(), true},
+        {"decimals kept", 4, QStringLiteral("1.5"), QStringLiteral("1.5000"), QStringLiteral("1.5000"), false},
+        {"grouped figure", 4, QStringLiteral("1,523.45"), QStringLiteral("1,523.4500"),
+         QStringLiteral("1523.4500"), false},
+        {"ungrouped figure", 4, QStringLiteral("1523.45"), QStringLiteral("1,523.4500"),
+         QStringLiteral("1523.4500"), false},
+        {"more decimals than the box", 4, QStringLiteral("0.12345"), QStringLiteral("0.1235"),
+         QStringLiteral("0.1235"), false},
+        {"whole-number box rounds", 0, QStringLiteral("12.6"), QStringLiteral("13"), QStringLiteral("13"), false},
+        {"rounded past the range", 0, QStringLiteral("999999999999.5"), QString(), QString(), true},
+    };
+    const char* routes[] = {"Ctrl+V", "Shift+Insert", "menu", "drop", "input method"};
+    for (int r = 0; r < 5; ++r)
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", routes[r], c.name) << r << c.decimals << c.pasted << c.shown << c.value << c.message;
+}
+
+void TestWidgets::numberPaste()
+{
+    QFETCH(int, route);
+    QFETCH(int, decimals);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(QString, value);
+    QFETCH(bool, message);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->SetDecPlace(decimals);
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    QGuiApplication::clipboard()->setText(pasted);
+    switch (route) {
+    case 0: QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); break;
+    case 1: QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); break;
+    case 2: {
+        // The box's own right-click menu, its paste item found by its caption.
+        std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste"))) paste = a;
+        QVERIFY(paste && paste->isEnabled());
+        paste->trigger();
+        break;
+    }
+    case 3: {
+        QMimeData mime;
+        mime.setText(pasted);
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        break;
+    }
+    default: {
+        QInputMethodEvent commit;
+        commit.setCommitString(pasted);
+        QApplication::sendEvent(box, &commit);
+        break;
+    }
+    }
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(t->Text(), value);
+    QCOMPARE(env.messages.saw(QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.")), message);
+    QCOMPARE(env.messages.shown.size(), message ? 1 : 0);
 }
 
 void TestWidgets::numberLeaveNormalises_data()
