@@ -204,7 +204,8 @@ void BagPut(ZnPropBag& bag, const QString& key, const QVariant& value, const QVa
         bag.insert(key, value);
 }
 
-FocusBox::FocusBox(QWidget* box, QWidget* control) : QObject(box), box_(box), control_(control)
+FocusBox::FocusBox(QWidget* box, QWidget* control)
+    : QObject(box), box_(box), control_(control), controlClass_(control->metaObject())
 {
     box->installEventFilter(this);
 }
@@ -216,9 +217,17 @@ QWidget* FocusBox::takeVetoedTarget()
     return w;
 }
 
+bool FocusBox::controlAlive() const
+{
+    // QWidget's destructor takes the focus away after the control's own
+    // destructor has run; by then the control reports itself as a plain
+    // QWidget, and its handlers would run on a half-destroyed object.
+    return control_->metaObject()->inherits(controlClass_);
+}
+
 bool FocusBox::eventFilter(QObject* o, QEvent* e)
 {
-    if (o != box_) return false;
+    if (o != box_ || !controlAlive()) return false;
     if (e->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Back from a message box, a popup or another window: not a new entry.

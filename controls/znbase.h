@@ -88,6 +88,7 @@ void BagPut(ZnPropBag& bag, const QString& key, const QVariant& value, const QVa
 // that takes part in validation, validate(target) is asked; true vetoes the
 // move: the focus goes back to the box (without running onEnter again) and
 // afterVeto runs (the message is shown with the focus already back).
+// None of the handlers runs once the control is being destroyed.
 class FocusBox : public QObject {
 public:
     FocusBox(QWidget* box, QWidget* control);
@@ -104,8 +105,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    bool controlAlive() const;
+
     QWidget* box_;
     QWidget* control_;
+    const QMetaObject* controlClass_;
     bool restoring_ = false;
     bool awayInOtherWindow_ = false;
     QPointer<QWidget> vetoedTarget_;

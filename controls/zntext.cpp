@@ -7,14 +7,9 @@
 #include "seams.h"
 #include "textrules.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <algorithm>
@@ -34,19 +29,6 @@ void ZnTextBox::keyReleaseEvent(QKeyEvent* e)
     owner_->handleKeyRelease(e);
 }
 
-void ZnTextBox::inputMethodEvent(QInputMethodEvent* e)
-{
-    // Composed input (Hangul) passes the same rules as typed characters.
-    if (owner_->AcceptType() >= 1 && owner_->AcceptType() <= 5 && !e->commitString().isEmpty()) {
-        const QString commit = e->commitString();
-        QInputMethodEvent stripped(e->preeditString(), e->attributes());
-        QLineEdit::inputMethodEvent(&stripped);
-        owner_->insertFiltered(commit, false);
-        return;
-    }
-    QLineEdit::inputMethodEvent(e);
-}
-
 void ZnTextBox::dropEvent(QDropEvent* e)
 {
     if (isReadOnly() || !e->mimeData()->hasText()) {
@@ -54,25 +36,9 @@ void ZnTextBox::dropEvent(QDropEvent* e)
         return;
     }
     setCursorPosition(cursorPositionAt(e->position().toPoint()));
-    owner_->insertFiltered(e->mimeData()->text(), true);
+    insert(e->mimeData()->text());
     e->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
-}
-
-void ZnTextBox::contextMenuEvent(QContextMenuEvent* e)
-{
-    QMenu* menu = createStandardContextMenu();
-    // The standard paste would bypass the input rules.
-    for (QAction* a : menu->actions()) {
-        if (a->objectName() == QLatin1String("edit-paste")) {
-            disconnect(a, nullptr, nullptr, nullptr);
-            connect(a, &QAction::triggered, this, [this] {
-                if (!isReadOnly()) owner_->insertFiltered(QApplication::clipboard()->text(), true);
-            });
-        }
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(e->globalPos());
 }
 
 void ZnTextBox::mouseReleaseEvent(QMouseEvent* e)
@@ -104,7 +70,10 @@ ZnText::ZnText(QWidget* parent) : QWidget(parent), box_(new ZnTextBox(this))
         emit Validate(cancel);
         return cancel;
     };
+    connect(box_, &QLineEdit::textEdited, this, [this] { onEdited(); });
     connect(box_, &QLineEdit::textChanged, this, [this] { onTextChanged(); });
+    connect(box_, &QLineEdit::selectionChanged, this, [this] { noteSelection(); });
+    connect(box_, &QLineEdit::cursorPositionChanged, this, [this] { noteSelection(); });
     resize(zn::TwipsToPxX(1500), zn::TwipsToPxY(315));
     layoutBox();
 }
@@ -361,7 +330,7 @@ void ZnText::WriteProperties(ZnPropBag& bag) const
 bool ZnText::handleKeyPress(QKeyEvent* e)
 {
     if (e->matches(QKeySequence::Paste)) {
-        if (!box_->isReadOnly()) insertFiltered(QApplication::clipboard()->text(), true);
+        if (!box_->isReadOnly()) box_->paste();
         return true;
     }
     int vk = zn::VirtualKey(e);
@@ -408,7 +377,8 @@ bool ZnText::handleKeyPress(QKeyEvent* e)
         return true;
     }
     c = textrules::ConvertCaseChar(acceptType_, convertCase_, c);
-    if (refusesInsert(QString(c))) {
+    noteSelection();
+    if (refusesInsert(box_->text(), selAt_, selLen_, QString(c))) {
         QApplication::beep();
         return true;
     }
@@ -428,38 +398,70 @@ void ZnText::handleKeyRelease(QKeyEvent* e)
     }
 }
 
-void ZnText::insertFiltered(const QString& s, bool announce)
+void ZnText::noteSelection()
 {
-    const int selStart = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
-    const int selLen = box_->hasSelectedText() ? int(box_->selectedText().size()) : 0;
+    selAt_ = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+    selLen_ = box_->hasSelectedText() ? int(box_->selectedText().size()) : 0;
+}
+
+void ZnText::onEdited()
+{
+    if (refiltering_ > 0) return;  // the checked text going in
+    // The edit is told by the text before it and the selection it replaced
+    // (the selection and caret signals come after the text's); an edit of
+    // another shape (an input method replacing text about the caret) is
+    // told by what the two texts share at either end.
+    const QString before = lastText_;
+    const QString now = box_->text();
+    int at = selAt_;
+    int len = selLen_;
+    const int kept = int(before.size()) - len;
+    if (at < 0 || at + len > before.size() || now.size() < kept || !now.startsWith(before.left(at))
+        || !now.endsWith(before.mid(at + len))) {
+        const int shorter = int(qMin(before.size(), now.size()));
+        at = 0;
+        while (at < shorter && before.at(at) == now.at(at)) ++at;
+        int tail = 0;
+        while (tail < shorter - at && before.at(before.size() - 1 - tail) == now.at(now.size() - 1 - tail)) ++tail;
+        len = int(before.size()) - at - tail;
+    }
+    const QString inserted = now.mid(at, now.size() - (before.size() - len));
+    if (inserted.isEmpty()) return;  // only taken away: onTextChanged checks what is left
     bool dropped = false;
     const QString out =
-        textrules::FilterInsert(acceptType_, convertCase_, box_->text(), selStart, selLen, s, &dropped);
-    if (!out.isEmpty() && refusesInsert(out)) {
-        // Refused whole: a figure cut to fit would be another figure.
-        if (announce)
+        textrules::FilterInsert(acceptType_, convertCase_, before, at, len, inserted, &dropped, decPlace_);
+    const bool refused = out.isEmpty() || refusesInsert(before, at, len, out);
+    if (!refused && out == inserted) return;
+    // Back to the text and selection before the edit; what passes goes in
+    // as an edit of its own, so the live format places the caret as for any.
+    {
+        QSignalBlocker b(box_);
+        box_->setText(before);
+        box_->setSelection(at, len);
+    }
+    noteSelection();
+    if (refused) {
+        if (!out.isEmpty())  // a figure cut to fit would be another figure
             seam::messages().show(OutOfRangeText(), AppTitle(), seam::kOkOnly | seam::kInformation);
         else
             QApplication::beep();
         return;
     }
     if (dropped) QApplication::beep();
-    if (!out.isEmpty()) box_->insert(out);
+    ++refiltering_;
+    box_->insert(out);
+    --refiltering_;
 }
 
 bool ZnText::FigureFits() const { return acceptType_ != atNumber || NumberTextFits(box_->text()); }
 
 QString ZnText::OutOfRangeText() { return NumberCellRangeText(QStringLiteral("값")); }
 
-bool ZnText::refusesInsert(const QString& s) const
+bool ZnText::refusesInsert(const QString& current, int at, int len, const QString& s) const
 {
     if (acceptType_ != atNumber) return false;
-    QString after = box_->text();
-    const int at = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
-    if (box_->hasSelectedText()) after.remove(at, box_->selectedText().size());
-    after.insert(at, s);
     // A figure set by code past the range may still be edited down.
-    return !NumberTextFits(after) && NumberTextFits(box_->text());
+    return !NumberTextFits(QString(current).replace(at, len, s)) && NumberTextFits(current);
 }
 
 void ZnText::onTextChanged()
@@ -467,6 +469,7 @@ void ZnText::onTextChanged()
     // Control characters never stay, however they came in (keys, paste, drop,
     // input method, code); the caret keeps its place among the rest.
     const QString raw = box_->text();
+    if (raw == lastText_) return;  // an edit onEdited put back or rewrote: taken already
     if (std::any_of(raw.begin(), raw.end(), [](QChar c) { return IsControlChar(c); })) {
         const int caret = box_->cursorPosition();
         const int before = int(StripControlChars(raw.left(caret), false).size());

@@ -10,7 +10,9 @@
 
 class ZnText;
 
-// The inner edit box (txtBox): hands its keys, pastes and drops to ZnText.
+// The inner edit box (txtBox): hands its keys and drops to ZnText; whatever
+// else edits it (a paste from the keys or the menu, an input method) comes
+// back to ZnText as an edit to check.
 class ZnTextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -19,9 +21,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void inputMethodEvent(QInputMethodEvent* e) override;
     void dropEvent(QDropEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
@@ -114,12 +114,15 @@ private:
     friend class ZnTextBox;
     bool handleKeyPress(QKeyEvent* e);  // true when handled here
     void handleKeyRelease(QKeyEvent* e);
-    // A paste, drop or composed commit; a figure it would take past the
-    // range is refused, with the message when announce (else a beep).
-    void insertFiltered(const QString& s, bool announce);
-    // Whether s, put in place of the selection (or at the caret), would take
-    // a number box's figure past the range.
-    bool refusesInsert(const QString& s) const;
+    // Every edit of the box's text by the user, however it came (keys, a
+    // paste by keys or menu, a drop, an input method): what it put in passes
+    // the insert rules (FilterInsert); a figure it would take past the range
+    // is refused whole, with the message.
+    void onEdited();
+    // Whether s, put in place of [at, at + len) of current, would take a
+    // number box's figure past the range.
+    bool refusesInsert(const QString& current, int at, int len, const QString& s) const;
+    void noteSelection();
     void onTextChanged();
     void onEnter();
     void onLeave();
@@ -146,4 +149,7 @@ private:
     QColor selfBack_ = Qt::white;
     int codeSet_ = 0;     // > 0 while code sets the text (SetText, SetShowSeparate)
     QString lastText_;    // the text after the last change taken
+    int selAt_ = 0;       // the selection (or caret) an edit replaces
+    int selLen_ = 0;
+    int refiltering_ = 0;  // > 0 while onEdited puts in the text it checked
 };

@@ -37,7 +37,11 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
     setWindowTitle(design.caption);
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
-    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
+    // Yellow by palette: a style sheet would paint the open list's current item yellow too.
+    zn::SetBackColor(cmbAreaPart, QColor(0xFF, 0xFF, 0x80));
+    QFont areaFont(QStringLiteral("굴림"), 12);
+    areaFont.setBold(true);
+    cmbAreaPart->setFont(areaFont);
     const framebar::Buttons buttons = framebar::MakeButtons(this);
     btnExcel = buttons.excel;
     btnClose = buttons.close;

@@ -175,21 +175,42 @@ void TestRules::tenDigits()
 void TestRules::pasteFilter_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("current");
     QTest::addColumn<int>("at");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("number keeps digits, minus in front") << 1 << QString() << 0 << QStringLiteral("-12a-3")
+    QTest::newRow("number keeps digits, minus in front") << 1 << 0 << QString() << 0 << QStringLiteral("-12a-3")
                                                          << QStringLiteral("-123");
-    QTest::newRow("no minus behind digits") << 1 << QStringLiteral("12") << 2 << QStringLiteral("-5")
+    QTest::newRow("no minus behind digits") << 1 << 0 << QStringLiteral("12") << 2 << QStringLiteral("-5")
                                             << QStringLiteral("5");
-    QTest::newRow("no second minus") << 1 << QStringLiteral("-1") << 0 << QStringLiteral("-") << QString();
-    QTest::newRow("letters") << 2 << QString() << 0 << QStringLiteral("a1가B") << QStringLiteral("aB");
-    QTest::newRow("time digits") << 4 << QString() << 0 << QStringLiteral("14:25") << QStringLiteral("1425");
-    QTest::newRow("any text") << 0 << QString() << 0 << QStringLiteral("가 b") << QStringLiteral("가 b");
-    QTest::newRow("control characters dropped") << 0 << QString() << 0
+    QTest::newRow("no second minus") << 1 << 0 << QStringLiteral("-1") << 0 << QStringLiteral("-") << QString();
+    QTest::newRow("letters") << 2 << 0 << QString() << 0 << QStringLiteral("a1가B") << QStringLiteral("aB");
+    QTest::newRow("time digits") << 4 << 0 << QString() << 0 << QStringLiteral("14:25") << QStringLiteral("1425");
+    QTest::newRow("any text") << 0 << 0 << QString() << 0 << QStringLiteral("가 b") << QStringLiteral("가 b");
+    QTest::newRow("control characters dropped") << 0 << 0 << QString() << 0
                                                 << (QStringLiteral("a\tb") + QChar(1) + QChar(127) + QStringLiteral("c\r\n"))
                                                 << QStringLiteral("abc");
+    // A figure goes into a number box with its value: a point, grouping commas as separators,
+    // decimals rounded (halves away from zero) to the box's.
+    QTest::newRow("decimals kept") << 1 << 4 << QString() << 0 << QStringLiteral("1.5") << QStringLiteral("1.5");
+    QTest::newRow("grouping commas") << 1 << 4 << QString() << 0 << QStringLiteral("1,523.45")
+                                     << QStringLiteral("1523.45");
+    QTest::newRow("rounded to the box's decimals") << 1 << 4 << QString() << 0 << QStringLiteral("1.23455")
+                                                   << QStringLiteral("1.2346");
+    QTest::newRow("rounded whole") << 1 << 0 << QString() << 0 << QStringLiteral("12.6") << QStringLiteral("13");
+    QTest::newRow("half away from zero") << 1 << 0 << QString() << 0 << QStringLiteral("-2.5") << QStringLiteral("-3");
+    QTest::newRow("carry into the whole digits") << 1 << 2 << QString() << 0 << QStringLiteral("9.996")
+                                                 << QStringLiteral("10.00");
+    QTest::newRow("below one half") << 1 << 0 << QString() << 0 << QStringLiteral("-0.4") << QStringLiteral("0");
+    QTest::newRow("from its own digits") << 1 << 0 << QString() << 0 << QStringLiteral("12345678901234567.5")
+                                         << QStringLiteral("12345678901234568");
+    QTest::newRow("second point dropped") << 1 << 2 << QString() << 0 << QStringLiteral("1.2.3")
+                                          << QStringLiteral("1.23");
+    QTest::newRow("no second point in the box") << 1 << 2 << QStringLiteral("12.00") << 2
+                                                << QStringLiteral("3.5") << QString();
+    QTest::newRow("digits beside the box's point") << 1 << 2 << QStringLiteral("12.00") << 3
+                                                   << QStringLiteral("5") << QStringLiteral("5");
 }
 
 void TestRules::cleanNumberAndControls()
@@ -208,11 +229,12 @@ void TestRules::cleanNumberAndControls()
 void TestRules::pasteFilter()
 {
     QFETCH(int, kind);
+    QFETCH(int, decimals);
     QFETCH(QString, current);
     QFETCH(int, at);
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
-    QCOMPARE(textrules::FilterInsert(kind, 0, current, at, 0, pasted), kept);
+    QCOMPARE(textrules::FilterInsert(kind, 0, current, at, 0, pasted, nullptr, decimals), kept);
 }
 
 void TestRules::presets_data()

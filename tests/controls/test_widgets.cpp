@@ -4,6 +4,8 @@
 #include "fakeseams.h"
 #include "frmcalendar.h"
 #include "frmeasydate.h"
+#include "ucfindbox.h"
+#include "znbase.h"
 #include "zncombo.h"
 #include "zndate.h"
 #include "znterm.h"
@@ -13,6 +15,8 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -43,6 +47,8 @@ private slots:
     void numberBoxTyping();
     void numberBoxDecimals();
     void numberMinusOnlyInFront();
+    void numberPaste_data();
+    void numberPaste();
     void numberRange_data();
     void numberRange();
     void numberLeaveNormalises_data();
@@ -81,6 +87,8 @@ private slots:
     void numberTextFromCode();
     void controlCharsDropped_data();
     void controlCharsDropped();
+    void deletedWithFocusRunsNoHandler_data();
+    void deletedWithFocusRunsNoHandler();
 };
 
 void TestWidgets::numberBoxTyping()
@@ -133,34 +141,41 @@ void TestWidgets::numberBoxDecimals()
 
 void TestWidgets::numberRange_data()
 {
+    QTest::addColumn<QString>("held");  // the box's figure, all selected on entering
     QTest::addColumn<bool>("paste");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("message");
     // The keystroke that would pass ±999,999,999,999 is refused, the rest stays.
-    QTest::newRow("typed, twenty digits") << false << 0 << QStringLiteral("12345678901234567890")
+    QTest::newRow("typed, twenty digits") << QString() << false << 0 << QStringLiteral("12345678901234567890")
                                           << QStringLiteral("123,456,789,012") << false;
-    QTest::newRow("typed, at the limit") << false << 0 << QStringLiteral("999999999999")
+    QTest::newRow("typed, at the limit") << QString() << false << 0 << QStringLiteral("999999999999")
                                          << QStringLiteral("999,999,999,999") << false;
-    QTest::newRow("typed, negative") << false << 0 << QStringLiteral("-99999999999999")
+    QTest::newRow("typed, negative") << QString() << false << 0 << QStringLiteral("-99999999999999")
                                      << QStringLiteral("-999,999,999,999") << false;
-    QTest::newRow("typed, a decimal past the limit") << false << 2 << QStringLiteral("999999999999.5")
+    QTest::newRow("typed, a decimal past the limit") << QString() << false << 2 << QStringLiteral("999999999999.5")
                                                      << QStringLiteral("999,999,999,999.00") << false;
-    QTest::newRow("typed, decimals below the limit") << false << 2 << QStringLiteral("999999999998.5")
+    QTest::newRow("typed, decimals below the limit") << QString() << false << 2 << QStringLiteral("999999999998.5")
                                                      << QStringLiteral("999,999,999,998.50") << false;
+    // Typing over the selected figure replaces it: what counts is the figure the key leaves.
+    QTest::newRow("typed over the selected limit") << QStringLiteral("999999999999") << false << 0
+                                                   << QStringLiteral("5") << QStringLiteral("5") << false;
     // A paste that would pass it is refused whole, with the box.
-    QTest::newRow("pasted, twenty digits") << true << 0 << QStringLiteral("12345678901234567890") << QString()
+    QTest::newRow("pasted, twenty digits") << QString() << true << 0 << QStringLiteral("12345678901234567890") << QString()
                                            << true;
-    QTest::newRow("pasted, at the limit") << true << 0 << QStringLiteral("999,999,999,999")
+    QTest::newRow("pasted, at the limit") << QString() << true << 0 << QStringLiteral("999,999,999,999")
                                           << QStringLiteral("999,999,999,999") << false;
-    QTest::newRow("pasted, negative at the limit") << true << 0 << QStringLiteral("-999999999999")
+    QTest::newRow("pasted, negative at the limit") << QString() << true << 0 << QStringLiteral("-999999999999")
                                                    << QStringLiteral("-999,999,999,999") << false;
-    QTest::newRow("pasted, negative past it") << true << 0 << QStringLiteral("-1000000000000") << QString() << true;
+    QTest::newRow("pasted over the selected limit") << QStringLiteral("999999999999") << true << 0
+                                                    << QStringLiteral("7") << QStringLiteral("7") << false;
+    QTest::newRow("pasted, negative past it") << QString() << true << 0 << QStringLiteral("-1000000000000") << QString() << true;
 }
 
 void TestWidgets::numberRange()
 {
+    QFETCH(QString, held);
     QFETCH(bool, paste);
     QFETCH(int, decimals);
     QFETCH(QString, input);
@@ -171,6 +186,7 @@ void TestWidgets::numberRange()
     t->SetAcceptType(ZnText::atNumber);
     t->SetShowSeparate(true);
     t->SetDecPlace(decimals);
+    t->SetText(held);
     Form f(t);
     t->txtBox()->setFocus();
     if (paste) {
@@ -203,6 +219,92 @@ void TestWidgets::numberMinusOnlyInFront()
     QGuiApplication::clipboard()->setText(QStringLiteral("5-6a7"));
     QTest::keySequence(t->txtBox(), QKeySequence::Paste);
     QCOMPARE(t->txtBox()->text(), QStringLiteral("567"));
+}
+
+void TestWidgets::numberPaste_data()
+{
+    QTest::addColumn<int>("route");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("message");
+    struct Case {
+        const char* name;
+        int decimals;
+        QString pasted, shown, value;
+        bool message;
+    };
+    const Case cases[] = {
+        {"letters dropped", 0, QStringLiteral("1x2"), QStringLiteral("12"), QStringLiteral("12"), false},
+        {"past the range", 0, QStringLiteral("12345678901234567890"), QString(), QString(), true},
+        {"decimals kept", 4, QStringLiteral("1.5"), QStringLiteral("1.5000"), QStringLiteral("1.5000"), false},
+        {"grouped figure", 4, QStringLiteral("1,523.45"), QStringLiteral("1,523.4500"),
+         QStringLiteral("1523.4500"), false},
+        {"ungrouped figure", 4, QStringLiteral("1523.45"), QStringLiteral("1,523.4500"),
+         QStringLiteral("1523.4500"), false},
+        {"more decimals than the box", 4, QStringLiteral("0.12345"), QStringLiteral("0.1235"),
+         QStringLiteral("0.1235"), false},
+        {"whole-number box rounds", 0, QStringLiteral("12.6"), QStringLiteral("13"), QStringLiteral("13"), false},
+        {"rounded past the range", 0, QStringLiteral("999999999999.5"), QString(), QString(), true},
+    };
+    const char* routes[] = {"Ctrl+V", "Shift+Insert", "menu", "drop", "input method"};
+    for (int r = 0; r < 5; ++r)
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", routes[r], c.name) << r << c.decimals << c.pasted << c.shown << c.value << c.message;
+}
+
+void TestWidgets::numberPaste()
+{
+    QFETCH(int, route);
+    QFETCH(int, decimals);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(QString, value);
+    QFETCH(bool, message);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->SetDecPlace(decimals);
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    QGuiApplication::clipboard()->setText(pasted);
+    switch (route) {
+    case 0: QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); break;
+    case 1: QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); break;
+    case 2: {
+        // The box's own right-click menu, its paste item found by its caption.
+        std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste"))) paste = a;
+        QVERIFY(paste && paste->isEnabled());
+        paste->trigger();
+        break;
+    }
+    case 3: {
+        QMimeData mime;
+        mime.setText(pasted);
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        break;
+    }
+    default: {
+        QInputMethodEvent commit;
+        commit.setCommitString(pasted);
+        QApplication::sendEvent(box, &commit);
+        break;
+    }
+    }
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(t->Text(), value);
+    QCOMPARE(env.messages.saw(QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.")), message);
+    QCOMPARE(env.messages.shown.size(), message ? 1 : 0);
 }
 
 void TestWidgets::numberLeaveNormalises_data()
@@ -964,6 +1066,69 @@ void TestWidgets::controlCharsDropped()
         text->SetText(input);
     }
     QCOMPARE(memo ? static_cast<ZnMemo*>(ctl)->toPlainText() : text->Text(), stored);
+}
+
+void TestWidgets::deletedWithFocusRunsNoHandler_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("ZnText") << 0;
+    QTest::newRow("ZnDate") << 1;
+    QTest::newRow("ZnDateAdv") << 2;
+    QTest::newRow("ZnTerm") << 3;
+    QTest::newRow("ZnCombo") << 4;
+    QTest::newRow("ucFindBox") << 5;
+}
+
+void TestWidgets::deletedWithFocusRunsNoHandler()
+{
+    QFETCH(int, kind);
+    TestEnv env;
+    QWidget* ctl = nullptr;
+    switch (kind) {
+    case 0: {
+        auto* t = new ZnText;
+        t->SetAcceptType(ZnText::atNumber);
+        t->SetFocusEffect(true);
+        ctl = t;
+        break;
+    }
+    case 1: ctl = new ZnDate; break;
+    case 2: ctl = new ZnDateAdv; break;
+    case 3: ctl = new ZnTerm; break;
+    case 4: {
+        auto* c = new ZnCombo;
+        c->AddItem(QStringLiteral("가"));
+        c->SetAutoShowItem(false);
+        ctl = c;
+        break;
+    }
+    default: ctl = new ucFindBox; break;
+    }
+    Form f(ctl);
+    ctl->setFocus();
+    settle();
+    QVERIFY(ctl->isAncestorOf(QApplication::focusWidget()) || ctl->hasFocus());
+    // Every handler of the control's focus boxes records that it ran.
+    QStringList ran;
+    for (QObject* o : ctl->findChildren<QObject*>()) {
+        auto* fb = dynamic_cast<zn::FocusBox*>(o);
+        if (!fb) continue;
+        fb->onEnter = [&ran, old = fb->onEnter] {
+            ran << QStringLiteral("enter");
+            if (old) old();
+        };
+        fb->onLeave = [&ran, old = fb->onLeave] {
+            ran << QStringLiteral("leave");
+            if (old) old();
+        };
+        fb->validate = [&ran, old = fb->validate](QWidget* target) {
+            ran << QStringLiteral("validate");
+            return old ? old(target) : false;
+        };
+    }
+    delete ctl;
+    settle();
+    QCOMPARE(ran, QStringList());
 }
 
 QTEST_MAIN(TestWidgets)
