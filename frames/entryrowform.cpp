@@ -14,6 +14,7 @@
 #include "numutil.h"
 #include "popnotice.h"
 #include "spreadservices.h"
+#include "waitcursor.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -283,18 +284,19 @@ int EntryRowForm::Refresh_Sheet()
         ClearList();
         return 0;
     }
-    const WaitCursor wait;
     busy_ = true;
     listed_ = false;
-    spList->setMaxRows(0);
-    spList->setRedraw(false);
-    SqlParams params;
-    const QString sql = BuildQuery(params);
-    const int n = listparts::FillFromQuery(spList, sql, params,
-                                          [this](int row, const Recordset& rs) { FillRow(row, rs); });
-    if (n == 0 && isVisible()) listparts::ShowNoRowsNotice();
-    AddEntryRow();
-    spList->setRedraw(true);
+    int n = 0;
+    WhileWaiting([&] {
+        spList->setMaxRows(0);
+        spList->setRedraw(false);
+        SqlParams params;
+        const QString sql = BuildQuery(params);
+        n = listparts::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
+        if (n == 0 && isVisible()) listparts::ShowNoRowsNotice();
+        AddEntryRow();
+        spList->setRedraw(true);
+    });
     spList->setActiveCell(1, spList->maxRows());
     if (spList->isVisible()) spList->setFocus();
     busy_ = false;
