@@ -13,9 +13,9 @@
 #include "textrules.h"
 #include "textutil.h"
 #include "ucfindbox.h"
+#include "waitcursor.h"
 #include "zndate.h"
 #include "zntext.h"
-#include "waitcursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -16,7 +16,6 @@
 #include "znterm.h"
 
 #include <QVector>
-#include <optional>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 void OpenRowDetail(int row) { Q_UNUSED(row); }
 
