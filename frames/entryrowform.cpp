@@ -170,6 +170,8 @@ EntryRowForm::~EntryRowForm()
     // The screen's part is gone already: an edit still open is dropped, and
     // nothing the grid raises while its parts go reaches a handler.
     closing_ = true;
+    // Its filter reads this form: it goes before the widgets' focus moves as they go.
+    delete focus_;
     spList->blockSignals(true);
     spList->endEdit(false);
     if (spTotal) spTotal->blockSignals(true);
@@ -209,7 +211,7 @@ void EntryRowForm::FinishLoad()
     // grid is entered at its entry row, and the register opens there.
     listparts::ChainTabOrder(listparts::LaidOutWidgets(topBar) + listparts::LaidOutWidgets(bottomBar)
                             + QList<QWidget*>{spList, btnDel, btnExcel, btnClose, btnQuery, btnPrint});
-    new EntryRowFocus(this);
+    focus_ = new EntryRowFocus(this);
     // Centred at the top of the main window; the saved layout replaces the design.
     listparts::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, [this] {
         LoadFormIni(this);
