@@ -16,10 +16,10 @@
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
+#include "waitcursor.h"
 #include "zndate.h"
 #include "zntext.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -351,15 +351,15 @@ void FBSaGo_save::DispCarDetails()
 
 void FBSaGo_save::DispPeopleList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->setRedraw(false);
-    spList->setMaxRows(0);
-    SqlParams params;
-    const QString sql = sagologic::PeopleOfAccidentQuery(m_nMno, params);
-    if (listparts::FillRows(spList, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); }) > 0)
-        spList->setActiveCell(2, 1);
-    spList->setRedraw(true);
-    QApplication::restoreOverrideCursor();
+    WhileWaiting([this] {
+        spList->setRedraw(false);
+        spList->setMaxRows(0);
+        SqlParams params;
+        const QString sql = sagologic::PeopleOfAccidentQuery(m_nMno, params);
+        if (listparts::FillRows(spList, sql, params, [this](RowReader& rd) { return PersonRowWriter(rd); }) > 0)
+            spList->setActiveCell(2, 1);
+        spList->setRedraw(true);
+    });
 }
 
 bool FBSaGo_save::PrepareSave()

@@ -9,8 +9,8 @@
 #include "sagologic.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
+#include "waitcursor.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,33 +79,34 @@ FBSaGo_subPay2::FBSaGo_subPay2(QWidget* parent) : QDialog(parent)
 
 int FBSaGo_subPay2::Refresh_Sheet()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->setRedraw(false);
-    spList->setMaxRows(0);
-    SqlParams params;
-    const QString sql = sagologic::ExpenseViewQuery(lblMno->text().toLongLong(), params);
-    Recordset rs;
-    const int n = qMax(0, OpenRecordset(rs, sql, params));
-    if (n > 0) {
-        spList->setMaxRows(n);
-        for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
-            spList->setText(1, row, rs.text(QStringLiteral("enddate")));
-            spList->setText(2, row, rs.text(QStringLiteral("totmoney")));
-            spList->setText(3, row, rs.text(QStringLiteral("direct")));
-            spList->setText(4, row, rs.text(QStringLiteral("indirect")));
-            spList->setText(5, row, rs.text(QStringLiteral("detail")));
-            spList->setText(6, row, rs.text(QStringLiteral("bigo")));
-            spList->setText(7, row, rs.text(QStringLiteral("seq")));
+    int n = 0;
+    WhileWaiting([&] {
+        spList->setRedraw(false);
+        spList->setMaxRows(0);
+        SqlParams params;
+        const QString sql = sagologic::ExpenseViewQuery(lblMno->text().toLongLong(), params);
+        Recordset rs;
+        n = qMax(0, OpenRecordset(rs, sql, params));
+        if (n > 0) {
+            spList->setMaxRows(n);
+            for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
+                spList->setText(1, row, rs.text(QStringLiteral("enddate")));
+                spList->setText(2, row, rs.text(QStringLiteral("totmoney")));
+                spList->setText(3, row, rs.text(QStringLiteral("direct")));
+                spList->setText(4, row, rs.text(QStringLiteral("indirect")));
+                spList->setText(5, row, rs.text(QStringLiteral("detail")));
+                spList->setText(6, row, rs.text(QStringLiteral("bigo")));
+                spList->setText(7, row, rs.text(QStringLiteral("seq")));
+            }
+            AddSpreadTotalRow(spList, 1, true, kGrandTotalLabel);
+            for (int c = 2; c <= 4; ++c) SetSpreadSumFormula(spList, c);
+        } else if (isVisible()) {
+            listparts::ShowNoRowsNotice();
         }
-        AddSpreadTotalRow(spList, 1, true, kGrandTotalLabel);
-        for (int c = 2; c <= 4; ++c) SetSpreadSumFormula(spList, c);
-    } else if (isVisible()) {
-        listparts::ShowNoRowsNotice();
-    }
-    CloseAdoObject(rs);
-    if (spList->maxRows() > 0) spList->setActiveCell(1, spList->maxRows());
-    spList->setRedraw(true);
-    QApplication::restoreOverrideCursor();
+        CloseAdoObject(rs);
+        if (spList->maxRows() > 0) spList->setActiveCell(1, spList->maxRows());
+        spList->setRedraw(true);
+    });
     return n;
 }
 

@@ -6,6 +6,7 @@
 #include "sqlitedb.h"
 #include "startup.h"
 #include "toolcommands.h"
+#include "waitcursor.h"
 
 #include "attendanceforms.h"
 #include "basedataforms.h"
@@ -23,6 +24,7 @@
 #include "statisticsforms.h"
 
 #include <QApplication>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -38,8 +40,9 @@ int main(int argc, char* argv[])
 
     // A save waiting on another PC shows the wait cursor.
     dbBusyHooks().waitCursor = [](bool on) {
-        if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+        static std::optional<WaitCursor> busy;
+        if (on) busy.emplace();
+        else busy.reset();
     };
 
     StartupHooks& hooks = startupHooks();

@@ -13,8 +13,8 @@
 #include "spreadgrid.h"
 #include "spreadmenu.h"
 #include "spreadservices.h"
+#include "waitcursor.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -140,38 +140,39 @@ bool FBCos_save::Refresh_Sheet()
 {
     if (!AskToSave()) return false;
     SetModified(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->setRedraw(false);
-    const int ac = spList->activeCol(), ar = spList->activeRow();
-    spList->setMaxRows(0);
-    spList->setMaxRows(kRows);
-    spList->sheet()->applyStyleBlock(1, 1, kCols, kRows, grid::StyleFore(QColor(0, 0, 0)));
-    for (int r = 2; r <= kRows; r += 2) spList->sheet()->applyStyle(-1, r, grid::StyleBack(QColor(243, 249, 251)));
-    Recordset rs;
-    const int n = OpenRecordset(rs,
-                                QStringLiteral("SELECT c.seq, c.cos, c.stnames, c.sttimes FROM tvcourse AS c"
-                                               " WHERE startdate = ? ORDER BY c.cos, c.seq"),
-                                {cmbDate->currentText()});
-    int row = 1;
-    for (; n > 0 && !rs.eof() && row < kRows; rs.MoveNext(), row += 2) {
-        const QString seq = rs.text(QStringLiteral("seq"));
-        spList->setText(2, row, seq);
-        spList->setText(2, row + 1, seq);
-        spList->setText(3, row, rs.text(QStringLiteral("cos")));
-        const auto fill = [&](int r, const QString& list) {
-            QStringList items = list.split(QLatin1Char(';'));
-            if (list.endsWith(QLatin1Char(';'))) items.removeLast();
-            for (int i = 0; i < items.size() && 4 + i <= kCols; ++i) spList->setText(4 + i, r, items[i]);
-        };
-        fill(row, rs.text(QStringLiteral("stnames")));
-        fill(row + 1, rs.text(QStringLiteral("sttimes")));
-    }
-    CloseAdoObject(rs);
-    if (n == 0 && isVisible()) ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
-    if (ac > 0 && ar > 0) spList->setActiveCell(ac, ar);
-    spList->setRedraw(true);
-    spList->viewport()->update();
-    QApplication::restoreOverrideCursor();
+    WhileWaiting([this] {
+        spList->setRedraw(false);
+        const int ac = spList->activeCol(), ar = spList->activeRow();
+        spList->setMaxRows(0);
+        spList->setMaxRows(kRows);
+        spList->sheet()->applyStyleBlock(1, 1, kCols, kRows, grid::StyleFore(QColor(0, 0, 0)));
+        for (int r = 2; r <= kRows; r += 2)
+            spList->sheet()->applyStyle(-1, r, grid::StyleBack(QColor(243, 249, 251)));
+        Recordset rs;
+        const int n = OpenRecordset(rs,
+                                    QStringLiteral("SELECT c.seq, c.cos, c.stnames, c.sttimes FROM tvcourse AS c"
+                                                   " WHERE startdate = ? ORDER BY c.cos, c.seq"),
+                                    {cmbDate->currentText()});
+        int row = 1;
+        for (; n > 0 && !rs.eof() && row < kRows; rs.MoveNext(), row += 2) {
+            const QString seq = rs.text(QStringLiteral("seq"));
+            spList->setText(2, row, seq);
+            spList->setText(2, row + 1, seq);
+            spList->setText(3, row, rs.text(QStringLiteral("cos")));
+            const auto fill = [&](int r, const QString& list) {
+                QStringList items = list.split(QLatin1Char(';'));
+                if (list.endsWith(QLatin1Char(';'))) items.removeLast();
+                for (int i = 0; i < items.size() && 4 + i <= kCols; ++i) spList->setText(4 + i, r, items[i]);
+            };
+            fill(row, rs.text(QStringLiteral("stnames")));
+            fill(row + 1, rs.text(QStringLiteral("sttimes")));
+        }
+        CloseAdoObject(rs);
+        if (n == 0 && isVisible()) ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
+        if (ac > 0 && ar > 0) spList->setActiveCell(ac, ar);
+        spList->setRedraw(true);
+        spList->viewport()->update();
+    });
     return true;
 }
 

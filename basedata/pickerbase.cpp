@@ -8,9 +8,9 @@
 #include "mdbfunc.h"
 #include "seams.h"
 #include "spreadservices.h"
+#include "waitcursor.h"
 #include "formlayout.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -97,22 +97,22 @@ int PickerBase::FindRecords(const QString& sFWord, const QString& param)
 
 int PickerBase::Refresh_Sheet()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->setRedraw(false);
-    spList->setMaxRows(0);
-    SqlParams condParams;
-    QString cond;
-    const QString word = txtinput->text();
-    if (!word.isEmpty() && fields_->SelCount() > 0) cond = fields_->GetSQL(word, condParams);
-    SqlParams params;
-    const QString sql = BuildQuery(cond, condParams, params);
-    listparts::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
-    spList->setRedraw(true);
-    if (spList->maxRows() > 0)
-        spList->setActiveCell(m_nFirstCol, 1);
-    else if (running_)
-        listparts::ShowNoRowsNotice();
-    QApplication::restoreOverrideCursor();
+    WhileWaiting([this] {
+        spList->setRedraw(false);
+        spList->setMaxRows(0);
+        SqlParams condParams;
+        QString cond;
+        const QString word = txtinput->text();
+        if (!word.isEmpty() && fields_->SelCount() > 0) cond = fields_->GetSQL(word, condParams);
+        SqlParams params;
+        const QString sql = BuildQuery(cond, condParams, params);
+        listparts::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
+        spList->setRedraw(true);
+        if (spList->maxRows() > 0)
+            spList->setActiveCell(m_nFirstCol, 1);
+        else if (running_)
+            listparts::ShowNoRowsNotice();
+    });
     return spList->maxRows();
 }
 

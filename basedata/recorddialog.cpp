@@ -13,10 +13,10 @@
 #include "textrules.h"
 #include "textutil.h"
 #include "ucfindbox.h"
+#include "waitcursor.h"
 #include "zndate.h"
 #include "zntext.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -437,9 +437,7 @@ bool RecordDialog::SetFormMode(int Mode, QObject* Frm, const QString& param)
             keyEdit_->setFocusPolicy(Qt::ClickFocus);
         }
         if (chkAutoCode) chkAutoCode->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        DispRec(param);
-        QApplication::restoreOverrideCursor();
+        WhileWaiting([&] { DispRec(param); });
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "numutil.h"
 #include "popnotice.h"
 #include "spreadservices.h"
+#include "waitcursor.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -169,6 +170,8 @@ EntryRowForm::~EntryRowForm()
     // The screen's part is gone already: an edit still open is dropped, and
     // nothing the grid raises while its parts go reaches a handler.
     closing_ = true;
+    // Its filter reads this form: it goes before the widgets' focus moves as they go.
+    delete focus_;
     spList->blockSignals(true);
     spList->endEdit(false);
     if (spTotal) spTotal->blockSignals(true);
@@ -208,7 +211,7 @@ void EntryRowForm::FinishLoad()
     // grid is entered at its entry row, and the register opens there.
     listparts::ChainTabOrder(listparts::LaidOutWidgets(topBar) + listparts::LaidOutWidgets(bottomBar)
                             + QList<QWidget*>{spList, btnDel, btnExcel, btnClose, btnQuery, btnPrint});
-    new EntryRowFocus(this);
+    focus_ = new EntryRowFocus(this);
     // Centred at the top of the main window; the saved layout replaces the design.
     listparts::PlaceForm(this, -1, 0, design_.widthTwips, design_.heightTwips, [this] {
         LoadFormIni(this);
@@ -283,18 +286,19 @@ int EntryRowForm::Refresh_Sheet()
         ClearList();
         return 0;
     }
-    const WaitCursor wait;
     busy_ = true;
     listed_ = false;
-    spList->setMaxRows(0);
-    spList->setRedraw(false);
-    SqlParams params;
-    const QString sql = BuildQuery(params);
-    const int n = listparts::FillFromQuery(spList, sql, params,
-                                          [this](int row, const Recordset& rs) { FillRow(row, rs); });
-    if (n == 0 && isVisible()) listparts::ShowNoRowsNotice();
-    AddEntryRow();
-    spList->setRedraw(true);
+    int n = 0;
+    WhileWaiting([&] {
+        spList->setMaxRows(0);
+        spList->setRedraw(false);
+        SqlParams params;
+        const QString sql = BuildQuery(params);
+        n = listparts::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
+        if (n == 0 && isVisible()) listparts::ShowNoRowsNotice();
+        AddEntryRow();
+        spList->setRedraw(true);
+    });
     spList->setActiveCell(1, spList->maxRows());
     if (spList->isVisible()) spList->setFocus();
     busy_ = false;

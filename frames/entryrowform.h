@@ -143,6 +143,7 @@ protected:
 
 private:
     class EntryRowFocus;
+    EntryRowFocus* focus_ = nullptr;
     void AddEntryRow();
     void UpdateTotals();
     // The strip's columns under the list's: widths, hidden columns, row

@@ -4,6 +4,7 @@
 #include "mdbfunc.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
+#include "waitcursor.h"
 #include "zncombo.h"
 #include "zntext.h"
 
@@ -70,13 +71,14 @@ void ListForm::closeEvent(QCloseEvent* e)
 
 void ListForm::Refresh_Sheet()
 {
-    const WaitCursor wait;
-    spList->setRedraw(false);
     const int prevRow = design_.keepActiveRow ? spList->activeRow() : 1;
-    spList->setMaxRows(0);
-    Fill();
-    if (spList->maxRows() < 1 && isVisible()) listparts::ShowNoRowsNotice();
-    spList->setRedraw(true);
+    WhileWaiting([this] {
+        spList->setRedraw(false);
+        spList->setMaxRows(0);
+        Fill();
+        if (spList->maxRows() < 1 && isVisible()) listparts::ShowNoRowsNotice();
+        spList->setRedraw(true);
+    });
     if (spList->maxRows() > 0) {
         spList->setActiveCell(design_.activeCol, prevRow >= 1 && prevRow <= spList->maxRows() ? prevRow : 1);
         AfterRefresh();

@@ -12,6 +12,7 @@
 #include "msgbox.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
+#include "waitcursor.h"
 #include "znterm.h"
 
 #include <QVector>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 void OpenRowDetail(int row) { Q_UNUSED(row); }
 
@@ -278,25 +280,28 @@ int ReportForm::Fill()
 int ReportForm::Refresh_Sheet()
 {
     if (!CanQuery()) return 0;
-    const WaitCursor wait;
-    spList->setMaxRows(0);
-    spList->setRedraw(false);
     int n = 0;
-    try {
-        n = Fill();
-    } catch (const DbError& e) {
-        // A data library's query failed: nothing half-filled stays listed.
-        ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
+    std::optional<DbError> fault;
+    WhileWaiting([&] {
         spList->setMaxRows(0);
-    }
-    AfterCount(n);
-    if (n > 0)
-        AddTotals();
-    else if (isVisible())
-        listparts::ShowNoRowsNotice();
-    spList->setRedraw(true);
-    // The values listed may widen columns past the width the window opened with.
-    if (!design_.fixedSize) givenWidth_ = listparts::FitWidthToColumns(this, givenWidth_);
+        spList->setRedraw(false);
+        try {
+            n = Fill();
+        } catch (const DbError& e) {
+            // A data library's query failed: nothing half-filled stays listed.
+            fault = e;
+            spList->setMaxRows(0);
+        }
+        AfterCount(n);
+        if (n > 0)
+            AddTotals();
+        else if (isVisible())
+            listparts::ShowNoRowsNotice();
+        spList->setRedraw(true);
+        // The values listed may widen columns past the width the window opened with.
+        if (!design_.fixedSize) givenWidth_ = listparts::FitWidthToColumns(this, givenWidth_);
+    });
+    if (fault) ShowFaultBox(*fault, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
     if (spList->maxRows() > 0) {
         spList->setActiveCell(1, design_.activateFirstRow ? 1 : spList->maxRows());
         if (spList->isVisible()) spList->setFocus();

@@ -13,6 +13,7 @@
 #include "search.h"
 #include "seams.h"
 #include "spreadservices.h"
+#include "waitcursor.h"
 #include "zncombo.h"
 #include "zndate.h"
 #include "textutil.h"
@@ -332,17 +333,17 @@ void FBInsa_admin::RefreshDetail(const QString& code, int gridIndex)
     const QString c = code.isEmpty() ? GetSelCode() : code;
     grid::SpreadGrid* g = spDetail[gi];
     if (g->property("tag").toString() == c) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    g->setProperty("tag", c);
-    g->setRedraw(false);
-    g->setMaxRows(0);
-    ++detailQueries_;
-    SqlParams params;
-    const QString sql = insadata::DetailQuery(gi, c, params);
-    listparts::FillRows(g, sql, params, [g](RowReader& rd) { return DetailRowWriter(g, rd); });
-    g->setRedraw(true);
-    if (g->maxRows() > 0) g->setActiveCell(1, 1);
-    QApplication::restoreOverrideCursor();
+    WhileWaiting([&] {
+        g->setProperty("tag", c);
+        g->setRedraw(false);
+        g->setMaxRows(0);
+        ++detailQueries_;
+        SqlParams params;
+        const QString sql = insadata::DetailQuery(gi, c, params);
+        listparts::FillRows(g, sql, params, [g](RowReader& rd) { return DetailRowWriter(g, rd); });
+        g->setRedraw(true);
+        if (g->maxRows() > 0) g->setActiveCell(1, 1);
+    });
 }
 
 void FBInsa_admin::placeDialog(QWidget* dlg)

@@ -148,16 +148,6 @@ void InstallButtonEnterKey()
 // Every program and test that links the shell gets the same button keys.
 Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
 
-WaitCursor::WaitCursor() : set_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-{
-    if (set_) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-WaitCursor::~WaitCursor()
-{
-    if (set_) QApplication::restoreOverrideCursor();
-}
-
 double TwipsPerPixelX() { return 1440.0 / dpiX(); }
 double TwipsPerPixelY() { return 1440.0 / dpiY(); }
 

@@ -4,6 +4,8 @@
 // searches.
 #pragma once
 
+#include "waitcursor.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -43,20 +45,6 @@ void InstallEnterAsTab(QWidget* form);
 // has the focus. Application-wide, installed when the application starts
 // (calling it again does nothing).
 void InstallButtonEnterKey();
-// The wait cursor for as long as it lives: every query, pagination, print and
-// export that may take more than a moment holds one (the window does not
-// repaint meanwhile). Nests; without a widget application it does nothing.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool set_ = false;
-};
-
 // True when the control's text is empty (or "0" with bZeroIsEmpty): tells the
 // user, gives the control the focus.
 bool CheckRequired(QWidget* ctl, const QString& sCaption, bool bZeroIsEmpty = false);

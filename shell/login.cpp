@@ -10,8 +10,8 @@
 #include "programfolder.h"
 #include "seams.h"
 #include "startup.h"
+#include "waitcursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -389,11 +389,9 @@ void FrmLogin::DoLogin()
         return;
     }
     ++m_nTryCount;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString pwd = txtPass_->text();
     if (pwd == hintText()) pwd.clear();
-    m_bLoginOK = CheckLogin(txtUser_->text(), pwd);
-    QApplication::restoreOverrideCursor();
+    WhileWaiting([&] { m_bLoginOK = CheckLogin(txtUser_->text(), pwd); });
     if (m_bLoginOK) ClearLoginFailures(txtUser_->text());
     else RecordLoginFailure(txtUser_->text());
 

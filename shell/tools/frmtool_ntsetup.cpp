@@ -10,8 +10,8 @@
 #include "seams.h"
 #include "smbpath.h"
 #include "toolcommands.h"
+#include "waitcursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -218,9 +218,11 @@ void FrmTool_NTSetup::btnSave_Click()
             txtInput[1]->clear();
             lblStatus->show();
             lblStatus->repaint();
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const QString found = FindServerShare(folderName, known);
-            QApplication::restoreOverrideCursor();
+            QString found;
+            {
+                const WaitCursor wait;
+                found = FindServerShare(folderName, known);
+            }
             lblStatus->hide();
             if (found.isEmpty()) {
                 // A failed search keeps what was typed.

@@ -20,6 +20,7 @@
 #include "znterm.h"
 #include "zntext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -583,6 +584,14 @@ void TestForms::expenseView()
     v.lblMno->setText(QStringLiteral("999"));
     QCOMPARE(v.Refresh_Sheet(), 0);
     QCOMPARE(v.spList->maxRows(), 0);
+    // A query that fails shows its box once the wait is over.
+    QVERIFY(env->messages.shown.isEmpty());
+    afix::exec(QStringLiteral("ALTER TABLE tvsago_people RENAME TO tvsago_people_gone"));
+    v.lblMno->setText(QString::number(mno));
+    QCOMPARE(v.Refresh_Sheet(), 0);
+    QVERIFY(env->messages.saw(QStringLiteral("tvsago_people")));
+    QVERIFY(!env->messages.anyUnderWaitCursor());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestForms::listDeleteWithPersons()

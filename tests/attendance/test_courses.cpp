@@ -5,6 +5,7 @@
 #include "keytyping.h"
 #include "spreadgrid.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QInputDialog>
@@ -76,6 +77,13 @@ void TestCourses::loadsPairsOfTheDate()
     QCOMPARE(f.spList->text(6, 1), QStringLiteral("다"));
     QCOMPARE(f.spList->text(5, 2), QString());
     QCOMPARE(f.spList->text(6, 2), QStringLiteral("3"));
+    // A query that fails shows its box once the wait is over.
+    QVERIFY(env->messages.shown.isEmpty());
+    afix::exec(QStringLiteral("ALTER TABLE tvcourse RENAME TO tvcourse_gone"));
+    QVERIFY(f.Refresh_Sheet());
+    QVERIFY(env->messages.saw(QStringLiteral("tvcourse")));
+    QVERIFY(!env->messages.anyUnderWaitCursor());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestCourses::savesNewCourseAndReloads()

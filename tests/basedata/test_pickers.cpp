@@ -7,6 +7,7 @@
 #include "programfolder.h"
 #include "spreadgrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -21,6 +22,7 @@ private slots:
     void selectWithoutRow();
     void searchFieldChoiceOpensOnShiftF3();
     void gridRowsWrapAround();
+    void failedQueryBoxAfterWait();
 
 private:
     void fill();
@@ -206,6 +208,21 @@ void TestPickers::gridRowsWrapAround()
     QTest::keyClick(p.spList, Qt::Key_Return);
     QCOMPARE(p.result(), int(QDialog::Accepted));
     QVERIFY(p.Result().startsWith(p.spList->text(3, 1) + QChar(0)));
+    DBTerminate();
+}
+
+// A search whose query fails shows its box once the wait is over.
+void TestPickers::failedQueryBoxAfterWait()
+{
+    TestEnv env;
+    fixture::open(env);
+    fill();
+    FBCust_sel p;
+    fixture::exec(QStringLiteral("ALTER TABLE customer RENAME TO customer_gone"));
+    QCOMPARE(p.FindRecords(QStringLiteral("가"), QStringLiteral("0")), 0);
+    QVERIFY(env.messages.saw(QStringLiteral("customer")));
+    QVERIFY(!env.messages.anyUnderWaitCursor());
+    QVERIFY(!QApplication::overrideCursor());
     DBTerminate();
 }
 

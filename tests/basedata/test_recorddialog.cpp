@@ -6,6 +6,7 @@
 #include "zndate.h"
 #include "zntext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -316,6 +317,9 @@ void TestRecordDialog::failedLoadSavesNothing()
     SampleDialog dlg;
     QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")));
     QVERIFY(env->messages.saw(message));
+    // The load's wait is over before its box shows, and leaves no cursor.
+    QVERIFY(!env->messages.anyUnderWaitCursor());
+    QVERIFY(!QApplication::overrideCursor());
     QVERIFY(dlg.LoadFailed());
     QVERIFY(!dlg.btnSave->isEnabled());
     dlg.memo->setPlainText(QStringLiteral("덮어쓰기"));

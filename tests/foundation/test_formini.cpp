@@ -1,3 +1,4 @@
+#include "failingsync.h"
 #include "fakeseams.h"
 #include "filemode.h"
 #include "formini.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <cerrno>
+#include <optional>
 
 class TestFormIni : public QObject {
     Q_OBJECT
@@ -23,7 +26,8 @@ private slots:
     void deleteFile();
     void privateToItsUser_data();
     void privateToItsUser();
-    void fullDiskKeepsTheOldFile();
+    void refusedLayoutKeepsTheOldFile_data();
+    void refusedLayoutKeepsTheOldFile();
 };
 
 namespace {
@@ -204,17 +208,43 @@ void TestFormIni::privateToItsUser()
     QCOMPARE(FileMode(file), 0600);
 }
 
-// A layout the disk has no room for leaves the one before it whole.
-void TestFormIni::fullDiskKeepsTheOldFile()
+void TestFormIni::refusedLayoutKeepsTheOldFile_data()
 {
+    QTest::addColumn<int>("syncError");  // 0: the disk has no room for the new file
+    QTest::newRow("disk full") << 0;
+    QTest::newRow("sync refused: I/O error") << EIO;
+    QTest::newRow("sync refused: no room left") << ENOSPC;
+}
+
+// A layout the disk does not take, while writing or only when told to sync,
+// leaves the one before it whole, and the save says it failed.
+void TestFormIni::refusedLayoutKeepsTheOldFile()
+{
+    QFETCH(int, syncError);
     TestEnv env;
-    SmallDisk disk(FormIni::Folder(), S("4k"));
-    if (!disk.mounted()) QSKIP("mounting a small tmpfs needs root");
+    std::optional<SmallDisk> disk;
+    if (syncError == 0) {
+        disk.emplace(FormIni::Folder(), S("4k"));
+        if (!disk->mounted()) QSKIP("mounting a small tmpfs needs root");
+    }
     const QString file = FormIni::FilePath(S("FBInsa_admin"));
-    writeRaw(file, "[FormPosition]\r\nLeft=1\r\n");  // the disk's one page
-    FormIni::WriteColWidth(S("FBInsa_admin"), QString(), S("spList"), 2, 12);
-    QCOMPARE(FormIni::ReadFormPosition(file).left.value_or(-1), 1.0);
-    QCOMPARE(disk.files(), QStringList{S("FBInsa_admin.ini")});
+    const QByteArray before = "[FormPosition]\r\nLeft=1\r\n";
+    writeRaw(file, before);  // the small disk's one page
+    {
+        std::optional<failingsync::Refusal> refusal;
+        if (syncError != 0) refusal.emplace(syncError);
+        FormIni::WriteColWidth(S("FBInsa_admin"), QString(), S("spList"), 2, 12);
+        IniFile ini(file);
+        QVERIFY(ini.load());
+        ini.setValue(S("FormPosition"), S("Left"), S("2"));
+        QVERIFY(!ini.save(true));
+        if (syncError != 0) QCOMPARE(failingsync::refused(), 2);
+    }
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    QCOMPARE(QDir(FormIni::Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{S("FBInsa_admin.ini")});
 }
 
 QTEST_GUILESS_MAIN(TestFormIni)

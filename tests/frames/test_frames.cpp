@@ -30,6 +30,15 @@
 
 namespace {
 
+bool waitCursorUp()
+{
+    const QCursor* c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+// How a sample form's query goes wrong.
+enum class QueryFault { None, Statement, Thrown };
+
 QString column(grid::SpreadGrid* g, int col)
 {
     QStringList out;
@@ -48,6 +57,8 @@ public:
     }
     int queries = 0;
     QString conds;  // the frame's conditions of the last query (period on dealdate)
+    QueryFault fault = QueryFault::None;
+    bool queriedUnderWait = false;
     using ReportForm::leadFilters;
     using ReportForm::listPanel;
 
@@ -55,8 +66,18 @@ protected:
     QString BuildQuery(SqlParams& params) override
     {
         ++queries;
+        queriedUnderWait = waitCursorUp();
         conds = AddFrameConds(params, QString(), QString(), QStringLiteral("dealdate"));
+        if (fault == QueryFault::Statement) return QStringLiteral("SELECT grp, name, amount FROM t_gone");
         return QStringLiteral("SELECT grp, name, amount FROM t_rep ORDER BY grp, name");
+    }
+    // A data library's query throws.
+    int Fill() override
+    {
+        if (fault != QueryFault::Thrown) return ReportForm::Fill();
+        SqlParams params;
+        BuildQuery(params);
+        throw DbError(1, QStringLiteral("no such table: t_gone"));
     }
     void FillRow(int row, const Recordset& rs) override
     {
@@ -110,9 +131,14 @@ public:
         return d;
     }
 
+    QueryFault fault = QueryFault::None;
+    bool queriedUnderWait = false;
+
 protected:
     QString BuildQuery(SqlParams&) override
     {
+        queriedUnderWait = waitCursorUp();
+        if (fault == QueryFault::Statement) return QStringLiteral("SELECT seq FROM t_gone");
         return QStringLiteral("SELECT seq, dealdate, name, qnt, price, total FROM t_line ORDER BY seq");
     }
     QString LineQuery(SqlParams& params, const QString& key) override
@@ -227,6 +253,8 @@ private slots:
     void layoutSavedAfterMove();
     void keysPerVariant_data();
     void keysPerVariant();
+    void queryUnderWaitCursor_data();
+    void queryUnderWaitCursor();
     void filterChangeEmptiesGrid();
     void periodAlwaysApplies();
     void oneBarAndGridPanel();
@@ -388,6 +416,48 @@ void TestFrames::keysPerVariant()
     SampleReport f(reportDesign(false, ReportForm::Sort::DataOnly, keys), false);
     QTest::keyClick(&f, Qt::Key_F5);
     QCOMPARE(f.spList->maxRows(), rows);
+}
+
+void TestFrames::queryUnderWaitCursor_data()
+{
+    QTest::addColumn<bool>("entryRows");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("box");  // a fragment of the fault box, empty for none
+    QTest::newRow("report lists") << false << int(QueryFault::None) << QString();
+    QTest::newRow("report statement fails") << false << int(QueryFault::Statement) << QStringLiteral("t_gone");
+    QTest::newRow("report data library throws")
+        << false << int(QueryFault::Thrown) << QStringLiteral("in procedure Refresh_Sheet of Form FRTEST1");
+    QTest::newRow("entry rows list") << true << int(QueryFault::None) << QString();
+    QTest::newRow("entry rows statement fails") << true << int(QueryFault::Statement) << QStringLiteral("t_gone");
+}
+
+// F5 runs the query under the wait cursor; a fault's box comes once the
+// cursor is back, and none stays.
+void TestFrames::queryUnderWaitCursor()
+{
+    QFETCH(bool, entryRows);
+    QFETCH(int, fault);
+    QFETCH(QString, box);
+    bool queriedUnderWait = false;
+    if (entryRows) {
+        SampleEntry f;
+        f.fault = QueryFault(fault);
+        f.show();
+        QTest::keyClick(&f, Qt::Key_F5);
+        queriedUnderWait = f.queriedUnderWait;
+    } else {
+        SampleReport f(reportDesign(false, ReportForm::Sort::DataOnly), false);
+        f.fault = QueryFault(fault);
+        f.show();
+        QTest::keyClick(&f, Qt::Key_F5);
+        queriedUnderWait = f.queriedUnderWait;
+        QCOMPARE(f.spList->maxRows(), box.isEmpty() ? 6 : 0);
+    }
+    QVERIFY(queriedUnderWait);
+    QCOMPARE(env->messages.shown.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) QVERIFY2(env->messages.saw(box), qPrintable(env->messages.last()));
+    QVERIFY(!env->messages.anyUnderWaitCursor());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestFrames::filterChangeEmptiesGrid()

@@ -4,16 +4,26 @@
 #include "listform.h"
 #include "spreadgrid.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QtTest>
 
 namespace {
+
+bool waitCursorUp()
+{
+    const QCursor* c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
 
 // A list of the rows it is given; the key in column 2.
 class ProbeList : public ListForm {
 public:
     QStringList keys;
     int added = 0;
+    bool failing = false;  // the list's statement fails
+    bool filledUnderWait = false;
     ProbeList(bool numeric, bool keepRow) : ListForm(design(numeric, keepRow))
     {
         lblRecCount = new QLabel(this);
@@ -25,8 +35,11 @@ public:
     void btnDel_Click() override {}
 
 protected:
+    QString ListQuery(SqlParams&, const QString&) override { return QStringLiteral("SELECT code FROM t_gone"); }
     void Fill() override
     {
+        filledUnderWait = waitCursorUp();
+        if (failing) return ListForm::Fill();
         spList->setMaxRows(int(keys.size()));
         for (int r = 1; r <= keys.size(); ++r) spList->setText(2, r, keys[r - 1]);
     }
@@ -53,6 +66,8 @@ private slots:
     void selectedKey_data();
     void selectedKey();
     void refreshKeepsOrResetsRow();
+    void refreshWaitsBoxAfter_data();
+    void refreshWaitsBoxAfter();
 
 private:
     TestEnv* env = nullptr;
@@ -95,6 +110,29 @@ void TestListFrame::refreshKeepsOrResetsRow()
         f.Refresh_Sheet();  // the kept row is gone: row 1
         QCOMPARE(f.spList->activeRow(), 1);
     }
+}
+
+void TestListFrame::refreshWaitsBoxAfter_data()
+{
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("listed") << false;
+    QTest::newRow("statement fails") << true;
+}
+
+// The list fills under the wait cursor; a failed statement's box comes once
+// the cursor is back, and none stays.
+void TestListFrame::refreshWaitsBoxAfter()
+{
+    QFETCH(bool, failing);
+    ProbeList f(false, true);
+    f.keys = {QStringLiteral("a")};
+    f.failing = failing;
+    f.Refresh_Sheet();
+    QVERIFY(f.filledUnderWait);
+    QCOMPARE(f.spList->maxRows(), failing ? 0 : 1);
+    QCOMPARE(env->messages.saw(QStringLiteral("t_gone")), failing);
+    QVERIFY(!env->messages.anyUnderWaitCursor());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestListFrame)

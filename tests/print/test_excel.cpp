@@ -7,6 +7,7 @@
 #include "smalldisk.h"
 #include "spreadgrid.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -141,6 +142,9 @@ void TestExcel::failedExportLeavesNoFile()
     QCOMPARE(env.messages.last(), QStringLiteral("엑셀로 내보내기에 실패했습니다."));
     QCOMPARE(env.messages.shown.last().style, seam::kOkOnly | seam::kExclamation);
     QVERIFY(env.messages.shown.first().text.contains(QStringLiteral("in procedure ExportToExcelFile of Module modExcel")));
+    // The boxes come once the writing's wait is over.
+    QVERIFY(!env.messages.anyUnderWaitCursor());
+    QVERIFY(!QApplication::overrideCursor());
     QVERIFY(env.shell.opened.isEmpty());
     QCOMPARE(QDir(env.home() + QStringLiteral("/ExpExcel")).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
@@ -192,6 +196,7 @@ void TestExcel::diskFullSaysSo()
     QVERIFY2(msg.startsWith(QStringLiteral("엑셀로 내보내기에 실패했습니다.")), qPrintable(msg));
     QVERIFY2(msg.contains(QStringLiteral("디스크 공간이 부족합니다.")), qPrintable(msg));
     for (const auto& m : env.messages.shown) QVERIFY(!m.text.contains(QStringLiteral("ZIP")));
+    QVERIFY(!env.messages.anyUnderWaitCursor());
     QVERIFY(env.shell.opened.isEmpty());
     QCOMPARE(small.files(), QStringList());
 }

@@ -2,14 +2,17 @@
 
 #include "programfolder.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace fake {
 
 int Messages::show(const QString& text, const QString& title, int style)
 {
-    shown << ShownMessage{text, title, style};
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    shown << ShownMessage{text, title, style, cursor && cursor->shape() == Qt::WaitCursor};
     if (onShow) onShow(shown.last());
     if (!answers.empty()) {
         const int a = answers.front();

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -17,6 +18,7 @@ struct ShownMessage {
     QString text;
     QString title;
     int style = 0;
+    bool waitCursor = false;  // shown while the wait cursor was up
 };
 
 // Answers boxes from a queue; with an empty queue it answers the default button.
@@ -26,6 +28,11 @@ public:
     void answer(int result) { answers.push_back(result); }
     bool saw(const QString& fragment) const;
     QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    // Whether a box was shown while the wait cursor was up.
+    bool anyUnderWaitCursor() const
+    {
+        return std::any_of(shown.cbegin(), shown.cend(), [](const ShownMessage& m) { return m.waitCursor; });
+    }
     // Called with each box before it is answered (a test may act meanwhile).
     std::function<void(const ShownMessage&)> onShow;
     QList<ShownMessage> shown;
