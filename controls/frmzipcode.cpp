@@ -7,6 +7,7 @@
 #include "programfolder.h"
 #include "seams.h"
 #include "toolcommands.h"
+#include "waitcursor.h"
 #include "zntext.h"
 #include "znbase.h"
 
@@ -153,7 +154,12 @@ void FrmZipcode::Unload()
 
 void FrmZipcode::RefreshSheet()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The query's own fault box comes after the wait.
+    WhileWaiting([this] { fillSheet(); });
+}
+
+void FrmZipcode::fillSheet()
+{
     spList_->setRowCount(0);
     const QString text = txtInput_->text();
     QString sql = QStringLiteral("SELECT ZIPCODE, SIDO, GUGUN, DONG, BUNJI FROM Post");
@@ -180,7 +186,6 @@ void FrmZipcode::RefreshSheet()
                 spList_->setItem(r, c, new QTableWidgetItem(rows[r].value(c).toString()));
         if (!rows.isEmpty()) spList_->setCurrentCell(0, 0);
     }
-    QApplication::restoreOverrideCursor();
 }
 
 eZipResult FrmZipcode::InitForm(const QString& sData)

@@ -29,6 +29,7 @@ public:
     QString Addr() const { return addr_; }
     // Searches for the text of txtInput and fills the grid.
     void RefreshSheet();
+    void fillSheet();
     // Closing after a lookup: the search result is released; the connection stays.
     void Unload();
     bool hasConnection() const;

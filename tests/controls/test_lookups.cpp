@@ -117,6 +117,7 @@ private slots:
     void zipWindowStaysOnScreen();
     void zipWindowAndDownload();
     void zipMissingFileThenReopen();
+    void zipQueryFaultAfterWait();
     void idNumber_data();
     void idNumber();
     void styleForm();
@@ -498,6 +499,26 @@ void TestLookups::zipWindowAndDownload()
     QCOMPARE(env.messages.shown.size(), asked + 2);
     QCOMPARE(env.messages.last(), QStringLiteral("주소를 열 프로그램을 찾지 못했습니다.\r\n웹 브라우저에서 아래 주소를 직접 여십시오.\r\n\r\n"
                                                  "https://dl.example.kr/download/zipcode/adozip/dbPost.zip"));
+}
+
+// A post file without its table: the query's fault box shows once the wait cursor is gone.
+void TestLookups::zipQueryFaultAfterWait()
+{
+    TestEnv env;
+    QDir().mkpath(env.home() + QStringLiteral("/DBS"));
+    {
+        SqliteDb db;
+        DbError e;
+        QVERIFY(db.open(env.home() + QStringLiteral("/DBS/dbPost.mdb"), QString(), false, true, &e));
+        QVERIFY(db.execScript(QStringLiteral("CREATE TABLE other (x INTEGER);"), &e));
+    }
+    FrmZipcode* f = ZipcodeForm();
+    f->Load();
+    f->InitForm(QStringLiteral("역삼"));
+    QVERIFY(!env.messages.shown.isEmpty());
+    QVERIFY(!env.messages.anyUnderWaitCursor());
+    QVERIFY(!QApplication::overrideCursor());
+    f->Unload();
 }
 
 void TestLookups::zipMissingFileThenReopen()
