@@ -306,6 +306,7 @@ class ChildFocus : public QObject {
 public:
     explicit ChildFocus(QMdiSubWindow* sub) : QObject(sub), sub_(sub)
     {
+        setObjectName(name());
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (!now || !sub_->isAncestorOf(now) || holding_) return;
             chain_.clear();
@@ -351,6 +352,20 @@ protected:
         return false;
     }
 
+public:
+    static QString name() { return QStringLiteral("tovanChildFocus"); }
+
+    void giveBack()
+    {
+        if (sub_->isMinimized()) return;
+        for (const QPointer<QWidget>& w : chain_) {
+            if (!w || !sub_->isAncestorOf(w)) continue;
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled()) continue;
+            if (!w->hasFocus()) w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+
 private:
     static bool sizeStateChanged(Qt::WindowStates was, Qt::WindowStates now)
     {
@@ -378,17 +393,6 @@ private:
         if (area && area->activeSubWindow() == sub_) giveBack();
     }
 
-    void giveBack()
-    {
-        if (sub_->isMinimized()) return;
-        for (const QPointer<QWidget>& w : chain_) {
-            if (!w || !sub_->isAncestorOf(w)) continue;
-            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled()) continue;
-            if (!w->hasFocus()) w->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-    }
-
     QMdiSubWindow* sub_;
     QList<QPointer<QWidget>> chain_;
     bool holding_ = false;
@@ -401,6 +405,13 @@ void KeepChildFocus(QMdiSubWindow* sub)
     if (!sub || sub->property("tovanChildFocus").toBool()) return;
     sub->setProperty("tovanChildFocus", true);
     new ChildFocus(sub);
+}
+
+void GiveChildFocusBack(QMdiSubWindow* sub)
+{
+    if (!sub) return;
+    if (auto* keeper = sub->findChild<QObject*>(ChildFocus::name(), Qt::FindDirectChildrenOnly))
+        static_cast<ChildFocus*>(keeper)->giveBack();
 }
 
 QMenu* BuildPopupMenu(const QStringList& items, QWidget* parent)

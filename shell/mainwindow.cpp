@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "dateutil.h"
+#include "formhelpers.h"
 #include "formregistry.h"
 #include "globals.h"
 #include "installsettings.h"
@@ -216,7 +217,10 @@ void FrmMain::fillWindowMenu()
         connect(a, &QAction::triggered, this, [this, guard] {
             if (!guard) return;
             if (guard->isMinimized()) guard->showNormal();
-            area_->setActiveSubWindow(guard);
+            // The window the keyboard was in already (the menu bar has it now):
+            // it comes back to the window's control.
+            if (guard == area_->activeSubWindow()) GiveChildFocusBack(guard);
+            else area_->setActiveSubWindow(guard);
         });
     }
 }
