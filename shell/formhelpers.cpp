@@ -135,7 +135,65 @@ public:
     }
 };
 
+// The drop-down box whose shown list a key went to; none for a grid cell's
+// editor, whose grid takes the item and moves to the next cell itself.
+QComboBox* shownListBox(QObject* watched)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    QWidget* list = view ? view->window() : nullptr;
+    if (!list || list->windowType() != Qt::Popup || !view->isVisible()) return nullptr;
+    auto* box = qobject_cast<QComboBox*>(list->parentWidget());
+    if (!box || box->view() != view) return nullptr;
+    QWidget* cell = box->parentWidget();
+    if (cell && qobject_cast<QAbstractItemView*>(cell->parentWidget())) return nullptr;
+    return box;
+}
+
+// Tab and Shift+Tab in a drop-down box's shown list take the highlighted item
+// as Enter does and go on to the next (previous) control, as they do with the
+// list closed: the list would keep them and go nowhere.
+class ListTabFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+            || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        QComboBox* box = shownListBox(watched);
+        if (!box) return false;
+        const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &enter);
+        if (box->view()->isVisible()) box->hidePopup();
+        // Once the pick's own handling is over: a pick that moved the focus
+        // itself has moved on already.
+        QMetaObject::invokeMethod(
+            box,
+            [box, forward] {
+                if (!box->hasFocus()) return;
+                QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                              forward ? Qt::NoModifier : Qt::ShiftModifier);
+                QCoreApplication::sendEvent(box, &tab);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+};
+
 }  // namespace
+
+void InstallListTabKey()
+{
+    static QPointer<QObject> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed) return;
+    installed = new ListTabFilter(app);
+    app->installEventFilter(installed);
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
 
 void InstallButtonEnterKey()
 {

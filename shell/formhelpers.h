@@ -43,6 +43,10 @@ void InstallEnterAsTab(QWidget* form);
 // has the focus. Application-wide, installed when the application starts
 // (calling it again does nothing).
 void InstallButtonEnterKey();
+// Tab and Shift+Tab in a drop-down box's shown list take the highlighted item
+// and move on to the next (previous) control; a grid's drop-down cells do so
+// themselves. Application-wide, installed when the application starts.
+void InstallListTabKey();
 // The wait cursor for as long as it lives: every query, pagination, print and
 // export that may take more than a moment holds one (the window does not
 // repaint meanwhile). Nests; without a widget application it does nothing.
