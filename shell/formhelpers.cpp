@@ -135,20 +135,6 @@ public:
     }
 };
 
-// The drop-down box whose shown list a key went to; none for a grid cell's
-// editor, whose grid takes the item and moves to the next cell itself.
-QComboBox* shownListBox(QObject* watched)
-{
-    auto* view = qobject_cast<QAbstractItemView*>(watched);
-    QWidget* list = view ? view->window() : nullptr;
-    if (!list || list->windowType() != Qt::Popup || !view->isVisible()) return nullptr;
-    auto* box = qobject_cast<QComboBox*>(list->parentWidget());
-    if (!box || box->view() != view) return nullptr;
-    QWidget* cell = box->parentWidget();
-    if (cell && qobject_cast<QAbstractItemView*>(cell->parentWidget())) return nullptr;
-    return box;
-}
-
 // Tab and Shift+Tab in a drop-down box's shown list take the highlighted item
 // as Enter does and go on to the next (previous) control, as they do with the
 // list closed: the list would keep them and go nowhere.
@@ -162,8 +148,12 @@ public:
         if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
             || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
-        QComboBox* box = shownListBox(watched);
-        if (!box) return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        QComboBox* box = ListBoxOf(view);
+        if (!box || box->view() != view || !view->isVisible()) return false;
+        // A grid cell's drop-down: its grid takes the item and moves to the next cell itself.
+        if (QWidget* cell = box->parentWidget(); cell && qobject_cast<QAbstractItemView*>(cell->parentWidget()))
+            return false;
         const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(watched, &enter);
@@ -183,28 +173,32 @@ public:
     }
 };
 
+// An application-wide filter, made once.
+template <class Filter>
+void installAppFilter()
+{
+    static QPointer<QObject> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed) return;
+    installed = new Filter(app);
+    app->installEventFilter(installed);
+}
+
 }  // namespace
 
-void InstallListTabKey()
+QComboBox* ListBoxOf(QWidget* w)
 {
-    static QPointer<QObject> installed;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || installed) return;
-    installed = new ListTabFilter(app);
-    app->installEventFilter(installed);
+    QWidget* list = w ? w->window() : nullptr;
+    if (!list || list->windowType() != Qt::Popup) return nullptr;
+    auto* box = qobject_cast<QComboBox*>(list->parentWidget());
+    return box && box->view() && box->view()->window() == list ? box : nullptr;
 }
-Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
 
-void InstallButtonEnterKey()
-{
-    static QPointer<QObject> installed;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || installed) return;
-    installed = new ButtonEnterFilter(app);
-    app->installEventFilter(installed);
-}
-// Every program and test that links the shell gets the same button keys.
+void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
+void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }
+// Every program and test that links the shell gets the same dialog keys.
 Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
+Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
 
 WaitCursor::WaitCursor() : set_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
 {

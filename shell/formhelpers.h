@@ -47,6 +47,9 @@ void InstallButtonEnterKey();
 // and move on to the next (previous) control; a grid's drop-down cells do so
 // themselves. Application-wide, installed when the application starts.
 void InstallListTabKey();
+// The drop-down box whose shown list w lies in (the list is a window of its
+// own, outside the box's window); none when w is elsewhere.
+QComboBox* ListBoxOf(QWidget* w);
 // The wait cursor for as long as it lives: every query, pagination, print and
 // export that may take more than a moment holds one (the window does not
 // repaint meanwhile). Nests; without a widget application it does nothing.

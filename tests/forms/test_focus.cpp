@@ -77,6 +77,28 @@ QWidget* makeForm(const QString& name)
     return nullptr;
 }
 
+// The main window shown and active, with the form opened from its menu.
+bool openInMain(FrmMain& main, const QString& form)
+{
+    main.show();
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main) || OpenMenuForm(form) != 1) return false;
+    settle();
+    return true;
+}
+
+// The form's grid spList with the keyboard on its cell "col,row" (row 0: the last row).
+grid::SpreadGrid* focusCell(QWidget* form, const QString& cell)
+{
+    auto* sp = form->findChild<grid::SpreadGrid*>(QStringLiteral("spList"));
+    const int col = cell.section(QLatin1Char(','), 0, 0).toInt();
+    int row = cell.section(QLatin1Char(','), 1, 1).toInt();
+    if (row == 0) row = sp->maxRows();
+    sp->setFocus();
+    sp->setActiveCell(col, row);
+    return sp;
+}
+
 // Keys pressed where the keyboard is, as a user presses them: a shown menu
 // takes them, else the focused control, else the active window. With Alt
 // the Alt key goes down and up around the key, as a keyboard reports it.
@@ -246,12 +268,7 @@ void TestFocus::keysMoveAsDesigned()
     }
     settle();
     if (start.contains(QLatin1Char(','))) {
-        auto* sp = w->findChild<grid::SpreadGrid*>(QStringLiteral("spList"));
-        const int col = start.section(QLatin1Char(','), 0, 0).toInt();
-        int row = start.section(QLatin1Char(','), 1, 1).toInt();
-        if (row == 0) row = sp->maxRows();
-        sp->setFocus();
-        sp->setActiveCell(col, row);
+        focusCell(w, start);
     } else {
         w->findChild<QWidget*>(start)->setFocus();
     }
@@ -342,11 +359,7 @@ void TestFocus::windowBroughtForwardKeepsItsFocus()
     QFETCH(QString, other);
     QFETCH(QString, first);
     FrmMain main;
-    main.show();
-    main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
-    QCOMPARE(OpenMenuForm(form), 1);
-    settle();
+    QVERIFY(openInMain(main, form));
     QWidget* w = FindOpenForm(form);
     QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -414,11 +427,7 @@ void TestFocus::menuGivesTheCellBack()
     QFETCH(QStringList, keys);
     QFETCH(QString, next);
     FrmMain main;
-    main.show();
-    main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
-    QCOMPARE(OpenMenuForm(form), 1);
-    settle();
+    QVERIFY(openInMain(main, form));
     QWidget* w = FindOpenForm(form);
     if (auto* repair = qobject_cast<FSRepair_save*>(w)) {
         // Its lines are entered once a repairer is chosen.
@@ -428,12 +437,7 @@ void TestFocus::menuGivesTheCellBack()
         repair->ufCust_AfterFind(true);
         settle();
     }
-    auto* sp = w->findChild<grid::SpreadGrid*>(QStringLiteral("spList"));
-    const int col = start.section(QLatin1Char(','), 0, 0).toInt();
-    int row = start.section(QLatin1Char(','), 1, 1).toInt();
-    if (row == 0) row = sp->maxRows();
-    sp->setFocus();
-    sp->setActiveCell(col, row);
+    grid::SpreadGrid* sp = focusCell(w, start);
     settle();
     QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     const QString at = focusIn(w);
