@@ -155,8 +155,11 @@ public:
         if (QWidget* cell = box->parentWidget(); cell && qobject_cast<QAbstractItemView*>(cell->parentWidget()))
             return false;
         const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        // The pick's own handling may close the box's window.
+        const QPointer<QComboBox> picked(box);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(watched, &enter);
+        if (!picked) return true;
         if (box->view()->isVisible()) box->hidePopup();
         // Once the pick's own handling is over: a pick that moved the focus
         // itself has moved on already.
