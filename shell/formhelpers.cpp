@@ -384,6 +384,20 @@ public:
         });
     }
 
+    static QString name() { return QStringLiteral("tovanChildFocus"); }
+
+    // The control kept gets the focus, unless the window is minimised.
+    void giveBack()
+    {
+        if (sub_->isMinimized()) return;
+        for (const QPointer<QWidget>& w : chain_) {
+            if (!w || !sub_->isAncestorOf(w)) continue;
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled()) continue;
+            if (!w->hasFocus()) w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -405,20 +419,6 @@ protected:
         default: break;
         }
         return false;
-    }
-
-public:
-    static QString name() { return QStringLiteral("tovanChildFocus"); }
-
-    void giveBack()
-    {
-        if (sub_->isMinimized()) return;
-        for (const QPointer<QWidget>& w : chain_) {
-            if (!w || !sub_->isAncestorOf(w)) continue;
-            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled()) continue;
-            if (!w->hasFocus()) w->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
     }
 
 private:
