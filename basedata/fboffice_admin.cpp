@@ -90,7 +90,7 @@ FBOffice_admin::FBOffice_admin(QWidget* parent) : ListForm(design(), parent)
     }());
     spList->applyLayout();
 
-    WireList(false);
+    WireList();
     connect(chkShowHidden, &QCheckBox::clicked, this, [this] {
         btnQuery_Click();
         ShowRecCount();

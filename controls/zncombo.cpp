@@ -267,42 +267,6 @@ void ZnCombo::keyPressEvent(QKeyEvent* e)
     QComboBox::keyPressEvent(e);
 }
 
-void ZnCombo::showPopup()
-{
-    // The list's view has the keyboard while it is open; without this it
-    // swallows Tab and the focus stays trapped in the list.
-    if (view()) view()->installEventFilter(this);
-    QComboBox::showPopup();
-}
-
-bool ZnCombo::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == view() && e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            tabOutOfList(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-    }
-    return QComboBox::eventFilter(o, e);
-}
-
-void ZnCombo::tabOutOfList(bool forward)
-{
-    const QModelIndex i = view()->currentIndex();
-    hidePopup();
-    if (i.isValid() && (i.flags() & Qt::ItemIsEnabled)) {
-        const int row = i.row();
-        if (row != currentIndex()) setCurrentIndex(row);
-        emit activated(row);
-        emit textActivated(itemText(row));
-    }
-    // A pick that moved the focus itself (the form's own Click) has moved on already.
-    QTimer::singleShot(0, this, [this, forward] {
-        if (hasFocus()) focusNextPrevChild(forward);
-    });
-}
-
 void ZnCombo::keyReleaseEvent(QKeyEvent* e)
 {
     int vk = zn::VirtualKey(e);

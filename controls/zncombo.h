@@ -61,8 +61,6 @@ public:
 
     static constexpr int kItem2Role = Qt::UserRole + 1;
 
-    void showPopup() override;
-
 signals:
     void DblClick();
     void KeyDown(int& KeyCode, int& Shift);
@@ -74,15 +72,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void selected(int index);
-    // Tab or Shift+Tab in the open list: the highlighted entry is taken, the
-    // list closes and the focus moves on as from the closed box.
-    void tabOutOfList(bool forward);
     zn::FocusBox* focus_;
     int borderStyle_ = 0;
     int backStyle_ = 0;

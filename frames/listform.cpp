@@ -45,14 +45,14 @@ void ListForm::LoadLayout()
     readLayout();
 }
 
-void ListForm::WireList(bool consumeEnter)
+void ListForm::WireList()
 {
     const listparts::ListActions a = actions();
     listparts::ConnectButtons(this, a, btnQuery, btnAdd, btnEdit, btnDel, btnPrint, btnExcel, btnClose);
     if (htName) listparts::ConnectSearchEnter(this, htName, a.query);
     listparts::AddGridMenu(this, spList);
     listparts::KeepColWidths(this, spList);
-    listparts::ConnectGridEdit(this, spList, a.edit, consumeEnter);
+    listparts::ConnectGridEdit(this, spList, a.edit);
 }
 
 void ListForm::showEvent(QShowEvent* e)

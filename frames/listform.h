@@ -87,8 +87,8 @@ protected:
     // (also on the frame inside the main window), then its mark.
     void LoadLayout();
     // Buttons, Enter in the search word, the grid's menu, kept widths and
-    // edit on a row (consumeEnter as in listparts::ConnectGridEdit).
-    void WireList(bool consumeEnter = true);
+    // edit on a row (listparts::ConnectGridEdit).
+    void WireList();
     listparts::ListActions actions();
 
     void keyPressEvent(QKeyEvent* e) override;

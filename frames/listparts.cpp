@@ -387,14 +387,14 @@ void ConnectSearchEnter(QWidget* form, ZnText* word, std::function<void()> query
     });
 }
 
-void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit, bool consumeEnter)
+void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit)
 {
     QObject::connect(sp, &grid::SpreadGrid::dblClick, form, [edit](int, int row) {
         if (row > 0) edit();
     });
-    QObject::connect(sp, &grid::SpreadGrid::keyPress, form, [edit, consumeEnter](int* key) {
+    QObject::connect(sp, &grid::SpreadGrid::keyPress, form, [edit](int* key) {
         if (*key == 13) {
-            if (consumeEnter) *key = 0;
+            *key = 0;
             edit();
         }
     });

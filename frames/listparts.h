@@ -123,9 +123,9 @@ void ConnectButtons(QWidget* form, const ListActions& a, QPushButton* query, QPu
                     QPushButton* del, QPushButton* print, QPushButton* excel, QPushButton* close);
 // Enter in the search word runs the query.
 void ConnectSearchEnter(QWidget* form, ZnText* word, std::function<void()> query);
-// A double click on a row or Enter in the grid runs edit; consumeEnter
-// swallows the key so the grid does not move on.
-void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit, bool consumeEnter = true);
+// A double click on a row or Enter in the grid runs edit; the Enter ends
+// there, so the row edited stays the active one.
+void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit);
 // F2 add, F4 delete, F5 refresh, F7 print, F8 Excel; true when the key was one of them.
 bool HandleListKey(QKeyEvent* e, const ListActions& a);
 

@@ -428,6 +428,13 @@ public:
         // which are not.
         if (obj == grid_->editor_ && (ev->type() == QEvent::MouseButtonPress || carriesText(ev)))
             grid_->editUntouched_ = false;
+        // The menu bar and a pop-up menu take the keyboard for a while and give
+        // it back to the control that had it: the editor stays open for it, so
+        // the typing goes on in the cell (closed, it could get nothing back).
+        if (obj == grid_->editor_ && ev->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
+            if (why == Qt::MenuBarFocusReason || why == Qt::PopupFocusReason) return false;
+        }
         // Tab and Shift+Tab in the shown list of a drop-down cell take the
         // highlighted item and move on, as they do with the list closed; the
         // list's other keys are its own.

@@ -135,18 +135,73 @@ public:
     }
 };
 
-}  // namespace
+// Tab and Shift+Tab in a drop-down box's shown list take the highlighted item
+// as Enter does and go on to the next (previous) control, as they do with the
+// list closed: the list would keep them and go nowhere.
+class ListTabFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+            || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        QComboBox* box = ListBoxOf(view);
+        if (!box || box->view() != view || !view->isVisible()) return false;
+        // A grid cell's drop-down: its grid takes the item and moves to the next cell itself.
+        if (QWidget* cell = box->parentWidget(); cell && qobject_cast<QAbstractItemView*>(cell->parentWidget()))
+            return false;
+        const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        // The pick's own handling may close the box's window.
+        const QPointer<QComboBox> picked(box);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &enter);
+        if (!picked) return true;
+        if (box->view()->isVisible()) box->hidePopup();
+        // Once the pick's own handling is over: a pick that moved the focus
+        // itself has moved on already.
+        QMetaObject::invokeMethod(
+            box,
+            [box, forward] {
+                if (!box->hasFocus()) return;
+                QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                              forward ? Qt::NoModifier : Qt::ShiftModifier);
+                QCoreApplication::sendEvent(box, &tab);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+};
 
-void InstallButtonEnterKey()
+// An application-wide filter, made once.
+template <class Filter>
+void installAppFilter()
 {
     static QPointer<QObject> installed;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || installed) return;
-    installed = new ButtonEnterFilter(app);
+    installed = new Filter(app);
     app->installEventFilter(installed);
 }
-// Every program and test that links the shell gets the same button keys.
+
+}  // namespace
+
+QComboBox* ListBoxOf(QWidget* w)
+{
+    QWidget* list = w ? w->window() : nullptr;
+    if (!list || list->windowType() != Qt::Popup) return nullptr;
+    auto* box = qobject_cast<QComboBox*>(list->parentWidget());
+    return box && box->view() && box->view()->window() == list ? box : nullptr;
+}
+
+void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
+void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }
+// Every program and test that links the shell gets the same dialog keys.
 Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
+Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
 
 double TwipsPerPixelX() { return 1440.0 / dpiX(); }
 double TwipsPerPixelY() { return 1440.0 / dpiY(); }
@@ -296,6 +351,7 @@ class ChildFocus : public QObject {
 public:
     explicit ChildFocus(QMdiSubWindow* sub) : QObject(sub), sub_(sub)
     {
+        setObjectName(name());
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (!now || !sub_->isAncestorOf(now) || holding_) return;
             chain_.clear();
@@ -316,6 +372,20 @@ public:
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
             if (holding_ && sizeStateChanged(was, now)) release();
         });
+    }
+
+    static QString name() { return QStringLiteral("tovanChildFocus"); }
+
+    // The control kept gets the focus, unless the window is minimised.
+    void giveBack()
+    {
+        if (sub_->isMinimized()) return;
+        for (const QPointer<QWidget>& w : chain_) {
+            if (!w || !sub_->isAncestorOf(w)) continue;
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled()) continue;
+            if (!w->hasFocus()) w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
     }
 
 protected:
@@ -368,17 +438,6 @@ private:
         if (area && area->activeSubWindow() == sub_) giveBack();
     }
 
-    void giveBack()
-    {
-        if (sub_->isMinimized()) return;
-        for (const QPointer<QWidget>& w : chain_) {
-            if (!w || !sub_->isAncestorOf(w)) continue;
-            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled()) continue;
-            if (!w->hasFocus()) w->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-    }
-
     QMdiSubWindow* sub_;
     QList<QPointer<QWidget>> chain_;
     bool holding_ = false;
@@ -391,6 +450,13 @@ void KeepChildFocus(QMdiSubWindow* sub)
     if (!sub || sub->property("tovanChildFocus").toBool()) return;
     sub->setProperty("tovanChildFocus", true);
     new ChildFocus(sub);
+}
+
+void GiveChildFocusBack(QMdiSubWindow* sub)
+{
+    if (!sub) return;
+    if (auto* keeper = sub->findChild<QObject*>(ChildFocus::name(), Qt::FindDirectChildrenOnly))
+        static_cast<ChildFocus*>(keeper)->giveBack();
 }
 
 QMenu* BuildPopupMenu(const QStringList& items, QWidget* parent)

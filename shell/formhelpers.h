@@ -45,6 +45,13 @@ void InstallEnterAsTab(QWidget* form);
 // has the focus. Application-wide, installed when the application starts
 // (calling it again does nothing).
 void InstallButtonEnterKey();
+// Tab and Shift+Tab in a drop-down box's shown list take the highlighted item
+// and move on to the next (previous) control; a grid's drop-down cells do so
+// themselves. Application-wide, installed when the application starts.
+void InstallListTabKey();
+// The drop-down box whose shown list w lies in (the list is a window of its
+// own, outside the box's window); none when w is elsewhere.
+QComboBox* ListBoxOf(QWidget* w);
 // True when the control's text is empty (or "0" with bZeroIsEmpty): tells the
 // user, gives the control the focus.
 bool CheckRequired(QWidget* ctl, const QString& sCaption, bool bZeroIsEmpty = false);
@@ -55,6 +62,9 @@ void FormFocus(QWidget* form);
 // that control was a grid's cell editor, closed when the window was left:
 // then its grid has it. The menus' forms get it when they open.
 void KeepChildFocus(QMdiSubWindow* sub);
+// The control KeepChildFocus keeps for the window gets the focus again: the
+// window was chosen while it was active already, its keyboard elsewhere.
+void GiveChildFocusBack(QMdiSubWindow* sub);
 
 // Pop-up menu at the mouse cursor; items "-" (separator), "X" (next item
 // greyed), "NNcaption" (command NN). Returns the command chosen, 0 for none.

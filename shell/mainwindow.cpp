@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "dateutil.h"
+#include "formhelpers.h"
 #include "formregistry.h"
 #include "globals.h"
 #include "installsettings.h"
@@ -216,7 +217,10 @@ void FrmMain::fillWindowMenu()
         connect(a, &QAction::triggered, this, [this, guard] {
             if (!guard) return;
             if (guard->isMinimized()) guard->showNormal();
-            area_->setActiveSubWindow(guard);
+            // The window the keyboard was in already (the menu bar has it now):
+            // it comes back to the window's control.
+            if (guard == area_->activeSubWindow()) GiveChildFocusBack(guard);
+            else area_->setActiveSubWindow(guard);
         });
     }
 }
@@ -412,16 +416,6 @@ bool hasMnemonic(const QString& text, const QKeySequence& key)
     return !text.isEmpty() && QKeySequence::mnemonic(text) == key;
 }
 
-// The drop-down box whose shown list w lies in: the list is a window of its
-// own, outside the box's window.
-QComboBox* listBoxOf(QWidget* w)
-{
-    QWidget* list = w ? w->window() : nullptr;
-    if (!list || list->windowType() != Qt::Popup) return nullptr;
-    auto* box = qobject_cast<QComboBox*>(list->parentWidget());
-    return box && box->view() && box->view()->window() == list ? box : nullptr;
-}
-
 // Keys a shown drop-down list uses itself: moving through its items, taking
 // or dropping one (F4 and Alt+Up/Down close it), typing to find one, and the
 // modifier keys alone.
@@ -489,7 +483,7 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
     // goes to the box as with the list closed, so that the form's keys, a
     // button's access key and the menu bar's act the same. Closed while the
     // shortcut check asks, the list leaves the child's shortcuts to match.
-    if (QComboBox* box = listBoxOf(w); box && area_->isAncestorOf(box)) {
+    if (QComboBox* box = ListBoxOf(w); box && area_->isAncestorOf(box)) {
         if (listKeepsKey(key)) return QMainWindow::eventFilter(watched, event);
         if (box->view()->isVisible()) box->hidePopup();
         QKeyEvent again(type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),

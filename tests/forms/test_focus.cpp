@@ -6,6 +6,7 @@
 #include "formregistry.h"
 #include "fr61015.h"
 #include "fscaroil_save.h"
+#include "fsrepair_save.h"
 #include "fuelforms.h"
 #include "globals.h"
 #include "mainwindow.h"
@@ -76,6 +77,59 @@ QWidget* makeForm(const QString& name)
     return nullptr;
 }
 
+// The main window shown and active, with the form opened from its menu.
+bool openInMain(FrmMain& main, const QString& form)
+{
+    main.show();
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main) || OpenMenuForm(form) != 1) return false;
+    settle();
+    return true;
+}
+
+// The form's grid spList with the keyboard on its cell "col,row" (row 0: the last row).
+grid::SpreadGrid* focusCell(QWidget* form, const QString& cell)
+{
+    auto* sp = form->findChild<grid::SpreadGrid*>(QStringLiteral("spList"));
+    const int col = cell.section(QLatin1Char(','), 0, 0).toInt();
+    int row = cell.section(QLatin1Char(','), 1, 1).toInt();
+    if (row == 0) row = sp->maxRows();
+    sp->setFocus();
+    sp->setActiveCell(col, row);
+    return sp;
+}
+
+// Keys pressed where the keyboard is, as a user presses them: a shown menu
+// takes them, else the focused control, else the active window. With Alt
+// the Alt key goes down and up around the key, as a keyboard reports it.
+void pressKeys(QWidget* window, const QStringList& keys)
+{
+    for (const QString& name : keys) {
+        if (name == QLatin1String("another window")) {
+            // A window of its own comes forward, then closes.
+            QLineEdit other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            other.close();
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            settle();
+            continue;
+        }
+        const QKeyCombination k = QKeySequence::fromString(name)[0];
+        const auto where = [window]() -> QWidget* {
+            if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+            return QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        };
+        const bool alt = k.keyboardModifiers() & Qt::AltModifier;
+        if (alt) QTest::keyPress(where(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(where(), k.key(), k.keyboardModifiers());
+        if (alt) QTest::keyRelease(where(), Qt::Key_Alt, Qt::NoModifier);
+        settle();
+    }
+}
+
 QStringList places(std::initializer_list<const char*> l)
 {
     QStringList out;
@@ -98,6 +152,8 @@ private slots:
     void tabGoesRoundEveryStop();
     void windowBroughtForwardKeepsItsFocus_data();
     void windowBroughtForwardKeepsItsFocus();
+    void menuGivesTheCellBack_data();
+    void menuGivesTheCellBack();
 
 private:
     TestEnv* env = nullptr;
@@ -212,12 +268,7 @@ void TestFocus::keysMoveAsDesigned()
     }
     settle();
     if (start.contains(QLatin1Char(','))) {
-        auto* sp = w->findChild<grid::SpreadGrid*>(QStringLiteral("spList"));
-        const int col = start.section(QLatin1Char(','), 0, 0).toInt();
-        int row = start.section(QLatin1Char(','), 1, 1).toInt();
-        if (row == 0) row = sp->maxRows();
-        sp->setFocus();
-        sp->setActiveCell(col, row);
+        focusCell(w, start);
     } else {
         w->findChild<QWidget*>(start)->setFocus();
     }
@@ -308,11 +359,7 @@ void TestFocus::windowBroughtForwardKeepsItsFocus()
     QFETCH(QString, other);
     QFETCH(QString, first);
     FrmMain main;
-    main.show();
-    main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
-    QCOMPARE(OpenMenuForm(form), 1);
-    settle();
+    QVERIFY(openInMain(main, form));
     QWidget* w = FindOpenForm(form);
     QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -332,6 +379,78 @@ void TestFocus::windowBroughtForwardKeepsItsFocus()
     QCOMPARE(main.mdiArea()->activeSubWindow()->widget(), w);
     QCOMPARE(sub->isMaximized(), first == QLatin1String("maximised"));
     QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
+}
+
+void TestFocus::menuGivesTheCellBack_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("start");      // "col,row" of spList (row 0: the entry row)
+    QTest::addColumn<QStringList>("keys");   // pressed with the cell open
+    QTest::addColumn<QString>("next");       // where Right goes then
+    const struct {
+        const char* name;
+        const char* form;
+        const char* start;
+        const char* next;
+    } cells[] = {
+        {"배차 및 출근 코스", "FSAttend_save", "3,0", "spList(4,entry)"},
+        {"유류출고 수량", "FSCarOil_save", "2,0", "spList(3,entry)"},
+        {"코스관리", "FBCos_save", "3,1", "spList(4,1)"},
+        {"정비내역 내역", "FSRepair_save", "4,0", "spList(5,entry)"},
+    };
+    const struct {
+        const char* name;
+        QStringList keys;
+    } ways[] = {
+        {"Alt+T, Escape, Escape", {QStringLiteral("Alt+T"), QStringLiteral("Esc"), QStringLiteral("Esc")}},
+        {"Alt+W, Escape, Escape", {QStringLiteral("Alt+W"), QStringLiteral("Esc"), QStringLiteral("Esc")}},
+        {"Alt+T, Left, Escape, Escape",
+         {QStringLiteral("Alt+T"), QStringLiteral("Left"), QStringLiteral("Esc"), QStringLiteral("Esc")}},
+        // The window menu's number of the window the keyboard is in.
+        {"Alt+W, 1", {QStringLiteral("Alt+W"), QStringLiteral("1")}},
+        {"Alt+T, Escape, Alt+W, 1", {QStringLiteral("Alt+T"), QStringLiteral("Esc"), QStringLiteral("Alt+W"), QStringLiteral("1")}},
+        {"another window", {QStringLiteral("another window")}},
+    };
+    for (const auto& c : cells)
+        for (const auto& w : ways)
+            QTest::addRow("%s, %s", c.name, w.name)
+                << QString::fromLatin1(c.form) << QString::fromLatin1(c.start) << w.keys << QString::fromUtf8(c.next);
+}
+
+// A menu of the menu bar opened and cancelled from a cell being typed into
+// gives the keyboard back to that cell: what is typed next lands there and
+// the arrows move on from it.
+void TestFocus::menuGivesTheCellBack()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, start);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, next);
+    FrmMain main;
+    QVERIFY(openInMain(main, form));
+    QWidget* w = FindOpenForm(form);
+    if (auto* repair = qobject_cast<FSRepair_save*>(w)) {
+        // Its lines are entered once a repairer is chosen.
+        dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part, taxmode) "
+                                   "VALUES ('000101', '한빛정비', '한빛', 0, 1)"));
+        repair->ufCust->FindName(QStringLiteral("000101"), QStringLiteral("0"));
+        repair->ufCust_AfterFind(true);
+        settle();
+    }
+    grid::SpreadGrid* sp = focusCell(w, start);
+    settle();
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    const QString at = focusIn(w);
+    pressKeys(&main, keys);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(focusIn(w), at);
+    pressKeys(&main, {QStringLiteral("Right")});
+    QCOMPARE(focusIn(w), next);
+    pressKeys(&main, {QStringLiteral("7")});
+    auto* typed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(typed && sp->isAncestorOf(typed));
+    QCOMPARE(typed->text(), QStringLiteral("7"));
+    QCOMPARE(focusIn(w), next);
 }
 
 QTEST_MAIN(TestFocus)

@@ -9,12 +9,14 @@
 #include "formregistry.h"
 #include "fsattend_save.h"
 #include "globals.h"
+#include "listform.h"
 #include "listparts.h"
 #include "mainwindow.h"
 #include "mdbfunc.h"
 #include "personnelforms.h"
 #include "repairforms.h"
 #include "sagoforms.h"
+#include "spreadgrid.h"
 #include "statisticsforms.h"
 #include "vehicleforms.h"
 #include "zntext.h"
@@ -152,6 +154,8 @@ private slots:
     void ctrlF4ClosesWhereverTheFocusIs();
     void childKeysComeFirst_data();
     void childKeysComeFirst();
+    void enterEditsTheActiveRow_data();
+    void enterEditsTheActiveRow();
 };
 
 void TestFormKeys::keys_data()
@@ -358,6 +362,45 @@ void TestFormKeys::childKeysComeFirst()
     }
     QCOMPARE(seen.join(QStringLiteral(" | ")), outcome);
     QVERIFY(FindOpenForm(form));
+}
+
+void TestFormKeys::enterEditsTheActiveRow_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char* f : {"FBOffice_admin", "FBInsa_admin", "FBCar_admin", "FBSaGo_admin"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+// Enter in a list edits the active row and leaves it active: the next Enter
+// edits the same record again.
+void TestFormKeys::enterEditsTheActiveRow()
+{
+    QFETCH(QString, form);
+    TestEnv env;
+    MainWithForms m(env);
+    dbfix::exec(QStringLiteral("INSERT INTO tvinsa_mast (code, name, tvocode) VALUES ('0002', '이영희', 1)"));
+    dbfix::car(QStringLiteral("서울70바1002"), QStringLiteral("1002"));
+    dbfix::exec(QStringLiteral("INSERT INTO tvsago_mast (ucode, tvocode, dealdate) VALUES ('0002', 1, '2024-03-05')"));
+    QVERIFY(QTest::qWaitForWindowActive(m.main));
+    QCOMPARE(OpenMenuForm(form), 1);
+    settle();
+    auto* list = qobject_cast<ListForm*>(FindOpenForm(form));
+    QVERIFY(list);
+    QVERIFY(list->spList->maxRows() >= 2);
+    list->spList->setFocus();
+    list->spList->setActiveCell(1, 1);
+    settle();
+    QList<int> edited;
+    for (int i = 0; i < 2; ++i) {
+        env.modal.push([&edited, list](QDialog*) {
+            edited << list->spList->activeRow();
+            return int(QDialog::Rejected);
+        });
+        pressWhereFocused(m.main, Qt::Key_Return, Qt::NoModifier);
+    }
+    QCOMPARE(edited, (QList<int>{1, 1}));
+    QCOMPARE(list->spList->activeRow(), 1);
+    QVERIFY(list->spList->hasFocus());
 }
 
 QTEST_MAIN(TestFormKeys)

@@ -2,6 +2,7 @@
 #include "formhelpers.h"
 #include "programfolder.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -33,6 +35,10 @@ private slots:
     void openDialogRemembersFolder();
     void colorDialogCancel();
     void selOptionIdx();
+    void enterInADialog_data();
+    void enterInADialog();
+    void tabInAShownList_data();
+    void tabInAShownList();
 };
 
 void FormHelpersTest::popupMenuItems()
@@ -258,6 +264,120 @@ void FormHelpersTest::formFocusReachesAControl()
     FormFocus(form);
     QApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), focusedBefore ? static_cast<QWidget*>(box) : first);
+}
+
+
+
+
+namespace {
+// A dialog with a default button, another button, a tool button, a check box
+// and an option button; the buttons note their presses.
+struct ButtonDialog : QDialog {
+    QPushButton* ok = new QPushButton(QStringLiteral("확인"), this);
+    QPushButton* other = new QPushButton(QStringLiteral("취소"), this);
+    QToolButton* tool = new QToolButton(this);
+    QCheckBox* check = new QCheckBox(QStringLiteral("저장"), this);
+    QRadioButton* option = new QRadioButton(QStringLiteral("전체"), this);
+    QStringList pressed;
+    ButtonDialog()
+    {
+        auto* box = new QVBoxLayout(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{check, option, tool, other, ok}) box->addWidget(w);
+        ok->setDefault(true);
+        other->setAutoDefault(false);
+        tool->setText(QStringLiteral("다음"));
+        connect(ok, &QPushButton::clicked, this, [this] { pressed << QStringLiteral("default"); });
+        connect(other, &QPushButton::clicked, this, [this] { pressed << QStringLiteral("other"); });
+        connect(tool, &QToolButton::clicked, this, [this] { pressed << QStringLiteral("tool"); });
+    }
+    QWidget* named(const QString& n)
+    {
+        if (n == QLatin1String("other")) return other;
+        if (n == QLatin1String("tool")) return tool;
+        if (n == QLatin1String("check")) return check;
+        return option;
+    }
+};
+}  // namespace
+
+void FormHelpersTest::enterInADialog_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed");
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        const char* k = key == Qt::Key_Return ? "Return" : "Enter";
+        // The focused push or tool button is pressed, not the default one.
+        QTest::addRow("%s on a button", k) << QStringLiteral("other") << key << QStringLiteral("other");
+        QTest::addRow("%s on a tool button", k) << QStringLiteral("tool") << key << QStringLiteral("tool");
+        // A check box or an option button is not changed: the default button answers.
+        QTest::addRow("%s on a check box", k) << QStringLiteral("check") << key << QStringLiteral("default");
+        QTest::addRow("%s on an option button", k) << QStringLiteral("option") << key << QStringLiteral("default");
+    }
+}
+
+// Enter in a dialog presses its focused push or tool button; from anything
+// else (a check box, an option button) the dialog's default button.
+void FormHelpersTest::enterInADialog()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+    ButtonDialog dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QWidget* at = dlg.named(focus);
+    at->setFocus();
+    QVERIFY(at->hasFocus());
+    QTest::keyClick(at, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(dlg.pressed, QStringList{pressed});
+    QVERIFY(!dlg.check->isChecked());
+    QVERIFY(!dlg.option->isChecked());
+}
+
+void FormHelpersTest::tabInAShownList_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("lands");  // the control the focus goes to
+    for (const bool editable : {false, true}) {
+        const char* kind = editable ? "editable box" : "list box";
+        QTest::addRow("Tab, %s", kind) << editable << int(Qt::Key_Tab) << QStringLiteral("after");
+        QTest::addRow("Shift+Tab, %s", kind) << editable << int(Qt::Key_Backtab) << QStringLiteral("before");
+    }
+}
+
+// Tab in a dialog's drop-down box with its list shown takes the highlighted
+// item as Enter does, closes the list and moves on; Shift+Tab moves back.
+void FormHelpersTest::tabInAShownList()
+{
+    QFETCH(bool, editable);
+    QFETCH(int, key);
+    QFETCH(QString, lands);
+    QDialog dlg;
+    auto* before = new QLineEdit(&dlg);
+    auto* box = new QComboBox(&dlg);
+    auto* after = new QLineEdit(&dlg);
+    before->setObjectName(QStringLiteral("before"));
+    after->setObjectName(QStringLiteral("after"));
+    auto* layout = new QVBoxLayout(&dlg);
+    for (QWidget* w : std::initializer_list<QWidget*>{before, box, after}) layout->addWidget(w);
+    box->setEditable(editable);
+    box->addItems({QStringLiteral("1 대형"), QStringLiteral("2 중형"), QStringLiteral("3 소형")});
+    QStringList picked;
+    connect(box, &QComboBox::activated, &dlg, [&picked, box](int i) { picked << box->itemText(i); });
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    box->setFocus();
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    QWindow* win = dlg.windowHandle();
+    QTest::keyClick(win, Qt::Key_Down);
+    QTest::keyClick(win, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == lands);
+    QVERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("2 중형"));
+    QCOMPARE(picked, QStringList{QStringLiteral("2 중형")});
 }
 
 QTEST_MAIN(FormHelpersTest)

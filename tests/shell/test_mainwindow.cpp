@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -701,17 +702,26 @@ void MainWindowTest::keysWithAListShown_data()
     QTest::addColumn<QString>("ran");       // what the form saw, or "closed" (the child)
     QTest::addColumn<bool>("shown");        // the list still shown
     QTest::addColumn<int>("item");          // the box's item then
+    QTest::addColumn<QString>("text");      // an editable box's text then; "": a box that takes no typing
     const int ctrlF4 = int(Qt::ControlModifier) | Qt::Key_F4;
-    QTest::newRow("Ctrl+F4: the form's") << QList<int>{ctrlF4} << true << QStringLiteral("Ctrl+F4") << false << 0;
-    QTest::newRow("Ctrl+F4: closes the child") << QList<int>{ctrlF4} << false << QStringLiteral("closed") << false << 0;
-    QTest::newRow("F5: the form's") << QList<int>{int(Qt::Key_F5)} << false << QStringLiteral("F5") << false << 0;
+    QTest::newRow("Ctrl+F4: the form's") << QList<int>{ctrlF4} << true << QStringLiteral("Ctrl+F4") << false << 0 << QString();
+    QTest::newRow("Ctrl+F4: closes the child") << QList<int>{ctrlF4} << false << QStringLiteral("closed") << false << 0
+                                               << QString();
+    QTest::newRow("F5: the form's") << QList<int>{int(Qt::Key_F5)} << false << QStringLiteral("F5") << false << 0 << QString();
     // The list's own keys.
-    QTest::newRow("down") << QList<int>{int(Qt::Key_Down)} << true << QString() << true << 0;
+    QTest::newRow("down") << QList<int>{int(Qt::Key_Down)} << true << QString() << true << 0 << QString();
     QTest::newRow("down, enter") << QList<int>{int(Qt::Key_Down), int(Qt::Key_Return)} << true << QString() << false
-                                 << 1;
+                                 << 1 << QString();
     QTest::newRow("down, escape") << QList<int>{int(Qt::Key_Down), int(Qt::Key_Escape)} << true << QString() << false
-                                  << 0;
-    QTest::newRow("f4") << QList<int>{int(Qt::Key_F4)} << true << QString() << false << 0;
+                                  << 0 << QString();
+    QTest::newRow("f4") << QList<int>{int(Qt::Key_F4)} << true << QString() << false << 0 << QString();
+    // A paste is not the list's: it closes the list and goes into the box's
+    // text as with the list closed, the item only highlighted left as it was.
+    const int ctrlV = int(Qt::ControlModifier) | Qt::Key_V;
+    const QString pasted = QStringLiteral("0 전지역붙여넣은 글");
+    QTest::newRow("Ctrl+V, editable box") << QList<int>{ctrlV} << true << QString() << false << 0 << pasted;
+    QTest::newRow("down, Ctrl+V, editable box") << QList<int>{int(Qt::Key_Down), ctrlV} << true << QString() << false
+                                                << 0 << pasted;
 }
 
 // With a drop-down's list shown, the form's keys close the list and reach the
@@ -723,6 +733,7 @@ void MainWindowTest::keysWithAListShown()
     QFETCH(QString, ran);
     QFETCH(bool, shown);
     QFETCH(int, item);
+    QFETCH(QString, text);
     struct Form : QWidget {
         QComboBox* list = new QComboBox(this);
         bool ownCtrlF4 = false;
@@ -750,6 +761,8 @@ void MainWindowTest::keysWithAListShown()
     form->ownCtrlF4 = formCtrlF4;
     QPointer<QMdiSubWindow> frame = w->mdiArea()->activeSubWindow();
     QPointer<QComboBox> list = form->list;
+    list->setEditable(!text.isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("붙여넣은 글"));
     list->setFocus();
     QTRY_VERIFY(list->hasFocus());
     list->showPopup();
@@ -767,6 +780,7 @@ void MainWindowTest::keysWithAListShown()
     QCOMPARE(form->ran.join(u','), ran);
     QCOMPARE(list->view()->isVisible(), shown);
     QCOMPARE(list->currentIndex(), item);
+    if (!text.isEmpty()) QCOMPARE(list->lineEdit()->text(), text);
     if (shown) list->hidePopup();
 }
 

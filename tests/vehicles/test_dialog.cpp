@@ -17,6 +17,7 @@
 #include "zntext.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <functional>
@@ -78,6 +79,8 @@ private slots:
     void rightsFromReportRow();
     void deleteGuards_data();
     void deleteGuards();
+    void listTabMovesOn_data();
+    void listTabMovesOn();
 
 private:
     TestEnv* env = nullptr;
@@ -457,6 +460,49 @@ void TestCarDialog::deleteGuards()
         // The customer row outlives the vehicle.
         QCOMPARE(dbfix::count(QStringLiteral("customer"), QStringLiteral("code = '1234'")), 1);
     }
+}
+
+void TestCarDialog::listTabMovesOn_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    for (const char* box : {"cmbField_0", "cmbField_1", "cmbAreaPart"}) {
+        QTest::addRow("%s Tab", box) << QString::fromLatin1(box) << int(Qt::Key_Tab);
+        QTest::addRow("%s Shift+Tab", box) << QString::fromLatin1(box) << int(Qt::Key_Backtab);
+    }
+}
+
+// Tab (Shift+Tab) in a drop-down box whose list is shown (제작사, 차종, the
+// workplace) takes the highlighted item and goes where it goes from the box
+// with its list closed.
+void TestCarDialog::listTabMovesOn()
+{
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    dbfix::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('1101', '현대자동차'), ('1102', '기아'), "
+                               "('1301', '대형'), ('1302', '중형')"));
+    LoadInsaBaseCode();
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmNew, nullptr, {}));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto* cmb = d.findChild<QComboBox*>(box);
+    QVERIFY(cmb && cmb->count() >= 2);
+    const Qt::KeyboardModifiers mods = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+    cmb->setFocus();
+    QTest::keyClick(cmb, Qt::Key(key), mods);
+    QWidget* next = QApplication::focusWidget();
+    QVERIFY(next && next != cmb);
+    cmb->setFocus();
+    QTRY_VERIFY(cmb->hasFocus());
+    const int was = cmb->currentIndex();
+    cmb->showPopup();
+    QTRY_VERIFY(cmb->view()->isVisible());
+    QTest::keyClick(d.windowHandle(), Qt::Key_Down);
+    QTest::keyClick(d.windowHandle(), Qt::Key(key), mods);
+    QTRY_COMPARE(QApplication::focusWidget(), next);
+    QVERIFY(!cmb->view()->isVisible());
+    QCOMPARE(cmb->currentIndex(), was + 1);
 }
 
 QTEST_MAIN(TestCarDialog)
