@@ -17,6 +17,8 @@
 #include "zntext.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -262,9 +264,14 @@ void TestCarDialog::figuresSavedAsShown_data()
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("stored");   // before the dialog opens ("": none)
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typed");   // "paste:" and the clipboard's text: pasted by Ctrl+V
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("saves");
+    // A pasted figure keeps its value: rounded to the box's whole numbers, never 126.
+    QTest::newRow("rate, pasted decimal") << 11 << QStringLiteral("dg1pct") << QString()
+                                          << QStringLiteral("paste:12.6") << QStringLiteral("13") << true;
+    QTest::newRow("amount, pasted grouped") << 6 << QStringLiteral("dg1money") << QString()
+                                            << QStringLiteral("paste:1,523.45") << QStringLiteral("1,523") << true;
     QTest::newRow("displacement, twenty digits") << 17 << QStringLiteral("cc") << QString()
                                                  << QStringLiteral("12345678901234567890")
                                                  << QStringLiteral("123,456,789,012") << true;
@@ -298,7 +305,12 @@ void TestCarDialog::figuresSavedAsShown()
         ZnText* t = d.htField(box);
         t->txtBox()->setFocus();
         t->txtBox()->selectAll();
-        QTest::keyClicks(t->txtBox(), typed);
+        if (typed.startsWith(QStringLiteral("paste:"))) {
+            QGuiApplication::clipboard()->setText(typed.mid(6));
+            QTest::keyClick(t->txtBox(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(t->txtBox(), typed);
+        }
         QCOMPARE(t->txtBox()->text(), shown);
         QCOMPARE(d.btnSave_Click(), saves);
         if (!saves) {
