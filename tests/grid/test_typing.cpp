@@ -40,6 +40,56 @@ void typeAsKeys(QWidget* w, const QString& text)
         QApplication::processEvents();
     }
 }
+
+// Shows the grid and waits for the editor that permanent edit mode opens on
+// cell (1,1); none when it did not open.
+QLineEdit* openFirstCell(SpreadGrid& g)
+{
+    g.resize(400, 200);
+    g.show();
+    if (!QTest::qWaitForWindowExposed(&g)) return nullptr;
+    g.activateWindow();
+    g.setFocus();
+    g.setActiveCell(1, 1);
+    if (!QTest::qWaitFor([&g] { return QApplication::focusWidget() != &g; })) return nullptr;
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+// Enters text into an open editor by one route: type (as keys), ctrl+v,
+// shift+insert, menu (the editor's own 붙여넣기), drop, compose (an input
+// method's commit).
+void enterBy(QLineEdit* le, const QString& how, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    if (how == QLatin1String("type")) {
+        typeAsKeys(le, text);
+    } else if (how == QLatin1String("ctrl+v")) {
+        QTest::keyClick(le, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("shift+insert")) {
+        QTest::keyClick(le, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (how == QLatin1String("menu")) {
+        QContextMenuEvent menuAt(QContextMenuEvent::Mouse, le->rect().center(), le->mapToGlobal(le->rect().center()));
+        QApplication::sendEvent(le, &menuAt);
+        QMenu* menu = nullptr;
+        QVERIFY(QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+        QTest::keyClick(menu, Qt::Key_P);   // the menu's 붙여넣기(&P)
+    } else if (how == QLatin1String("drop")) {
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at = le->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(le, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(le, &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(le, &drop);
+    } else {
+        QVERIFY(how == QLatin1String("compose"));
+        QInputMethodEvent ime;
+        ime.setCommitString(text);
+        QApplication::sendEvent(le, &ime);
+    }
+}
 }  // namespace
 
 void TestTyping::charactersAsKeysFillTheCell_data()
@@ -76,7 +126,7 @@ void TestTyping::enteredTextFitsTheCell_data()
     QTest::addColumn<int>("maxLen");     // the column's length, 0 for none
     QTest::addColumn<QString>("held");   // the cell's text before
     QTest::addColumn<int>("caret");      // where the entry goes; -1 over the whole text
-    QTest::addColumn<QString>("how");    // type, paste, compose
+    QTest::addColumn<QString>("how");    // type, ctrl+v, compose
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("cell");   // shown while still typing, and stored
     QTest::newRow("typed past the end") << 4 << QString() << -1 << QStringLiteral("type") << QStringLiteral("abcdef")
@@ -84,13 +134,13 @@ void TestTyping::enteredTextFitsTheCell_data()
     QTest::newRow("hangul counts two") << 5 << QString() << -1 << QStringLiteral("type")
                                        << QStringLiteral("가나다") << QStringLiteral("가나");
     QTest::newRow("pasted lines join and are cut")
-        << 10 << QString() << -1 << QStringLiteral("paste") << QStringLiteral("가나다\r\nabc\r\n라마")
+        << 10 << QString() << -1 << QStringLiteral("ctrl+v") << QStringLiteral("가나다\r\nabc\r\n라마")
         << QStringLiteral("가나다abc");
-    QTest::newRow("pasted lines without a limit") << 0 << QString() << -1 << QStringLiteral("paste")
+    QTest::newRow("pasted lines without a limit") << 0 << QString() << -1 << QStringLiteral("ctrl+v")
                                                   << QStringLiteral("앞줄\n\t뒷줄\n") << QStringLiteral("앞줄뒷줄");
-    QTest::newRow("pasted into the middle") << 6 << QStringLiteral("abcd") << 2 << QStringLiteral("paste")
+    QTest::newRow("pasted into the middle") << 6 << QStringLiteral("abcd") << 2 << QStringLiteral("ctrl+v")
                                             << QStringLiteral("XYZ") << QStringLiteral("abXYcd");
-    QTest::newRow("no half of a hangul") << 5 << QStringLiteral("ab") << 2 << QStringLiteral("paste")
+    QTest::newRow("no half of a hangul") << 5 << QStringLiteral("ab") << 2 << QStringLiteral("ctrl+v")
                                          << QStringLiteral("가나") << QStringLiteral("ab가");
     QTest::newRow("composed") << 3 << QString() << -1 << QStringLiteral("compose") << QStringLiteral("한글")
                               << QStringLiteral("한");
@@ -118,26 +168,10 @@ void TestTyping::enteredTextFitsTheCell()
     if (maxLen > 0) SetSpreadMaxLen(&g, 1, maxLen);
     g.setText(1, 1, held);
     QSignalSpy changes(&g, &SpreadGrid::change);
-    g.resize(400, 200);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
-    g.activateWindow();
-    g.setFocus();
-    g.setActiveCell(1, 1);
-    QTRY_VERIFY(QApplication::focusWidget() != &g);
-    auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* le = openFirstCell(g);
     QVERIFY(le);
     if (caret >= 0) le->setCursorPosition(caret);
-    if (how == QLatin1String("type")) {
-        typeAsKeys(le, entered);
-    } else if (how == QLatin1String("paste")) {
-        QApplication::clipboard()->setText(entered);
-        QTest::keyClick(le, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        QInputMethodEvent ime;
-        ime.setCommitString(entered);
-        QApplication::sendEvent(le, &ime);
-    }
+    enterBy(le, how, entered);
     QCOMPARE(le->text(), cell);
     QTest::keyClick(le, Qt::Key_Return);
     QApplication::processEvents();
@@ -192,41 +226,11 @@ void TestTyping::figurePastTheRangeIsRefused()
     g.setMaxRows(3);
     SetSpreadNumberCell(&g, 1, 0, true, -1, true);
     g.setText(1, 1, QStringLiteral("5"));
-    g.resize(400, 200);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
-    g.activateWindow();
-    g.setFocus();
-    g.setActiveCell(1, 1);
-    QTRY_VERIFY(QApplication::focusWidget() != &g);
-    auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* le = openFirstCell(g);
     QVERIFY(le);
     const QPointer<QLineEdit> open(le);
     QCOMPARE(le->selectedText(), QStringLiteral("5"));   // what is entered replaces it
-    QApplication::clipboard()->setText(entered);
-    if (how == QLatin1String("type")) {
-        typeAsKeys(le, entered);
-    } else if (how == QLatin1String("ctrl+v")) {
-        QTest::keyClick(le, Qt::Key_V, Qt::ControlModifier);
-    } else if (how == QLatin1String("shift+insert")) {
-        QTest::keyClick(le, Qt::Key_Insert, Qt::ShiftModifier);
-    } else if (how == QLatin1String("menu")) {
-        QContextMenuEvent menuAt(QContextMenuEvent::Mouse, le->rect().center(), le->mapToGlobal(le->rect().center()));
-        QApplication::sendEvent(le, &menuAt);
-        QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
-        QTest::keyClick(menu, Qt::Key_P);   // the menu's 붙여넣기(&P)
-    } else {
-        QMimeData mime;
-        mime.setText(entered);
-        const QPoint at = le->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(le, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(le, &move);
-        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(le, &drop);
-    }
+    enterBy(le, how, entered);
     QApplication::processEvents();
     QCOMPARE(env.messages.shown.size(), said ? 1 : 0);
     if (said) QCOMPARE(env.messages.last(), QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다."));
