@@ -2,6 +2,7 @@
 // input, leave checks, Enter and arrow movement, calendar and preset pickers.
 #include "controlform.h"
 #include "fakeseams.h"
+#include "textentry.h"
 #include "frmcalendar.h"
 #include "frmeasydate.h"
 #include "ucfindbox.h"
@@ -15,8 +16,6 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -270,37 +269,7 @@ void TestWidgets::numberPaste()
     Form f(t);
     QLineEdit* box = t->txtBox();
     box->setFocus();
-    QGuiApplication::clipboard()->setText(pasted);
-    switch (route) {
-    case 0: QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); break;
-    case 1: QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); break;
-    case 2: {
-        // The box's own right-click menu, its paste item found by its caption.
-        std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
-        QAction* paste = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith(QLineEdit::tr("&Paste"))) paste = a;
-        QVERIFY(paste && paste->isEnabled());
-        paste->trigger();
-        break;
-    }
-    case 3: {
-        QMimeData mime;
-        mime.setText(pasted);
-        const QPoint at = box->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &enter);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &drop);
-        break;
-    }
-    default: {
-        QInputMethodEvent commit;
-        commit.setCommitString(pasted);
-        QApplication::sendEvent(box, &commit);
-        break;
-    }
-    }
+    testkeys::enterBy(box, testkeys::Entry(route), pasted);
     QCOMPARE(box->text(), shown);
     QCOMPARE(t->Text(), value);
     QCOMPARE(env.messages.saw(QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.")), message);

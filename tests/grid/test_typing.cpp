@@ -4,13 +4,10 @@
 // cell takes of a figure past its range.
 #include "fakeseams.h"
 #include "spreadservices.h"
+#include "textentry.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPointer>
 #include <QtTest>
 
@@ -60,35 +57,18 @@ QLineEdit* openFirstCell(SpreadGrid& g)
 // method's commit).
 void enterBy(QLineEdit* le, const QString& how, const QString& text)
 {
-    QApplication::clipboard()->setText(text);
+    using testkeys::Entry;
     if (how == QLatin1String("type")) {
         typeAsKeys(le, text);
-    } else if (how == QLatin1String("ctrl+v")) {
-        QTest::keyClick(le, Qt::Key_V, Qt::ControlModifier);
-    } else if (how == QLatin1String("shift+insert")) {
-        QTest::keyClick(le, Qt::Key_Insert, Qt::ShiftModifier);
-    } else if (how == QLatin1String("menu")) {
-        QContextMenuEvent menuAt(QContextMenuEvent::Mouse, le->rect().center(), le->mapToGlobal(le->rect().center()));
-        QApplication::sendEvent(le, &menuAt);
-        QMenu* menu = nullptr;
-        QVERIFY(QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
-        QTest::keyClick(menu, Qt::Key_P);   // the menu's 붙여넣기(&P)
-    } else if (how == QLatin1String("drop")) {
-        QMimeData mime;
-        mime.setText(text);
-        const QPoint at = le->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(le, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(le, &move);
-        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(le, &drop);
-    } else {
-        QVERIFY(how == QLatin1String("compose"));
-        QInputMethodEvent ime;
-        ime.setCommitString(text);
-        QApplication::sendEvent(le, &ime);
+        return;
     }
+    const Entry route = how == QLatin1String("ctrl+v")         ? Entry::CtrlV
+                        : how == QLatin1String("shift+insert") ? Entry::ShiftInsert
+                        : how == QLatin1String("menu")         ? Entry::Menu
+                        : how == QLatin1String("drop")         ? Entry::Drop
+                                                               : Entry::Compose;
+    QVERIFY(route != Entry::Compose || how == QLatin1String("compose"));
+    testkeys::enterBy(le, route, text);
 }
 }  // namespace
 
