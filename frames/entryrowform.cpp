@@ -81,7 +81,7 @@ private:
 // whenever Tab brings the focus into the grid from the fields before it.
 class EntryRowForm::EntryRowFocus : public QObject {
 public:
-    explicit EntryRowFocus(EntryRowForm* form) : QObject(form), form_(form), grid_(form->spList)
+    explicit EntryRowFocus(EntryRowForm* form) : QObject(form), form_(form)
     {
         form->installEventFilter(this);
         form->spList->installEventFilter(this);
@@ -95,7 +95,7 @@ protected:
             QWidget* first = form_->EntryRow() > 0 ? form_->spList : form_->FirstFilter();
             if (first == form_->spList) toEntryRow();
             if (first && first->isEnabled()) first->setFocus();
-        } else if (o == grid_ && e->type() == QEvent::FocusIn
+        } else if (o == form_->spList && e->type() == QEvent::FocusIn
                    && static_cast<QFocusEvent*>(e)->reason() == Qt::TabFocusReason) {
             toEntryRow();
         }
@@ -118,9 +118,6 @@ private:
     }
 
     EntryRowForm* form_;
-    // Compared as it was made: the form's own part is gone while it is being
-    // destroyed, and the events of that moment still come here.
-    const QObject* grid_;
     bool shown_ = false;
 };
 

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <optional>
 
 void OpenRowDetail(int row) { Q_UNUSED(row); }
 
@@ -281,7 +280,7 @@ int ReportForm::Refresh_Sheet()
 {
     if (!CanQuery()) return 0;
     int n = 0;
-    std::optional<DbError> fault;
+    // A fault box raised meanwhile shows once the wait cursor is gone.
     WhileWaiting([&] {
         spList->setMaxRows(0);
         spList->setRedraw(false);
@@ -289,7 +288,7 @@ int ReportForm::Refresh_Sheet()
             n = Fill();
         } catch (const DbError& e) {
             // A data library's query failed: nothing half-filled stays listed.
-            fault = e;
+            ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
             spList->setMaxRows(0);
         }
         AfterCount(n);
@@ -301,7 +300,6 @@ int ReportForm::Refresh_Sheet()
         // The values listed may widen columns past the width the window opened with.
         if (!design_.fixedSize) givenWidth_ = listparts::FitWidthToColumns(this, givenWidth_);
     });
-    if (fault) ShowFaultBox(*fault, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
     if (spList->maxRows() > 0) {
         spList->setActiveCell(1, design_.activateFirstRow ? 1 : spList->maxRows());
         if (spList->isVisible()) spList->setFocus();
