@@ -203,7 +203,10 @@ void EntryRowForm::FinishLoad()
             connect(g->sheet(), &grid::SpreadSheet::sheetLayoutChanged, this, &EntryRowForm::SyncTotalStrip);
             connect(g->sheet(), &QAbstractItemModel::modelReset, this, &EntryRowForm::SyncTotalStrip);
         }
-        connect(spList->horizontalHeader(), &QHeaderView::sectionResized, this, &EntryRowForm::SyncTotalStrip);
+        // The strip's own widening to a sum wider than its column is undone:
+        // it keeps the list's widths, and a sum too wide shows as a cell shows it.
+        for (grid::SpreadGrid* g : {spList, spTotal})
+            connect(g->horizontalHeader(), &QHeaderView::sectionResized, this, &EntryRowForm::SyncTotalStrip);
         connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryRowForm::SyncTotalStrip);
     }
     spList->applyLayout();

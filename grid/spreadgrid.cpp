@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -201,9 +202,11 @@ private:
     int maxLen_;
 };
 
-// A number cell's editor lets a figure past the cell's range through as
-// unfinished input, so that FigureLimit sees it, whatever its form ("1e20",
-// "1,000,000,000,000"); other text it refuses as the standard validator does.
+// A number cell's editor lets a figure past the cell's range through, so
+// that FigureLimit sees it, whatever its form ("1e20", "1,000,000,000,000"),
+// and Enter takes one the cell held already; while a paste or a drop goes in
+// it lets anything through for FigureLimit to take or refuse; other text it
+// refuses as the standard validator does.
 class FigureValidator : public QDoubleValidator {
 public:
     using QDoubleValidator::QDoubleValidator;
@@ -211,24 +214,57 @@ public:
     {
         const State st = QDoubleValidator::validate(text, pos);
         double v = 0;
-        if (st == Invalid && SpreadSheet::parseNumber(text, &v) && !(v >= bottom() && v <= top())) return Intermediate;
+        if (st != Acceptable && SpreadSheet::parseNumber(text, &v) && !(v >= bottom() && v <= top()))
+            return Acceptable;
+        if (st == Invalid && pasting) return Intermediate;
         return st;
     }
+    bool pasting = false;
 };
+
+namespace {
+// A pasted or dropped text as a figure: blanks and a copied cell's line end
+// about it, an optional minus, digits grouped by threes or not at all, an
+// optional point with decimals, which are rounded to `decimals` halves away
+// from zero. Plain digits come back ("1,234.56" with 1 decimal gives
+// "1234.6"); false when the text is no such figure.
+bool PastedFigure(const QString& pasted, int decimals, QString* out)
+{
+    static const QRegularExpression figure(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?(\\d{1,3}(,\\d{3})+|\\d*)(\\.\\d*)?")));
+    const QString t = pasted.trimmed();
+    if (!figure.match(t).hasMatch() || !std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    QString plain = t;
+    plain.remove(QLatin1Char(','));
+    if (plain.endsWith(QLatin1Char('.'))) plain.chop(1);
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    if (point >= 0 && plain.size() - point - 1 > decimals) {
+        double v = 0;
+        if (!SpreadSheet::parseNumber(plain, &v)) return false;
+        plain = PlainFigureText(RoundOff(v, decimals));
+    }
+    *out = plain;
+    return true;
+}
+}  // namespace
 
 // What enters a number cell's editor (typed, pasted, dropped, composed) is
 // refused whole when it takes the figure past the cell's range: cut to fit,
-// it would be another figure. A paste or a drop says so, as the number boxes
-// do; a key is refused without a word. A figure the cell already held past
-// the range may still be edited down.
+// it would be another figure. A paste or a drop goes in with its value (its
+// decimals rounded to the cell's) or not at all, and a refused one says why,
+// as the number boxes do; a key is refused without a word. A figure the cell
+// already held past the range may still be edited.
 class FigureLimit : public EntryRule {
 public:
-    FigureLimit(QLineEdit* le, double min, double max, std::function<void()> refusedPaste)
-        : EntryRule(le), min_(min), max_(max), refusedPaste_(std::move(refusedPaste))
+    FigureLimit(QLineEdit* le, FigureValidator* v, double min, double max, int decimals,
+                std::function<void(const QString&)> refusedPaste)
+        : EntryRule(le), validator_(v), min_(min), max_(max), decimals_(decimals), refusedPaste_(std::move(refusedPaste))
     {
         connect(le, &QLineEdit::textEdited, this, &FigureLimit::edited);
         le->installEventFilter(this);
     }
+    static QString noFigureText() { return QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다."); }
 
 protected:
     // Notes how the next change comes (every paste starts with one of these
@@ -236,12 +272,12 @@ protected:
     bool eventFilter(QObject*, QEvent* ev) override
     {
         switch (ev->type()) {
-        case QEvent::KeyPress: pasting_ = static_cast<QKeyEvent*>(ev)->matches(QKeySequence::Paste); break;
-        case QEvent::InputMethod: pasting_ = false; break;
+        case QEvent::KeyPress: setPasting(static_cast<QKeyEvent*>(ev)->matches(QKeySequence::Paste)); break;
+        case QEvent::InputMethod: setPasting(false); break;
         case QEvent::ContextMenu:
-        case QEvent::Drop: pasting_ = true; break;
+        case QEvent::Drop: setPasting(true); break;
         case QEvent::MouseButtonRelease:
-            pasting_ = static_cast<QMouseEvent*>(ev)->button() == Qt::MiddleButton;   // the selection's paste
+            setPasting(static_cast<QMouseEvent*>(ev)->button() == Qt::MiddleButton);   // the selection's paste
             break;
         default: return false;
         }
@@ -252,26 +288,75 @@ protected:
     }
 
 private:
+    void setPasting(bool on)
+    {
+        pasting_ = on;
+        validator_->pasting = on;
+    }
     bool pastRange(const QString& text) const
     {
         double v = 0;
         return SpreadSheet::parseNumber(text, &v) && !(v >= min_ && v <= max_);
     }
+    bool takes(const QString& text) const
+    {
+        QString t = text;
+        int pos = 0;
+        return t.isEmpty() || pastRange(t) || validator_->QDoubleValidator::validate(t, pos) != QValidator::Invalid;
+    }
     void edited(const QString& now)
     {
+        if (pasting_) {
+            pasted(now);
+            return;
+        }
         if (!pastRange(now) || pastRange(last_)) {
             last_ = now;
             return;
         }
+        refuse(QString());
+    }
+    // What a paste or a drop put in: the text between what stayed of the
+    // text before it, told by the selection it replaced where that fits.
+    void pasted(const QString& now)
+    {
+        setPasting(false);
+        qsizetype head = selStart_, tail = last_.size() - selStart_ - selLen_;
+        if (selStart_ + selLen_ > last_.size() || now.size() < head + tail || !now.startsWith(last_.left(head))
+            || !now.endsWith(last_.right(tail))) {
+            const qsizetype n = std::min(last_.size(), now.size());
+            head = tail = 0;
+            while (head < n && last_.at(head) == now.at(head)) ++head;
+            while (tail < n - head && last_.at(last_.size() - 1 - tail) == now.at(now.size() - 1 - tail)) ++tail;
+        }
+        const QString before = now.left(head), after = now.right(tail);
+        const QString entered = now.mid(head, now.size() - head - tail);
+        QString figure;
+        if (pastRange(now) && !pastRange(last_)) return refuse(NumberCellRangeText(QStringLiteral("값")));
+        if (!entered.isEmpty() && !PastedFigure(entered, decimals_, &figure)) return refuse(noFigureText());
+        const QString result = before + figure + after;
+        if (pastRange(result) && !pastRange(last_)) return refuse(NumberCellRangeText(QStringLiteral("값")));
+        if (!takes(result)) return refuse(noFigureText());
+        last_ = result;
+        if (result == now) return;
+        le_->setText(result);
+        le_->setCursorPosition(int(before.size() + figure.size()));
+        le_->setModified(true);
+    }
+    // Back to the text before the edit; a paste says why.
+    void refuse(const QString& why)
+    {
         le_->setText(last_);
         if (selLen_ > 0) le_->setSelection(selStart_, selLen_);
         else le_->setCursorPosition(selStart_);
         le_->setModified(modified_);
-        if (pasting_ && refusedPaste_) refusedPaste_();
+        if (!why.isEmpty() && refusedPaste_) refusedPaste_(why);
     }
 
+    FigureValidator* validator_;
     double min_, max_;
-    std::function<void()> refusedPaste_;
+    int decimals_;
+    std::function<void(const QString&)> refusedPaste_;
     bool pasting_ = false, modified_ = false;
     int selStart_ = 0, selLen_ = 0;
 };
@@ -318,9 +403,9 @@ public:
                 // Said once the paste is over, not from inside the editor's
                 // change: the box takes the focus and the editor closes.
                 SpreadGrid* g = grid_;
-                new FigureLimit(le, st.min, st.max, [g] {
-                    QMetaObject::invokeMethod(g, [g] {
-                        ShowInfoMsg(NumberCellRangeText(QStringLiteral("값")));
+                new FigureLimit(le, v, st.min, st.max, std::max(0, st.decimals), [g](const QString& why) {
+                    QMetaObject::invokeMethod(g, [g, why] {
+                        ShowInfoMsg(why);
                         g->queuePermanentEdit(g->currentIndex());
                     }, Qt::QueuedConnection);
                 });
@@ -1031,6 +1116,16 @@ void SpreadGrid::setActiveCell(int col, int row)
         setCurrentIndex(QModelIndex());
         syncing_ = false;
         return;
+    }
+    // A hidden column (a list's key) is never the current one: the keys would
+    // find no cell to move from. The first shown one beside it stands for it.
+    const auto hidden = [this](int c) { return sheet_->colHidden(c) || isColumnHidden(c - 1); };
+    if (hidden(col)) {
+        int shown = col;
+        while (shown <= maxCols() && hidden(shown)) ++shown;
+        if (shown > maxCols())
+            for (shown = col; shown > 1 && hidden(shown);) --shown;
+        col = shown;
     }
     setCurrentIndex(sheet_->index(row - 1, col - 1));
     // A leave-cell handler may have refused the move or gone elsewhere.

@@ -1985,7 +1985,9 @@ bool SpreadSheet::enterText(int col, int row, const QString& t)
     if (cellType(col, row) == CellType::Number) {
         double v = 0;
         const CellStyle& st = styleWith(col, row, CellStyle::FRange);
-        if (parseNumber(t, &v) && !(v >= st.min && v <= st.max)) return false;
+        const auto outside = [&st](double x) { return !(x >= st.min && x <= st.max); };
+        // A figure held past the range (an older file's) may be edited.
+        if (parseNumber(t, &v) && outside(v) && !(holdsNumber(col, row) && outside(value(col, row)))) return false;
     }
     setText(col, row, t);
     return true;

@@ -146,7 +146,8 @@ public:
     void setText(int col, int row, const QString& text);
     // A text entered by the user into one body cell (the editor's commit):
     // as setText, but a number cell refuses a figure past its range
-    // (SetSpreadNumberCell's ±kNumberLimit). False when refused.
+    // (SetSpreadNumberCell's ±kNumberLimit) unless it held one already.
+    // False when refused.
     bool enterText(int col, int row, const QString& text);
     // The number of a number cell or formula result; other cells give their
     // text read as a number ("1,000" is 1000), 0 when it is none.

@@ -282,6 +282,7 @@ private slots:
     void entryClosedWhileEditing();
     void entryOpenCellTakenFirst_data();
     void entryOpenCellTakenFirst();
+    void entryTotalStripUnderColumns_data();
     void entryTotalStripUnderColumns();
     void entryCaptionAlone();
 
@@ -952,10 +953,20 @@ void TestFrames::entryOpenCellTakenFirst()
     f.hide();
 }
 
+void TestFrames::entryTotalStripUnderColumns_data()
+{
+    QTest::addColumn<QString>("total");   // of each line
+    QTest::newRow("small") << QStringLiteral("200");
+    QTest::newRow("sum wider than the column") << QStringLiteral("999999999999");
+}
+
 // The strip's columns stand under the list's: at opening, after a column is
-// dragged wider and with the list scrolled sideways.
+// dragged wider and with the list scrolled sideways; a sum wider than its
+// column shows as the cells show such a figure.
 void TestFrames::entryTotalStripUnderColumns()
 {
+    QFETCH(QString, total);
+    dbfix::exec(QStringLiteral("UPDATE t_line SET total = %1").arg(total));
     SampleEntry f;
     f.spList->sheet()->setColWidth(0, 3.25);  // row headers set after the frame's load
     f.show();

@@ -1,7 +1,7 @@
 // Characters typed into a cell as key events whose key code is the character
 // itself, as on-screen keyboards, remote desktops and key senders send them;
 // what a text cell takes of a typed, pasted or composed text; what a number
-// cell takes of a figure past its range.
+// cell takes of a typed or pasted figure.
 #include "fakeseams.h"
 #include "spreadservices.h"
 #include "textentry.h"
@@ -21,8 +21,8 @@ private slots:
     void charactersAsKeysFillTheCell();
     void enteredTextFitsTheCell_data();
     void enteredTextFitsTheCell();
-    void figurePastTheRangeIsRefused_data();
-    void figurePastTheRangeIsRefused();
+    void figureEnteredIntoNumberCell_data();
+    void figureEnteredIntoNumberCell();
 };
 
 namespace {
@@ -159,61 +159,93 @@ void TestTyping::enteredTextFitsTheCell()
     QCOMPARE(changes.count(), cell == held ? 0 : 1);
 }
 
-void TestTyping::figurePastTheRangeIsRefused_data()
+void TestTyping::figureEnteredIntoNumberCell_data()
 {
-    QTest::addColumn<QString>("how");       // ctrl+v, shift+insert, menu (the editor's own), drop, type
+    QTest::addColumn<int>("decimals");      // the cell's
+    QTest::addColumn<QString>("held");      // the cell's figure before
+    QTest::addColumn<QString>("how");       // ctrl+v, shift+insert, menu (the editor's own), drop, type, backspace (at the end)
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("cell");      // shown while still typing, and stored
-    QTest::addColumn<bool>("said");         // the range is named in a box
+    QTest::addColumn<QString>("said");      // the box shown, empty for none
     const QString held = QStringLiteral("5");
-    QTest::newRow("20 digits, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("12345678901234567890") << held
-                                       << true;
-    QTest::newRow("grouped, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("1,000,000,000,000") << held
-                                     << true;
-    QTest::newRow("exponent, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("1e20") << held << true;
-    QTest::newRow("below the range, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("-1000000000000") << held
-                                             << true;
-    QTest::newRow("20 digits, shift+insert") << QStringLiteral("shift+insert") << QStringLiteral("12345678901234567890")
-                                             << held << true;
-    QTest::newRow("grouped, menu") << QStringLiteral("menu") << QStringLiteral("1,000,000,000,000") << held << true;
-    QTest::newRow("exponent, menu") << QStringLiteral("menu") << QStringLiteral("1e20") << held << true;
-    QTest::newRow("20 digits, drop") << QStringLiteral("drop") << QStringLiteral("12345678901234567890") << held
-                                     << true;
-    QTest::newRow("the widest figure, ctrl+v") << QStringLiteral("ctrl+v") << QStringLiteral("999999999999")
-                                               << QStringLiteral("999999999999") << false;
-    QTest::newRow("the widest figure, menu") << QStringLiteral("menu") << QStringLiteral("-999999999999")
-                                             << QStringLiteral("-999999999999") << false;
+    const QString range = QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.");
+    const QString noFigure = QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다.");
+    QTest::newRow("20 digits, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("12345678901234567890")
+                                       << held << range;
+    QTest::newRow("grouped, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("1,000,000,000,000")
+                                     << held << range;
+    QTest::newRow("exponent, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("1e20") << held << range;
+    QTest::newRow("below the range, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("-1000000000000")
+                                             << held << range;
+    QTest::newRow("20 digits, shift+insert") << 0 << held << QStringLiteral("shift+insert")
+                                             << QStringLiteral("12345678901234567890") << held << range;
+    QTest::newRow("grouped, menu") << 0 << held << QStringLiteral("menu") << QStringLiteral("1,000,000,000,000") << held
+                                   << range;
+    QTest::newRow("exponent, menu") << 0 << held << QStringLiteral("menu") << QStringLiteral("1e20") << held << range;
+    QTest::newRow("20 digits, drop") << 0 << held << QStringLiteral("drop") << QStringLiteral("12345678901234567890")
+                                     << held << range;
+    QTest::newRow("the widest figure, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("999999999999")
+                                               << QStringLiteral("999999999999") << QString();
+    QTest::newRow("the widest figure, menu") << 0 << held << QStringLiteral("menu") << QStringLiteral("-999999999999")
+                                             << QStringLiteral("-999999999999") << QString();
     // Typed keys past the range are refused one by one, without a box.
-    QTest::newRow("typed") << QStringLiteral("type") << QStringLiteral("1000000000000")
-                           << QStringLiteral("100000000000") << false;
-    QTest::newRow("typed 20 digits") << QStringLiteral("type") << QStringLiteral("12345678901234567890")
-                                     << QStringLiteral("123456789012") << false;
+    QTest::newRow("typed") << 0 << held << QStringLiteral("type") << QStringLiteral("1000000000000")
+                           << QStringLiteral("100000000000") << QString();
+    QTest::newRow("typed 20 digits") << 0 << held << QStringLiteral("type") << QStringLiteral("12345678901234567890")
+                                     << QStringLiteral("123456789012") << QString();
+    // A pasted figure goes in with its value, its decimals rounded to the cell's.
+    QTest::newRow("decimals rounded, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("1.5")
+                                              << QStringLiteral("2") << QString();
+    QTest::newRow("decimals rounded, menu") << 1 << held << QStringLiteral("menu") << QStringLiteral("-2.25")
+                                            << QStringLiteral("-2.3") << QString();
+    QTest::newRow("grouped, dropped after") << 0 << held << QStringLiteral("drop") << QStringLiteral("1,234.4")
+                                            << QStringLiteral("51234") << QString();
+    // Anything else is refused whole, and the box says why.
+    QTest::newRow("letters, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("abc") << held << noFigure;
+    QTest::newRow("letter inside, menu") << 0 << held << QStringLiteral("menu") << QStringLiteral("1x2") << held
+                                         << noFigure;
+    QTest::newRow("lines, shift+insert") << 0 << held << QStringLiteral("shift+insert") << QStringLiteral("12\n34")
+                                         << held << noFigure;
+    QTest::newRow("no grouping, drop") << 0 << held << QStringLiteral("drop") << QStringLiteral("12,34") << held
+                                       << noFigure;
+    QTest::newRow("exponent in range, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("1e3") << held
+                                               << noFigure;
+    // A figure the cell held past the range (an older file's) is edited down.
+    QTest::newRow("edited down") << 0 << QStringLiteral("12345678901234") << QStringLiteral("backspace") << QString()
+                                 << QStringLiteral("1234567890123") << QString();
 }
 
-// A figure past a number cell's range is refused whole, however it comes into
-// the cell's editor; a paste or a drop says why in the words of the number
-// boxes, and the cell keeps what it held.
-void TestTyping::figurePastTheRangeIsRefused()
+// What enters a number cell's editor keeps its value or is refused whole: a
+// figure past the range, however it comes; a paste or a drop of anything but
+// a figure; a paste or a drop says why, and the cell keeps what it held.
+void TestTyping::figureEnteredIntoNumberCell()
 {
+    QFETCH(int, decimals);
+    QFETCH(QString, held);
     QFETCH(QString, how);
     QFETCH(QString, entered);
     QFETCH(QString, cell);
-    QFETCH(bool, said);
+    QFETCH(QString, said);
     TestEnv env;
     SpreadGrid g;
     g.setMaxCols(2);
     CommonSpreadDesign(&g, false, true, false, true, true);
     g.setMaxRows(3);
-    SetSpreadNumberCell(&g, 1, 0, true, -1, true);
-    g.setText(1, 1, QStringLiteral("5"));
+    SetSpreadNumberCell(&g, 1, decimals, true, -1, true);
+    g.setText(1, 1, held);
     QLineEdit* le = openFirstCell(g);
     QVERIFY(le);
     const QPointer<QLineEdit> open(le);
-    QCOMPARE(le->selectedText(), QStringLiteral("5"));   // what is entered replaces it
-    enterBy(le, how, entered);
+    QCOMPARE(le->selectedText(), held);   // what is entered replaces it
+    if (how == QLatin1String("backspace")) {
+        QTest::keyClick(le, Qt::Key_End);
+        QTest::keyClick(le, Qt::Key_Backspace);
+    } else {
+        enterBy(le, how, entered);
+    }
     QApplication::processEvents();
-    QCOMPARE(env.messages.shown.size(), said ? 1 : 0);
-    if (said) QCOMPARE(env.messages.last(), QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다."));
+    QCOMPARE(env.messages.shown.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty()) QCOMPARE(env.messages.last(), said);
     // Offscreen the menu takes the window's focus, which closes the editor with its text.
     if (open && open->isVisible()) {
         QCOMPARE(open->text(), cell);

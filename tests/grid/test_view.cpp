@@ -35,6 +35,8 @@ private slots:
     void focusedListFramesCurrentRow();
     void movedFrameLeavesNoTrace_data();
     void movedFrameLeavesNoTrace();
+    void keysMoveFromHiddenFirstColumn_data();
+    void keysMoveFromHiddenFirstColumn();
     void largerFontRaisesRowHeight();
     void sortShowsIndicatorAndKeepsRecord();
     void shownColumnsFitNumbersAndHeaders_data();
@@ -287,6 +289,52 @@ void TestView::movedFrameLeavesNoTrace()
         return n;
     };
     QTRY_COMPARE(stale(), 0);
+}
+
+void TestView::keysMoveFromHiddenFirstColumn_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<int>("frozen");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");   // the active row after the key, 0 for a page on
+    QTest::newRow("list, down") << true << 0 << int(Qt::Key_Down) << 2;
+    QTest::newRow("list, page down") << true << 0 << int(Qt::Key_PageDown) << 0;
+    QTest::newRow("list frozen, down") << true << 3 << int(Qt::Key_Down) << 2;
+    QTest::newRow("list frozen, page down") << true << 3 << int(Qt::Key_PageDown) << 0;
+    QTest::newRow("cells, down") << false << 0 << int(Qt::Key_Down) << 2;
+    QTest::newRow("cells frozen, page down") << false << 3 << int(Qt::Key_PageDown) << 0;
+}
+
+// A report's query makes cell (1, 1) active over a hidden key column: the
+// keys move from the first shown cell of the row at once.
+void TestView::keysMoveFromHiddenFirstColumn()
+{
+    QFETCH(bool, list);
+    QFETCH(int, frozen);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(4);
+    CommonSpreadDesign(&g, list, true, false, true, true);
+    g.setMaxRows(40);
+    for (int r = 1; r <= 40; ++r)
+        for (int c = 1; c <= 4; ++c) g.setText(c, r, QString::number(r * 10 + c));
+    g.sheet()->setColHidden(1, true);
+    g.setFrozenCols(frozen);
+    g.resize(400, 200);
+    g.show();
+    g.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    g.setActiveCell(1, 1);
+    g.setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QApplication::processEvents();
+    if (row) QCOMPARE(g.activeRow(), row);
+    else QVERIFY(g.activeRow() > 2);
+    QCOMPARE(g.activeCol(), 2);
+    QVERIFY(g.hasFocus() || g.isAncestorOf(QApplication::focusWidget()));
 }
 
 void TestView::leaveCellRedirectStandsOverCancel()
