@@ -163,7 +163,8 @@ void TestTyping::figureEnteredIntoNumberCell_data()
 {
     QTest::addColumn<int>("decimals");      // the cell's
     QTest::addColumn<QString>("held");      // the cell's figure before
-    QTest::addColumn<QString>("how");       // ctrl+v, shift+insert, menu (the editor's own), drop, type, backspace (at the end)
+    // ctrl+v, shift+insert, menu (the editor's own), drop, type, backspace (at the end)
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("cell");      // shown while still typing, and stored
     QTest::addColumn<QString>("said");      // the box shown, empty for none
@@ -174,7 +175,8 @@ void TestTyping::figureEnteredIntoNumberCell_data()
                                        << held << range;
     QTest::newRow("grouped, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("1,000,000,000,000")
                                      << held << range;
-    QTest::newRow("exponent, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("1e20") << held << range;
+    QTest::newRow("exponent, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("1e20") << held
+                                      << range;
     QTest::newRow("below the range, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("-1000000000000")
                                              << held << range;
     QTest::newRow("20 digits, shift+insert") << 0 << held << QStringLiteral("shift+insert")
@@ -201,7 +203,8 @@ void TestTyping::figureEnteredIntoNumberCell_data()
     QTest::newRow("grouped, dropped after") << 0 << held << QStringLiteral("drop") << QStringLiteral("1,234.4")
                                             << QStringLiteral("51234") << QString();
     // Anything else is refused whole, and the box says why.
-    QTest::newRow("letters, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("abc") << held << noFigure;
+    QTest::newRow("letters, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("abc") << held
+                                     << noFigure;
     QTest::newRow("letter inside, menu") << 0 << held << QStringLiteral("menu") << QStringLiteral("1x2") << held
                                          << noFigure;
     QTest::newRow("lines, shift+insert") << 0 << held << QStringLiteral("shift+insert") << QStringLiteral("12\n34")
