@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -291,7 +292,7 @@ private:
     void setPasting(bool on)
     {
         pasting_ = on;
-        validator_->pasting = on;
+        if (validator_) validator_->pasting = on;
     }
     bool pastRange(const QString& text) const
     {
@@ -302,7 +303,8 @@ private:
     {
         QString t = text;
         int pos = 0;
-        return t.isEmpty() || pastRange(t) || validator_->QDoubleValidator::validate(t, pos) != QValidator::Invalid;
+        return t.isEmpty() || pastRange(t)
+               || (validator_ && validator_->QDoubleValidator::validate(t, pos) != QValidator::Invalid);
     }
     void edited(const QString& now)
     {
@@ -353,7 +355,7 @@ private:
         if (!why.isEmpty() && refusedPaste_) refusedPaste_(why);
     }
 
-    FigureValidator* validator_;
+    QPointer<FigureValidator> validator_;   // a sibling under the editor
     double min_, max_;
     int decimals_;
     std::function<void(const QString&)> refusedPaste_;
