@@ -297,7 +297,11 @@ void TakeLeftoverZero(const QString& current, int& at, int& len, const QString& 
         zero = 0;
     else if (whole == QLatin1String("-0"))
         zero = 1;
-    if (zero < 0 || at + len > whole.size() || at + len < zero) return;
+    // Only the zero of a zero figure is left over; 0.5's zero is its own.
+    const bool zeroFigure = std::all_of(current.begin(), current.end(), [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('.') || c == QLatin1Char('-');
+    });
+    if (zero < 0 || !zeroFigure || at + len > whole.size() || at + len < zero) return;
     const int end = qMax(at + len, zero + 1);
     at = qMin(at, zero);
     len = end - at;

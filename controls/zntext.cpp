@@ -219,6 +219,7 @@ void ZnText::SetMaxLength(int v)
 {
     maxLength_ = qMax(0, v);
     applyBoxLimit();
+    updateGeometry();
     emit PropertyChanged(QStringLiteral("MaxLength"));
 }
 
@@ -673,6 +674,7 @@ QSize ZnText::minimumSizeHint() const
     if (acceptType_ != atNumber) return QWidget::minimumSizeHint();
     QString widest = RegroupNumberText(QString::number(-kNumberCellLimit, 'f', 0), showSeparate_);
     if (showSeparate_ && decPlace_ > 0) widest += QLatin1Char('.') + QString(decPlace_, QLatin1Char('9'));
+    if (maxLength_ > 0 && maxLength_ < widest.size()) widest = QString(maxLength_, QLatin1Char('9'));
     return QSize(box_->widthFor(widest), box_->minimumSizeHint().height());
 }
 

@@ -106,6 +106,8 @@ private slots:
     void filteredPasteKeepsSelection();
     void numberBoxShowsWholeFigure_data();
     void numberBoxShowsWholeFigure();
+    void narrowNumberBoxShowsLeadingDigits_data();
+    void narrowNumberBoxShowsLeadingDigits();
     void fastDragOutOfMemoEnds();
 };
 
@@ -1189,6 +1191,8 @@ void TestWidgets::clickEntrySelectsAll_data()
                                                      << QStringLiteral("15") << QStringLiteral("15");
     QTest::newRow("second click, right of 0.0000") << 4 << QStringLiteral("0") << 2 << false << false
                                                    << QStringLiteral("7") << QStringLiteral("0.0000");
+    QTest::newRow("second click, left of 0.5") << 4 << QStringLiteral("0.5") << 2 << true << false
+                                               << QStringLiteral("1") << QStringLiteral("10.5000");
     QTest::newRow("second click, after a figure") << 0 << QStringLiteral("12") << 2 << false << false
                                                   << QStringLiteral("3") << QStringLiteral("123");
 }
@@ -1341,6 +1345,33 @@ void TestWidgets::numberBoxShowsWholeFigure()
     opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
     const QRect room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
     QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) + 4 <= room.width(), qPrintable(box->text()));
+}
+
+void TestWidgets::narrowNumberBoxShowsLeadingDigits_data()
+{
+    QTest::addColumn<bool>("typed");  // typed and left, else set by code
+    QTest::newRow("typed, then left") << true;
+    QTest::newRow("set by code") << false;
+}
+
+void TestWidgets::narrowNumberBoxShowsLeadingDigits()
+{
+    QFETCH(bool, typed);
+    TestEnv env;
+    // A box laid out narrower than the figure it is given.
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->setFixedWidth(60);
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("999999999999"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+    if (!typed) t->SetText(QStringLiteral("888888888888"));
+    box->grab();  // painted: the text placed in the box
+    QCOMPARE(box->cursorPositionAt(QPoint(box->rect().left() + 4, box->height() / 2)), 0);
 }
 
 void TestWidgets::fastDragOutOfMemoEnds()
