@@ -16,6 +16,7 @@
 #include "waitcursor.h"
 #include "zndate.h"
 #include "zntext.h"
+#include "znmemo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,6 +161,8 @@ RecordField& RecordDialog::AddField(const QString& column, QWidget* control, Rec
     if (auto* cmb = qobject_cast<QComboBox*>(control); cmb && cmb->isEditable() && maxLen > 0)
         cmb->lineEdit()->setMaxLength(maxLen);
     if (auto* fb = qobject_cast<ucFindBox*>(control); fb && maxLen > 0) fb->txtName()->setMaxLength(maxLen);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control); memo && !qobject_cast<ZnMemo*>(memo))
+        zn::EndDragsWithDrop(memo);
     if (auto* memo = qobject_cast<QPlainTextEdit*>(control); memo && maxLen > 0) {
         connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLen] {
             const QString t = memo->toPlainText();

@@ -287,6 +287,26 @@ QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, 
     return out;
 }
 
+void TakeLeftoverZero(const QString& current, int& at, int& len, const QString& inserted)
+{
+    if (inserted.isEmpty() || !(inserted.at(0).isDigit() || inserted.at(0) == QLatin1Char('.'))) return;
+    const qsizetype dot = current.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? current : current.left(dot);
+    int zero = -1;
+    if (whole == QLatin1String("0"))
+        zero = 0;
+    else if (whole == QLatin1String("-0"))
+        zero = 1;
+    // Only the zero of a zero figure is left over; 0.5's zero is its own.
+    const bool zeroFigure = std::all_of(current.begin(), current.end(), [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('.') || c == QLatin1Char('-');
+    });
+    if (zero < 0 || !zeroFigure || at + len > whole.size() || at + len < zero) return;
+    const int end = qMax(at + len, zero + 1);
+    at = qMin(at, zero);
+    len = end - at;
+}
+
 QString FormatTelNo(const QString& s)
 {
     if (s.size() <= 5) return s;

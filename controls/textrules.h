@@ -53,6 +53,11 @@ bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed);
 // not at all (empty, *droppedSome set).
 QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, int selStart,
                      int selLen, const QString& inserted, bool* droppedSome = nullptr, int nDecPlace = 0);
+// Widens the span [at, at + len) that a figure's text replaces in a number
+// box's current text so that it takes the whole-part zero of a zero figure
+// ("0", "0.0000", "-0") with it: a figure put in beside that zero never joins it ("15" typed
+// left of "0" is 15, not 150). A span in the decimals, or a "-", is left as it is.
+void TakeLeftoverZero(const QString& current, int& at, int& len, const QString& inserted);
 // A figure's text ("-12.345", ".5") rounded to nDec decimals, halves away
 // from zero, from its own digits (a figure past a double's precision keeps
 // them); a text without a point stays as it is.

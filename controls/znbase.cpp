@@ -141,7 +141,10 @@ int KeyAscii(const QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return 13;
     if (e->key() == Qt::Key_Backspace) return 8;
-    if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32
+    // Delete carries the DEL character (127) on some platforms: an editing
+    // key like Backspace, not a typed character.
+    if (e->key() == Qt::Key_Delete) return -1;
+    if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32 && e->text().at(0).unicode() != 127
         && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return e->text().at(0).unicode();
     return -1;

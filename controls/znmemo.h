@@ -4,6 +4,14 @@
 
 #include <QPlainTextEdit>
 
+namespace zn {
+// A drag of text out of the memo box ends with its drop, however fast the
+// mouse left the box: the box's scrolling after the mouse (while it is
+// outside) would otherwise start a second drag with no button held, one
+// that nothing ends.
+void EndDragsWithDrop(QPlainTextEdit* memo);
+}  // namespace zn
+
 class ZnMemo : public QPlainTextEdit {
     Q_OBJECT
 public:

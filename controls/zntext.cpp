@@ -12,7 +12,10 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
+#include <utility>
 
 using namespace textrules;
 
@@ -35,14 +38,61 @@ void ZnTextBox::dropEvent(QDropEvent* e)
         e->ignore();
         return;
     }
+    const QString before = text();
     setCursorPosition(cursorPositionAt(e->position().toPoint()));
     insert(e->mimeData()->text());
+    // A drop refused whole leaves the box as it was before the drag came
+    // over it (which moved the caret), its selection too.
+    if (text() == before && dragSelEnd_ <= before.size()) setSelection(dragSelAt_, dragSelEnd_ - dragSelAt_);
     e->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
 }
 
+void ZnTextBox::dragEnterEvent(QDragEnterEvent* e)
+{
+    dragSelAt_ = hasSelectedText() ? selectionStart() : cursorPosition();
+    dragSelEnd_ = hasSelectedText() ? selectionEnd() : dragSelAt_;
+    QLineEdit::dragEnterEvent(e);
+}
+
+void ZnTextBox::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    clickEntered_ = e->reason() == Qt::MouseFocusReason;
+}
+
+void ZnTextBox::focusOutEvent(QFocusEvent* e)
+{
+    clickEntered_ = keepSelection_ = false;
+    QLineEdit::focusOutEvent(e);
+}
+
+void ZnTextBox::mousePressEvent(QMouseEvent* e)
+{
+    // The click that enters the box leaves its whole text selected, as Tab
+    // does, so that a figure typed over a shown "0" replaces it; a click in
+    // a box that has the focus places the caret.
+    if (std::exchange(clickEntered_, false) && e->button() == Qt::LeftButton) {
+        selectAll();
+        keepSelection_ = true;
+        e->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(e);
+}
+
+void ZnTextBox::mouseMoveEvent(QMouseEvent* e)
+{
+    if (keepSelection_) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(e);
+}
+
 void ZnTextBox::mouseReleaseEvent(QMouseEvent* e)
 {
+    keepSelection_ = false;
     QLineEdit::mouseReleaseEvent(e);
     emit owner_->Click();
 }
@@ -51,6 +101,17 @@ void ZnTextBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QLineEdit::mouseDoubleClickEvent(e);
     emit owner_->DblClick();
+}
+
+int ZnTextBox::widthFor(const QString& s) const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QMargins tm = textMargins();
+    const QMargins cm = contentsMargins();
+    // 2 pixels each side: the line edit's own margin about its text; 1 for the caret.
+    const int w = fontMetrics().horizontalAdvance(s) + 2 * 2 + 1 + tm.left() + tm.right() + cm.left() + cm.right();
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, fontMetrics().height()), this).width();
 }
 
 ZnText::ZnText(QWidget* parent) : QWidget(parent), box_(new ZnTextBox(this))
@@ -117,6 +178,7 @@ void ZnText::SetText(const QString& v)
         const QString f = FigureText(t, true, decPlace_);
         if (f != t) box_->setText(f);
     }
+    if (acceptType_ == atNumber && !box_->hasFocus()) box_->setCursorPosition(0);
     --codeSet_;
     emit PropertyChanged(QStringLiteral("Text"));
 }
@@ -130,6 +192,13 @@ void ZnText::SetConvertCase(int v)
 void ZnText::SetAcceptType(int v)
 {
     acceptType_ = v;
+    // Set while the form is built, it is the design setting and aligns the
+    // box as the stored one does at load; a change once shown does not.
+    if (!shown_)
+        box_->setAlignment(acceptType_ == atNumber ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                   : (Qt::AlignLeft | Qt::AlignVCenter));
+    applyBoxLimit();
+    updateGeometry();
     emit PropertyChanged(QStringLiteral("AcceptType"));
 }
 
@@ -142,13 +211,15 @@ void ZnText::SetShowSeparate(bool v)
         box_->setText(FigureText(t, v, 0));
         --codeSet_;
     }
+    updateGeometry();
     emit PropertyChanged(QStringLiteral("ShowSeparate"));
 }
 
 void ZnText::SetMaxLength(int v)
 {
     maxLength_ = qMax(0, v);
-    box_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    applyBoxLimit();
+    updateGeometry();
     emit PropertyChanged(QStringLiteral("MaxLength"));
 }
 
@@ -175,6 +246,7 @@ void ZnText::SetDecPlace(int v)
         v = 0;
     }
     decPlace_ = v;
+    updateGeometry();
     emit PropertyChanged(QStringLiteral("DecPlace"));
 }
 
@@ -222,6 +294,7 @@ QFont ZnText::Font() const { return box_->font(); }
 void ZnText::SetFont(const QFont& f)
 {
     box_->setFont(f);
+    updateGeometry();
     emit PropertyChanged(QStringLiteral("Font"));
 }
 
@@ -272,7 +345,7 @@ void ZnText::ReadProperties(const ZnPropBag& bag)
     acceptType_ = int(BagInt(bag, QStringLiteral("AcceptType"), 0));
     showSeparate_ = BagBool(bag, QStringLiteral("ShowSeparate"), false);
     maxLength_ = int(BagInt(bag, QStringLiteral("MaxLength"), 0));
-    box_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    applyBoxLimit();
     box_->setAlignment(acceptType_ == atNumber ? (Qt::AlignRight | Qt::AlignVCenter)
                                                : (Qt::AlignLeft | Qt::AlignVCenter));
     if (acceptType_ == atNumber) {
@@ -378,10 +451,14 @@ bool ZnText::handleKeyPress(QKeyEvent* e)
     }
     c = textrules::ConvertCaseChar(acceptType_, convertCase_, c);
     noteSelection();
-    if (refusesInsert(box_->text(), selAt_, selLen_, QString(c))) {
+    int at = selAt_;
+    int len = selLen_;
+    if (acceptType_ == atNumber) TakeLeftoverZero(box_->text(), at, len, QString(c));
+    if (refusesInsert(box_->text(), at, len, QString(c)) != Refusal::None) {
         QApplication::beep();
         return true;
     }
+    if (at != selAt_ || len != selLen_) box_->setSelection(at, len);
     box_->insert(QString(c));
     return true;
 }
@@ -427,11 +504,15 @@ void ZnText::onEdited()
     }
     const QString inserted = now.mid(at, now.size() - (before.size() - len));
     if (inserted.isEmpty()) return;  // only taken away: onTextChanged checks what is left
+    const int editAt = at;
+    const int editLen = len;
+    if (acceptType_ == atNumber) TakeLeftoverZero(before, at, len, inserted);
     bool dropped = false;
     const QString out =
         textrules::FilterInsert(acceptType_, convertCase_, before, at, len, inserted, &dropped, decPlace_);
-    const bool refused = out.isEmpty() || refusesInsert(before, at, len, out);
-    if (!refused && out == inserted) return;
+    const Refusal why = out.isEmpty() ? Refusal::None : refusesInsert(before, at, len, out);
+    const bool refused = out.isEmpty() || why != Refusal::None;
+    if (!refused && out == inserted && at == editAt && len == editLen) return;
     // Back to the text and selection before the edit; what passes goes in
     // as an edit of its own, so the live format places the caret as for any.
     {
@@ -441,8 +522,8 @@ void ZnText::onEdited()
     }
     noteSelection();
     if (refused) {
-        if (!out.isEmpty())  // a figure cut to fit would be another figure
-            seam::messages().show(OutOfRangeText(), AppTitle(), seam::kOkOnly | seam::kInformation);
+        if (why != Refusal::None)  // a figure cut to fit would be another figure
+            seam::messages().show(refusalText(why), AppTitle(), seam::kOkOnly | seam::kInformation);
         else
             QApplication::beep();
         return;
@@ -457,11 +538,29 @@ bool ZnText::FigureFits() const { return acceptType_ != atNumber || NumberTextFi
 
 QString ZnText::OutOfRangeText() { return NumberCellRangeText(QStringLiteral("값")); }
 
-bool ZnText::refusesInsert(const QString& current, int at, int len, const QString& s) const
+ZnText::Refusal ZnText::refusesInsert(const QString& current, int at, int len, const QString& s) const
 {
-    if (acceptType_ != atNumber) return false;
+    if (acceptType_ != atNumber) return Refusal::None;
+    const QString result = QString(current).replace(at, len, s);
     // A figure set by code past the range may still be edited down.
-    return !NumberTextFits(QString(current).replace(at, len, s)) && NumberTextFits(current);
+    if (!NumberTextFits(result) && NumberTextFits(current)) return Refusal::Range;
+    if (maxLength_ > 0 && Cp949ByteLen(result) > maxLength_ && Cp949ByteLen(result) > Cp949ByteLen(current))
+        return Refusal::Length;
+    return Refusal::None;
+}
+
+QString ZnText::refusalText(Refusal r) const
+{
+    if (r == Refusal::Length)
+        return QStringLiteral("값이 입력할 수 있는 자릿수(%1자리)를 넘습니다.").arg(maxLength_);
+    return OutOfRangeText();
+}
+
+void ZnText::applyBoxLimit()
+{
+    // A number box checks its own length, so that a pasted figure is rounded
+    // or refused whole before any cut; other boxes cut at the limit.
+    box_->setMaxLength(maxLength_ > 0 && acceptType_ != atNumber ? maxLength_ : 32767);
 }
 
 void ZnText::onTextChanged()
@@ -520,6 +619,10 @@ void ZnText::onLeave()
             box_->setText(QStringLiteral("0"));
         else if (!IsNumeric(t))  // text set from outside: keep the number it begins with
             box_->setText(QString::number(v, 'g', 15));
+        else if (const QString figure = RegroupNumberText(t, showSeparate_); figure != t)
+            box_->setText(figure);  // "013" shows the 13 it holds
+        // Unfocused, a figure wider than its box shows its leading digits.
+        box_->setCursorPosition(0);
         return;
     }
     if (t.isEmpty()) return;
@@ -558,6 +661,27 @@ void ZnText::applyBackColor(const QColor& c)
     zn::SetBackColor(box_, c);
     selfBack_ = c;
     update();
+}
+
+QSize ZnText::sizeHint() const
+{
+    return QSize(qMax(zn::TwipsToPxX(1500), minimumSizeHint().width()),
+                 qMax(zn::TwipsToPxY(315), box_->sizeHint().height()));
+}
+
+QSize ZnText::minimumSizeHint() const
+{
+    if (acceptType_ != atNumber) return QWidget::minimumSizeHint();
+    QString widest = RegroupNumberText(QString::number(-kNumberCellLimit, 'f', 0), showSeparate_);
+    if (showSeparate_ && decPlace_ > 0) widest += QLatin1Char('.') + QString(decPlace_, QLatin1Char('9'));
+    if (maxLength_ > 0 && maxLength_ < widest.size()) widest = QString(maxLength_, QLatin1Char('9'));
+    return QSize(box_->widthFor(widest), box_->minimumSizeHint().height());
+}
+
+void ZnText::showEvent(QShowEvent* e)
+{
+    shown_ = true;
+    QWidget::showEvent(e);
 }
 
 void ZnText::resizeEvent(QResizeEvent* e)

@@ -21,13 +21,25 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     friend class ZnText;
+    // The box's width that shows s whole, frame and margins included.
+    int widthFor(const QString& s) const;
+
     ZnText* owner_;
+    bool clickEntered_ = false;  // the focus came with a click not yet pressed through
+    bool keepSelection_ = false;  // that click's press selected all: its drag selects nothing
+    int dragSelAt_ = 0;  // the selection when a drag came over the box
+    int dragSelEnd_ = 0;
 };
 
 class ZnText : public QWidget {
@@ -93,7 +105,9 @@ public:
     void WriteProperties(ZnPropBag& bag) const;
 
     QLineEdit* txtBox() const { return box_; }
-    QSize sizeHint() const override { return QSize(zn::TwipsToPxX(1500), qMax(zn::TwipsToPxY(315), box_->sizeHint().height())); }
+    QSize sizeHint() const override;
+    // A number box is never narrower than its widest figure.
+    QSize minimumSizeHint() const override;
 
 signals:
     void KeyPress(int& KeyAscii);
@@ -108,6 +122,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -119,9 +134,13 @@ private:
     // the insert rules (FilterInsert); a figure it would take past the range
     // is refused whole, with the message.
     void onEdited();
-    // Whether s, put in place of [at, at + len) of current, would take a
-    // number box's figure past the range.
-    bool refusesInsert(const QString& current, int at, int len, const QString& s) const;
+    // Why s, put in place of [at, at + len) of current, would be refused in a
+    // number box: the figure past the range, or longer than MaxLength (a cut
+    // figure would be another figure).
+    enum class Refusal { None, Range, Length };
+    Refusal refusesInsert(const QString& current, int at, int len, const QString& s) const;
+    QString refusalText(Refusal r) const;
+    void applyBoxLimit();
     void noteSelection();
     void onTextChanged();
     void onEnter();
@@ -152,4 +171,5 @@ private:
     int selAt_ = 0;       // the selection (or caret) an edit replaces
     int selLen_ = 0;
     int refiltering_ = 0;  // > 0 while onEdited puts in the text it checked
+    bool shown_ = false;   // shown once: the design settings are in
 };

@@ -14,6 +14,13 @@
 #include "znmemo.h"
 
 #include <QCalendarWidget>
+#include <QTextCursor>
+#include <QTimer>
+#include <QDrag>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +95,20 @@ private slots:
     void controlCharsDropped();
     void deletedWithFocusRunsNoHandler_data();
     void deletedWithFocusRunsNoHandler();
+    void deleteKeyDeletes_data();
+    void deleteKeyDeletes();
+    void clickEntrySelectsAll_data();
+    void clickEntrySelectsAll();
+    void numberBoxRightAligned();
+    void numberPasteWithinLength_data();
+    void numberPasteWithinLength();
+    void filteredPasteKeepsSelection_data();
+    void filteredPasteKeepsSelection();
+    void numberBoxShowsWholeFigure_data();
+    void numberBoxShowsWholeFigure();
+    void narrowNumberBoxShowsLeadingDigits_data();
+    void narrowNumberBoxShowsLeadingDigits();
+    void fastDragOutOfMemoEnds();
 };
 
 void TestWidgets::numberBoxTyping()
@@ -286,6 +307,8 @@ void TestWidgets::numberLeaveNormalises_data()
     QTest::newRow("empty with decimals") << true << QString() << QStringLiteral("0.00");
     QTest::newRow("set from outside") << false << QStringLiteral("12abc") << QStringLiteral("12");
     QTest::newRow("valid stays") << false << QStringLiteral("-45") << QStringLiteral("-45");
+    QTest::newRow("leading zero") << false << QStringLiteral("013") << QStringLiteral("13");
+    QTest::newRow("leading zero, negative") << false << QStringLiteral("-02") << QStringLiteral("-2");
 }
 
 void TestWidgets::numberLeaveNormalises()
@@ -1102,3 +1125,283 @@ void TestWidgets::deletedWithFocusRunsNoHandler()
 
 QTEST_MAIN(TestWidgets)
 #include "test_widgets.moc"
+
+void TestWidgets::deleteKeyDeletes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("home");  // Home first, else the whole text selected (as on entering)
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text, Home + Delete") << int(ZnText::atAny) << QStringLiteral("ABCDEF") << true
+                                         << QStringLiteral("BCDEF");
+    QTest::newRow("number, selected + Delete") << int(ZnText::atNumber) << QStringLiteral("13") << false << QString();
+    QTest::newRow("number, Home + Delete") << int(ZnText::atNumber) << QStringLiteral("135") << true
+                                           << QStringLiteral("35");
+    QTest::newRow("time, Home + Delete") << int(ZnText::atTime) << QStringLiteral("1425") << true
+                                         << QStringLiteral("425");
+}
+
+void TestWidgets::deleteKeyDeletes()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, held);
+    QFETCH(bool, home);
+    QFETCH(QString, shown);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(kind);
+    t->SetText(held);
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    if (home) QTest::keyClick(box, Qt::Key_Home);
+    // The key as the X server sends it: with the DEL character as its text.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+    QApplication::sendEvent(box, &release);
+    QCOMPARE(box->text(), shown);
+}
+
+void TestWidgets::clickEntrySelectsAll_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("atLeft");  // the click left of the figure, else right of it
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("price, 1500 typed") << 4 << QStringLiteral("0") << 1 << false << false << QStringLiteral("1500")
+                                       << QStringLiteral("1,500.0000");
+    QTest::newRow("price, 1.5 typed") << 4 << QStringLiteral("0") << 1 << false << false << QStringLiteral("1.5")
+                                      << QStringLiteral("1.5000");
+    QTest::newRow("price, 1500 pasted") << 4 << QStringLiteral("0") << 1 << true << true << QStringLiteral("1500")
+                                        << QStringLiteral("1,500.0000");
+    QTest::newRow("whole, 15 typed") << 0 << QStringLiteral("0") << 1 << true << false << QStringLiteral("15")
+                                     << QStringLiteral("15");
+    QTest::newRow("whole, 15 pasted") << 0 << QStringLiteral("0") << 1 << true << true << QStringLiteral("15")
+                                      << QStringLiteral("15");
+    QTest::newRow("figure replaced") << 0 << QStringLiteral("1234") << 1 << false << false << QStringLiteral("5")
+                                     << QStringLiteral("5");
+    // A second click places the caret; a leftover zero is still not joined.
+    QTest::newRow("second click, left of 0, typed") << 0 << QStringLiteral("0") << 2 << true << false
+                                                    << QStringLiteral("15") << QStringLiteral("15");
+    QTest::newRow("second click, left of 0, pasted") << 0 << QStringLiteral("0") << 2 << true << true
+                                                     << QStringLiteral("15") << QStringLiteral("15");
+    QTest::newRow("second click, right of 0.0000") << 4 << QStringLiteral("0") << 2 << false << false
+                                                   << QStringLiteral("7") << QStringLiteral("0.0000");
+    QTest::newRow("second click, left of 0.5") << 4 << QStringLiteral("0.5") << 2 << true << false
+                                               << QStringLiteral("1") << QStringLiteral("10.5000");
+    QTest::newRow("second click, after a figure") << 0 << QStringLiteral("12") << 2 << false << false
+                                                  << QStringLiteral("3") << QStringLiteral("123");
+}
+
+void TestWidgets::clickEntrySelectsAll()
+{
+    QFETCH(int, decimals);
+    QFETCH(QString, held);
+    QFETCH(int, clicks);
+    QFETCH(bool, atLeft);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->SetDecPlace(decimals);
+    t->SetText(held);
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    f.before->setFocus();
+    const QPoint at(atLeft ? 3 : box->width() - 3, box->height() / 2);
+    for (int i = 0; i < clicks; ++i) QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    QVERIFY(box->hasFocus());
+    if (paste)
+        testkeys::enterBy(box, testkeys::Entry::CtrlV, input);
+    else
+        QTest::keyClicks(box, input);
+    QCOMPARE(box->text(), shown);
+}
+
+void TestWidgets::numberBoxRightAligned()
+{
+    ZnText number;
+    number.SetAcceptType(ZnText::atNumber);
+    ZnText text;
+    text.SetAcceptType(ZnText::atTime);
+    QCOMPARE(number.txtBox()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(text.txtBox()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+void TestWidgets::numberPasteWithinLength_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("message");
+    // A one-digit code box: a figure goes in rounded, or is refused with the box.
+    QTest::newRow("4.6 pasted") << true << QStringLiteral("4.6") << QStringLiteral("5") << false;
+    QTest::newRow("0.5 pasted") << true << QStringLiteral("0.5") << QStringLiteral("1") << false;
+    QTest::newRow("1e3 pasted") << true << QStringLiteral("1e3") << QStringLiteral("0") << true;
+    QTest::newRow("12 pasted") << true << QStringLiteral("12") << QStringLiteral("0") << true;
+    QTest::newRow("12 typed") << false << QStringLiteral("12") << QStringLiteral("1") << false;
+}
+
+void TestWidgets::numberPasteWithinLength()
+{
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(bool, message);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetMaxLength(1);
+    t->SetText(QStringLiteral("0"));
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    if (paste)
+        testkeys::enterBy(box, testkeys::Entry::CtrlV, input);
+    else
+        QTest::keyClicks(box, input);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(env.messages.saw(QStringLiteral("값이 입력할 수 있는 자릿수(1자리)를 넘습니다.")), message);
+    QCOMPARE(env.messages.shown.size(), message ? 1 : 0);
+}
+
+void TestWidgets::filteredPasteKeepsSelection_data()
+{
+    QTest::addColumn<int>("route");
+    QTest::addColumn<QString>("held");  // all selected on entering
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    const char* routes[] = {"Ctrl+V", "Shift+Insert", "menu", "drop", "input method"};
+    for (int r = 0; r < 5; ++r) {
+        if (r != int(testkeys::Entry::Drop))  // a drop goes in where it is let go, not over the selection
+            QTest::addRow("%s, letters dropped over a selection", routes[r])
+                << r << QStringLiteral("123") << QStringLiteral("1x2") << QString() << QStringLiteral("12");
+        QTest::addRow("%s, refused, then a key", routes[r]) << r << QStringLiteral("5")
+                                                            << QStringLiteral("12345678901234567890")
+                                                            << QStringLiteral("7") << QStringLiteral("7");
+    }
+}
+
+void TestWidgets::filteredPasteKeepsSelection()
+{
+    QFETCH(int, route);
+    QFETCH(QString, held);
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->SetText(held);
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    QCOMPARE(box->selectedText(), held);
+    testkeys::enterBy(box, testkeys::Entry(route), pasted);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), shown);
+}
+
+void TestWidgets::numberBoxShowsWholeFigure_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("figure");
+    QTest::newRow("whole") << 0 << QStringLiteral("-999999999999");
+    QTest::newRow("four decimals") << 4 << QStringLiteral("999999999999.9999");
+}
+
+void TestWidgets::numberBoxShowsWholeFigure()
+{
+    QFETCH(int, decimals);
+    QFETCH(QString, figure);
+    TestEnv env;
+    // A box in a row of a bar, the window at its least width.
+    QWidget w;
+    auto* row = new QHBoxLayout(&w);
+    row->addWidget(new QLabel(QStringLiteral("기본단가"), &w));
+    auto* t = new ZnText(&w);
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->SetDecPlace(decimals);
+    row->addWidget(t);
+    row->addStretch();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(w.minimumSizeHint());
+    settle();
+    t->SetText(figure);
+    QLineEdit* box = t->txtBox();
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+    const QRect room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) + 4 <= room.width(), qPrintable(box->text()));
+}
+
+void TestWidgets::narrowNumberBoxShowsLeadingDigits_data()
+{
+    QTest::addColumn<bool>("typed");  // typed and left, else set by code
+    QTest::newRow("typed, then left") << true;
+    QTest::newRow("set by code") << false;
+}
+
+void TestWidgets::narrowNumberBoxShowsLeadingDigits()
+{
+    QFETCH(bool, typed);
+    TestEnv env;
+    // A box laid out narrower than the figure it is given.
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->setFixedWidth(60);
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("999999999999"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+    if (!typed) t->SetText(QStringLiteral("888888888888"));
+    box->grab();  // painted: the text placed in the box
+    QCOMPARE(box->cursorPositionAt(QPoint(box->rect().left() + 4, box->height() / 2)), 0);
+}
+
+void TestWidgets::fastDragOutOfMemoEnds()
+{
+    TestEnv env;
+    auto* memo = new ZnMemo;
+    memo->setPlainText(QStringLiteral("abcdef"));
+    Form f(memo);
+    memo->setFocus();
+    memo->selectAll();
+    QWidget* vp = memo->viewport();
+    // Each drag the box starts makes its drag object, a child of the box.
+    int drags = 0;
+    struct DragCounter : QObject {
+        int* n;
+        explicit DragCounter(int* c) : n(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::ChildAdded && !static_cast<QChildEvent*>(e)->child()->isWidgetType()) ++*n;
+            return false;
+        }
+    } counter(&drags);
+    memo->installEventFilter(&counter);
+    vp->installEventFilter(&counter);
+    QTextCursor c(memo->document());
+    c.setPosition(2);
+    QTest::mousePress(vp, Qt::LeftButton, {}, memo->cursorRect(c).center());
+    // Straight out of the box onto the next one: the drag starts, and drops there.
+    QTest::mouseMove(vp, vp->mapFrom(&f.w, f.after->geometry().center()));
+    QCOMPARE(drags, 1);
+    QTest::qWait(500);
+    QCOMPARE(drags, 1);
+}
