@@ -17,6 +17,7 @@
 #include "spreadservices.h"
 #include "ucfindbox.h"
 #include "waitcursor.h"
+#include "znbase.h"
 #include "zndate.h"
 #include "zntext.h"
 
@@ -92,7 +93,10 @@ void FBSaGo_save::MakeControls()
     for (int i : {3, 4, 5, 7}) cmb_[i] = combo(this, i, true);
     cmb_[0]->addItems({QStringLiteral("1 신고"), QStringLiteral("2 미신고")});
     cmb_[1]->addItems({QStringLiteral("1 가해"), QStringLiteral("2 피해")});
-    cmb_[1]->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
+    QFont bold = cmb_[1]->font();
+    bold.setBold(true);
+    cmb_[1]->setFont(bold);
+    zn::SetBackColor(cmb_[1], QColor(0xFF, 0xFF, 0x80));
     cmb_[2]->addItems({QStringLiteral("1 대인"), QStringLiteral("2 대물"), QStringLiteral("3 병합(대인대물)")});
     cmb_[8]->addItems({QStringLiteral("포장"), QStringLiteral("비포장")});
     cmb_[3]->addItems({QStringLiteral("차대차"), QStringLiteral("차대사람"), QStringLiteral("차량단독"), QStringLiteral("차대열차")});
@@ -101,7 +105,7 @@ void FBSaGo_save::MakeControls()
     FillInsaBaseCode2(cmb_[7], 12);
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
-    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; }"));
+    zn::SetBackColor(cmbAreaPart, QColor(0xFF, 0xFF, 0x80));
     FillOfficeCombo(cmbAreaPart, 0, false);
     lblNo = new QLabel(QStringLiteral("0"), this);
     lblNo->setObjectName(QStringLiteral("lblNo"));
