@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,12 +48,40 @@ QLabel* detail(QWidget* parent)
     return l;
 }
 
+// Rows of an editable list as tall as a plain list's: its own rows are only
+// the font's height, and a Hangul glyph of a fallback font, taller than that
+// font, loses its top.
+class ListRowDelegate : public QStyledItemDelegate {
+public:
+    explicit ListRowDelegate(QComboBox* box) : QStyledItemDelegate(box), box_(box) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionMenuItem row;
+        row.initFrom(box_);
+        row.menuItemType = QStyleOptionMenuItem::Normal;
+        row.text = index.data().toString();
+        row.font = option.font;
+        row.fontMetrics = option.fontMetrics;
+        const QSize plain = box_->style()->sizeFromContents(QStyle::CT_MenuItem, &row,
+                                                            QSize(s.width(), option.fontMetrics.height()), box_);
+        s.setHeight(qMax(s.height(), plain.height()));
+        return s;
+    }
+
+private:
+    QComboBox* box_;
+};
+
 QComboBox* combo(QWidget* parent, int i, bool editable)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QStringLiteral("cmbField_") + QString::number(i));
     c->setEditable(editable);
-    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setItemDelegate(new ListRowDelegate(c));
+    }
     return c;
 }
 

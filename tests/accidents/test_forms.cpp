@@ -160,6 +160,7 @@ private slots:
     void reportRowNeedsRight();
     void yellowBoxesHighlightReadable_data();
     void yellowBoxesHighlightReadable();
+    void editableListsRowsWhole();
 
     void exportMatchesScreen_data();
     void exportMatchesScreen();
@@ -861,6 +862,32 @@ void TestForms::yellowBoxesHighlightReadable()
     int found = 0;
     QCOMPARE(unreadableYellowBoxes(w.get(), found), QStringList());
     QCOMPARE(found, yellow);
+}
+
+// The dialog's editable lists (날씨, 도로구분, 사고원인, 사고종류) give each row
+// the height its other lists give it: a row lower than its text cuts the
+// tops of the letters.
+void TestForms::editableListsRowsWhole()
+{
+    FBSaGo_save dlg;
+    QVERIFY(showActive(&dlg));
+    int editable = 0;
+    for (QComboBox* box : dlg.findChildren<QComboBox*>()) {
+        if (!box->isEditable() || box->count() < 1) continue;
+        ++editable;
+        QComboBox plain;
+        plain.setFont(box->font());
+        for (int i = 0; i < box->count(); ++i) plain.addItem(box->itemText(i));
+        plain.show();
+        for (QComboBox* b : {box, &plain}) b->showPopup();
+        for (int i = 0; i < box->count(); ++i) {
+            const int row = box->view()->visualRect(box->model()->index(i, 0)).height();
+            const int need = plain.view()->visualRect(plain.model()->index(i, 0)).height();
+            QVERIFY2(row >= need, qPrintable(QStringLiteral("%1 %2: %3 < %4").arg(box->objectName(), box->itemText(i)).arg(row).arg(need)));
+        }
+        for (QComboBox* b : {box, &plain}) b->hidePopup();
+    }
+    QCOMPARE(editable, 4);
 }
 
 void TestForms::exportMatchesScreen_data()
