@@ -13,6 +13,7 @@
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
+#include "znbase.h"
 #include "zncombo.h"
 #include "zndate.h"
 #include "zntext.h"
@@ -51,8 +52,13 @@ FBSaGo_admin::FBSaGo_admin(QWidget* parent) : ListForm(design(), parent)
     cmbType = new QComboBox(this);
     cmbType->setObjectName(QStringLiteral("cmbType"));
     cmbType->addItems({QStringLiteral("[가/피해 구분]"), QStringLiteral("1 가해"), QStringLiteral("2 피해")});
-    for (QComboBox* c : {cmbAreaPart, cmbType})
-        c->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
+    // Yellow by palette: a style sheet would paint the open list's current item yellow too.
+    for (QComboBox* c : {cmbAreaPart, cmbType}) {
+        QFont bold = c->font();
+        bold.setBold(true);
+        c->setFont(bold);
+        zn::SetBackColor(c, QColor(0xFF, 0xFF, 0x80));
+    }
     const listparts::SearchFields search = MakeSearchFields(this);
     listparts::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);

@@ -17,6 +17,7 @@
 #include "spreadservices.h"
 #include "ucfindbox.h"
 #include "waitcursor.h"
+#include "znbase.h"
 #include "zndate.h"
 #include "zntext.h"
 
@@ -30,6 +31,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,12 +48,40 @@ QLabel* detail(QWidget* parent)
     return l;
 }
 
+// Rows of an editable list as tall as a plain list's: its own rows are only
+// the font's height, and a Hangul glyph of a fallback font, taller than that
+// font, loses its top.
+class ListRowDelegate : public QStyledItemDelegate {
+public:
+    explicit ListRowDelegate(QComboBox* box) : QStyledItemDelegate(box), box_(box) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionMenuItem row;
+        row.initFrom(box_);
+        row.menuItemType = QStyleOptionMenuItem::Normal;
+        row.text = index.data().toString();
+        row.font = option.font;
+        row.fontMetrics = option.fontMetrics;
+        const QSize plain = box_->style()->sizeFromContents(QStyle::CT_MenuItem, &row,
+                                                            QSize(s.width(), option.fontMetrics.height()), box_);
+        s.setHeight(qMax(s.height(), plain.height()));
+        return s;
+    }
+
+private:
+    QComboBox* box_;
+};
+
 QComboBox* combo(QWidget* parent, int i, bool editable)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QStringLiteral("cmbField_") + QString::number(i));
     c->setEditable(editable);
-    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setItemDelegate(new ListRowDelegate(c));
+    }
     return c;
 }
 
@@ -92,7 +123,10 @@ void FBSaGo_save::MakeControls()
     for (int i : {3, 4, 5, 7}) cmb_[i] = combo(this, i, true);
     cmb_[0]->addItems({QStringLiteral("1 신고"), QStringLiteral("2 미신고")});
     cmb_[1]->addItems({QStringLiteral("1 가해"), QStringLiteral("2 피해")});
-    cmb_[1]->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
+    QFont bold = cmb_[1]->font();
+    bold.setBold(true);
+    cmb_[1]->setFont(bold);
+    zn::SetBackColor(cmb_[1], QColor(0xFF, 0xFF, 0x80));
     cmb_[2]->addItems({QStringLiteral("1 대인"), QStringLiteral("2 대물"), QStringLiteral("3 병합(대인대물)")});
     cmb_[8]->addItems({QStringLiteral("포장"), QStringLiteral("비포장")});
     cmb_[3]->addItems({QStringLiteral("차대차"), QStringLiteral("차대사람"), QStringLiteral("차량단독"), QStringLiteral("차대열차")});
@@ -101,7 +135,7 @@ void FBSaGo_save::MakeControls()
     FillInsaBaseCode2(cmb_[7], 12);
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
-    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; }"));
+    zn::SetBackColor(cmbAreaPart, QColor(0xFF, 0xFF, 0x80));
     FillOfficeCombo(cmbAreaPart, 0, false);
     lblNo = new QLabel(QStringLiteral("0"), this);
     lblNo->setObjectName(QStringLiteral("lblNo"));

@@ -6,6 +6,7 @@
 #include "frmzipcode.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "znbase.h"
 #include "zndate.h"
 #include "zntext.h"
 
@@ -64,7 +65,10 @@ void FBSaGo_subPeople::MakeControls()
     }
     cmb_[0]->addItems({QStringLiteral("1 신고"), QStringLiteral("2 미신고")});
     cmb_[1]->addItems({QStringLiteral("1 가해자"), QStringLiteral("2 피해자")});
-    cmb_[1]->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
+    QFont bold = cmb_[1]->font();
+    bold.setBold(true);
+    cmb_[1]->setFont(bold);
+    zn::SetBackColor(cmb_[1], QColor(0xFF, 0xFF, 0x80));
     cmb_[2]->addItems({QStringLiteral("1 남자"), QStringLiteral("2 여자")});
     cmb_[3]->addItems({QStringLiteral("무사"), QStringLiteral("경상"), QStringLiteral("중상"), QStringLiteral("사망")});
     for (QComboBox* c : std::as_const(cmb_)) c->setCurrentIndex(0);

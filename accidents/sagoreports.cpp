@@ -7,6 +7,7 @@
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
+#include "znbase.h"
 #include "znterm.h"
 
 #include <QCheckBox>
@@ -45,7 +46,10 @@ QString caseWord(const QComboBox* c)
 SagoReport::SagoReport(const Design& d, bool withKind, const QString& reportAll, QWidget* parent) : ReportForm(d, parent)
 {
     cmbType[1] = typeCombo(this, 1, {QStringLiteral("[가/피해 구분]"), QStringLiteral("1 가해"), QStringLiteral("2 피해")});
-    cmbType[1]->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 9pt \"굴림\"; }"));
+    QFont bold(QStringLiteral("굴림"), 9);
+    bold.setBold(true);
+    cmbType[1]->setFont(bold);
+    zn::SetBackColor(cmbType[1], QColor(0xFF, 0xFF, 0x80));
     cmbType[0] = typeCombo(this, 0, {reportAll, QStringLiteral("1 신고"), QStringLiteral("2 미신고")});
     if (withKind)
         cmbType[2] = typeCombo(this, 2, {QStringLiteral("[구분]"), QStringLiteral("1 대인"), QStringLiteral("2 대물"),

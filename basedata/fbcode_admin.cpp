@@ -67,12 +67,8 @@ FBCode_admin::FBCode_admin(QWidget* parent) : QDialog(parent)
     connect(btnEdit, &QPushButton::clicked, this, &FBCode_admin::btnEdit_Click);
     connect(btnDel, &QPushButton::clicked, this, &FBCode_admin::btnDel_Click);
     connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
-    connect(spList, &grid::SpreadGrid::dblClick, this, [this](int, int row) {
-        if (row > 0) btnEdit_Click();
-    });
-    connect(spList, &grid::SpreadGrid::keyPress, this, [this](int* key) {
-        if (*key == 13) btnEdit_Click();
-    });
+    // As every list: the Enter that edits ends there, so the edited code stays active.
+    listparts::ConnectGridEdit(this, spList, [this] { btnEdit_Click(); });
     resize(listparts::TwipsToPixels(3600, 8670));
     CmbSetSize(cmbSect, 240 * 15, 4000);
     Refresh_Sheet();

@@ -106,17 +106,20 @@ public:
         const bool areaMaximised = w->windowState() & Qt::WindowMaximized;
         if (w->windowState() & sizeStates) w->setWindowState(w->windowState() & ~sizeStates);
         const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : QWIDGETSIZE_MAX;
-        // Wider than designed where that shows every column whole; a form whose
-        // columns overflow even the whole area keeps its designed width and scrolls.
-        const int need = ColumnsWidthNeed(form_);
-        if (need > 0) {
-            const int frameNeed = FrameWidthFor(w, form_, need);
-            if (frameNeed <= areaWidth) size.setWidth(qMax(size.width(), frameNeed));
+        // A form of fixed size keeps the frame made for it; only its place changes.
+        if (form_->minimumSize() != form_->maximumSize()) {
+            // Wider than designed where that shows every column whole; a form whose
+            // columns overflow even the whole area keeps its designed width and scrolls.
+            const int need = ColumnsWidthNeed(form_);
+            if (need > 0) {
+                const int frameNeed = FrameWidthFor(w, form_, need);
+                if (frameNeed <= areaWidth) size.setWidth(qMax(size.width(), frameNeed));
+            }
+            // Never narrower than its filters and boxes need to show their texts:
+            // the form's own small minimum is for the user's resizing only.
+            size.setWidth(qMax(size.width(), FrameWidthFor(w, form_, form_->minimumSizeHint().width())));
+            w->resize(size.expandedTo(w->minimumSizeHint()));
         }
-        // Never narrower than its filters and boxes need to show their texts:
-        // the form's own small minimum is for the user's resizing only.
-        size.setWidth(qMax(size.width(), FrameWidthFor(w, form_, form_->minimumSizeHint().width())));
-        w->resize(size.expandedTo(w->minimumSizeHint()));
         if (sub->mdiArea()) {
             const int left = twips_.left() < 0 ? qMax(0, (areaWidth - w->width()) / 2) : zn::TwipsToPxX(twips_.left());
             w->move(left, zn::TwipsToPxY(twips_.top()));

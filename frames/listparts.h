@@ -33,7 +33,8 @@ namespace listparts {
 // the main window's area. A window already maximised or minimised is put
 // back to normal for this, so that restoring it later gives this placement
 // (or the saved one), and takes its state again from its layout; one the
-// area maximised (its active window was) is maximised again.
+// area maximised (its active window was) is maximised again. A form of fixed
+// size keeps its size and is only placed.
 void PlaceForm(QWidget* form, int nLeft, int nTop, int nWidth, int nHeight,
                std::function<void()> afterPlaced = {});
 // After a listing: the values shown may have widened the columns past the

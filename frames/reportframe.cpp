@@ -191,6 +191,9 @@ void ReportForm::FinishLoad()
     ensurePolished();
     if (design_.fixedSize) {
         setFixedSize(size().expandedTo(minimumSizeHint()));
+        // Not resizable, so a cascade that pushes its bottom out of the area
+        // would leave its lower part out of reach: centred at the top instead.
+        listparts::PlaceForm(this, -1, 0, designWidth(design_), design_.heightTwips, {});
     } else {
         // Centred at the top of the main window; the saved layout replaces the design.
         listparts::PlaceForm(this, -1, 0, designWidth(design_), design_.heightTwips, [this] {

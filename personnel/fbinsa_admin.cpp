@@ -14,6 +14,7 @@
 #include "seams.h"
 #include "spreadservices.h"
 #include "waitcursor.h"
+#include "znbase.h"
 #include "zncombo.h"
 #include "zndate.h"
 #include "textutil.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -90,7 +92,10 @@ FBInsa_admin::FBInsa_admin(QWidget* parent) : ListForm(design(), parent)
     listparts::MakeOutputButtons(this, btnPrint, btnExcel, btnClose);
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
-    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
+    QFont areaFont(QStringLiteral("굴림"), 12);
+    areaFont.setBold(true);
+    cmbAreaPart->setFont(areaFont);
+    zn::SetBackColor(cmbAreaPart, QColor(0xFF, 0xFF, 0x80));
     const listparts::SearchFields search = MakeSearchFields(this);
     listparts::MakeActionButtons(this, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);
@@ -363,6 +368,7 @@ void FBInsa_admin::btnDtlAdd_Click()
         ShowInfoMsg(QStringLiteral("먼저 인사 기본정보부터 입력하세요."));
         return;
     }
+    const QPointer<QWidget> from = focusWidget();
     std::unique_ptr<InsaDetailDialog> dlg(NewInsaDetailDialog(SelectedGrid(), this));
     if (dlg->SetFormMode(fmNew, this, code)) {
         dlg->setWindowTitle(dlg->windowTitle() + QStringLiteral(" - ") + code + QLatin1Char(' ') + GetSpreadText(spList, 5, -2));
@@ -371,7 +377,17 @@ void FBInsa_admin::btnDtlAdd_Click()
         placeDialog(dlg.get());
         dlg->ShowModal();
     }
-    TabStrip1->setFocus();
+    FocusBack(from);
+}
+
+void FBInsa_admin::FocusBack(QWidget* from)
+{
+    // Where the key or click came from (a detail grid, the button), so that the
+    // arrows go on there; the shown grid when that control is gone or hidden.
+    if (from && from->isVisibleTo(this) && from->isEnabled())
+        from->setFocus();
+    else
+        spDetail[SelectedGrid()]->setFocus();
 }
 
 void FBInsa_admin::btnDtlEdit_Click()
@@ -388,13 +404,14 @@ void FBInsa_admin::btnDtlEdit_Click()
         ShowInfoMsg(QStringLiteral("사원번호를 찾을 수 없습니다."));
         return;
     }
+    const QPointer<QWidget> from = focusWidget();
     std::unique_ptr<InsaDetailDialog> dlg(NewInsaDetailDialog(SelectedGrid(), this));
     if (dlg->SetFormMode(fmEdit, this, seq)) {
         dlg->setWindowTitle(dlg->windowTitle() + QStringLiteral(" - ") + code + QLatin1Char(' ') + GetSpreadText(spList, 5, -2));
         placeDialog(dlg.get());
         dlg->ShowModal();
     }
-    g->setFocus();
+    FocusBack(from);
 }
 
 void FBInsa_admin::btnDtlDel_Click()

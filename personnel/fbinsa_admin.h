@@ -54,5 +54,7 @@ private:
     // and Ctrl+Shift+Tab step through the tabs.
     bool OnDetailTabs(const QWidget* w) const;
     void ShowSelectedGrid();
+    // After a detail dialog: the focus back to the control it came from.
+    void FocusBack(QWidget* from);
     int detailQueries_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "programfolder.h"
 #include "seams.h"
 #include "textutil.h"
+#include "znbase.h"
 #include "zndate.h"
 #include "znmemo.h"
 #include "zntext.h"
@@ -71,7 +72,10 @@ void FBInsa_save::MakeControls()
     cmb_[8]->addItems({QStringLiteral("1 남자"), QStringLiteral("2 여자")});
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
-    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
+    QFont bold = cmbAreaPart->font();
+    bold.setBold(true);
+    cmbAreaPart->setFont(bold);
+    zn::SetBackColor(cmbAreaPart, QColor(0xFF, 0xFF, 0x80));
     txtSub0_ = new ZnMemo(this);
     txtSub0_->setObjectName(QStringLiteral("txtSub_0"));
     txtSub0_->setProperty("tag", QStringLiteral("퇴직구분"));

@@ -108,7 +108,8 @@ public:
 
 // The dialogs' buttons are mostly not auto-default, so that Enter in a field
 // never presses one; Qt then hands Enter on a focused button to the dialog,
-// which presses its default button instead.
+// which presses its default button instead, and outside a dialog (a child
+// window of the main window) to the form, which does nothing with it.
 class ButtonEnterFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -122,7 +123,7 @@ public:
         // a push button or a tool button (the print preview's bar); check boxes
         // and option buttons keep Enter for the dialog.
         auto* b = qobject_cast<QAbstractButton*>(watched);
-        if (!b || !qobject_cast<QDialog*>(b->window())) return false;
+        if (!b) return false;
         if (auto* push = qobject_cast<QPushButton*>(b)) {
             if (push->menu()) return false;
         } else if (auto* tool = qobject_cast<QToolButton*>(b)) {

@@ -40,9 +40,9 @@ void KeyToTab(const QKeyEvent* event);
 // Enter, Return and Down move to the next field, Up to the previous one, for
 // every child of the form (installs an event filter; keys are consumed).
 void InstallEnterAsTab(QWidget* form);
-// Enter on the focused push or tool button of a dialog presses that button, as Space
-// does; the dialog's default button answers Enter only while no other button
-// has the focus. Application-wide, installed when the application starts
+// Enter on the focused push or tool button of any window (a dialog, a child
+// window) presses that button, as Space does; a dialog's default button
+// answers Enter only while no other button has the focus. Application-wide, installed when the application starts
 // (calling it again does nothing).
 void InstallButtonEnterKey();
 // Tab and Shift+Tab in a drop-down box's shown list take the highlighted item

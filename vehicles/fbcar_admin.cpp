@@ -12,6 +12,7 @@
 #include "recorddialog.h"
 #include "seams.h"
 #include "spreadservices.h"
+#include "znbase.h"
 #include "zncombo.h"
 #include "zntext.h"
 
@@ -49,7 +50,11 @@ FBCar_admin::FBCar_admin(QWidget* parent) : ListForm(design(), parent)
     listparts::MakeOutputButtons(pnlTop, btnPrint, btnExcel, btnClose);
     cmbAreaPart = new QComboBox(pnlBottom);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
-    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font: bold 12pt \"굴림\"; }"));
+    // Yellow by palette: a style sheet would paint the open list's current item yellow too.
+    QFont areaFont(QStringLiteral("굴림"), 12);
+    areaFont.setBold(true);
+    cmbAreaPart->setFont(areaFont);
+    zn::SetBackColor(cmbAreaPart, QColor(0xFF, 0xFF, 0x80));
     const listparts::SearchFields search = MakeSearchFields(pnlBottom);
     listparts::MakeActionButtons(pnlBottom, btnQuery, btnAdd, btnEdit, btnDel);
     spList = new grid::SpreadGrid(this);

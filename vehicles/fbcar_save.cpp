@@ -7,6 +7,7 @@
 #include "formsetup.h"
 #include "globals.h"
 #include "mdbfunc.h"
+#include "znbase.h"
 #include "zndate.h"
 #include "zntext.h"
 
@@ -78,7 +79,11 @@ void FBCar_save::MakeControls()
     }
     cmbAreaPart = new QComboBox(this);
     cmbAreaPart->setObjectName(QStringLiteral("cmbAreaPart"));
-    cmbAreaPart->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF80; font-weight: bold; }"));
+    // Yellow by palette: a style sheet would paint the open list's current item yellow too.
+    QFont bold = cmbAreaPart->font();
+    bold.setBold(true);
+    cmbAreaPart->setFont(bold);
+    zn::SetBackColor(cmbAreaPart, QColor(0xFF, 0xFF, 0x80));
     txtBigo = new QPlainTextEdit(this);
     txtBigo->setObjectName(QStringLiteral("txtBigo"));
     txtBigo->setTabChangesFocus(true);

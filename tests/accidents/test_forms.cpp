@@ -20,6 +20,7 @@
 #include "znterm.h"
 #include "zntext.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +83,46 @@ fake::Modal::Script addPeople(const QStringList& names)
     };
 }
 
+// The fill of a list's current item as its open list shows it.
+QColor currentItemFill(QComboBox* box)
+{
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTest::qWait(50);
+    const QRect r = view->visualRect(view->currentIndex());
+    const QColor c = view->viewport()->grab().toImage().pixelColor(r.left() + 2, r.center().y());
+    box->hidePopup();
+    return c;
+}
+
+// The light-yellow boxes of a shown window whose open list fills the current
+// item otherwise than a plain list does; found counts the yellow boxes.
+QStringList unreadableYellowBoxes(QWidget* win, int& found)
+{
+    QStringList out;
+    found = 0;
+    for (QComboBox* box : win->findChildren<QComboBox*>()) {
+        if (!box->isVisible() || box->count() < 2) continue;
+        // Yellow where most of its face is.
+        const QImage face = box->grab().toImage();
+        int yellowDots = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                const QColor c = face.pixelColor(x, y);
+                yellowDots += c.red() > 230 && c.green() > 230 && c.blue() < 200;
+            }
+        if (yellowDots * 2 < face.width() * face.height()) continue;
+        ++found;
+        QComboBox plain;
+        for (int i = 0; i < box->count(); ++i) plain.addItem(box->itemText(i));
+        plain.setCurrentIndex(1);
+        box->setCurrentIndex(1);
+        plain.show();
+        if (currentItemFill(box) != currentItemFill(&plain)) out << box->objectName();
+    }
+    return out;
+}
+
 }  // namespace
 
 class TestForms : public QObject {
@@ -117,6 +158,9 @@ private slots:
     void printedSummary();
     void peopleReportOpensClickedRow();
     void reportRowNeedsRight();
+    void yellowBoxesHighlightReadable_data();
+    void yellowBoxesHighlightReadable();
+    void editableListsRowsWhole();
 
     void exportMatchesScreen_data();
     void exportMatchesScreen();
@@ -790,6 +834,60 @@ void TestForms::reportRowNeedsRight()
     g_sUserCode = QStringLiteral("00");
     f.OpenRow(1);
     QCOMPARE(env->modal.opened.size(), 1);
+}
+
+void TestForms::yellowBoxesHighlightReadable_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("yellow");
+    QTest::newRow("accident dialog") << QStringLiteral("FBSaGo_save") << 2;
+    QTest::newRow("person dialog") << QStringLiteral("FBSaGo_subPeople") << 1;
+    QTest::newRow("accident list") << QStringLiteral("FBSaGo_admin") << 2;
+    QTest::newRow("accident report") << QStringLiteral("FR41015") << 2;
+}
+
+// A yellow box's open list shows its current item as any other list does:
+// never white on light yellow.
+void TestForms::yellowBoxesHighlightReadable()
+{
+    QFETCH(QString, form);
+    QFETCH(int, yellow);
+    std::unique_ptr<QWidget> w;
+    if (form == QLatin1String("FBSaGo_save")) w = std::make_unique<FBSaGo_save>();
+    else if (form == QLatin1String("FBSaGo_subPeople")) w = std::make_unique<FBSaGo_subPeople>();
+    else if (form == QLatin1String("FBSaGo_admin")) w = std::make_unique<FBSaGo_admin>();
+    else w = std::make_unique<FR41015>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    int found = 0;
+    QCOMPARE(unreadableYellowBoxes(w.get(), found), QStringList());
+    QCOMPARE(found, yellow);
+}
+
+// The dialog's editable lists (날씨, 도로구분, 사고원인, 사고종류) give each row
+// the height its other lists give it: a row lower than its text cuts the
+// tops of the letters.
+void TestForms::editableListsRowsWhole()
+{
+    FBSaGo_save dlg;
+    QVERIFY(showActive(&dlg));
+    int editable = 0;
+    for (QComboBox* box : dlg.findChildren<QComboBox*>()) {
+        if (!box->isEditable() || box->count() < 1) continue;
+        ++editable;
+        QComboBox plain;
+        plain.setFont(box->font());
+        for (int i = 0; i < box->count(); ++i) plain.addItem(box->itemText(i));
+        plain.show();
+        for (QComboBox* b : {box, &plain}) b->showPopup();
+        for (int i = 0; i < box->count(); ++i) {
+            const int row = box->view()->visualRect(box->model()->index(i, 0)).height();
+            const int need = plain.view()->visualRect(plain.model()->index(i, 0)).height();
+            QVERIFY2(row >= need, qPrintable(QStringLiteral("%1 %2: %3 < %4").arg(box->objectName(), box->itemText(i)).arg(row).arg(need)));
+        }
+        for (QComboBox* b : {box, &plain}) b->hidePopup();
+    }
+    QCOMPARE(editable, 4);
 }
 
 void TestForms::exportMatchesScreen_data()

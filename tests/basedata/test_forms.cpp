@@ -25,6 +25,7 @@ private slots:
     void codeDeleteRefusedWhileInUse();
     void codeDuplicateAndOverflow();
     void codeLockedKeyBox();
+    void codeEnterKeepsTheEditedRow();
     void officeAddContinueEditAndNames();
     void officeLeaveCheckBeforeSave();
     void officeDeleteInUse();
@@ -96,6 +97,40 @@ void TestForms::codeEditClosesAndRewritesRow()
     QCOMPARE(admin.spList->text(2, 2), QStringLiteral("정비'부"));
     QCOMPARE(admin.spList->text(3, 2), QStringLiteral("0302"));
     QCOMPARE(GetDBValue(QStringLiteral("SELECT name FROM tvcode WHERE code = '0302'")).toString(), QStringLiteral("정비'부"));
+    DBTerminate();
+}
+
+// Enter edits the active code and leaves it active, saved or not: the next
+// Enter or F4 acts on the same code.
+void TestForms::codeEnterKeepsTheEditedRow()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('0701', '출생'), ('0702', '결혼'), ('0703', '이사')"));
+    FBCode_admin admin;
+    admin.cmbSect->setCurrentIndex(6);
+    admin.Refresh_Sheet();
+    admin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&admin));
+    admin.spList->setFocus();
+    admin.spList->setActiveCell(1, 2);
+    QStringList edited;
+    env.modal.push([&edited](QDialog* d) {
+        auto* dlg = qobject_cast<FBCode_save*>(d);
+        edited << dlg->htField(1)->Text();
+        dlg->htField(1)->SetText(QStringLiteral("혼인"));
+        dlg->btnSave_Click();
+        return dlg->result();
+    });
+    QTest::keyClick(admin.spList, Qt::Key_Return);
+    QCOMPARE(admin.spList->activeRow(), 2);
+    env.modal.push([&edited](QDialog* d) {
+        edited << qobject_cast<FBCode_save*>(d)->htField(1)->Text();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(admin.spList, Qt::Key_Return);
+    QCOMPARE(edited, (QStringList{QStringLiteral("결혼"), QStringLiteral("혼인")}));
+    QCOMPARE(admin.spList->activeRow(), 2);
     DBTerminate();
 }
 

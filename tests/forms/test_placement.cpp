@@ -10,6 +10,7 @@
 #include "personnelforms.h"
 #include "repairforms.h"
 #include "sagoforms.h"
+#include "statisticsforms.h"
 #include "spreadgrid.h"
 #include "vehicleforms.h"
 
@@ -25,6 +26,8 @@ private slots:
     void cleanup();
     void opensAsDesigned_data();
     void opensAsDesigned();
+    void fixedOpensInsideTheArea_data();
+    void fixedOpensInsideTheArea();
 
 private:
     TestEnv* env = nullptr;
@@ -44,6 +47,7 @@ void TestPlacement::init()
     RegisterPersonnelForms();
     RegisterVehicleForms();
     RegisterAccidentForms();
+    RegisterStatisticsForms();
     // The main window's client area on a 1280 x 1024 screen.
     area = new QMdiArea;
     area->resize(1280, 900);
@@ -106,6 +110,35 @@ void TestPlacement::opensAsDesigned()
         QVERIFY2(!fitsArea, "columns cut at the first placement");
         QCOMPARE(sub->width(), design.width());
     }
+}
+
+void TestPlacement::fixedOpensInsideTheArea_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char* f : {"FR71005", "FR72010", "FR72030", "FR72035"}) QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+// A window the user cannot resize opens at the top, centred, wholly inside
+// the area, however many windows are open before it.
+void TestPlacement::fixedOpensInsideTheArea()
+{
+    QFETCH(QString, form);
+    for (const char* other : {"FBInsa_admin", "FBCar_admin", "FBSaGo_admin", "FR72015"})
+        QCOMPARE(OpenMenuForm(QString::fromLatin1(other)), 1);
+    QApplication::processEvents();
+    QCOMPARE(OpenMenuForm(form), 1);
+    QApplication::processEvents();
+    QWidget* w = FindOpenForm(form);
+    QVERIFY(w);
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(sub);
+    const QRect inside = area->viewport()->rect();
+    QVERIFY2(inside.contains(sub->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                              .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())));
+    QCOMPARE(sub->pos(), QPoint(qMax(0, (inside.width() - sub->width()) / 2), 0));
+    // Its whole form shows: the frame is not cut below the form's fixed size.
+    QCOMPARE(w->size(), w->minimumSize());
 }
 
 QTEST_MAIN(TestPlacement)

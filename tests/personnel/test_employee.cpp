@@ -18,6 +18,7 @@
 #include "zndate.h"
 #include "zntext.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -108,6 +109,46 @@ QString focusedField(const RecordDialog* d)
     return w ? QStringLiteral("(") + w->objectName() + QLatin1Char(')') : QString();
 }
 
+// The fill of a list's current item as its open list shows it.
+QColor currentItemFill(QComboBox* box)
+{
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTest::qWait(50);
+    const QRect r = view->visualRect(view->currentIndex());
+    const QColor c = view->viewport()->grab().toImage().pixelColor(r.left() + 2, r.center().y());
+    box->hidePopup();
+    return c;
+}
+
+// The light-yellow boxes of a shown window whose open list fills the current
+// item otherwise than a plain list does; found counts the yellow boxes.
+QStringList unreadableYellowBoxes(QWidget* win, int& found)
+{
+    QStringList out;
+    found = 0;
+    for (QComboBox* box : win->findChildren<QComboBox*>()) {
+        if (!box->isVisible() || box->count() < 2) continue;
+        // Yellow where most of its face is.
+        const QImage face = box->grab().toImage();
+        int yellowDots = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                const QColor c = face.pixelColor(x, y);
+                yellowDots += c.red() > 230 && c.green() > 230 && c.blue() < 200;
+            }
+        if (yellowDots * 2 < face.width() * face.height()) continue;
+        ++found;
+        QComboBox plain;
+        for (int i = 0; i < box->count(); ++i) plain.addItem(box->itemText(i));
+        plain.setCurrentIndex(1);
+        box->setCurrentIndex(1);
+        plain.show();
+        if (currentItemFill(box) != currentItemFill(&plain)) out << box->objectName();
+    }
+    return out;
+}
+
 }  // namespace
 
 class TestEmployee : public QObject {
@@ -152,12 +193,16 @@ private slots:
     void detailTabByKeyboard_data();
     void detailTabByKeyboard();
     void detailKeysActOnShownTab();
+    void detailDialogGivesFocusBack_data();
+    void detailDialogGivesFocusBack();
 
     void dialogsOpenInTheirFirstField_data();
     void dialogsOpenInTheirFirstField();
     void employeeTabReachesEveryField();
     void keyboardOnlyRegistration();
     void residentNumberShownWhole();
+    void yellowBoxesHighlightReadable_data();
+    void yellowBoxesHighlightReadable();
 
     void pickerOneAndMany();
     void pickerAddAndEdit();
@@ -916,6 +961,71 @@ void TestEmployee::detailKeysActOnShownTab()
     QCOMPARE(pfix::count(QStringLiteral("tvinsa_family")), 1);
     QCOMPARE(shown->maxRows(), 0);
     QCOMPARE(f.spDetail[0]->maxRows(), 1);
+}
+
+void TestEmployee::detailDialogGivesFocusBack_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("ctrl+f2 in the grid") << "grid" << int(Qt::Key_F2) << int(Qt::ControlModifier) << "FBInsa_save_sub1";
+    QTest::newRow("enter in the grid") << "grid" << int(Qt::Key_Return) << 0 << "FBInsa_save_sub1";
+    QTest::newRow("enter on 추가") << "add" << int(Qt::Key_Return) << 0 << "FBInsa_save_sub1";
+    QTest::newRow("enter on 수정") << "edit" << int(Qt::Key_Return) << 0 << "FBInsa_save_sub1";
+}
+
+// A detail dialog opened by a key gives the focus back to the control the key
+// was pressed in: the next arrow moves in the grid, the next Enter presses the
+// same button.
+void TestEmployee::detailDialogGivesFocusBack()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, dialog);
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가람"));
+    pfix::exec(QStringLiteral("INSERT INTO tvinsa_family (ucode, relate, name) VALUES ('0001', '처', '배우자'), ('0001', '자', '아들')"));
+    InWindowArea w;
+    FBInsa_admin& f = *w.form;
+    QVERIFY(w.show());
+    grid::SpreadGrid* g = f.spDetail[0];
+    QCOMPARE(g->maxRows(), 2);
+    QWidget* start = from == QLatin1String("grid") ? static_cast<QWidget*>(g)
+                     : from == QLatin1String("add") ? static_cast<QWidget*>(f.btnDtlAdd)
+                                                     : static_cast<QWidget*>(f.btnDtlEdit);
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    env->modal.push([](QDialog*) { return int(QDialog::Rejected); });
+    press(&f, Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QCOMPARE(env->modal.opened, QStringList{dialog});
+    QCOMPARE(QApplication::focusWidget(), start);
+    if (start == g) {
+        press(&f, Qt::Key_Down);
+        QCOMPARE(g->activeRow(), 2);
+    }
+}
+
+void TestEmployee::yellowBoxesHighlightReadable_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("employee dialog") << QStringLiteral("FBInsa_save");
+    QTest::newRow("employee list") << QStringLiteral("FBInsa_admin");
+}
+
+// The yellow 근무지 box's open list shows its current item as any other list
+// does: never white on light yellow.
+void TestEmployee::yellowBoxesHighlightReadable()
+{
+    QFETCH(QString, form);
+    std::unique_ptr<QWidget> w;
+    if (form == QLatin1String("FBInsa_save")) w = std::make_unique<FBInsa_save>();
+    else w = std::make_unique<FBInsa_admin>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    int found = 0;
+    QCOMPARE(unreadableYellowBoxes(w.get(), found), QStringList());
+    QCOMPARE(found, 1);
 }
 
 // ---- keyboard and focus ---------------------------------------------------------

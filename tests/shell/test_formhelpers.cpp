@@ -37,6 +37,7 @@ private slots:
     void selOptionIdx();
     void enterInADialog_data();
     void enterInADialog();
+    void enterInAChildWindow();
     void tabInAShownList_data();
     void tabInAShownList();
 };
@@ -333,6 +334,34 @@ void FormHelpersTest::enterInADialog()
     QCOMPARE(dlg.pressed, QStringList{pressed});
     QVERIFY(!dlg.check->isChecked());
     QVERIFY(!dlg.option->isChecked());
+}
+
+// A child window of the window area is no dialog: Enter on its focused push
+// or tool button presses that button all the same.
+void FormHelpersTest::enterInAChildWindow()
+{
+    QMdiArea area;
+    area.resize(600, 400);
+    auto* form = new QWidget;
+    auto* lay = new QVBoxLayout(form);
+    auto* push = new QPushButton(QStringLiteral("추가 ^F2  "), form);
+    auto* tool = new QToolButton(form);
+    tool->setFocusPolicy(Qt::StrongFocus);
+    lay->addWidget(push);
+    lay->addWidget(tool);
+    QStringList pressed;
+    connect(push, &QPushButton::clicked, this, [&pressed] { pressed << QStringLiteral("push"); });
+    connect(tool, &QToolButton::clicked, this, [&pressed] { pressed << QStringLiteral("tool"); });
+    area.addSubWindow(form)->show();
+    area.show();
+    area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{push, tool}) {
+        b->setFocus();
+        QVERIFY(b->hasFocus());
+        QTest::keyClick(b, Qt::Key_Return);
+    }
+    QCOMPARE(pressed, (QStringList{QStringLiteral("push"), QStringLiteral("tool")}));
 }
 
 void FormHelpersTest::tabInAShownList_data()

@@ -16,6 +16,7 @@
 #include "zncombo.h"
 #include "zntext.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -55,6 +56,18 @@ void setPickerSetting(const QString& key, const QString& value)
     SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), key, value);
 }
 
+// The fill of a list's current item as its open list shows it.
+QColor currentItemFill(QComboBox* box)
+{
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTest::qWait(50);
+    const QRect r = view->visualRect(view->currentIndex());
+    const QColor c = view->viewport()->grab().toImage().pixelColor(r.left() + 2, r.center().y());
+    box->hidePopup();
+    return c;
+}
+
 }  // namespace
 
 class TestVehicleForms : public QObject {
@@ -77,6 +90,8 @@ private slots:
     void listAddAndEdit();
     void failedSaveAddsNoRow();
     void emptyListOpensAddSilently();
+    void yellowBoxHighlightReadable_data();
+    void yellowBoxHighlightReadable();
 
 private:
     TestEnv* env = nullptr;
@@ -365,6 +380,41 @@ void TestVehicleForms::emptyListOpensAddSilently()
     QCOMPARE(env->modal.opened, QStringList{QStringLiteral("FBCar_save")});
     QCOMPARE(again.spList->maxRows(), 1);
     again.close();
+}
+
+void TestVehicleForms::yellowBoxHighlightReadable_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("vehicle dialog") << true;
+    QTest::newRow("vehicle list") << false;
+}
+
+// The yellow 등록지 box's open list shows its current item as any other list
+// does: never white on light yellow.
+void TestVehicleForms::yellowBoxHighlightReadable()
+{
+    QFETCH(bool, dialog);
+    std::unique_ptr<QWidget> w;
+    QComboBox* yellow = nullptr;
+    if (dialog) {
+        auto* d = new FBCar_save;
+        yellow = d->cmbAreaPart;
+        w.reset(d);
+    } else {
+        auto* l = new FBCar_admin;
+        yellow = l->cmbAreaPart;
+        w.reset(l);
+    }
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(yellow->count() > 1);
+    QComboBox plain;
+    for (int i = 0; i < yellow->count(); ++i) plain.addItem(yellow->itemText(i));
+    plain.show();
+    yellow->setCurrentIndex(1);
+    plain.setCurrentIndex(1);
+    QCOMPARE(yellow->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0x80));
+    QCOMPARE(currentItemFill(yellow), currentItemFill(&plain));
 }
 
 QTEST_MAIN(TestVehicleForms)
