@@ -383,7 +383,9 @@ void TestCourses::joinerNeverInACell()
         QTRY_VERIFY(env->messages.saw(attend::StationJoinerMessage()));
     }
     QApplication::processEvents();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    // Offscreen the menu takes the window's focus, which closes the editor with its text.
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at ? at : &f, Qt::Key_F2);
     QCOMPARE(afix::value(QStringLiteral("SELECT sttimes FROM tvcourse WHERE cos = 7")), times);
     const qsizetype said = std::count_if(env->messages.shown.cbegin(), env->messages.shown.cend(), [](const auto& m) {
         return m.text == attend::StationJoinerMessage();
