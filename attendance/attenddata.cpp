@@ -148,6 +148,11 @@ qint64 ChangeDriverWorkplace(const QString& driverCode, const QString& from, con
 
 // ---- course register ---------------------------------------------------------------
 
+QString StationJoinerMessage()
+{
+    return QStringLiteral("코스의 정류장과 시간에는 ';' 문자를 입력할 수 없습니다.");
+}
+
 bool JoinStations(const QStringList& names, const QStringList& times, QString* joinedNames, QString* joinedTimes,
                   int* gapCol)
 {

@@ -91,6 +91,11 @@ struct CourseProblem {
     bool showAgain = false;  // a refused deletion shows the pair again
     QString message;
 };
+// What joins the stations and their times in the stored lists: no name or
+// time may hold it, or the lists would shift on the next load.
+inline constexpr char16_t kStationJoiner = u';';
+// Said when a pasted name or time held the joiner.
+QString StationJoinerMessage();
 // Joins the stations as stored ("a;b;"), or gives the first gap: the column
 // (counted from 4) of an empty name followed by a later name.
 bool JoinStations(const QStringList& names, const QStringList& times, QString* joinedNames, QString* joinedTimes,

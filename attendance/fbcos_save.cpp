@@ -20,10 +20,43 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 using namespace attend;
+
+namespace {
+
+// A station's name or time never takes the joiner of the stored lists: a
+// typed one is dropped without a word; text that brings one (a paste, a
+// drop, an input method) is refused whole and the form says why.
+class NoJoiner : public QValidator {
+public:
+    NoJoiner(QLineEdit* le, std::function<void()> refused) : QValidator(le), refused_(std::move(refused))
+    {
+        le->installEventFilter(this);
+    }
+    State validate(QString& text, int&) const override
+    {
+        if (!text.contains(QChar(kStationJoiner))) return Acceptable;
+        refused_();
+        return Invalid;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (ev->type() != QEvent::KeyPress) return false;
+        return static_cast<QKeyEvent*>(ev)->text().contains(QChar(kStationJoiner));
+    }
+
+private:
+    std::function<void()> refused_;
+};
+
+}  // namespace
 
 FBCos_save::FBCos_save(QWidget* parent) : QWidget(parent)
 {
@@ -73,6 +106,40 @@ FBCos_save::FBCos_save(QWidget* parent) : QWidget(parent)
         Refresh_Sheet();
     });
     connect(spList, &grid::SpreadGrid::change, this, &FBCos_save::spList_Change);
+    // A joiner typed on the grid itself opens no editor with it.
+    connect(spList, &grid::SpreadGrid::keyPress, this, [](int* key) {
+        if (*key == kStationJoiner) *key = 0;
+    });
+    connect(spList, &grid::SpreadGrid::editMode, this, [this](int col, int row, int mode, bool) {
+        if (mode == 1) GuardJoiner(col, row);
+    });
+}
+
+void FBCos_save::GuardJoiner(int col, int row)
+{
+    if (col < 4) return;
+    auto* le = qobject_cast<QLineEdit*>(spList->indexWidget(spList->model()->index(row - 1, col - 1)));
+    if (!le || le->validator()) return;
+    le->setValidator(new NoJoiner(le, [this] { JoinerRefused(); }));
+}
+
+void FBCos_save::JoinerRefused()
+{
+    // Said once the paste is over: the box takes the focus and the editor
+    // closes, so the cell is opened again afterwards.
+    if (joinerNotice_) return;
+    joinerNotice_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            joinerNotice_ = false;
+            ShowInfoMsg(StationJoinerMessage());
+            const QModelIndex cell = spList->currentIndex();
+            if (!cell.isValid() || spList->indexWidget(cell) || !isVisible()) return;
+            spList->setFocus();
+            static_cast<QAbstractItemView*>(spList)->edit(cell);
+        },
+        Qt::QueuedConnection);
 }
 
 void FBCos_save::SetModified(bool b)

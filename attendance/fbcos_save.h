@@ -41,7 +41,11 @@ private:
     QList<attend::CoursePair> CollectPairs() const;
     // The unsaved-changes question: true when the caller may go on.
     bool AskToSave();
+    // Keeps the joiner of the stored lists out of the cell editor just opened.
+    void GuardJoiner(int col, int row);
+    void JoinerRefused();
 
     bool m_bModified = false;
     bool loading_ = false;
+    bool joinerNotice_ = false;   // the word on a refused paste is on its way
 };

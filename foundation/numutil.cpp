@@ -5,8 +5,6 @@
 
 namespace {
 
-double scaleOf(double decimals) { return decimals == 0 ? 1.0 : std::pow(10.0, decimals); }
-
 // Reads x back at 15 significant digits (100.99999999999999 becomes 101),
 // then truncates toward zero. Past about 10^13 fifteen digits no longer hold
 // the fraction, so the read-back may only mend noise, never move the figure
@@ -21,14 +19,19 @@ double cut(double x)
 
 double roundWith(double value, double decimals, double add)
 {
-    const double scale = scaleOf(decimals);
-    double x = value * scale;
+    // Below zero decimals the unit (10, 100, …) is exact where 0.01 is not:
+    // the figure is divided by it and multiplied back, so that the result
+    // is a whole multiple of the unit.
+    const bool tens = decimals < 0;
+    const double scale = decimals == 0 ? 1.0 : std::pow(10.0, tens ? -decimals : decimals);
+    // + 0.0 turns a negative zero into 0.
+    const auto unscale = [&](double x) { return (tens ? x * scale : x / scale) + 0.0; };
+    double x = tens ? value / scale : value * scale;
     // A whole figure has nothing to round (every double past 2^52 is one);
     // adding the half first would cost it its last digit at 15 digits.
-    if (std::isfinite(x) && x == std::trunc(x)) return x / scale + 0.0;
+    if (std::isfinite(x) && x == std::trunc(x)) return unscale(x);
     x += value >= 0 ? add : -add;
-    // + 0.0 turns a negative zero into 0.
-    return cut(x) / scale + 0.0;
+    return unscale(cut(x));
 }
 
 }  // namespace

@@ -554,8 +554,12 @@ void FrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A form that keeps its changes at its own question cancels the exit.
+    if (!UnloadFormsExcept(objectName())) {
+        event->ignore();
+        return;
+    }
     closing_ = true;
-    UnloadFormsExcept(objectName());
     FreeMainBG(area_);
     event->accept();
     DestroyApp();

@@ -283,7 +283,7 @@ void DestroyApp()
     }
 }
 
-void UnloadFormsExcept(const QString& sKeepName)
+bool UnloadFormsExcept(const QString& sKeepName)
 {
     const QString keep = sKeepName.toUpper();
     QList<QPointer<QWidget>> snapshot;
@@ -291,12 +291,12 @@ void UnloadFormsExcept(const QString& sKeepName)
     for (const QPointer<QWidget>& p : snapshot) {
         QWidget* w = p.data();
         if (!w || w->objectName().toUpper() == keep) continue;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-            sub->close();
-        } else {
-            w->close();
-        }
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        // A form that keeps itself open (its changes kept at the save
+        // question) stops the unload there: the forms after it stay too.
+        if (!(sub ? sub->close() : w->close())) return false;
     }
+    return true;
 }
 
 bool StartApp()

@@ -35,7 +35,9 @@ int RunMain(const QStringList& args);
 bool StartApp();
 bool InitApp();
 void DestroyApp();
-void UnloadFormsExcept(const QString& sKeepName);
+// Closes every form but the one named; false when a form refused to close
+// (the forms after it are left open).
+bool UnloadFormsExcept(const QString& sKeepName);
 void SetDBPath(const QString& sPath);
 
 // Ends the program: leaves the event loop (when one runs) with the code.

@@ -1,14 +1,17 @@
 // The course register headless: revision dates, the pair grid, the checks
 // that protect used versions, the save in one transaction and its questions.
 #include "afix.h"
+#include "attenddata.h"
 #include "fbcos_save.h"
 #include "keytyping.h"
 #include "spreadgrid.h"
+#include "textentry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 class TestCourses : public QObject {
@@ -39,6 +42,8 @@ private slots:
     void openCellTakenFirst_data();
     void openCellTakenFirst();
     void timesUnderTheirStations();
+    void joinerNeverInACell_data();
+    void joinerNeverInACell();
 
 private:
     void answerInput(const QString& text)
@@ -330,6 +335,65 @@ void TestCourses::timesUnderTheirStations()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 7")),
              QStringLiteral("가;나;다;라;|0600;0700;0800;0900;"));
+}
+
+void TestCourses::joinerNeverInACell_data()
+{
+    // How ";45" comes after "605" typed into the first station's time: typed
+    // in the cell, typed on the grid once the cell was left (-2), or by a
+    // route of testkeys::Entry.
+    QTest::addColumn<int>("route");
+    QTest::addColumn<QString>("times");   // as stored
+    QTest::newRow("typed") << -1 << QStringLiteral("60545;;;");
+    QTest::newRow("typed on the grid") << -2 << QStringLiteral("605;45;;");
+    QTest::newRow("Ctrl+V") << int(testkeys::Entry::CtrlV) << QStringLiteral("605;;;");
+    QTest::newRow("Shift+Insert") << int(testkeys::Entry::ShiftInsert) << QStringLiteral("605;;;");
+    QTest::newRow("menu") << int(testkeys::Entry::Menu) << QStringLiteral("605;;;");
+    QTest::newRow("drop") << int(testkeys::Entry::Drop) << QStringLiteral("605;;;");
+    QTest::newRow("input method") << int(testkeys::Entry::Compose) << QStringLiteral("605;;;");
+}
+
+// The ";" that joins the stored stations never goes into a cell: the times
+// reload under their stations as typed.
+void TestCourses::joinerNeverInACell()
+{
+    QFETCH(int, route);
+    QFETCH(QString, times);
+    FBCos_save f;
+    f.EditCell(3, 1, QStringLiteral("7"));
+    for (int c = 4; c <= 6; ++c) f.EditCell(c, 1, QString(QChar(u'가' + c)));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.spList->setFocus();
+    f.spList->setActiveCell(4, 2);
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+    QTest::keyClicks(editor, QStringLiteral("605"));
+    if (route == -1) {
+        QTest::keyClicks(editor, QStringLiteral(";45"));
+    } else if (route == -2) {
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTRY_VERIFY((editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), f.spList);
+        testkeys::typeThen(QStringLiteral(";45"), Qt::Key_Tab);
+    } else {
+        testkeys::enterBy(editor, testkeys::Entry(route), QStringLiteral(";45"));
+        QTRY_VERIFY(env->messages.saw(attend::StationJoinerMessage()));
+    }
+    QApplication::processEvents();
+    // Offscreen the menu takes the window's focus, which closes the editor with its text.
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at ? at : &f, Qt::Key_F2);
+    QCOMPARE(afix::value(QStringLiteral("SELECT sttimes FROM tvcourse WHERE cos = 7")), times);
+    const qsizetype said = std::count_if(env->messages.shown.cbegin(), env->messages.shown.cend(), [](const auto& m) {
+        return m.text == attend::StationJoinerMessage();
+    });
+    QCOMPARE(said, route >= 0 ? 1 : 0);
+    QCOMPARE(f.spList->text(4, 2) + QLatin1Char(';') + f.spList->text(5, 2) + QLatin1Char(';') + f.spList->text(6, 2)
+                 + QLatin1Char(';') + f.spList->text(7, 2),
+             times);
 }
 
 QTEST_MAIN(TestCourses)

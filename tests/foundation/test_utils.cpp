@@ -292,6 +292,14 @@ void TestUtils::rounding_data()
     QTest::newRow("off -0.4") << 0 << -0.4 << 0.0 << 0.0;
     QTest::newRow("off 1234.5678 2") << 0 << 1234.5678 << 2.0 << 1234.57;
     QTest::newRow("off 1234.5678 -2") << 0 << 1234.5678 << -2.0 << 1200.0;
+    // Negative decimals round to tens, hundreds, …: the result is a whole
+    // multiple of the unit, never a hair below it.
+    QTest::newRow("off 1250 -2") << 0 << 1250.0 << -2.0 << 1300.0;
+    QTest::newRow("off -1250 -2") << 0 << -1250.0 << -2.0 << -1300.0;
+    QTest::newRow("off 150000 -5") << 0 << 150000.0 << -5.0 << 200000.0;
+    QTest::newRow("up 150000 -5") << 1 << 150000.0 << -5.0 << 200000.0;
+    QTest::newRow("down 250000 -5") << 2 << 250000.0 << -5.0 << 200000.0;
+    QTest::newRow("down whole 300000 -5") << 2 << 300000.0 << -5.0 << 300000.0;
     QTest::newRow("off VAT") << 0 << 55000.0 / 1.1 << 0.0 << 50000.0;
     // Whole products past 10^14 come out exact, and a real fraction there is not noise.
     QTest::newRow("off whole past 1e14") << 0 << 621.0 * 999999999999.0 << 0.0 << 620999999999379.0;

@@ -109,6 +109,7 @@ private slots:
     void modalFormRunsThroughSeam();
     void backupRefusedOnClient();
     void cancelledExitKeepsChildren();
+    void formKeptOpenCancelsExit();
     void exitClosesChildrenAndConnection();
     void realWindowLoginWithKeystrokes();
     void noticeGoesThroughSeam();
@@ -335,6 +336,37 @@ void MainWindowTest::cancelledExitKeepsChildren()
     QCOMPARE(w->mdiArea()->subWindowList().size(), 1);
     QVERIFY(g_oConn);
     QVERIFY(!ProgramEndRequested());
+}
+
+// A form that stays open at its own question (its changes kept) cancels the
+// exit; once it lets go, the exit goes through.
+void MainWindowTest::formKeptOpenCancelsExit()
+{
+    registerProbe(QStringLiteral("FR22005"));
+    KeyProbe* probe = nullptr;
+    RegisterForm(
+        QStringLiteral("FBCos_save"),
+        [&probe]() -> QWidget* {
+            probe = new KeyProbe;
+            probe->refuseClose = true;
+            return probe;
+        },
+        FormKind::MdiChild);
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->RunMenuItem(QStringLiteral("FBCos_save"));
+    w->RunMenuItem(QStringLiteral("FR22005"));
+    QPointer<QWidget> kept(probe);
+    env->modal.push(noBackup());
+    QVERIFY(!w->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(kept);
+    QVERIFY(w->isVisible());
+    QVERIFY(g_oConn);
+    QVERIFY(!ProgramEndRequested());
+    probe->refuseClose = false;
+    env->modal.push(noBackup());
+    w->close();
+    QVERIFY(ProgramEndRequested());
 }
 
 void MainWindowTest::exitClosesChildrenAndConnection()

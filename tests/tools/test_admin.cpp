@@ -27,6 +27,8 @@ private slots:
     void usersEndToEnd();
     void failures_data();
     void failures();
+    void help_data();
+    void help();
     void passwordAtTerminal_data();
     void passwordAtTerminal();
     void cleanupTestCase() { shared_.reset(); }
@@ -276,6 +278,24 @@ void TestAdmin::passwordAtTerminal()
         QVERIFY(VerifyPassword(pw, QString::fromUtf8(first)));
     else
         QCOMPARE(pw, QString());
+}
+
+void TestAdmin::help_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--help") << QStringLiteral("--help");
+    QTest::newRow("-h") << QStringLiteral("-h");
+}
+
+// Asking for the usage is answered on standard output, not as a failure.
+void TestAdmin::help()
+{
+    QFETCH(QString, option);
+    TestEnv env;
+    const Run r = admin(env.home(), {option});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("사용법: tovan_insa_admin")), qPrintable(r.out));
+    QCOMPARE(r.err, QString());
 }
 
 void TestAdmin::failures_data()

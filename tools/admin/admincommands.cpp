@@ -20,7 +20,8 @@ const QString kUsage = QStringLiteral(
     "  add-user CODE LOGINID NAME\n"
     "  set-password LOGINID   (터미널에서는 두 번 묻고, 아니면 표준입력의 한 줄)\n"
     "  grant LOGINID MENUKEY\n"
-    "  revoke LOGINID MENUKEY");
+    "  revoke LOGINID MENUKEY\n"
+    "  --help, -h   (이 사용법)");
 
 struct Failure {
     QString message;
@@ -186,6 +187,11 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
                     const SecretPrompt& prompt)
 {
     const QString cmd = args.value(0);
+    // Asking how to use the tool is no failure: the usage goes to standard output.
+    if (args.size() == 1 && (cmd == QLatin1String("--help") || cmd == QLatin1String("-h"))) {
+        out << kUsage << Qt::endl;
+        return 0;
+    }
     static const QHash<QString, int> arity = {{QStringLiteral("init"), 0},     {QStringLiteral("users"), 0},
                                               {QStringLiteral("add-user"), 3}, {QStringLiteral("set-password"), 1},
                                               {QStringLiteral("grant"), 2},    {QStringLiteral("revoke"), 2}};
