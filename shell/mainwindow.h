@@ -53,6 +53,10 @@ private:
     void stepChild(int by);
     // The menu bar's item whose access key the event is (Alt+letter), or nullptr.
     QAction* menuAccessKey(const QKeyEvent* e) const;
+    // The menu bar's next title that Left or Right reaches from `from`, as the bar steps.
+    QAction* barNeighbour(QAction* from, int key) const;
+    // The arrows and Escape of the menu bar's keyboard walk (see eventFilter).
+    bool menuBarKey(QObject* watched, QEvent* event);
 
     QMdiArea* area_;
     QMenu* mnuWindow_ = nullptr;
@@ -62,6 +66,9 @@ private:
     QList<QAction*> toolActions_;
     bool m_bSkipExitBackup = false;
     bool closing_ = false;
+    // The bar's highlight reached a title with no drop-down from an open one:
+    // the next Escape steps back to the bar, as it would from a drop-down.
+    bool barFromDropDown_ = false;
 };
 
 // The main window of the run (nullptr before the login and after exit).
