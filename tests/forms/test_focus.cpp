@@ -409,6 +409,10 @@ void TestFocus::menuGivesTheCellBack_data()
         {"Alt+W, Escape, Escape", {QStringLiteral("Alt+W"), QStringLiteral("Esc"), QStringLiteral("Esc")}},
         {"Alt+T, Left, Escape, Escape",
          {QStringLiteral("Alt+T"), QStringLiteral("Left"), QStringLiteral("Esc"), QStringLiteral("Esc")}},
+        // Over the titles with no drop-down (원격지원, 홈페이지).
+        {"Alt+T, Right, Right, Escape, Escape",
+         {QStringLiteral("Alt+T"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Esc"),
+          QStringLiteral("Esc")}},
         // The window menu's number of the window the keyboard is in.
         {"Alt+W, 1", {QStringLiteral("Alt+W"), QStringLiteral("1")}},
         {"Alt+T, Escape, Alt+W, 1", {QStringLiteral("Alt+T"), QStringLiteral("Esc"), QStringLiteral("Alt+W"), QStringLiteral("1")}},
