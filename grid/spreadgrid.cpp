@@ -434,16 +434,10 @@ public:
         // The menu bar and a pop-up menu take the keyboard for a while and give
         // it back to the control that had it: the editor stays open for it, so
         // the typing goes on in the cell (closed, it could get nothing back).
-        // The line edit drops its selection when the menu bar takes the
-        // keyboard: it comes back with it, so typing still replaces it.
         if (obj == grid_->editor_ && ev->type() == QEvent::FocusOut) {
             const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
-            if (why == Qt::MenuBarFocusReason || why == Qt::PopupFocusReason) {
-                keepSelection(qobject_cast<QLineEdit*>(obj));
-                return false;
-            }
+            if (why == Qt::MenuBarFocusReason || why == Qt::PopupFocusReason) return false;
         }
-        if (obj == grid_->editor_ && ev->type() == QEvent::FocusIn) restoreSelection(qobject_cast<QLineEdit*>(obj));
         // Tab and Shift+Tab in the shown list of a drop-down cell take the
         // highlighted item and move on, as they do with the list closed; the
         // list's other keys are its own.
@@ -553,23 +547,6 @@ private:
         default: return false;
         }
     }
-    void keepSelection(QLineEdit* le)
-    {
-        kept_ = le;
-        if (!le) return;
-        keptCursor_ = le->cursorPosition();
-        keptStart_ = le->hasSelectedText() ? le->selectionStart() : -1;
-        keptLength_ = le->hasSelectedText() ? int(le->selectedText().size()) : 0;
-    }
-    void restoreSelection(QLineEdit* le)
-    {
-        if (!le || kept_ != le) return;
-        kept_ = nullptr;
-        if (keptStart_ < 0) return;
-        // The caret stays at the end it was at.
-        if (keptCursor_ == keptStart_) le->setSelection(keptStart_ + keptLength_, -keptLength_);
-        else le->setSelection(keptStart_, keptLength_);
-    }
     static bool carriesText(const QEvent* ev)
     {
         if (ev->type() != QEvent::InputMethod) return false;
@@ -612,9 +589,6 @@ private:
     // The syllable being composed in the editor, and one it committed on a right-click.
     QPointer<QLineEdit> composingIn_;
     QString preedit_, echo_;
-    // The editor's selection while the menu bar or a pop-up has the keyboard.
-    QPointer<QLineEdit> kept_;
-    int keptStart_ = -1, keptLength_ = 0, keptCursor_ = 0;
 };
 
 // Changed columns are measured once the changes of the moment are done

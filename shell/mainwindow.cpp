@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -538,8 +539,34 @@ bool FrmMain::menuBarKey(QObject* watched, QEvent* event)
     return true;
 }
 
+void FrmMain::keepSelection(QObject* watched, QEvent* event)
+{
+    // A line edit drops its selection when the menu bar takes the keyboard
+    // from it (Alt, a click on a title, Escape from a drop-down): it gets it
+    // back with the keyboard, so typing after a cancelled menu replaces the
+    // selected text as it would have before.
+    if (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn) return;
+    if (static_cast<QFocusEvent*>(event)->reason() != Qt::MenuBarFocusReason) return;
+    auto* le = qobject_cast<QLineEdit*>(watched);
+    if (!le || le->window() != this) return;
+    if (event->type() == QEvent::FocusOut) {
+        keptEdit_ = le;
+        keptCursor_ = le->cursorPosition();
+        keptStart_ = le->hasSelectedText() ? le->selectionStart() : -1;
+        keptLength_ = le->hasSelectedText() ? int(le->selectedText().size()) : 0;
+        return;
+    }
+    if (keptEdit_ != le) return;
+    keptEdit_ = nullptr;
+    if (keptStart_ < 0) return;
+    // The caret back at the end of the selection it stood at.
+    if (keptCursor_ == keptStart_) le->setSelection(keptStart_ + keptLength_, -keptLength_);
+    else le->setSelection(keptStart_, keptLength_);
+}
+
 bool FrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    keepSelection(watched, event);
     if (menuBarKey(watched, event)) return true;
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
 class QMenu;
 
@@ -57,6 +59,8 @@ private:
     QAction* barNeighbour(QAction* from, int key) const;
     // The arrows and Escape of the menu bar's keyboard walk (see eventFilter).
     bool menuBarKey(QObject* watched, QEvent* event);
+    // A line edit of the window keeps its selection while the menu bar has the keyboard.
+    void keepSelection(QObject* watched, QEvent* event);
 
     QMdiArea* area_;
     QMenu* mnuWindow_ = nullptr;
@@ -69,6 +73,9 @@ private:
     // The bar's highlight reached a title with no drop-down from an open one:
     // the next Escape steps back to the bar, as it would from a drop-down.
     bool barFromDropDown_ = false;
+    // The selection of the line edit the menu bar took the keyboard from.
+    QPointer<QLineEdit> keptEdit_;
+    int keptStart_ = -1, keptLength_ = 0, keptCursor_ = 0;
 };
 
 // The main window of the run (nullptr before the login and after exit).
