@@ -13,8 +13,10 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDoubleValidator>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -509,6 +511,7 @@ public:
     }
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
+        if (obj == grid_->editor_ && composedOnRightClick(qobject_cast<QLineEdit*>(obj), ev)) return true;
         // A click into the editor places the caret, and a syllable being composed
         // or committed is typing: the arrow keys edit from then on. An input
         // method also sends events with no text (focus, a key it passed on),
@@ -593,6 +596,44 @@ public:
     }
 
 private:
+    // A syllable still being composed when the editor is right-clicked: the
+    // line edit shows no menu while composing, and the input method, asked to
+    // commit on the click, sends the syllable twice (once more on its reset).
+    // It goes in once here before the click; the same syllable the input
+    // method sends again right after is dropped. True: the event is taken.
+    bool composedOnRightClick(QLineEdit* le, QEvent* ev)
+    {
+        if (!le) return false;
+        if (composingIn_ != le) {
+            composingIn_ = le;
+            preedit_.clear();
+            echo_.clear();
+        }
+        switch (ev->type()) {
+        case QEvent::InputMethod: {
+            const auto* im = static_cast<QInputMethodEvent*>(ev);
+            if (!echo_.isEmpty() && im->preeditString().isEmpty() && im->commitString() == echo_) {
+                echo_.clear();
+                return true;
+            }
+            if (!im->preeditString().isEmpty() || !im->commitString().isEmpty()) echo_.clear();
+            preedit_ = im->preeditString();
+            return false;
+        }
+        case QEvent::KeyPress: echo_.clear(); return false;
+        case QEvent::MouseButtonPress: {
+            if (static_cast<QMouseEvent*>(ev)->button() != Qt::RightButton || preedit_.isEmpty()) return false;
+            const QString syllable = preedit_;
+            QInputMethodEvent commit;
+            commit.setCommitString(syllable);
+            QCoreApplication::sendEvent(le, &commit);
+            QGuiApplication::inputMethod()->reset();
+            echo_ = syllable;
+            return false;
+        }
+        default: return false;
+        }
+    }
     static bool carriesText(const QEvent* ev)
     {
         if (ev->type() != QEvent::InputMethod) return false;
@@ -632,6 +673,9 @@ private:
 
     SpreadGrid* grid_;
     QObject* typingIn_ = nullptr;
+    // The syllable being composed in the editor, and one it committed on a right-click.
+    QPointer<QLineEdit> composingIn_;
+    QString preedit_, echo_;
 };
 
 // Changed columns are measured once the changes of the moment are done

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -471,8 +472,102 @@ QAction* FrmMain::menuAccessKey(const QKeyEvent* e) const
     return nullptr;
 }
 
+QAction* FrmMain::barNeighbour(QAction* from, int key) const
+{
+    const QList<QAction*> titles = menuBar()->actions();
+    const int n = int(titles.size());
+    const int at = int(titles.indexOf(from));
+    if (n == 0 || at < 0) return nullptr;
+    const int step = (key == Qt::Key_Right) != (menuBar()->layoutDirection() == Qt::RightToLeft) ? 1 : -1;
+    const bool disabledToo = menuBar()->style()->styleHint(QStyle::SH_Menu_AllowActiveAndDisabled, nullptr, menuBar());
+    for (int i = 1; i < n; ++i) {
+        QAction* a = titles[((at + step * i) % n + n) % n];
+        if (a->isVisible() && !a->isSeparator() && (disabledToo || a->isEnabled())) return a;
+    }
+    return nullptr;
+}
+
+bool FrmMain::menuBarKey(QObject* watched, QEvent* event)
+{
+    QMenuBar* bar = menuBar();
+    if (watched == bar && event->type() == QEvent::FocusOut) barFromDropDown_ = false;
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (watched == bar && barFromDropDown_) {
+        // Escape from a drop-down leaves the bar's highlight where it is; the
+        // next one leaves the bar. The arrows onto a title with a drop-down open it.
+        if (key->key() == Qt::Key_Escape) {
+            barFromDropDown_ = false;
+            return true;
+        }
+        QAction* next = arrow ? barNeighbour(bar->activeAction(), key->key()) : nullptr;
+        if (next && next->menu()) {
+            barFromDropDown_ = false;
+            bar->setActiveAction(next);
+            return true;
+        }
+        return false;
+    }
+    // An arrow in a drop-down of the bar that takes the highlight past its end
+    // onto a title with no drop-down (원격지원, 홈페이지, 종료): the bar would
+    // highlight it with no menu open and leave the keys to the window behind,
+    // which would move its cell and cancel its edit. The drop-down closes as
+    // Escape closes it, so the bar keeps the keyboard, and the highlight moves on.
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!arrow || !menu || menu != QApplication::activePopupWidget()) return false;
+    QMenu* top = menu;
+    while (auto* up = qobject_cast<QMenu*>(top->parentWidget())) top = up;
+    if (!bar->actions().contains(top->menuAction())) return false;
+    const bool forward = (key->key() == Qt::Key_Right) != (bar->layoutDirection() == Qt::RightToLeft);
+    // Kept by the menu itself: back out of a submenu, into an item's submenu.
+    if (!forward && menu != top) return false;
+    if (forward && menu->activeAction() && menu->activeAction()->isEnabled() && menu->activeAction()->menu())
+        return false;
+    QAction* next = barNeighbour(top->menuAction(), key->key());
+    if (!next || next->menu()) return false;
+    for (QWidget* p = QApplication::activePopupWidget(); qobject_cast<QMenu*>(p); p = QApplication::activePopupWidget()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(p, &escape);
+        if (p == QApplication::activePopupWidget()) break;
+    }
+    if (!bar->hasFocus()) return true;
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+    QCoreApplication::sendEvent(bar, &again);
+    barFromDropDown_ = bar->hasFocus();
+    return true;
+}
+
+void FrmMain::keepSelection(QObject* watched, QEvent* event)
+{
+    // A line edit drops its selection when the menu bar takes the keyboard
+    // from it (Alt, a click on a title, Escape from a drop-down): it gets it
+    // back with the keyboard, so typing after a cancelled menu replaces the
+    // selected text as it would have before.
+    if (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn) return;
+    if (static_cast<QFocusEvent*>(event)->reason() != Qt::MenuBarFocusReason) return;
+    auto* le = qobject_cast<QLineEdit*>(watched);
+    if (!le || le->window() != this) return;
+    if (event->type() == QEvent::FocusOut) {
+        keptEdit_ = le;
+        keptCursor_ = le->cursorPosition();
+        keptStart_ = le->hasSelectedText() ? le->selectionStart() : -1;
+        keptLength_ = le->hasSelectedText() ? int(le->selectedText().size()) : 0;
+        return;
+    }
+    if (keptEdit_ != le) return;
+    keptEdit_ = nullptr;
+    if (keptStart_ < 0) return;
+    // The caret back at the end of the selection it stood at.
+    if (keptCursor_ == keptStart_) le->setSelection(keptStart_ + keptLength_, -keptLength_);
+    else le->setSelection(keptStart_, keptLength_);
+}
+
 bool FrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    keepSelection(watched, event);
+    if (menuBarKey(watched, event)) return true;
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
 class QMenu;
 
@@ -53,6 +55,12 @@ private:
     void stepChild(int by);
     // The menu bar's item whose access key the event is (Alt+letter), or nullptr.
     QAction* menuAccessKey(const QKeyEvent* e) const;
+    // The menu bar's next title that Left or Right reaches from `from`, as the bar steps.
+    QAction* barNeighbour(QAction* from, int key) const;
+    // The arrows and Escape of the menu bar's keyboard walk (see eventFilter).
+    bool menuBarKey(QObject* watched, QEvent* event);
+    // A line edit of the window keeps its selection while the menu bar has the keyboard.
+    void keepSelection(QObject* watched, QEvent* event);
 
     QMdiArea* area_;
     QMenu* mnuWindow_ = nullptr;
@@ -62,6 +70,12 @@ private:
     QList<QAction*> toolActions_;
     bool m_bSkipExitBackup = false;
     bool closing_ = false;
+    // The bar's highlight reached a title with no drop-down from an open one:
+    // the next Escape steps back to the bar, as it would from a drop-down.
+    bool barFromDropDown_ = false;
+    // The selection of the line edit the menu bar took the keyboard from.
+    QPointer<QLineEdit> keptEdit_;
+    int keptStart_ = -1, keptLength_ = 0, keptCursor_ = 0;
 };
 
 // The main window of the run (nullptr before the login and after exit).

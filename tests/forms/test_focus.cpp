@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -154,6 +155,8 @@ private slots:
     void windowBroughtForwardKeepsItsFocus();
     void menuGivesTheCellBack_data();
     void menuGivesTheCellBack();
+    void menuKeepsWhatIsTyped_data();
+    void menuKeepsWhatIsTyped();
 
 private:
     TestEnv* env = nullptr;
@@ -406,6 +409,10 @@ void TestFocus::menuGivesTheCellBack_data()
         {"Alt+W, Escape, Escape", {QStringLiteral("Alt+W"), QStringLiteral("Esc"), QStringLiteral("Esc")}},
         {"Alt+T, Left, Escape, Escape",
          {QStringLiteral("Alt+T"), QStringLiteral("Left"), QStringLiteral("Esc"), QStringLiteral("Esc")}},
+        // Over the titles with no drop-down (원격지원, 홈페이지).
+        {"Alt+T, Right, Right, Escape, Escape",
+         {QStringLiteral("Alt+T"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Esc"),
+          QStringLiteral("Esc")}},
         // The window menu's number of the window the keyboard is in.
         {"Alt+W, 1", {QStringLiteral("Alt+W"), QStringLiteral("1")}},
         {"Alt+T, Escape, Alt+W, 1", {QStringLiteral("Alt+T"), QStringLiteral("Esc"), QStringLiteral("Alt+W"), QStringLiteral("1")}},
@@ -451,6 +458,80 @@ void TestFocus::menuGivesTheCellBack()
     QVERIFY(typed && sp->isAncestorOf(typed));
     QCOMPARE(typed->text(), QStringLiteral("7"));
     QCOMPARE(focusIn(w), next);
+}
+
+void TestFocus::menuKeepsWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("start");      // "col,row" of spList (row 0: the entry row)
+    QTest::addColumn<bool>("selected");      // the typed text selected, as a click into the cell leaves it
+    QTest::addColumn<QStringList>("keys");   // pressed with the cell open
+    const struct {
+        const char* name;
+        const char* form;
+        const char* start;
+    } cells[] = {
+        {"배차 및 출근 차량번호", "FSAttend_save", "4,0"},
+        {"유류출고 수량", "FSCarOil_save", "2,0"},
+        {"코스관리", "FBCos_save", "3,1"},
+        {"정비내역 내역", "FSRepair_save", "4,0"},
+    };
+    // Over titles with no drop-down (원격지원, 홈페이지, 종료) and back onto one that has it.
+    const struct {
+        const char* keys;
+        bool selected;
+    } ways[] = {
+        {"Alt+T, Esc, Esc", true},
+        {"Alt+T, Right, Right, Esc, Esc", false},
+        {"Alt+T, Right, Right, Esc, Esc", true},
+        {"Alt+W, Right, Esc, Esc", false},
+        {"Alt+W, Left, Esc, Esc", true},
+        {"Alt+T, Right, Right, Right, Esc, Esc", true},
+        {"Alt+T, Right, Left, Esc, Esc", false},
+    };
+    for (const auto& c : cells)
+        for (const auto& w : ways)
+            QTest::addRow("%s, %s%s", c.name, w.keys, w.selected ? ", text selected" : "")
+                << QString::fromLatin1(c.form) << QString::fromLatin1(c.start) << w.selected
+                << QString::fromLatin1(w.keys).split(QStringLiteral(", "));
+}
+
+// A menu walked over any titles of the menu bar and cancelled leaves the
+// cell being typed into as it was: its text, its selection, and the typing
+// going on there; the menu bar shows no highlight after.
+void TestFocus::menuKeepsWhatIsTyped()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, start);
+    QFETCH(bool, selected);
+    QFETCH(QStringList, keys);
+    FrmMain main;
+    QVERIFY(openInMain(main, form));
+    QWidget* w = FindOpenForm(form);
+    if (auto* repair = qobject_cast<FSRepair_save*>(w)) {
+        dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part, taxmode) "
+                                   "VALUES ('000101', '한빛정비', '한빛', 0, 1)"));
+        repair->ufCust->FindName(QStringLiteral("000101"), QStringLiteral("0"));
+        repair->ufCust_AfterFind(true);
+        settle();
+    }
+    focusCell(w, start);
+    settle();
+    QPointer<QLineEdit> le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(le);
+    QTest::keyClicks(le, QStringLiteral("31"));
+    if (selected) le->selectAll();
+    const QString at = focusIn(w);
+    pressKeys(&main, keys);
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(le && QApplication::focusWidget() == le);
+    QCOMPARE(focusIn(w), at);
+    QCOMPARE(le->text(), QStringLiteral("31"));
+    QCOMPARE(le->selectedText(), selected ? QStringLiteral("31") : QString());
+    pressKeys(&main, {QStringLiteral("5")});
+    QVERIFY(le && QApplication::focusWidget() == le);
+    QCOMPARE(le->text(), selected ? QStringLiteral("5") : QStringLiteral("315"));
+    QCOMPARE(main.menuBar()->activeAction(), nullptr);
 }
 
 QTEST_MAIN(TestFocus)

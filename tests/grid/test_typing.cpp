@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private slots:
     void enteredTextFitsTheCell();
     void figureEnteredIntoNumberCell_data();
     void figureEnteredIntoNumberCell();
+    void rightClickWhileComposing();
 };
 
 namespace {
@@ -256,6 +258,41 @@ void TestTyping::figureEnteredIntoNumberCell()
         QApplication::processEvents();
     }
     QCOMPARE(g.text(1, 1), cell);
+}
+
+// A right-click in a cell while a syllable is being composed puts the syllable
+// into the cell once, even when the input method sends it again on its reset,
+// and shows the editor's menu; Escape closes the menu only.
+void TestTyping::rightClickWhileComposing()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    QPointer<QLineEdit> le = openFirstCell(g);
+    QVERIFY(le);
+    typeAsKeys(le, QStringLiteral("31"));
+    QInputMethodEvent composing(QStringLiteral("정"), {});
+    QApplication::sendEvent(le, &composing);
+    const QPoint at(le->width() - 4, le->height() / 2);
+    QTest::mousePress(le, Qt::RightButton, {}, at);
+    QContextMenuEvent menuAt(QContextMenuEvent::Mouse, at, le->mapToGlobal(at));
+    QApplication::sendEvent(le, &menuAt);
+    QTest::mouseRelease(le, Qt::RightButton, {}, at);
+    QInputMethodEvent again;
+    again.setCommitString(QStringLiteral("정"));
+    QApplication::sendEvent(le, &again);
+    QVERIFY(le);
+    QCOMPARE(le->text(), QStringLiteral("31정"));
+    QMenu* menu = nullptr;
+    QVERIFY(QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(le && QApplication::focusWidget() == le);
+    QTest::keyClick(le, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(g.text(1, 1), QStringLiteral("31정"));
 }
 
 QTEST_MAIN(TestTyping)
