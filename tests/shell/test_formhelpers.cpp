@@ -368,11 +368,16 @@ void FormHelpersTest::tabInAShownList_data()
 {
     QTest::addColumn<bool>("editable");
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("lands");  // the control the focus goes to
+    QTest::addColumn<bool>("pickMovesFocus");  // as a yearly report's year list refreshes and focuses its grid
+    QTest::addColumn<QString>("lands");        // the control the focus goes to
     for (const bool editable : {false, true}) {
         const char* kind = editable ? "editable box" : "list box";
-        QTest::addRow("Tab, %s", kind) << editable << int(Qt::Key_Tab) << QStringLiteral("after");
-        QTest::addRow("Shift+Tab, %s", kind) << editable << int(Qt::Key_Backtab) << QStringLiteral("before");
+        QTest::addRow("Tab, %s", kind) << editable << int(Qt::Key_Tab) << false << QStringLiteral("after");
+        QTest::addRow("Shift+Tab, %s", kind) << editable << int(Qt::Key_Backtab) << false << QStringLiteral("before");
+        QTest::addRow("Tab, %s whose pick moves the focus", kind)
+            << editable << int(Qt::Key_Tab) << true << QStringLiteral("grid");
+        QTest::addRow("Shift+Tab, %s whose pick moves the focus", kind)
+            << editable << int(Qt::Key_Backtab) << true << QStringLiteral("grid");
     }
 }
 
@@ -382,19 +387,27 @@ void FormHelpersTest::tabInAShownList()
 {
     QFETCH(bool, editable);
     QFETCH(int, key);
+    QFETCH(bool, pickMovesFocus);
     QFETCH(QString, lands);
     QDialog dlg;
     auto* before = new QLineEdit(&dlg);
     auto* box = new QComboBox(&dlg);
     auto* after = new QLineEdit(&dlg);
+    auto* grid = new QLineEdit(&dlg);
+    auto* last = new QLineEdit(&dlg);
     before->setObjectName(QStringLiteral("before"));
     after->setObjectName(QStringLiteral("after"));
+    grid->setObjectName(QStringLiteral("grid"));
+    last->setObjectName(QStringLiteral("last"));
     auto* layout = new QVBoxLayout(&dlg);
-    for (QWidget* w : std::initializer_list<QWidget*>{before, box, after}) layout->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{before, box, after, grid, last}) layout->addWidget(w);
     box->setEditable(editable);
     box->addItems({QStringLiteral("1 대형"), QStringLiteral("2 중형"), QStringLiteral("3 소형")});
     QStringList picked;
-    connect(box, &QComboBox::activated, &dlg, [&picked, box](int i) { picked << box->itemText(i); });
+    connect(box, &QComboBox::activated, &dlg, [&picked, box, grid, pickMovesFocus](int i) {
+        picked << box->itemText(i);
+        if (pickMovesFocus) grid->setFocus();
+    });
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     box->setFocus();
@@ -404,6 +417,8 @@ void FormHelpersTest::tabInAShownList()
     QTest::keyClick(win, Qt::Key_Down);
     QTest::keyClick(win, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
     QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == lands);
+    QTest::qWait(50);  // a second move would come queued
+    QCOMPARE(QApplication::focusWidget()->objectName(), lands);
     QVERIFY(!box->view()->isVisible());
     QCOMPARE(box->currentText(), QStringLiteral("2 중형"));
     QCOMPARE(picked, QStringList{QStringLiteral("2 중형")});
