@@ -9,6 +9,7 @@
 #include "formregistry.h"
 #include "globals.h"
 #include "lookup.h"
+#include "mdbfunc.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "unwritablefolder.h"
