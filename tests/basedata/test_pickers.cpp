@@ -238,7 +238,7 @@ void TestPickers::busySearchIsNoNotFound()
     OtherPcLock other;
     QVERIFY(other.held());
     QString code = QStringLiteral("old");
-    QCOMPARE(SelectCust(QStringLiteral("가나"), code, QStringLiteral("0"), nullptr, 2, true), QString());
+    QCOMPARE(SelectCust(QStringLiteral("가나"), code, QStringLiteral("0"), nullptr, 2, false), QString());
     QVERIFY(code.isEmpty());
     QCOMPARE(env.messages.shown.size(), 2);
     QCOMPARE(env.messages.shown.first().text, DbBusyQuestion(true));
