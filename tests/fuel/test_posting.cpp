@@ -629,6 +629,7 @@ void TestPosting::busyWaitGivenUpSaidOnce()
     Transaction lock(other);
     QVERIFY(lock.ok());
     env.messages.answer(seam::kResCancel);
+    env.messages.answer(seam::kResCancel);  // for a second question, were one asked
     const PostResult r = InsertLine(header(), {QStringLiteral("0001"), 10, 1450, 14500, {}});
     QCOMPARE(r.status, PostStatus::Failed);
     QCOMPARE(env.messages.shown.size(), 2);
