@@ -122,7 +122,7 @@ SaveResult InsertBaseCode(const QString& sGroup, int nSubLen, QString& sSubCode,
             ExecuteSQLEx(QStringLiteral("INSERT INTO tvcode (code, name) VALUES (?, ?)"), {full, sName});
         if (!r.ok || r.affected < 1 || !tx.commit()) {
             tx.rollback();
-            ShowInfoMsg(kSaveFailed);
+            if (r.ok || !LastErrorIsDatabaseState()) ShowInfoMsg(kSaveFailed);
             return SaveResult::Failed;
         }
         return SaveResult::Saved;
@@ -138,7 +138,7 @@ SaveResult UpdateBaseCodeName(const QString& sCode, const QString& sName)
     const ExecResult r =
         ExecuteSQLEx(QStringLiteral("UPDATE tvcode SET name = ? WHERE code = ?"), {sName, sCode});
     if (!r.ok || r.affected < 1) {
-        ShowInfoMsg(kSaveFailed);
+        if (r.ok || !LastErrorIsDatabaseState()) ShowInfoMsg(kSaveFailed);
         return SaveResult::Failed;
     }
     return SaveResult::Saved;
@@ -194,7 +194,7 @@ SaveResult InsertOffice(const Office& o)
     const ExecResult r = ExecuteSQLEx(QStringLiteral("INSERT INTO tvoffice (code, name, bigo, hidden) VALUES (?, ?, ?, ?)"),
                                       {o.code, o.name, o.bigo, o.hidden ? 1 : 0});
     if (!r.ok || r.affected < 1) {
-        ShowInfoMsg(kSaveFailed);
+        if (r.ok || !LastErrorIsDatabaseState()) ShowInfoMsg(kSaveFailed);
         return SaveResult::Failed;
     }
     return SaveResult::Saved;
@@ -205,7 +205,7 @@ SaveResult UpdateOffice(const Office& o)
     const ExecResult r = ExecuteSQLEx(QStringLiteral("UPDATE tvoffice SET name = ?, bigo = ?, hidden = ? WHERE code = ?"),
                                       {o.name, o.bigo, o.hidden ? 1 : 0, o.code});
     if (!r.ok || r.affected < 1) {
-        ShowInfoMsg(kSaveFailed);
+        if (r.ok || !LastErrorIsDatabaseState()) ShowInfoMsg(kSaveFailed);
         return SaveResult::Failed;
     }
     return SaveResult::Saved;

@@ -90,6 +90,7 @@ int PickerBase::FindRecords(const QString& sFWord, const QString& param)
     txtinput->setText(sFWord);
     ApplyParam(param);
     const int n = Refresh_Sheet();
+    if (failed_) return -1;
     if (n == 1) m_sResult = ResultOfRow(1);
     if (n > 1 && m_bGridOutOfTabOnMany) spList->setFocusPolicy(Qt::ClickFocus);
     return n;
@@ -106,11 +107,13 @@ int PickerBase::Refresh_Sheet()
         if (!word.isEmpty() && fields_->SelCount() > 0) cond = fields_->GetSQL(word, condParams);
         SqlParams params;
         const QString sql = BuildQuery(cond, condParams, params);
+        ClearLastError();
         listparts::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
+        failed_ = LastError().number != 0;
         spList->setRedraw(true);
         if (spList->maxRows() > 0)
             spList->setActiveCell(m_nFirstCol, 1);
-        else if (running_)
+        else if (running_ && !failed_)
             listparts::ShowNoRowsNotice();
     });
     return spList->maxRows();
@@ -139,7 +142,7 @@ void PickerBase::SearchFromBox()
     running_ = true;
     if (Refresh_Sheet() > 0)
         spList->setFocus();
-    else
+    else if (!failed_)  // a failed query has said why in its box
         ShowInfoMsg(QStringLiteral("검색된 자료가 없습니다."));
 }
 

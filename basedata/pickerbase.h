@@ -37,7 +37,8 @@ public:
     // The picker's own search-field list (loaded with the picker, never shown by it alone).
     FrmFindFldList& findFields() { return *fields_; }
 
-    // Runs the query of the search box; the number of rows (0 after a failed query).
+    // Runs the query of the search box; the number of rows (0 after a failed
+    // query, which FindRecords gives as -1).
     int Refresh_Sheet();
     // Takes the active row (select button, Enter or double-click on a row).
     void btnSel_Click();
@@ -78,4 +79,5 @@ protected:
     QString m_sResult;
     FrmFindFldList* fields_ = nullptr;
     bool running_ = false;
+    bool failed_ = false;  // the last search's query failed (its box shown)
 };

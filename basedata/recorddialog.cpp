@@ -570,7 +570,7 @@ bool RecordDialog::runStatement(const QString& sql, const SqlParams& params)
     if (!m_bSaveInTransaction) {
         const ExecResult r = ExecuteSQLEx(sql, params);
         if (!r.ok || r.affected == 0) {
-            ShowInfoMsg(kSaveFailed);
+            if (r.ok || !LastErrorIsDatabaseState()) ShowInfoMsg(kSaveFailed);
             return false;
         }
         return AfterWrite();
@@ -581,7 +581,7 @@ bool RecordDialog::runStatement(const QString& sql, const SqlParams& params)
         const ExecResult r = ExecuteSQLEx(sql, params);
         if (!r.ok || r.affected == 0) {
             tx.rollback();
-            ShowInfoMsg(kSaveFailed);
+            if (r.ok || !LastErrorIsDatabaseState()) ShowInfoMsg(kSaveFailed);
             return false;
         }
         if (!AfterWrite()) return false;  // rolled back as the guard ends

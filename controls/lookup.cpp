@@ -89,7 +89,8 @@ int SelectFromPicker(const QString& sKind, const QString& sPickerForm, const QSt
     const auto factory = pickers().value(sPickerForm);
     std::unique_ptr<IPicker> picker = factory ? factory() : nullptr;
     const int count = picker ? picker->FindRecords(sFWord, sFindParam) : 0;
-    if (count <= 0) {
+    if (count < 0) return 1;  // a failed search is no "not found"
+    if (count == 0) {
         if (bAddNew) return 0;
         ShowInfoMsg(sFWord.isEmpty()
                         ? QStringLiteral("등록된 ") + sKind + QStringLiteral("이(가) 없습니다.")

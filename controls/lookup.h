@@ -23,6 +23,7 @@ public:
     // Puts the word into the picker's search box and searches (an empty word
     // lists everything the picker offers); param is the second search
     // argument, empty for none. With exactly one row, Result is that row's.
+    // -1: the query failed and its box has said why.
     virtual int FindRecords(const QString& sFWord, const QString& param) = 0;
     // Key, NUL, display name (products add NUL and their standard, 규격); empty
     // until a row is taken; stays readable after the picker closed itself.
@@ -56,8 +57,9 @@ void ClearLookupRegistry();
 inline QString InsaRegisterMenuKey() { return QStringLiteral("FBInsa_admin"); }
 inline QString CarRegisterMenuKey() { return QStringLiteral("FBCar_admin"); }
 
-// 1 when the lookup is settled (chosen, closed without a choice, or the user
-// was told nothing matches), 0 when nothing matches and bAddNew is set.
+// 1 when the lookup is settled (chosen, closed without a choice, the user
+// was told nothing matches, or the search failed with its box shown), 0 when
+// nothing matches and bAddNew is set.
 int SelectFromPicker(const QString& sKind, const QString& sPickerForm, const QString& sFWord,
                      QString& sCode, QString& sRetName, QWidget* frmOwner, int nPosMode, bool bAddNew,
                      const QString& sFindParam = QString());

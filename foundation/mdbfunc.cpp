@@ -41,6 +41,7 @@ void writeSqlLog(const QString& sql)
 
 void showOpenError(const DbError& e, const QString& sql)
 {
+    SetLastError(e);  // a caller tells a failed query from one that found nothing
     const QString known = DbFaultText(e);
     if (!known.isEmpty()) {
         seam::messages().show(known, AppTitle(), seam::kOkOnly | seam::kExclamation);

@@ -24,7 +24,8 @@ bool AdoConnect(SqliteDb& oConn, const QString& sDataSource, const QString& sPas
 // Version of the linked database engine (SQLCipher); empty when it is not SQLCipher.
 QString GetMDACVersion();
 
-// Row count, or -1 after its own error box.
+// Row count, or -1 after its own error box. The query procedures' boxes
+// leave their fault in LastError().
 int OpenRecordset(Recordset& oRS, const QString& sSQL, const SqlParams& params = {});
 bool AdoOpenRecordset(SqliteDb& oConn, Recordset& oRS, const QString& sSQL,
                       const SqlParams& params = {});

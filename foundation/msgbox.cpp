@@ -6,6 +6,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
+
 QString g_sAppName = QStringLiteral("로벤장부II");
 
 QString AppTitle() { return QStringLiteral("인사관리"); }
@@ -44,7 +46,7 @@ int AskYesNoCancel(const QString& sMsg, const QString& sTitle, int nStyleAdd)
 }
 
 void SetLastError(int number, const QString& description) { errState() = ErrState{number, description}; }
-void SetLastError(const DbError& e) { errState() = ErrState{e.number, e.description, e.engine}; }
+void SetLastError(const DbError& e) { errState() = ErrState{e.number, e.description, e.engine, e.file}; }
 void ClearLastError() { errState() = ErrState{}; }
 ErrState LastError() { return errState(); }
 
@@ -53,6 +55,7 @@ void ShowErrMsg(const QString& sMsg)
     const ErrState e = errState();
     DbError fault(e.number, e.description);
     fault.engine = e.engine;
+    fault.file = e.file;
     const QString text = sMsg + QStringLiteral("\r\n오류번호 : ") + QString::number(e.number)
                          + QStringLiteral("\r\n오류내용 : ") + DbFaultReason(fault);
     seam::messages().show(text, QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
@@ -85,8 +88,12 @@ QString DbFaultText(const DbError& e)
                + QStringLiteral("저장하던 내용은 취소되었습니다. 디스크나 네트워크 연결을 확인하세요.");
     case SQLITE_READONLY:
         if (g_bDBReadOnly) return QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.");
+        [[fallthrough]];
+    case SQLITE_CANTOPEN:
+        // A folder the program may not write keeps the engine from making its journal there.
         return QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.") + nl
-               + QStringLiteral("파일과 폴더의 쓰기 권한을 확인하세요.");
+               + QStringLiteral("파일과 폴더의 쓰기 권한을 확인하세요.")
+               + (e.file.isEmpty() ? QString() : nl + QDir::toNativeSeparators(e.file));
     case SQLITE_CONSTRAINT:
         // Every CHECK of the schema is a column's length: say so, never the engine's text.
         if (e.number == SQLITE_CONSTRAINT_CHECK)
@@ -101,6 +108,40 @@ QString DbFaultReason(const DbError& e)
 {
     const QString text = DbFaultText(e);
     return text.isEmpty() ? e.description : text;
+}
+
+bool DbFaultKeepsInput(const DbError& e)
+{
+    const int primary = e.number & 0xff;
+    return e.engine && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
+namespace {
+DbError lastFault()
+{
+    const ErrState& s = errState();
+    DbError e(s.number, s.description);
+    e.engine = s.engine;
+    e.file = s.file;
+    return e;
+}
+}  // namespace
+
+bool LastErrorKeepsInput() { return DbFaultKeepsInput(lastFault()); }
+
+bool LastErrorIsDatabaseState()
+{
+    const DbError e = lastFault();
+    if (!e.engine) return false;
+    switch (e.number & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN: return true;
+    default: return false;
+    }
 }
 
 void ShowDbErrorBox(const DbError& e)

@@ -17,6 +17,7 @@ struct ErrState {
     int number = 0;
     QString description;
     bool engine = false;  // number is the engine's code
+    QString file;         // the database file of an engine fault
 };
 void SetLastError(int number, const QString& description);
 void SetLastError(const DbError& e);
@@ -38,12 +39,22 @@ void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kin
                   const QString& object);
 // The one mapping from an engine fault to its Korean cause: another PC
 // saving (busy, locked), disk full, a read or write fault (I/O), a write
-// refused (read-only; a database the program opened read-only says so),
+// refused (read-only, or its journal cannot be made beside it: the file is
+// named; a database the program opened read-only says so),
 // a value over its column's length (a CHECK).
 // Empty for other faults and for the program's own numbers.
 QString DbFaultText(const DbError& e);
 // The fault as a message names it: its Korean cause, else the engine's text.
 QString DbFaultReason(const DbError& e);
+// The fault's message tells the user that what was typed stays (another PC
+// saving): a screen keeps the typing then, to be saved again.
+bool DbFaultKeepsInput(const DbError& e);
+// The same for the error being handled (LastError()).
+bool LastErrorKeepsInput();
+// The error being handled is the database's state, not the values written
+// (another PC saving, disk full, I/O, a file or folder it cannot write): its
+// box has said all of it, and a caller adds no second box of its own.
+bool LastErrorIsDatabaseState();
 // The box of a statement the database refused: the Korean cause, else
 // "Error <n>: <description>".
 void ShowDbErrorBox(const DbError& e);

@@ -157,6 +157,8 @@ bool RowReader::next()
 {
     onRow_ = converted_ = false;
     if (!st_) return false;
+    db_->reading_ = sqlite3_stmt_readonly(st_) != 0;
+    db_->busyGivenUp_ = false;
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) {
         onRow_ = true;
@@ -265,6 +267,8 @@ bool SqliteDb::fail(DbError* err) const
         err->number = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
         err->description = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no connection");
         err->engine = db_ != nullptr;
+        err->file = db_ ? path_ : QString();
+        err->waitGivenUp = busyGivenUp_;
     }
     return false;
 }
@@ -275,8 +279,12 @@ DbBusyHooks& dbBusyHooks()
     return h;
 }
 
-QString DbBusyQuestion()
+QString DbBusyQuestion(bool reading)
 {
+    if (reading)
+        return QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽으려고 잠시 기다리는 중입니다.\r\n\r\n"
+                              "계속 기다리시겠습니까?\r\n"
+                              "(취소하면 자료를 읽지 않습니다.)");
     return QStringLiteral("다른 PC에서 자료를 저장하고 있어 잠시 기다리는 중입니다.\r\n\r\n"
                           "계속 기다리시겠습니까?\r\n"
                           "(취소하면 저장하지 않으며, 입력한 내용은 그대로 남습니다.)");
@@ -298,11 +306,14 @@ int SqliteDb::busyHandler(void* self, int count)
         db->endBusyWait();  // the question gets the normal pointer
         const DbBusyHooks& h = dbBusyHooks();
         const bool again = h.askRetry ? h.askRetry()
-                                      : seam::messages().show(DbBusyQuestion(), AppTitle(),
+                                      : seam::messages().show(DbBusyQuestion(db->reading_), AppTitle(),
                                                               seam::kRetryCancel | seam::kExclamation
                                                                   | seam::kDefaultButton2)
                                             == seam::kResRetry;
-        if (!again) return 0;
+        if (!again) {
+            db->busyGivenUp_ = true;
+            return 0;
+        }
         db->busyWaitedMs_ = 0;
     }
     if (!db->busyShown_) {
@@ -436,11 +447,14 @@ bool SqliteDb::prepare(const QString& sql, const SqlParams& params, sqlite3_stmt
         return false;
     }
     const QByteArray s = sql.toUtf8();
+    reading_ = true;  // preparing reads the schema
+    busyGivenUp_ = false;
     if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(*st);
         *st = nullptr;
         return fail(err);
     }
+    reading_ = sqlite3_stmt_readonly(*st) != 0;
     if (sqlite3_bind_parameter_count(*st) != params.size()) {
         sqlite3_finalize(*st);
         *st = nullptr;
@@ -498,11 +512,15 @@ bool SqliteDb::execScript(const QString& sql, DbError* err)
         return false;
     }
     char* msg = nullptr;
+    reading_ = false;
+    busyGivenUp_ = false;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg);
     endBusyWait();
     if (rc != SQLITE_OK) {
         if (err) {
             err->engine = true;
+            err->file = path_;
+            err->waitGivenUp = busyGivenUp_;
             err->number = sqlite3_extended_errcode(db_);
             err->description = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errmsg(db_));
         }

@@ -24,6 +24,8 @@ struct DbError : std::exception {
     int number = 0;         // the engine's extended result code (or our own number)
     QString description;
     bool engine = false;    // number is the engine's code (busy, disk full, ...)
+    QString file;           // the database file of an engine fault
+    bool waitGivenUp = false;  // busy: the user gave up waiting on another PC when asked
     DbError() = default;
     DbError(int n, QString d) : number(n), description(std::move(d)) {}
     const char* what() const noexcept override { return "database error"; }
@@ -178,6 +180,9 @@ private:
     static int busyHandler(void* self, int count);
     void endBusyWait();
     bool fail(DbError* err) const;
+    // The statement being stepped only reads: the wait question says so.
+    bool reading_ = false;
+    bool busyGivenUp_ = false;
     qint64 busyWaitedMs_ = 0;
     bool busyShown_ = false;
     sqlite3* db_ = nullptr;
@@ -194,8 +199,9 @@ struct DbBusyHooks {
     std::function<bool()> askRetry;
 };
 DbBusyHooks& dbBusyHooks();
-// The question asked when another PC holds the database.
-QString DbBusyQuestion();
+// The question asked when another PC holds the database; a statement that
+// only reads (a list, a report) is not saving anything of the user's.
+QString DbBusyQuestion(bool reading = false);
 
 // BEGIN IMMEDIATE on construction (a SAVEPOINT when a transaction is already
 // open), ROLLBACK in the destructor unless commit() succeeded.

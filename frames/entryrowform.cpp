@@ -16,6 +16,7 @@
 #include "spreadservices.h"
 #include "waitcursor.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -158,7 +159,7 @@ EntryRowForm::EntryRowForm(const Design& design, QWidget* parent) : QWidget(pare
         spList->committing([this] { btnExcel_Click(); }));
     connect(spList, &grid::SpreadGrid::editMode, this, [this](int col, int row, int mode, bool changed) {
         if (mode != 0 || busy_ || closing_) return;
-        if (!changed && !RuleWithoutChange(col, row)) return;
+        if (!changed && !RuleWithoutChange(col, row) && !IsKept(col, row)) return;
         OnCellLeft(col, row, spList->editOldText());
     });
     listparts::AddGridMenu(this, spList);
@@ -278,6 +279,7 @@ QString EntryRowForm::RowKey(int row) const
 
 void EntryRowForm::ClearList()
 {
+    kept_.clear();
     listed_ = false;
     spList->setMaxRows(0);
     UpdateTotals();
@@ -291,6 +293,7 @@ int EntryRowForm::Refresh_Sheet()
     }
     busy_ = true;
     listed_ = false;
+    kept_.clear();
     int n = 0;
     WhileWaiting([&] {
         spList->setMaxRows(0);
@@ -351,27 +354,42 @@ template <typename F> EntryRowForm::WriteResult EntryRowForm::InTransaction(F&& 
     try {
         Transaction tx(*g_oConn);
         if (!tx.ok()) {
+            SetLastError(tx.error());
             ShowFaultBox(tx.error(), QStringLiteral("InTransaction"), QStringLiteral("Form"), objectName());
             return WriteResult::failed();
         }
         WriteResult r = write();
         if (r.status != WriteStatus::Ok) return r;  // rolled back by the guard
         if (!tx.commit()) {
+            SetLastError(tx.error());
             ShowFaultBox(tx.error(), QStringLiteral("InTransaction"), QStringLiteral("Form"), objectName());
             return WriteResult::failed();
         }
         return r;
     } catch (const DbError& e) {
+        SetLastError(e);
         ShowFaultBox(e, QStringLiteral("InTransaction"), QStringLiteral("Form"), objectName());
         return WriteResult::failed();
     }
+}
+
+bool EntryRowForm::IsKept(int col, int row) const
+{
+    return std::any_of(kept_.cbegin(), kept_.cend(), [&](const KeptEdit& k) { return k.col == col && k.row == row; });
+}
+
+std::optional<EntryRowForm::KeptEdit> EntryRowForm::TakeKept(int col, int row)
+{
+    for (qsizetype i = 0; i < kept_.size(); ++i)
+        if (kept_[i].col == col && kept_[i].row == row) return kept_.takeAt(i);
+    return std::nullopt;
 }
 
 void EntryRowForm::CommitCell(int col, int row, const QString& text)
 {
     const QString old = spList->text(col, row);
     spList->sheet()->enterText(col, row, text);   // as typed: a number cell keeps to its range
-    if (text != old || RuleWithoutChange(col, row)) OnCellLeft(col, row, old);
+    if (text != old || RuleWithoutChange(col, row) || IsKept(col, row)) OnCellLeft(col, row, old);
 }
 
 void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
@@ -379,23 +397,35 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
     if (row <= 0 || row > spList->maxRows() || !listed_ || closing_) return;
     busy_ = true;
     const QPoint current = CurrentCell();
-    CellEdit e{col, row, oldText, spList->text(col, row), {}};
+    // A kept cell is saved again against what is stored.
+    const std::optional<KeptEdit> kept = TakeKept(col, row);
+    const QString stored = kept ? kept->oldText : oldText;
+    CellEdit e{col, row, stored, spList->text(col, row), {}};
     // The companions' texts before the edit, to restore them with the cell.
     const auto restore = [&](const QMap<int, QString>& before) {
-        spList->setText(col, row, oldText);
+        spList->setText(col, row, stored);
         ApplyCells(row, before);
     };
     if (!CheckCell(e)) {
-        spList->setText(col, row, oldText);
+        restore(kept ? kept->before : QMap<int, QString>());
         spList->refuseEdit();
         busy_ = false;
         return;
     }
-    QMap<int, QString> before;
+    QMap<int, QString> before = kept ? kept->before : QMap<int, QString>();
     for (auto it = e.companions.cbegin(); it != e.companions.cend(); ++it)
-        before.insert(it.key(), spList->text(it.key(), row));
+        if (!before.contains(it.key())) before.insert(it.key(), spList->text(it.key(), row));
     spList->setText(col, row, e.text);
     ApplyCells(row, e.companions);
+    // The box of a save given up while another PC saved says the typing
+    // stays: the cell keeps it, to be saved when it is left again.
+    const auto keepTyping = [&] {
+        kept_.append(KeptEdit{col, row, stored, before});
+        spList->setActiveCell(col, row);
+        spList->refuseEdit();
+        spList->setFocus();
+    };
+    ClearLastError();
 
     if (IsEntryRow(row)) {
         if (!EntryRowReady(row)) {
@@ -404,13 +434,19 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         }
         const WriteResult r = InTransaction([&] { return InsertLine(row); });
         if (r.status == WriteStatus::Ok) {
+            // Stored with the line.
+            kept_.removeIf([row](const KeptEdit& k) { return k.row == row; });
             spList->setText(design_.keyCol, row, r.key);
             ApplyCells(row, r.derived);
             AddEntryRow();
             RestoreCurrentCell(current);
             ShowSpreadLastRow(spList);
+        } else if (r.status == WriteStatus::Failed && LastErrorKeepsInput()) {
+            keepTyping();
         } else {
-            if (r.status != WriteStatus::Refused) ShowWarnMsg(QStringLiteral("자료 저장중 오류가 발생했습니다."));
+            // A database that cannot take the line is said once, by its box.
+            if (r.status != WriteStatus::Refused && !LastErrorIsDatabaseState())
+                ShowWarnMsg(QStringLiteral("자료 저장중 오류가 발생했습니다."));
             restore(before);
             spList->refuseEdit();
             spList->setFocus();
@@ -441,8 +477,13 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         ReloadLine(row);
         RestoreCurrentCell(current);
         break;
-    case WriteStatus::Refused:
     case WriteStatus::Failed:
+        if (LastErrorKeepsInput()) {
+            keepTyping();
+            break;
+        }
+        [[fallthrough]];
+    case WriteStatus::Refused:
         restore(before);
         spList->refuseEdit();
         break;
@@ -513,6 +554,9 @@ bool EntryRowForm::DeleteRow(int row)
         return false;
     }
     spList->sheet()->deleteRows(row, 1);
+    kept_.removeIf([row](const KeptEdit& k) { return k.row == row; });
+    for (KeptEdit& k : kept_)
+        if (k.row > row) --k.row;
     spList->viewport()->update();
     RestoreCurrentCell(current);
     ShowPopNotice(QStringLiteral("자료를 삭제하였습니다."), 500, 1, 0xFFFF00);

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QPoint>
 #include <QWidget>
+#include <optional>
 
 class QHBoxLayout;
 class QPushButton;
@@ -161,6 +162,19 @@ private:
     void ApplyCells(int row, const QMap<int, QString>& cells);
     // Re-reads a line after a write found it changed; drops it when it is gone.
     void ReloadLine(int row);
+
+    // A cell whose save was given up while another PC saved: it keeps what
+    // was typed, as the box says, and leaving it again saves it, changed or not.
+    struct KeptEdit {
+        int col = 0;
+        int row = 0;
+        QString oldText;                 // the text stored before the edit
+        QMap<int, QString> before;       // the companions' texts before it
+    };
+    QList<KeptEdit> kept_;
+    bool IsKept(int col, int row) const;
+    // Takes the cell's kept edit out of the list.
+    std::optional<KeptEdit> TakeKept(int col, int row);
 
     FormGeometryMark mark_;
     bool listed_ = false;

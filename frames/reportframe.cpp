@@ -287,17 +287,19 @@ int ReportForm::Refresh_Sheet()
     WhileWaiting([&] {
         spList->setMaxRows(0);
         spList->setRedraw(false);
+        ClearLastError();
         try {
             n = Fill();
         } catch (const DbError& e) {
             // A data library's query failed: nothing half-filled stays listed.
+            SetLastError(e);
             ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
             spList->setMaxRows(0);
         }
         AfterCount(n);
         if (n > 0)
             AddTotals();
-        else if (isVisible())
+        else if (isVisible() && LastError().number == 0)  // a failed query's box has said why
             listparts::ShowNoRowsNotice();
         spList->setRedraw(true);
         // The values listed may widen columns past the width the window opened with.

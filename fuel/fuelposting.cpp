@@ -100,7 +100,8 @@ PostResult runPosting(const std::function<Outcome()>& body, const std::function<
                 keyRetried = true;
                 continue;
             }
-            if (isBusy(e)) {
+            // A wait the user gave up when asked is not asked about again.
+            if (isBusy(e) && !e.waitGivenUp) {
                 const QString text = QStringLiteral("다른 PC에서 자료를 저장하고 있어 저장하지 못했습니다.\r\n"
                                                     "다시 시도하시겠습니까?");
                 if (seam::messages().show(text, g_sAppName, seam::kRetryCancel | seam::kExclamation)

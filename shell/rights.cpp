@@ -27,7 +27,7 @@ bool PassAuthority(const QString& sMenuKey, const QString& sMenuTitle)
         Recordset rs;
         const int n = OpenRecordset(
             rs, QStringLiteral("SELECT menuid, menuname, bigo FROM app_menu WHERE menuname = ?"), {key});
-        if (n < 0) throw DbError(3021, QStringLiteral("No current record."));
+        if (n < 0) return false;  // its box has said why (another PC saving, ...)
         if (n == 0) {
             const ExecResult r = ExecuteSQLEx(QStringLiteral("INSERT INTO app_menu (menuname, bigo) VALUES (?, ?)"),
                                               {key, sMenuTitle});

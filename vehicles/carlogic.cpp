@@ -319,6 +319,8 @@ SaveResult SaveCar(int mode, CarRecord& rec)
         }
     } catch (const DbError& e) {
         showDbError(e);
+        // A database that cannot take the save is said once, by that box.
+        if (LastErrorIsDatabaseState()) return res;
         // Nothing of the vehicle is kept, so no customer-less vehicle is left behind.
         if (customerStep && mode == 1)
             ShowInfoMsg(kCustFailed + QStringLiteral("\r\n차량 자료도 저장되지 않았습니다."));

@@ -1,5 +1,6 @@
 #include "basedatalogic.h"
 #include "fixture.h"
+#include "otherpclock.h"
 #include "search.h"
 
 using namespace basedata;
@@ -15,6 +16,7 @@ private slots:
     void deleteRefusedWhileInUse();
     void deleteMissingCodeWarns();
     void officeSaveAndDelete();
+    void busySaveSaidOnce();
     void custQuery_data();
     void custQuery();
     void prodQuery();
@@ -174,6 +176,23 @@ void TestLogic::officeSaveAndDelete()
     fixture::exec(QStringLiteral("DELETE FROM tvattend"));
     QCOMPARE(DeleteOffice(2), DeleteResult::Deleted);
     QCOMPARE(fixture::count(QStringLiteral("tvoffice"), QStringLiteral("code = 2")), 0);
+    DBTerminate();
+}
+
+// Another PC saving: a base-code or workplace save given up says so once.
+void TestLogic::busySaveSaidOnce()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('101', '가')"));
+    OtherPcLock other;
+    QVERIFY(other.held());
+    QCOMPARE(UpdateBaseCodeName(QStringLiteral("101"), QStringLiteral("나")), SaveResult::Failed);
+    QCOMPARE(UpdateOffice({1, QStringLiteral("x"), {}, false}), SaveResult::Failed);
+    QCOMPARE(env.messages.shown.size(), 4);  // each: the wait question, then its outcome
+    QVERIFY(!env.messages.saw(QStringLiteral("수정된 내용이 없거나")));
+    other.release();
+    QCOMPARE(fixture::count(QStringLiteral("tvcode"), QStringLiteral("name = '가'")), 1);
     DBTerminate();
 }
 

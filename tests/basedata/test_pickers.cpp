@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "frmfindfldlist.h"
 #include "lookup.h"
+#include "otherpclock.h"
 #include "programfolder.h"
 #include "spreadgrid.h"
 
@@ -23,6 +24,7 @@ private slots:
     void searchFieldChoiceOpensOnShiftF3();
     void gridRowsWrapAround();
     void failedQueryBoxAfterWait();
+    void busySearchIsNoNotFound();
 
 private:
     void fill();
@@ -219,10 +221,37 @@ void TestPickers::failedQueryBoxAfterWait()
     fill();
     FBCust_sel p;
     fixture::exec(QStringLiteral("ALTER TABLE customer RENAME TO customer_gone"));
-    QCOMPARE(p.FindRecords(QStringLiteral("가"), QStringLiteral("0")), 0);
+    QCOMPARE(p.FindRecords(QStringLiteral("가"), QStringLiteral("0")), -1);
     QVERIFY(env.messages.saw(QStringLiteral("customer")));
     QVERIFY(!env.messages.anyUnderWaitCursor());
     QVERIFY(!QApplication::overrideCursor());
+    DBTerminate();
+}
+
+// Another PC saving while a lookup searches: giving up the wait says so once,
+// never that the customer is not registered.
+void TestPickers::busySearchIsNoNotFound()
+{
+    TestEnv env;
+    fixture::open(env);
+    fill();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    QString code = QStringLiteral("old");
+    QCOMPARE(SelectCust(QStringLiteral("가나"), code, QStringLiteral("0"), nullptr, 2, false), QString());
+    QVERIFY(code.isEmpty());
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown.first().text, DbBusyQuestion(true));
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    QVERIFY(env.modal.opened.isEmpty());
+    // The picker's own search box alike.
+    env.messages.shown.clear();
+    FBCust_sel p;
+    p.txtinput->setText(QStringLiteral("가나"));
+    p.SearchFromBox();
+    QCOMPARE(env.messages.shown.size(), 2);
+    QVERIFY(!env.messages.saw(QStringLiteral("검색된 자료가 없습니다.")));
+    QVERIFY(env.notice.shown.isEmpty());
     DBTerminate();
 }
 

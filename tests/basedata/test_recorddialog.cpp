@@ -2,6 +2,7 @@
 // field kind's load and save, a stored value missing from its list, a load
 // that fails, the first focus, the tab order and the date checks before a save.
 #include "fixture.h"
+#include "otherpclock.h"
 #include "recorddialog.h"
 #include "zndate.h"
 #include "zntext.h"
@@ -172,6 +173,7 @@ private slots:
     void failedLoadSavesNothing_data();
     void failedLoadSavesNothing();
     void missingRowFailsAtSave();
+    void busyDatabaseSaidOnce();
     void firstFocus();
     void tabAndEnterFollowTheTable();
     void refusedDateStoresNothing_data();
@@ -342,6 +344,24 @@ void TestRecordDialog::missingRowFailsAtSave()
     dlg.id->SetText(QStringLiteral("3"));
     QVERIFY(!dlg.btnSave_Click());
     QCOMPARE(env->messages.last(), QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    QCOMPARE(fixture::count(QStringLiteral("tvsample")), 0);
+}
+
+// Another PC saving: giving up the wait says so once, and the dialog keeps
+// what was typed.
+void TestRecordDialog::busyDatabaseSaidOnce()
+{
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    dlg.id->SetText(QStringLiteral("5"));
+    dlg.txt->SetText(QStringLiteral("새"));
+    OtherPcLock other;
+    QVERIFY(other.held());
+    QVERIFY(!dlg.btnSave_Click());
+    QCOMPARE(env->messages.shown.size(), 2);
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    QCOMPARE(dlg.txt->Text(), QStringLiteral("새"));
+    other.release();
     QCOMPARE(fixture::count(QStringLiteral("tvsample")), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "fakeseams.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "unwritablefolder.h"
 #include "appglobals.h"
 
 #include <QDir>
@@ -29,6 +30,8 @@ private slots:
     void diskFull();
     void boxesWithoutTitleOfTheirOwn();
     void overlongValueSaysItsCause();
+    void unwritableDatabaseSaysItsCause();
+    void busyReadAsksAboutReading();
 };
 
 namespace {
@@ -481,6 +484,62 @@ void TestDb::overlongValueSaysItsCause()
     QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'a')")), 1);
     QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'b')")), 0);
     QVERIFY(env.messages.last().startsWith(QStringLiteral("Error ")));
+    DBTerminate();
+}
+
+// A folder the program may not write: the engine cannot make its journal
+// there, and every box says so in Korean, naming the file.
+void TestDb::unwritableDatabaseSaysItsCause()
+{
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    QVERIFY(DBConnect(path, pw));
+    const QString said = QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.\r\n"
+                                        "파일과 폴더의 쓰기 권한을 확인하세요.\r\n")
+                         + QDir::toNativeSeparators(path);
+    {
+        UnwritableFolder folder(env.home());
+        QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'a')")), 0);
+        try {
+            RunWithKeyRetry([] { Conn().execOrThrow(QStringLiteral("INSERT INTO tvcode VALUES ('02', 'b')")); });
+            QFAIL("stored");
+        } catch (const DbError& fault) {
+            ShowFaultBox(fault, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), QStringLiteral("FBCode_save"));
+        }
+    }
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown.first().text, said);
+    QCOMPARE(env.messages.shown.first().title, AppTitle());
+    QCOMPARE(env.messages.last(), said);
+    ShowErrMsg(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."));
+    QVERIFY(env.messages.last().endsWith(QStringLiteral("오류내용 : ") + said));
+    QCOMPARE(GetRecordCount(QStringLiteral("tvcode")), 0);
+    DBTerminate();
+}
+
+// Another PC holds the database while a list reads: the wait question says
+// that nothing is being saved; giving up says so once.
+void TestDb::busyReadAsksAboutReading()
+{
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    QVERIFY(DBConnect(path, pw));
+    SqliteDb other;
+    DbError e;
+    QVERIFY(other.open(path, pw, false, false, &e));
+    QVERIFY(other.execScript(QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO tvcode VALUES ('X1', 'other')"), &e));
+    env.messages.answer(seam::kResCancel);
+    Recordset rs;
+    QCOMPARE(OpenRecordset(rs, QStringLiteral("SELECT code FROM tvcode")), -1);
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown.first().text, DbBusyQuestion(true));
+    QVERIFY(!DbBusyQuestion(true).contains(QStringLiteral("저장하지 않으며")));
+    QVERIFY(DbBusyQuestion(true).contains(QStringLiteral("읽지 않습니다")));
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    QVERIFY(other.execScript(QStringLiteral("COMMIT"), &e));
+    other.close();
     DBTerminate();
 }
 

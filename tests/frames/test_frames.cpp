@@ -9,13 +9,17 @@
 #include "keytyping.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "otherpclock.h"
+#include "unwritablefolder.h"
 #include "printedpdf.h"
 #include "reportframe.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "znterm.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -269,6 +273,9 @@ private slots:
     void entryChangedElsewhere_data();
     void entryChangedElsewhere();
     void entryPostingFailureRollsBack();
+    void entryBusyKeepsTyping();
+    void reportBusyAsksAboutReading();
+    void entryUnwritableSaidOnce();
     void entryDelete_data();
     void entryDelete();
     void entryTotalsAndExport();
@@ -685,6 +692,77 @@ void TestFrames::entryPostingFailureRollsBack()
     QVERIFY(env->messages.saw(QStringLiteral("자료 저장중 오류가 발생했습니다.")));
     QCOMPARE(f.spList->text(2, entry), QString());
     QVERIFY(f.IsEntryRow(entry));
+}
+
+// Another PC saving: a save given up says so once, and the cell keeps what
+// was typed, as the box says; left again once the other PC is done, it is stored.
+void TestFrames::entryBusyKeepsTyping()
+{
+    SampleEntry f;
+    f.Refresh_Sheet();
+    env->messages.shown.clear();
+    const int entry = f.EntryRow();
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        f.CommitCell(2, 1, QStringLiteral("휘발유"));
+        QCOMPARE(env->messages.shown.size(), 2);
+        QCOMPARE(env->messages.shown.first().text, DbBusyQuestion());
+        QVERIFY(env->messages.last().contains(QStringLiteral("입력한 내용은 그대로 있으니")));
+        QCOMPARE(f.spList->text(2, 1), QStringLiteral("휘발유"));
+        QCOMPARE(f.spList->activeRow(), 1);
+        QCOMPARE(f.spList->activeCol(), 2);
+        f.CommitCell(2, entry, QStringLiteral("등유"));
+        QCOMPARE(env->messages.shown.size(), 4);
+        QCOMPARE(f.spList->text(2, entry), QStringLiteral("등유"));
+        QVERIFY(f.IsEntryRow(entry));
+    }
+    QCOMPARE(dbfix::count(QStringLiteral("t_line"), QStringLiteral("name IN ('휘발유', '등유')")), 0);
+    f.CommitCell(2, 1, QStringLiteral("휘발유"));
+    QCOMPARE(dbfix::count(QStringLiteral("t_line"), QStringLiteral("seq = 1 AND name = '휘발유'")), 1);
+    f.CommitCell(2, entry, QStringLiteral("등유"));
+    QCOMPARE(dbfix::count(QStringLiteral("t_line"), QStringLiteral("name = '등유'")), 1);
+    QVERIFY(f.IsEntryRow(entry + 1));
+    QCOMPARE(env->messages.shown.size(), 4);
+}
+
+// Another PC saving while a report lists: the wait question speaks of
+// reading, and giving it up says so once, never that nothing was found.
+void TestFrames::reportBusyAsksAboutReading()
+{
+    SampleReport f(reportDesign(false, ReportForm::Sort::DataOnly), false);
+    f.show();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    QTest::keyClick(&f, Qt::Key_F5);
+    QCOMPARE(env->messages.shown.size(), 2);
+    QCOMPARE(env->messages.shown.first().text, DbBusyQuestion(true));
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    QVERIFY(env->notice.shown.isEmpty());
+    QCOMPARE(f.spList->maxRows(), 0);
+}
+
+// A database whose folder the program cannot write: one box says so, in
+// Korean, naming the file; nothing is stored and the cell shows what is.
+void TestFrames::entryUnwritableSaidOnce()
+{
+    SampleEntry f;
+    f.Refresh_Sheet();
+    env->messages.shown.clear();
+    const int entry = f.EntryRow();
+    {
+        UnwritableFolder folder(QFileInfo(Conn().path()).path());
+        f.CommitCell(2, entry, QStringLiteral("등유"));
+        f.CommitCell(2, 1, QStringLiteral("휘발유"));
+    }
+    QCOMPARE(env->messages.shown.size(), 2);
+    for (const auto& m : std::as_const(env->messages.shown)) {
+        QVERIFY(m.text.startsWith(QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.")));
+        QVERIFY(m.text.endsWith(QDir::toNativeSeparators(Conn().path())));
+    }
+    QCOMPARE(f.spList->text(2, 1), QStringLiteral("경유"));
+    QCOMPARE(f.spList->text(2, entry), QString());
+    QCOMPARE(dbfix::count(QStringLiteral("t_line")), 2);
 }
 
 void TestFrames::entryDelete_data()

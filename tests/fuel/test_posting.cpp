@@ -102,6 +102,7 @@ private slots:
     void writeChangingNoRow_data();
     void writeChangingNoRow();
     void busyDatabaseAsksToRetry();
+    void busyWaitGivenUpSaidOnce();
     void twoProcessesDrawCodesAtOnce();
 
     void registerLines();
@@ -615,6 +616,28 @@ void TestPosting::busyDatabaseAsksToRetry()
     lock.rollback();
     QCOMPARE(dbfix::count(QStringLiteral("sale")), 0);
     QCOMPARE(stock(kFuel, 1), kStock);
+}
+
+// The wait question given up: the save says so once, with no second question.
+void TestPosting::busyWaitGivenUpSaidOnce()
+{
+    TestEnv env;
+    openFixture(env);
+    SqliteDb other;
+    DbError e;
+    QVERIFY(other.open(Conn().path(), QString(), false, false, &e));
+    Transaction lock(other);
+    QVERIFY(lock.ok());
+    env.messages.answer(seam::kResCancel);
+    env.messages.answer(seam::kResCancel);  // for a second question, were one asked
+    const PostResult r = InsertLine(header(), {QStringLiteral("0001"), 10, 1450, 14500, {}});
+    QCOMPARE(r.status, PostStatus::Failed);
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown.first().text, DbBusyQuestion());
+    QVERIFY(env.messages.last().contains(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    QVERIFY(!env.messages.last().contains(QStringLiteral("다시 시도하시겠습니까?")));
+    lock.rollback();
+    QCOMPARE(dbfix::count(QStringLiteral("sale")), 0);
 }
 
 void TestPosting::twoProcessesDrawCodesAtOnce()

@@ -1,5 +1,6 @@
 #include "shellfixture.h"
 
+#include "otherpclock.h"
 #include "rights.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@ private slots:
     void titleKeptCurrentEvenWhenRefused();
     void keysIgnoreCase();
     void hasAuthorityIsSilent();
+    void busyDatabaseSaidOnce();
     void officeNames();
     void baseCodes();
     void comboFillers();
@@ -112,6 +114,23 @@ void RightsTest::hasAuthorityIsSilent()
     QVERIFY(!HasAuthority(QStringLiteral("FBNEVER_USED")));
     QVERIFY(env->messages.shown.isEmpty());
     QCOMPARE(GetRecordCount(QStringLiteral("app_menu"), QStringLiteral("menuname = 'FBNEVER_USED'")), 0);
+}
+
+// Another PC saving while a menu opens a screen: giving up the wait says so
+// once, and the check refuses without a fault of its own.
+void RightsTest::busyDatabaseSaidOnce()
+{
+    g_sUserCode = QStringLiteral("00");
+    QVERIFY(PassAuthority(QStringLiteral("FR61020"), QStringLiteral("[토반]차량별 주유집계")));
+    OtherPcLock other(kTestDBPassword);
+    QVERIFY(other.held());
+    env->messages.shown.clear();
+    env->messages.answer(seam::kResCancel);
+    QVERIFY(!PassAuthority(QStringLiteral("FR61020"), QStringLiteral("[토반]차량별 주유집계")));
+    QCOMPARE(env->messages.shown.size(), 2);
+    QCOMPARE(env->messages.shown.first().text, DbBusyQuestion(true));
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    QVERIFY(!env->messages.saw(QStringLiteral("Error")));
 }
 
 void RightsTest::officeNames()

@@ -9,14 +9,18 @@
 #include "formregistry.h"
 #include "globals.h"
 #include "lookup.h"
+#include "mdbfunc.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
+#include "unwritablefolder.h"
 #include "vehicleforms.h"
 #include "vehiclereports.h"
 #include "zndate.h"
 #include "zntext.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QAbstractItemView>
@@ -73,6 +77,7 @@ private slots:
     void figuresSavedAsShown_data();
     void figuresSavedAsShown();
     void editOfDeletedVehicle();
+    void unwritableDatabaseSaidOnce();
     void keptListValues();
     void limitsAreColumnLengths();
     void continuedEntryKeepsDatesAndWorkplace();
@@ -336,6 +341,23 @@ void TestCarDialog::editOfDeletedVehicle()
     QVERIFY(!d.btnSave_Click());
     QVERIFY(env->messages.saw(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.")));
     QCOMPARE(dbfix::count(QStringLiteral("delcar")), 1);
+}
+
+// A database whose folder the program cannot write: one box says so, in
+// Korean, naming the file.
+void TestCarDialog::unwritableDatabaseSaidOnce()
+{
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k1)));
+    d.htField(7)->SetText(QStringLiteral("유니버스 노블"));
+    {
+        UnwritableFolder folder(QFileInfo(Conn().path()).path());
+        QVERIFY(!d.btnSave_Click());
+    }
+    QCOMPARE(env->messages.shown.size(), 1);
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.")));
+    QVERIFY(env->messages.last().endsWith(QDir::toNativeSeparators(Conn().path())));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT carmodel FROM delcar WHERE code = ?"), {k1}), QStringLiteral("유니버스"));
 }
 
 void TestCarDialog::keptListValues()
