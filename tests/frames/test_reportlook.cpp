@@ -1,6 +1,7 @@
 // The report frame's look: the yellow workplace box and its list.
 #include "dbfixture.h"
 #include "globals.h"
+#include "listlook.h"
 #include "mdbfunc.h"
 #include "reportframe.h"
 
@@ -23,19 +24,6 @@ protected:
     QString BuildQuery(SqlParams&) override { return QStringLiteral("SELECT 1"); }
     void FillRow(int, const Recordset&) override {}
 };
-
-// The fill colour of the list's current item, as its open list shows it.
-QColor currentItemFill(QComboBox* box)
-{
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    QTest::qWait(50);
-    const QRect r = view->visualRect(view->currentIndex());
-    const QImage img = view->viewport()->grab().toImage();
-    const QColor c = img.pixelColor(r.left() + 2, r.center().y());
-    box->hidePopup();
-    return c;
-}
 
 }  // namespace
 
@@ -66,8 +54,8 @@ void TestReportLook::workplaceListHighlightStandard()
         QCOMPARE(yellow->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0x80));
         const QColor face = yellow->grab().toImage().pixelColor(6, yellow->height() / 2);
         QVERIFY2(face.red() > 230 && face.green() > 230 && face.blue() < 200, qPrintable(face.name()));
-        const QColor standard = currentItemFill(plain);
-        QCOMPARE(currentItemFill(yellow), standard);
+        const QColor standard = listlook::currentItemFill(plain);
+        QCOMPARE(listlook::currentItemFill(yellow), standard);
     }
     DBTerminate();
 }

@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "formregistry.h"
 #include "globals.h"
+#include "listlook.h"
 #include "lookup.h"
 #include "recorddialog.h"
 #include "programfolder.h"
@@ -54,18 +55,6 @@ void withoutCarDialog()
 void setPickerSetting(const QString& key, const QString& value)
 {
     SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), key, value);
-}
-
-// The fill of a list's current item as its open list shows it.
-QColor currentItemFill(QComboBox* box)
-{
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    QTest::qWait(50);
-    const QRect r = view->visualRect(view->currentIndex());
-    const QColor c = view->viewport()->grab().toImage().pixelColor(r.left() + 2, r.center().y());
-    box->hidePopup();
-    return c;
 }
 
 }  // namespace
@@ -414,7 +403,7 @@ void TestVehicleForms::yellowBoxHighlightReadable()
     yellow->setCurrentIndex(1);
     plain.setCurrentIndex(1);
     QCOMPARE(yellow->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0x80));
-    QCOMPARE(currentItemFill(yellow), currentItemFill(&plain));
+    QCOMPARE(listlook::currentItemFill(yellow), listlook::currentItemFill(&plain));
 }
 
 QTEST_MAIN(TestVehicleForms)
