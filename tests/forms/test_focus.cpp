@@ -88,6 +88,22 @@ bool openInMain(FrmMain& main, const QString& form)
     return true;
 }
 
+// The form opened in the main window, its lines ready to be typed (the repair
+// register takes its lines once a repairer is chosen).
+QWidget* openRegister(FrmMain& main, const QString& form)
+{
+    if (!openInMain(main, form)) return nullptr;
+    QWidget* w = FindOpenForm(form);
+    if (auto* repair = qobject_cast<FSRepair_save*>(w)) {
+        dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part, taxmode) "
+                                   "VALUES ('000101', '한빛정비', '한빛', 0, 1)"));
+        repair->ufCust->FindName(QStringLiteral("000101"), QStringLiteral("0"));
+        repair->ufCust_AfterFind(true);
+        settle();
+    }
+    return w;
+}
+
 // The form's grid spList with the keyboard on its cell "col,row" (row 0: the last row).
 grid::SpreadGrid* focusCell(QWidget* form, const QString& cell)
 {
@@ -434,16 +450,8 @@ void TestFocus::menuGivesTheCellBack()
     QFETCH(QStringList, keys);
     QFETCH(QString, next);
     FrmMain main;
-    QVERIFY(openInMain(main, form));
-    QWidget* w = FindOpenForm(form);
-    if (auto* repair = qobject_cast<FSRepair_save*>(w)) {
-        // Its lines are entered once a repairer is chosen.
-        dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part, taxmode) "
-                                   "VALUES ('000101', '한빛정비', '한빛', 0, 1)"));
-        repair->ufCust->FindName(QStringLiteral("000101"), QStringLiteral("0"));
-        repair->ufCust_AfterFind(true);
-        settle();
-    }
+    QWidget* w = openRegister(main, form);
+    QVERIFY(w);
     grid::SpreadGrid* sp = focusCell(w, start);
     settle();
     QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
@@ -506,15 +514,8 @@ void TestFocus::menuKeepsWhatIsTyped()
     QFETCH(bool, selected);
     QFETCH(QStringList, keys);
     FrmMain main;
-    QVERIFY(openInMain(main, form));
-    QWidget* w = FindOpenForm(form);
-    if (auto* repair = qobject_cast<FSRepair_save*>(w)) {
-        dbfix::exec(QStringLiteral("INSERT INTO customer (code, compname, compalias, part, taxmode) "
-                                   "VALUES ('000101', '한빛정비', '한빛', 0, 1)"));
-        repair->ufCust->FindName(QStringLiteral("000101"), QStringLiteral("0"));
-        repair->ufCust_AfterFind(true);
-        settle();
-    }
+    QWidget* w = openRegister(main, form);
+    QVERIFY(w);
     focusCell(w, start);
     settle();
     QPointer<QLineEdit> le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
