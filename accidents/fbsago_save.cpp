@@ -510,7 +510,7 @@ void FBSaGo_save::btnDtlDel_Click()
         if (r.ok && r.affected > 0) {
             int row = -2;
             DeleteSpreadRow(spList, row, true, true);
-        } else {
+        } else if (r.ok || !LastErrorIsDatabaseState()) {  // the database's own state its box has said
             ShowWarnMsg(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
         }
     }

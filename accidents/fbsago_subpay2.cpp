@@ -5,6 +5,7 @@
 #include "formlayout.h"
 #include "listparts.h"
 #include "mdbfunc.h"
+#include "msgbox.h"
 #include "reportframe.h"
 #include "sagologic.h"
 #include "spreadgrid.h"
@@ -86,6 +87,7 @@ int FBSaGo_subPay2::Refresh_Sheet()
         SqlParams params;
         const QString sql = sagologic::ExpenseViewQuery(lblMno->text().toLongLong(), params);
         Recordset rs;
+        ClearLastError();
         n = qMax(0, OpenRecordset(rs, sql, params));
         if (n > 0) {
             spList->setMaxRows(n);
@@ -100,7 +102,7 @@ int FBSaGo_subPay2::Refresh_Sheet()
             }
             AddSpreadTotalRow(spList, 1, true, kGrandTotalLabel);
             for (int c = 2; c <= 4; ++c) SetSpreadSumFormula(spList, c);
-        } else if (isVisible()) {
+        } else if (isVisible() && LastError().number == 0) {  // a failed query's box has said why
             listparts::ShowNoRowsNotice();
         }
         CloseAdoObject(rs);

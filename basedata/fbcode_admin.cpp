@@ -115,11 +115,12 @@ void FBCode_admin::Refresh_Sheet()
     spList->setMaxRows(0);
     SqlParams params;
     const QString sql = ListQuery(params, {});
+    ClearLastError();
     listparts::FillRows(spList, sql, params, [this](RowReader& rd) { return RowWriterOf(rd); });
     spList->setRedraw(true);
     if (spList->maxRows() > 0)
         spList->setActiveCell(1, 1);
-    else if (isVisible())
+    else if (isVisible() && LastError().number == 0)  // a failed query's box has said why
         listparts::ShowNoRowsNotice();
 }
 

@@ -46,7 +46,7 @@ int AskYesNoCancel(const QString& sMsg, const QString& sTitle, int nStyleAdd)
 }
 
 void SetLastError(int number, const QString& description) { errState() = ErrState{number, description}; }
-void SetLastError(const DbError& e) { errState() = ErrState{e.number, e.description, e.engine, e.file}; }
+void SetLastError(const DbError& e) { errState() = ErrState{e.number, e.description, e.engine, e.file, e.reading}; }
 void ClearLastError() { errState() = ErrState{}; }
 ErrState LastError() { return errState(); }
 
@@ -56,6 +56,7 @@ void ShowErrMsg(const QString& sMsg)
     DbError fault(e.number, e.description);
     fault.engine = e.engine;
     fault.file = e.file;
+    fault.reading = e.reading;
     const QString text = sMsg + QStringLiteral("\r\n오류번호 : ") + QString::number(e.number)
                          + QStringLiteral("\r\n오류내용 : ") + DbFaultReason(fault);
     seam::messages().show(text, QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
@@ -77,6 +78,10 @@ QString DbFaultText(const DbError& e)
     switch (e.number & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        // A read kept nothing typed: it only could not read.
+        if (e.reading)
+            return QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.") + nl
+                   + QStringLiteral("잠시 후 다시 시도하세요.");
         return QStringLiteral("다른 PC에서 자료를 저장하고 있어 작업을 마치지 못했습니다.") + nl
                + QStringLiteral("입력한 내용은 그대로 있으니 잠시 후 다시 시도하세요.");
     case SQLITE_FULL:
@@ -113,7 +118,7 @@ QString DbFaultReason(const DbError& e)
 bool DbFaultKeepsInput(const DbError& e)
 {
     const int primary = e.number & 0xff;
-    return e.engine && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+    return e.engine && !e.reading && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
 }
 
 namespace {
@@ -123,6 +128,7 @@ DbError lastFault()
     DbError e(s.number, s.description);
     e.engine = s.engine;
     e.file = s.file;
+    e.reading = s.reading;
     return e;
 }
 }  // namespace

@@ -18,6 +18,7 @@ struct ErrState {
     QString description;
     bool engine = false;  // number is the engine's code
     QString file;         // the database file of an engine fault
+    bool reading = false; // the failed statement only read
 };
 void SetLastError(int number, const QString& description);
 void SetLastError(const DbError& e);

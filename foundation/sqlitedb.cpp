@@ -269,6 +269,7 @@ bool SqliteDb::fail(DbError* err) const
         err->engine = db_ != nullptr;
         err->file = db_ ? path_ : QString();
         err->waitGivenUp = busyGivenUp_;
+        err->reading = reading_;
     }
     return false;
 }

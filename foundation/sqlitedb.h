@@ -26,6 +26,7 @@ struct DbError : std::exception {
     bool engine = false;    // number is the engine's code (busy, disk full, ...)
     QString file;           // the database file of an engine fault
     bool waitGivenUp = false;  // busy: the user gave up waiting on another PC when asked
+    bool reading = false;      // the statement only read (a busy wait speaks of reading)
     DbError() = default;
     DbError(int n, QString d) : number(n), description(std::move(d)) {}
     const char* what() const noexcept override { return "database error"; }

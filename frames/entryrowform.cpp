@@ -300,8 +300,10 @@ int EntryRowForm::Refresh_Sheet()
         spList->setRedraw(false);
         SqlParams params;
         const QString sql = BuildQuery(params);
+        ClearLastError();
         n = listparts::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
-        if (n == 0 && isVisible()) listparts::ShowNoRowsNotice();
+        // A failed query's box has said why.
+        if (n == 0 && isVisible() && LastError().number == 0) listparts::ShowNoRowsNotice();
         AddEntryRow();
         spList->setRedraw(true);
     });
@@ -541,6 +543,7 @@ bool EntryRowForm::DeleteRow(int row)
         return false;
     }
     const QPoint current = CurrentCell();
+    ClearLastError();
     const WriteResult r = InTransaction([&] { return DeleteLine(key, row); });
     spList->setFocus();
     if (r.status == WriteStatus::Gone) {
@@ -550,7 +553,9 @@ bool EntryRowForm::DeleteRow(int row)
         return false;
     }
     if (r.status != WriteStatus::Ok) {
-        if (r.status == WriteStatus::Failed) ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
+        // A database that cannot take the delete is said once, by its box.
+        if (r.status == WriteStatus::Failed && !LastErrorIsDatabaseState())
+            ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
         return false;
     }
     spList->sheet()->deleteRows(row, 1);

@@ -2,6 +2,7 @@
 
 #include "formhelpers.h"
 #include "mdbfunc.h"
+#include "msgbox.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "waitcursor.h"
@@ -75,8 +76,10 @@ void ListForm::Refresh_Sheet()
     WhileWaiting([this] {
         spList->setRedraw(false);
         spList->setMaxRows(0);
+        ClearLastError();
         Fill();
-        if (spList->maxRows() < 1 && isVisible()) listparts::ShowNoRowsNotice();
+        // A failed query's box has said why: it found nothing only when it ran.
+        if (spList->maxRows() < 1 && isVisible() && LastError().number == 0) listparts::ShowNoRowsNotice();
         spList->setRedraw(true);
     });
     if (spList->maxRows() > 0) {

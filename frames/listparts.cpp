@@ -260,7 +260,8 @@ void ShowNoRowsNotice() { ShowPopNotice(QStringLiteral("검색된 결과가 없�
 
 void AddWhenEmpty(QWidget* form, grid::SpreadGrid* sp, std::function<void()> add)
 {
-    if (sp->maxRows() != 0) return;
+    // A failed query's box has said why; nothing is offered to add then.
+    if (sp->maxRows() != 0 || LastError().number != 0) return;
     ShowNoRowsNotice();
     QMetaObject::invokeMethod(form, std::move(add), Qt::QueuedConnection);
 }

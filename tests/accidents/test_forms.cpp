@@ -12,6 +12,7 @@
 #include "fbsago_subpeople.h"
 #include "fixture.h"
 #include "mainwindow.h"
+#include "otherpclock.h"
 #include "printedpdf.h"
 #include "sagoreports.h"
 #include "spreadgrid.h"
@@ -334,6 +335,16 @@ void TestForms::editLoadsAndSyncs()
     dlg.btnDtlDel_Click();
     QCOMPARE(column(dlg.spList, 1), QStringLiteral("을수정"));
     QCOMPARE(afix::count(QStringLiteral("tvsago_people"), QStringLiteral("mno = ?"), {mno}), 1);
+    {
+        // Another PC saving: the question, the wait, and one word why.
+        OtherPcLock other;
+        QVERIFY(other.held());
+        env->messages.shown.clear();
+        dlg.btnDtlDel_Click();
+        QCOMPARE(env->messages.shown.size(), 3);
+        QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    }
+    QCOMPARE(column(dlg.spList, 1), QStringLiteral("을수정"));
     dlg.btnDetailType2_Click();
     QVERIFY(env->modal.opened.contains(QStringLiteral("FBSaGo_subPay2")));
 }
@@ -593,8 +604,10 @@ void TestForms::expenseView()
     QVERIFY(env->messages.shown.isEmpty());
     afix::exec(QStringLiteral("ALTER TABLE tvsago_people RENAME TO tvsago_people_gone"));
     v.lblMno->setText(QString::number(mno));
+    v.show();
     QCOMPARE(v.Refresh_Sheet(), 0);
     QVERIFY(env->messages.saw(QStringLiteral("tvsago_people")));
+    QVERIFY(env->notice.shown.isEmpty());  // found nothing only in its box
     QVERIFY(!env->messages.anyUnderWaitCursor());
     QVERIFY(!QApplication::overrideCursor());
 }

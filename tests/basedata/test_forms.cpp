@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "formregistry.h"
 #include "listparts.h"
+#include "otherpclock.h"
 #include "programfolder.h"
 #include "spreadgrid.h"
 #include "zntext.h"
@@ -31,6 +32,7 @@ private slots:
     void officeDeleteInUse();
     void dialogNeedsOwnerRight();
     void emptyOfficeListOpensAdd();
+    void busyCodeListFindsNothing();
     void dialogWithoutCaller();
     void officePrintAndExcel();
     void menuOpensTheScreens();
@@ -340,6 +342,26 @@ void TestForms::dialogNeedsOwnerRight()
     fixture::exec(QStringLiteral("INSERT INTO priv_menu (menuid, ucode) VALUES (7, '05')"));
     FBOffice_save dlg;
     QVERIFY(dlg.SetFormMode(fmNew, nullptr, {}));
+    DBTerminate();
+}
+
+// Another PC saving while the code list reads: its box says so, nothing is
+// reported as not found.
+void TestForms::busyCodeListFindsNothing()
+{
+    TestEnv env;
+    fixture::open(env);
+    FBCode_admin admin;
+    admin.show();
+    env.notice.shown.clear();
+    env.messages.shown.clear();
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        admin.Refresh_Sheet();
+    }
+    QCOMPARE(env.messages.shown.size(), 2);
+    QVERIFY(env.notice.shown.isEmpty());
     DBTerminate();
 }
 

@@ -537,7 +537,8 @@ void TestDb::busyReadAsksAboutReading()
     QCOMPARE(env.messages.shown.first().text, DbBusyQuestion(true));
     QVERIFY(!DbBusyQuestion(true).contains(QStringLiteral("저장하지 않으며")));
     QVERIFY(DbBusyQuestion(true).contains(QStringLiteral("읽지 않습니다")));
-    QVERIFY(env.messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.")));
+    QVERIFY(!env.messages.last().contains(QStringLiteral("입력한 내용")));
     QVERIFY(other.execScript(QStringLiteral("COMMIT"), &e));
     other.close();
     DBTerminate();

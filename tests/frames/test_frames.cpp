@@ -278,6 +278,7 @@ private slots:
     void entryUnwritableSaidOnce();
     void entryDelete_data();
     void entryDelete();
+    void entryDeleteBusySaidOnce();
     void entryTotalsAndExport();
     void entryRowNotPrinted();
     void entryThroughTheGrid_data();
@@ -464,6 +465,7 @@ void TestFrames::queryUnderWaitCursor()
     QVERIFY(queriedUnderWait);
     QCOMPARE(env->messages.shown.size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty()) QVERIFY2(env->messages.saw(box), qPrintable(env->messages.last()));
+    QVERIFY(env->notice.shown.isEmpty());  // a failed query found nothing only in its box
     QVERIFY(!env->messages.anyUnderWaitCursor());
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -798,6 +800,23 @@ void TestFrames::entryDelete()
     QCOMPARE(f.spList->maxRows(), deleted ? 2 : 3);
     QVERIFY(f.IsEntryRow(f.spList->maxRows()));
     QCOMPARE(f.spTotal->text(5, 1), deleted ? QStringLiteral("50") : QStringLiteral("250"));
+}
+
+// Another PC saving while a line is deleted: giving up the wait is said once.
+void TestFrames::entryDeleteBusySaidOnce()
+{
+    SampleEntry f;
+    f.Refresh_Sheet();
+    env->messages.shown.clear();
+    env->messages.answer(6);
+    OtherPcLock other;
+    QVERIFY(other.held());
+    QVERIFY(!f.DeleteRow(1));
+    QCOMPARE(env->messages.shown.size(), 3);
+    QCOMPARE(env->messages.shown.at(1).text, DbBusyQuestion());
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    other.release();
+    QCOMPARE(dbfix::count(QStringLiteral("t_line")), 2);
 }
 
 // The entry row (preset quantity 1) counts in no total and is never exported.

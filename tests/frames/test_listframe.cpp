@@ -2,12 +2,15 @@
 // around the list's own fill.
 #include "dbfixture.h"
 #include "listform.h"
+#include "otherpclock.h"
 #include "spreadgrid.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -23,6 +26,7 @@ public:
     QStringList keys;
     int added = 0;
     bool failing = false;  // the list's statement fails
+    QString table = QStringLiteral("t_gone");  // what a failing list reads
     bool filledUnderWait = false;
     ProbeList(bool numeric, bool keepRow) : ListForm(design(numeric, keepRow))
     {
@@ -35,7 +39,7 @@ public:
     void btnDel_Click() override {}
 
 protected:
-    QString ListQuery(SqlParams&, const QString&) override { return QStringLiteral("SELECT code FROM t_gone"); }
+    QString ListQuery(SqlParams&, const QString&) override { return QStringLiteral("SELECT code FROM ") + table; }
     void Fill() override
     {
         filledUnderWait = waitCursorUp();
@@ -68,6 +72,8 @@ private slots:
     void refreshKeepsOrResetsRow();
     void refreshWaitsBoxAfter_data();
     void refreshWaitsBoxAfter();
+    void failedRefreshFindsNothing_data();
+    void failedRefreshFindsNothing();
 
 private:
     TestEnv* env = nullptr;
@@ -133,6 +139,35 @@ void TestListFrame::refreshWaitsBoxAfter()
     QCOMPARE(env->messages.saw(QStringLiteral("t_gone")), failing);
     QVERIFY(!env->messages.anyUnderWaitCursor());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestListFrame::failedRefreshFindsNothing_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("another PC saving") << true;
+    QTest::newRow("statement fails") << false;
+}
+
+// A list whose query failed has said why in its box: it neither reports
+// nothing found nor offers to add the first record.
+void TestListFrame::failedRefreshFindsNothing()
+{
+    QFETCH(bool, busy);
+    ProbeList f(false, true);
+    f.failing = true;
+    std::optional<OtherPcLock> other;
+    if (busy) {
+        f.table = QStringLiteral("tvoffice");
+        other.emplace();
+        QVERIFY(other->held());
+    }
+    f.Refresh_Sheet();
+    f.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.added, 0);
+    f.Refresh_Sheet();
+    QVERIFY(env->notice.shown.isEmpty());
+    QCOMPARE(env->messages.shown.size(), busy ? 4 : 2);
 }
 
 QTEST_MAIN(TestListFrame)
