@@ -50,14 +50,23 @@ void SetLastError(const DbError& e) { errState() = ErrState{e.number, e.descript
 void ClearLastError() { errState() = ErrState{}; }
 ErrState LastError() { return errState(); }
 
+namespace {
+// The error being handled, as the fault it was.
+DbError lastFault()
+{
+    const ErrState& s = errState();
+    DbError e(s.number, s.description);
+    e.engine = s.engine;
+    e.file = s.file;
+    e.reading = s.reading;
+    return e;
+}
+}  // namespace
+
 void ShowErrMsg(const QString& sMsg)
 {
-    const ErrState e = errState();
-    DbError fault(e.number, e.description);
-    fault.engine = e.engine;
-    fault.file = e.file;
-    fault.reading = e.reading;
-    const QString text = sMsg + QStringLiteral("\r\n오류번호 : ") + QString::number(e.number)
+    const DbError fault = lastFault();
+    const QString text = sMsg + QStringLiteral("\r\n오류번호 : ") + QString::number(fault.number)
                          + QStringLiteral("\r\n오류내용 : ") + DbFaultReason(fault);
     seam::messages().show(text, QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
 }
@@ -120,18 +129,6 @@ bool DbFaultKeepsInput(const DbError& e)
     const int primary = e.number & 0xff;
     return e.engine && !e.reading && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
 }
-
-namespace {
-DbError lastFault()
-{
-    const ErrState& s = errState();
-    DbError e(s.number, s.description);
-    e.engine = s.engine;
-    e.file = s.file;
-    e.reading = s.reading;
-    return e;
-}
-}  // namespace
 
 bool LastErrorKeepsInput() { return DbFaultKeepsInput(lastFault()); }
 
