@@ -472,13 +472,19 @@ QAction* FrmMain::menuAccessKey(const QKeyEvent* e) const
     return nullptr;
 }
 
+bool FrmMain::barForward(int key) const
+{
+    // Right goes on along the bar, Left back, mirrored in a right-to-left layout.
+    return (key == Qt::Key_Right) != (menuBar()->layoutDirection() == Qt::RightToLeft);
+}
+
 QAction* FrmMain::barNeighbour(QAction* from, int key) const
 {
     const QList<QAction*> titles = menuBar()->actions();
     const int n = int(titles.size());
     const int at = int(titles.indexOf(from));
     if (n == 0 || at < 0) return nullptr;
-    const int step = (key == Qt::Key_Right) != (menuBar()->layoutDirection() == Qt::RightToLeft) ? 1 : -1;
+    const int step = barForward(key) ? 1 : -1;
     const bool disabledToo = menuBar()->style()->styleHint(QStyle::SH_Menu_AllowActiveAndDisabled, nullptr, menuBar());
     for (int i = 1; i < n; ++i) {
         QAction* a = titles[((at + step * i) % n + n) % n];
@@ -520,7 +526,7 @@ bool FrmMain::menuBarKey(QObject* watched, QEvent* event)
     QMenu* top = menu;
     while (auto* up = qobject_cast<QMenu*>(top->parentWidget())) top = up;
     if (!bar->actions().contains(top->menuAction())) return false;
-    const bool forward = (key->key() == Qt::Key_Right) != (bar->layoutDirection() == Qt::RightToLeft);
+    const bool forward = barForward(key->key());
     // Kept by the menu itself: back out of a submenu, into an item's submenu.
     if (!forward && menu != top) return false;
     if (forward && menu->activeAction() && menu->activeAction()->isEnabled() && menu->activeAction()->menu())

@@ -55,6 +55,8 @@ private:
     void stepChild(int by);
     // The menu bar's item whose access key the event is (Alt+letter), or nullptr.
     QAction* menuAccessKey(const QKeyEvent* e) const;
+    // Left or Right goes on along the menu bar (mirrored right to left).
+    bool barForward(int key) const;
     // The menu bar's next title that Left or Right reaches from `from`, as the bar steps.
     QAction* barNeighbour(QAction* from, int key) const;
     // The arrows and Escape of the menu bar's keyboard walk (see eventFilter).
