@@ -46,6 +46,7 @@ ZnDateBox* refusedDateBox(const ZnDateBase* d)
     for (int i = 0; i < 2; ++i) {
         ZnDateBox* b = d->meDate(i);
         if (!b) break;
+        if (b->keepsText()) continue;  // a stored text the user has not changed
         const QString t = b->boxText();
         const bool ok = (t == datelogic::Placeholder() && d->AllowEmpty()) || datelogic::IsBoxDate(t);
         if (!ok) return b;
@@ -74,13 +75,36 @@ void setListPosition(QComboBox* cmb, qint64 pos)
     cmb->setCurrentIndex(int(pos));
 }
 
-// Adds "<value> ??" for a stored value missing from the list and selects it;
-// the value itself rides along so that a save writes it back unchanged.
+// Adds "<value> ??" ("??" for an empty one) for a stored value missing from
+// the list and selects it; the value itself rides along so that a save
+// writes it back unchanged.
 void showKept(QComboBox* cmb, const QString& value, const QVariant& data = {})
 {
-    cmb->addItem(value + QStringLiteral(" ??"), data);
+    cmb->addItem(value.isEmpty() ? QStringLiteral("??") : value + QStringLiteral(" ??"), data);
     cmb->setItemData(cmb->count() - 1, value, kKeptRole);
     cmb->setCurrentIndex(cmb->count() - 1);
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: return true;
+    default: return false;
+    }
+}
+
+// Whether a control gives back exactly what was stored: a number as the same
+// number, a text as the same text, NULL only as NULL.
+bool givesStored(const QVariant& stored, const QVariant& given)
+{
+    if (stored.isNull() || given.isNull()) return stored.isNull() && given.isNull();
+    if (isNumber(stored) && isNumber(given)) return stored.toDouble() == given.toDouble();
+    if (isNumber(stored) != isNumber(given)) return false;
+    return stored.toString() == given.toString();
 }
 
 int textWidth(const QWidget* w, const QString& sample)
@@ -131,10 +155,12 @@ bool RecordDialog::MayOpenFrom(QObject* opener, const QString& ownerForm, const 
 
 void RecordDialog::ShowStoredCode(QComboBox* cmb, const QString& sCode)
 {
-    if (!cmb || sCode.isEmpty()) return;
+    if (!cmb) return;
     for (int i = 0; i < cmb->count(); ++i) {
-        // The item's code is its text before the first blank (the whole text without one).
-        if (GetFirstWord(cmb->itemText(i)) == sCode) {
+        // The item's code is its text before the first blank; the empty code
+        // is only an empty item's.
+        const QString item = cmb->itemText(i);
+        if (sCode.isEmpty() ? item.trimmed().isEmpty() : GetFirstWord(item) == sCode) {
             cmb->setCurrentIndex(i);
             return;
         }
@@ -222,6 +248,16 @@ void RecordDialog::FinishFields()
 
 QVariant RecordDialog::FieldValue(const RecordField& f) const
 {
+    const QVariant v = controlValue(f);
+    // What the load showed otherwise than stored is written back as stored
+    // until the user changes the control.
+    const auto k = kept_.constFind(f.control);
+    if (k != kept_.constEnd() && v == k->shown) return k->stored;
+    return v;
+}
+
+QVariant RecordDialog::controlValue(const RecordField& f) const
+{
     switch (f.kind) {
     case RecordField::fkText: return qobject_cast<ZnText*>(f.control)->Text();
     case RecordField::fkNumber: {
@@ -233,7 +269,10 @@ QVariant RecordDialog::FieldValue(const RecordField& f) const
     case RecordField::fkDate: return qobject_cast<ZnDate*>(f.control)->Text();
     case RecordField::fkListPos1:
     case RecordField::fkListPos: {
-        const int pos = qobject_cast<QComboBox*>(f.control)->currentIndex() + (f.kind == RecordField::fkListPos1 ? 1 : 0);
+        auto* cmb = qobject_cast<QComboBox*>(f.control);
+        const QVariant kept = cmb->currentData(kKeptRole);
+        if (kept.isValid()) return kept.toString();
+        const int pos = cmb->currentIndex() + (f.kind == RecordField::fkListPos1 ? 1 : 0);
         if (f.has(RecordField::ffAsText)) return QString::number(pos);
         return qint64(pos);
     }
@@ -256,6 +295,16 @@ QVariant RecordDialog::FieldValue(const RecordField& f) const
 
 void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
 {
+    kept_.remove(f.control);
+    showValue(f, stored);
+    // A value the control cannot give back as it is (an empty or odd list
+    // position, a NULL, more decimals than the box shows) is kept for the save.
+    const QVariant shown = controlValue(f);
+    if (!givesStored(stored, shown)) kept_.insert(f.control, {stored, shown});
+}
+
+void RecordDialog::showValue(const RecordField& f, const QVariant& stored)
+{
     switch (f.kind) {
     case RecordField::fkText: qobject_cast<ZnText*>(f.control)->SetText(stored.toString()); return;
     case RecordField::fkNumber: {
@@ -264,13 +313,24 @@ void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
             f.decimals > 0 ? QString::number(stored.toDouble(), 'f', f.decimals) : WholeFigureText(stored));
         return;
     }
-    case RecordField::fkDate: qobject_cast<ZnDate*>(f.control)->SetText(stored.toString()); return;
+    case RecordField::fkDate: qobject_cast<ZnDate*>(f.control)->ShowStored(stored.toString()); return;
     case RecordField::fkListPos1:
-        setListPosition(qobject_cast<QComboBox*>(f.control), stored.toString().trimmed().toLongLong() - 1);
+    case RecordField::fkListPos: {
+        auto* cmb = qobject_cast<QComboBox*>(f.control);
+        const QString t = stored.toString().trimmed();
+        bool number = false;
+        const qint64 n = t.toLongLong(&number);
+        // Nothing stored (or 0 for a list counted from 1) shows no item; a
+        // text that is no position at all shows as it stands.
+        if (t.isEmpty()) {
+            setListPosition(cmb, -1);
+        } else if (!number) {
+            showKept(cmb, stored.toString());
+        } else {
+            setListPosition(cmb, f.kind == RecordField::fkListPos1 ? n - 1 : n);
+        }
         return;
-    case RecordField::fkListPos:
-        setListPosition(qobject_cast<QComboBox*>(f.control), stored.isNull() ? -1 : stored.toLongLong());
-        return;
+    }
     case RecordField::fkFirstWord: ShowStoredCode(qobject_cast<QComboBox*>(f.control), stored.toString()); return;
     case RecordField::fkCodeName: {
         auto* cmb = qobject_cast<QComboBox*>(f.control);
@@ -280,7 +340,7 @@ void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
             // A name no longer in the list stands as the combo's text and is saved as it is.
             cmb->setCurrentIndex(i);
             cmb->setEditText(name);
-        } else if (i >= 0 || name.isEmpty())
+        } else if (i >= 0)
             cmb->setCurrentIndex(i);
         else
             showKept(cmb, name);
@@ -374,6 +434,7 @@ void RecordDialog::loadFault(const DbError& e)
 
 void RecordDialog::DispRec(const QString& key)
 {
+    kept_.clear();
     Recordset rs;
     const int n = OpenRecordset(rs,
                                 QStringLiteral("SELECT * FROM ") + contract_.table + QStringLiteral(" WHERE ")
@@ -665,6 +726,7 @@ void RecordDialog::btnClose_Click()
 
 void RecordDialog::ClearFields()
 {
+    kept_.clear();
     for (const RecordField& f : std::as_const(fields_))
         if (!f.has(RecordField::ffKeepOnClear)) clearFieldValue(f);
     ClearOther();

@@ -16,6 +16,7 @@
 #include "sqlitedb.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -140,8 +141,9 @@ public:
     // checks it; an opener that is that very form needs no further check.
     static bool MayOpenFrom(QObject* opener, const QString& ownerForm, const QString& ownerTitle);
 
-    // A stored code missing from a combo's list is added as "<code> ??" and
-    // selected, so it is shown as it is and saved back unchanged.
+    // A stored code missing from a combo's list (the empty code where the
+    // list has no empty item) is added as "<code> ??" ("??") and selected, so
+    // it is shown as it is and saved back unchanged.
     static void ShowStoredCode(QComboBox* cmb, const QString& sCode);
 
     // Pixels of a length in twips at the screen's logical resolution.
@@ -164,9 +166,12 @@ protected:
     // Once every field is added: box limits and sizes, tab order, window size.
     void FinishFields();
     const RecordField* FieldOf(const QWidget* control) const;
-    // The value a field gives to the statement.
+    // The value a field gives to the statement: what was stored while the
+    // control still shows what the load put there, else the control's value.
     QVariant FieldValue(const RecordField& f) const;
     // Shows a stored value; throws DbError when the control cannot show it.
+    // A value the control cannot give back as it is (an empty code, a year
+    // without a date, an odd list position) is kept for FieldValue.
     void ShowFieldValue(const RecordField& f, const QVariant& stored);
 
     // ---- hooks, in the order of a load and of a save ----
@@ -253,10 +258,19 @@ private:
     void autoCodeClicked(bool on);
     void applyAutoCodeLock(bool on);
     void clearFieldValue(const RecordField& f);
+    void showValue(const RecordField& f, const QVariant& stored);
+    QVariant controlValue(const RecordField& f) const;
     bool focusable(const RecordField& f) const;
     void loadFault(const DbError& e);
     bool runStatement(const QString& sql, const SqlParams& params);
     QVector<RecordField> fields_;
+    // Per control: the value stored and what the control gave right after
+    // showing it, where the two differ.
+    struct Kept {
+        QVariant stored;
+        QVariant shown;
+    };
+    QHash<const QWidget*, Kept> kept_;
     QList<QPair<QWidget*, QWidget*>> tabStops_;  // (after, widget)
     ZnText* keyBox_ = nullptr;
     QLineEdit* keyEdit_ = nullptr;

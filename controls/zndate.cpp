@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -25,10 +26,32 @@ ZnDateBox::ZnDateBox(QWidget* parent) : QLineEdit(parent)
 
 void ZnDateBox::setBoxText(const QString& raw)
 {
+    endKeep();
     if (raw.isEmpty() || raw == Placeholder())
         setText(QString());
     else
         setText(raw);
+}
+
+void ZnDateBox::keepText(const QString& text)
+{
+    keeping_ = true;
+    setInputMask(QString());
+    setMaxLength(32767);
+    setReadOnly(true);
+    setText(text);
+    setCursorPosition(0);
+}
+
+void ZnDateBox::endKeep()
+{
+    if (!keeping_) return;
+    keeping_ = false;
+    setReadOnly(false);
+    setText(QString());
+    setInputMask(QStringLiteral("0000-00-00;_"));
+    setMaxLength(10);
+    setCursorPosition(0);
 }
 
 int ZnDateBox::dateWidthNeed() const
@@ -52,8 +75,25 @@ int ZnDateBox::dateWidthNeed() const
 
 void ZnDateBox::keyPressEvent(QKeyEvent* e)
 {
+    if (keeping_) {
+        // A key that would edit starts an empty date; any other leaves the kept text.
+        const QString t = e->text();
+        const bool digit = t.size() == 1 && t.at(0).isDigit() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (digit || e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace || e->matches(QKeySequence::Paste))
+            endKeep();
+    }
     if (onKeyPress && onKeyPress(e)) return;
     QLineEdit::keyPressEvent(e);
+}
+
+void ZnDateBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    // A read-only box still takes a commit: a kept text takes none, as the mask would.
+    if (keeping_) {
+        e->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(e);
 }
 
 void ZnDateBox::keyReleaseEvent(QKeyEvent* e)
@@ -206,13 +246,13 @@ void ZnDateBase::boxEnter(int i)
 {
     ZnDateBox* box = halves_[i].box;
     if (focusEffect_) zn::SetBackColor(box, zn::VbColor(focusEffectParam_));
-    if (!IsBoxDate(box->boxText()) && !allowEmpty_) box->setBoxText(ToText(seam::clock().today()));
+    if (!IsBoxDate(box->boxText()) && !allowEmpty_ && !box->keepsText()) box->setBoxText(ToText(seam::clock().today()));
 }
 
 bool ZnDateBase::boxValidate(int i, QWidget* target)
 {
     const QString t = halves_[i].box->boxText();
-    const bool ok = (t == Placeholder() && allowEmpty_) || IsBoxDate(t);
+    const bool ok = (t == Placeholder() && allowEmpty_) || IsBoxDate(t) || halves_[i].box->keepsText();
     if (!ok) {
         pendingMessage_ = true;
         return true;
@@ -236,7 +276,8 @@ void ZnDateBase::openCalendar(int i)
     zn::MovePopup(&dlg, QPoint(p.x(), p.y() + h.cal->height()));
     seam::modal().exec(&dlg);
     const QString answer = dlg.Text();
-    h.box->setBoxText(answer.isEmpty() ? Placeholder() : answer);
+    // Closed without a pick: a kept text stays.
+    if (!(answer.isEmpty() && h.box->keepsText())) h.box->setBoxText(answer.isEmpty() ? Placeholder() : answer);
     h.box->setFocus(Qt::OtherFocusReason);
     if (answer != noted) emit DateClick();
 }
@@ -245,6 +286,7 @@ void ZnDateBase::moveDay(int i, int step)
 {
     step_ = step;
     ZnDateBox* box = halves_[i].box;
+    if (box->keepsText()) box->setBoxText(QString());  // a kept text steps as an empty box: to today
     const QString t = box->boxText();
     const QString n = MoveDay(t, step, seam::clock().today());
     if (n != t) box->setBoxText(n);
@@ -370,6 +412,14 @@ void ZnDate::SetText(const QString& New_Text)
 {
     writeValue(0, New_Text);
     emit PropertyChanged(QStringLiteral("Text"));
+}
+
+void ZnDate::ShowStored(const QString& stored)
+{
+    if (stored.isEmpty() || Recognise(stored).isValid())
+        SetText(stored);
+    else
+        halves_[0].box->keepText(stored);
 }
 
 void ZnDate::ToDay()

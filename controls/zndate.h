@@ -20,7 +20,13 @@ public:
     // The text as the box shows it ("____-__-__" when empty).
     QString boxText() const { return displayText(); }
     // Puts a text into the box as it is; "" or the placeholder empties it.
+    // Ends a kept text.
     void setBoxText(const QString& raw);
+    // Shows a stored text that is no date as it stands, unmasked and
+    // read-only, until a digit, Delete, Backspace, a paste, the spinner or the
+    // calendar starts a date over it.
+    void keepText(const QString& text);
+    bool keepsText() const { return keeping_; }
     // The width that shows any date whole, the caret after it, in the box's font.
     int dateWidthNeed() const;
     std::function<bool(QKeyEvent*)> onKeyPress;  // true: handled, not passed on
@@ -29,11 +35,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    void endKeep();
     bool enteringByMouse_ = false;
+    bool keeping_ = false;
 };
 
 // The one-day up-down spinner (udMvDay); not a tab stop.
@@ -155,6 +164,11 @@ public:
     explicit ZnDate(QWidget* parent = nullptr);
     QString Text() const { return value(0); }
     void SetText(const QString& New_Text);
+    // A stored value: a date as SetText takes it; any other text (a year
+    // alone, from an older file) shown and given back by Text() as it stands
+    // until the user changes the box.
+    void ShowStored(const QString& stored);
+    bool KeepsText() const { return halves_[0].box->keepsText(); }
     void ToDay();
     bool Enabled() const;
     void SetEnabled(bool v);

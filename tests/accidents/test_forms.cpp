@@ -17,6 +17,7 @@
 #include "sagoreports.h"
 #include "spreadgrid.h"
 #include "spreadsheet.h"
+#include "storedrow.h"
 #include "ucfindbox.h"
 #include "zndate.h"
 #include "znterm.h"
@@ -98,6 +99,8 @@ private slots:
     void failedPersonLeavesNoAccident();
     void continueAddingEmptiesPeople();
     void keptListValuesAndLimits();
+    void storedValuesKept_data();
+    void storedValuesKept();
     void editLoadsAndSyncs();
     void remarkLimit();
     void expenseButtonBeforeStore();
@@ -304,6 +307,50 @@ void TestForms::keptListValuesAndLimits()
     QVERIFY(broken.SetFormMode(fmEdit, nullptr, QString::number(mno)));
     QVERIFY(broken.LoadFailed());
     QVERIFY(!broken.btnSave_Click());
+}
+
+void TestForms::storedValuesKept_data()
+{
+    QTest::addColumn<bool>("person");     // the person dialog, else the accident's
+    QTest::addColumn<QString>("stored");  // the row's values as an UPDATE sets them
+    QTest::addColumn<QString>("column");  // the one field the user changes
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("saved");   // that column afterwards, as quote() gives it
+    const QString accident = QStringLiteral("caryear = '2018', type1 = '', roadtype = '', weather = ''");
+    QTest::newRow("accident: a year, empty lists, 비고 changed") << false << accident << "bigo" << "점검" << "'점검'";
+    QTest::newRow("accident: the year made a date") << false << accident << "caryear" << "20180301" << "'2018-03-01'";
+    QTest::newRow("accident: an empty report kind chosen") << false << accident << "type1" << "2" << "'2'";
+    const QString person = QStringLiteral("type1 = '', sex = '', injury = '', caryear = '1999', dmenddate = '2020'");
+    QTest::newRow("person: years, empty lists, 참고사항 changed") << true << person << "bigo" << "메모" << "'메모'";
+    QTest::newRow("person: an empty injury chosen") << true << person << "injury" << "중상" << "'2'";
+}
+
+// Saving keeps every stored value the user did not change, also where its
+// control cannot show it as it is; a changed control saves its new value.
+void TestForms::storedValuesKept()
+{
+    QFETCH(bool, person);
+    QFETCH(QString, stored);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, saved);
+    const qint64 mno = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    const qint64 key = person ? afix::person(mno, QStringLiteral("갑")) : mno;
+    const QString table = person ? QStringLiteral("tvsago_people") : QStringLiteral("tvsago_mast");
+    const QString where = person ? QStringLiteral("seq = ?") : QStringLiteral("mno = ?");
+    afix::exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + stored + QStringLiteral(" WHERE ") + where,
+               {key});
+    const auto before = dbfix::row(table, where, {key});
+    std::unique_ptr<RecordDialog> dlg(person ? static_cast<RecordDialog*>(new FBSaGo_subPeople)
+                                             : static_cast<RecordDialog*>(new FBSaGo_save));
+    QVERIFY(dlg->SetFormMode(fmEdit, nullptr, QString::number(key)));
+    QVERIFY(!dlg->LoadFailed());
+    QVERIFY(storedrow::change(*dlg, column, value));
+    QVERIFY(dlg->btnSave_Click());
+    QVERIFY(env->messages.shown.isEmpty());
+    const auto after = dbfix::row(table, where, {key});
+    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
+    QCOMPARE(after.value(column), saved);
 }
 
 void TestForms::editLoadsAndSyncs()

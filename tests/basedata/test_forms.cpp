@@ -9,6 +9,7 @@
 #include "otherpclock.h"
 #include "programfolder.h"
 #include "spreadgrid.h"
+#include "storedrow.h"
 #include "zntext.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
 
 class TestForms : public QObject {
     Q_OBJECT
@@ -30,6 +32,8 @@ private slots:
     void officeAddContinueEditAndNames();
     void officeLeaveCheckBeforeSave();
     void officeDeleteInUse();
+    void storedValuesKept_data();
+    void storedValuesKept();
     void dialogNeedsOwnerRight();
     void emptyOfficeListOpensAdd();
     void busyCodeListFindsNothing();
@@ -267,6 +271,46 @@ void TestForms::officeAddContinueEditAndNames()
     QCOMPARE(admin.spList->text(2, 2), QStringLiteral("부산지점"));
     QCOMPARE(admin.spList->sheet()->foreColor(2, 2), QColor(255, 0, 0));
     QVERIFY(g_sOfficeName[2].isEmpty());
+    DBTerminate();
+}
+
+void TestForms::storedValuesKept_data()
+{
+    QTest::addColumn<bool>("office");     // the workplace dialog, else the base-code one
+    QTest::addColumn<QString>("column");  // the one field the user changes
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("saved");   // that column afterwards, as quote() gives it
+    QTest::newRow("workplace: closed as 2, 비고 changed") << true << "bigo" << "이전" << "'이전'";
+    QTest::newRow("base code: a note the dialog does not show") << false << "name" << "혼인" << "'혼인'";
+}
+
+// Saving keeps every stored value the user did not change, also where its
+// control cannot show it as it is.
+void TestForms::storedValuesKept()
+{
+    QFETCH(bool, office);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, saved);
+    TestEnv env;
+    fixture::open(env);
+    // An older version closed a workplace with another number than 1.
+    fixture::exec(QStringLiteral("INSERT INTO tvoffice (code, name, bigo, hidden) VALUES (2, '부산', '', 2)"));
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name, bigo) VALUES ('0702', '결혼', '메모')"));
+    const QString table = office ? QStringLiteral("tvoffice") : QStringLiteral("tvcode");
+    const QString key = office ? QStringLiteral("2") : QStringLiteral("0702");
+    const auto before = dbfix::row(table, QStringLiteral("code = ?"), {key});
+    std::unique_ptr<RecordDialog> dlg(office ? static_cast<RecordDialog*>(new FBOffice_save)
+                                             : static_cast<RecordDialog*>(new FBCode_save));
+    QVERIFY(dlg->SetFormMode(fmEdit, nullptr, key));
+    QVERIFY(!dlg->LoadFailed());
+    QVERIFY(storedrow::change(*dlg, column, value));
+    QVERIFY(dlg->btnSave_Click());
+    QVERIFY(env.messages.shown.isEmpty());
+    const auto after = dbfix::row(table, QStringLiteral("code = ?"), {key});
+    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
+    QCOMPARE(after.value(column), saved);
+    dlg.reset();
     DBTerminate();
 }
 

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "otherpclock.h"
 #include "recorddialog.h"
+#include "storedrow.h"
 #include "zndate.h"
 #include "zntext.h"
 
@@ -168,6 +169,8 @@ private slots:
 
     void kindRoundTrip_data();
     void kindRoundTrip();
+    void keptValueChanged_data();
+    void keptValueChanged();
     void addWritesEveryKind();
     void requiredInTableOrder();
     void failedLoadSavesNothing_data();
@@ -226,6 +229,20 @@ void TestRecordDialog::kindRoundTrip_data()
     QTest::newRow("memo") << "memo" << QVariant(QStringLiteral("첫 줄\n둘")) << QStringLiteral("첫 줄\n둘")
                           << QStringLiteral("첫 줄\n둘");
     QTest::newRow("flag") << "flag" << QVariant(1) << QStringLiteral("1") << QStringLiteral("1");
+    // Stored values the control cannot give back as they are: shown as they
+    // stand where the control can, and saved back unchanged.
+    QTest::newRow("first word, empty") << "fw" << QVariant(QStringLiteral("")) << QStringLiteral("??") << QString();
+    QTest::newRow("position + 1 as text, empty") << "pos1t" << QVariant(QStringLiteral("")) << QString() << QString();
+    QTest::newRow("position + 1 as text, no position") << "pos1t" << QVariant(QStringLiteral("x"))
+                                                       << QStringLiteral("x ??") << QStringLiteral("x");
+    QTest::newRow("position, empty") << "pos" << QVariant(QStringLiteral("")) << QString() << QString();
+    QTest::newRow("date, a year alone") << "dt" << QVariant(QStringLiteral("2020")) << QStringLiteral("2020")
+                                        << QStringLiteral("2020");
+    QTest::newRow("date, written otherwise") << "dt" << QVariant(QStringLiteral("2024/3/5"))
+                                             << QStringLiteral("2024-03-05") << QStringLiteral("2024/3/5");
+    QTest::newRow("number, more decimals than shown") << "num" << QVariant(1234.567) << QStringLiteral("1234.57")
+                                                      << QStringLiteral("1234.567");
+    QTest::newRow("flag, stored as 2") << "flag" << QVariant(2) << QStringLiteral("1") << QStringLiteral("2");
 }
 
 void TestRecordDialog::kindRoundTrip()
@@ -243,6 +260,35 @@ void TestRecordDialog::kindRoundTrip()
     QVERIFY(dlg.btnSave_Click());
     QCOMPARE(stored(column), saved);
     if (column != QLatin1String("txt")) QCOMPARE(stored(QStringLiteral("txt")), QStringLiteral("기존"));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRecordDialog::keptValueChanged_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");   // stored, not shown as it is
+    QTest::addColumn<QString>("changed");  // as the user changes it
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("empty code chosen") << "fw" << QVariant(QStringLiteral("")) << "02" << "02";
+    QTest::newRow("empty position chosen") << "pos1t" << QVariant(QStringLiteral("")) << "2" << "2";
+    QTest::newRow("a year made a date") << "dt" << QVariant(QStringLiteral("2020")) << "20240305" << "2024-03-05";
+    QTest::newRow("a number typed over") << "num" << QVariant(1234.567) << "5" << "5";
+}
+
+// The kept value gives way to what the user chooses.
+void TestRecordDialog::keptValueChanged()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, changed);
+    QFETCH(QString, saved);
+    fixture::exec(QStringLiteral("INSERT INTO tvsample (id, txt) VALUES (1, '기존')"));
+    fixture::exec(QStringLiteral("UPDATE tvsample SET ") + column + QStringLiteral(" = ?"), {value});
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")));
+    QVERIFY(storedrow::change(dlg, column, changed));
+    QVERIFY(dlg.btnSave_Click());
+    QCOMPARE(stored(column), saved);
     QVERIFY(env->messages.shown.isEmpty());
 }
 

@@ -78,6 +78,8 @@ private slots:
     void dateCalendarPick();
     void dateCalendarRefusedWhilePartial();
     void dateAdvSpinner();
+    void dateKeepsStoredText_data();
+    void dateKeepsStoredText();
     void termMethodsAndMoves();
     void termPresetPicker();
     void easyDateArrowsAndBold();
@@ -683,6 +685,71 @@ void TestWidgets::dateCalendarRefusedWhilePartial()
     QVERIFY(env.messages.saw(QStringLiteral("존재하지 않는 날짜입니다.")));
     QVERIFY(env.modal.opened.isEmpty());
     QVERIFY(d->meDate()->hasFocus());
+}
+
+void TestWidgets::dateKeepsStoredText_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");  // Text() afterwards
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("entered and left") << "tab" << "2020" << true;
+    QTest::newRow("a letter") << "letter" << "2020" << true;
+    QTest::newRow("a committed syllable") << "syllable" << "2020" << true;
+    QTest::newRow("the calendar closed") << "calendar closed" << "2020" << true;
+    QTest::newRow("a digit starts a date") << "digit" << "2___-__-__" << false;
+    QTest::newRow("Delete empties it") << "delete" << "" << false;
+    QTest::newRow("a pasted date") << "paste" << "2024-03-05" << false;
+    QTest::newRow("the spinner from today") << "spin" << "2026-12-14" << false;
+    QTest::newRow("a date picked") << "calendar pick" << "2024-02-20" << false;
+}
+
+// A stored text that is no date (a year alone) stands as it is, passes the
+// leave check and is never replaced by today, until the user starts a date.
+void TestWidgets::dateKeepsStoredText()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    QFETCH(bool, kept);
+    TestEnv env;
+    auto* d = new ZnDateAdv;
+    Form f(d);
+    d->ShowStored(QStringLiteral("2020"));
+    QCOMPARE(d->meDate()->boxText(), QStringLiteral("2020"));
+    f.before->setFocus();
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QVERIFY(d->meDate()->hasFocus());
+    QCOMPARE(d->Text(), QStringLiteral("2020"));
+    if (action == QLatin1String("tab")) {
+        QTest::keyClick(d->meDate(), Qt::Key_Tab);
+        QVERIFY(f.after->hasFocus());
+    } else if (action == QLatin1String("letter")) {
+        QTest::keyClicks(d->meDate(), QStringLiteral("a"));
+    } else if (action == QLatin1String("syllable")) {
+        QInputMethodEvent ev;
+        ev.setCommitString(QStringLiteral("가"));
+        QApplication::sendEvent(d->meDate(), &ev);
+    } else if (action == QLatin1String("digit")) {
+        QTest::keyClicks(d->meDate(), QStringLiteral("2"));
+    } else if (action == QLatin1String("delete")) {
+        QTest::keyClick(d->meDate(), Qt::Key_Delete);
+    } else if (action == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("2024-03-05"));
+        QTest::keyClick(d->meDate(), Qt::Key_V, Qt::ControlModifier);
+    } else if (action == QLatin1String("spin")) {
+        d->udMvDay()->upButton()->click();
+    } else {
+        const bool pick = action == QLatin1String("calendar pick");
+        env.modal.push([pick](QDialog* dlg) {
+            auto* cal = qobject_cast<FrmCalendar*>(dlg);
+            if (!cal || !pick) return 0;
+            emit cal->MonthView1()->clicked(QDate(2024, 2, 20));
+            return 1;
+        });
+        QTest::mouseClick(d->cmdCaln(), Qt::LeftButton);
+    }
+    QCOMPARE(d->Text(), text);
+    QCOMPARE(d->KeepsText(), kept);
+    QVERIFY(env.messages.shown.isEmpty());
 }
 
 void TestWidgets::dateAdvSpinner()

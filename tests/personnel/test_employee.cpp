@@ -15,6 +15,7 @@
 #include "lookup.h"
 #include "personnelforms.h"
 #include "programfolder.h"
+#include "storedrow.h"
 #include "spreadgrid.h"
 #include "zndate.h"
 #include "zntext.h"
@@ -133,6 +134,8 @@ private slots:
     void storedOutOfListReported();
     void storedWorkingZeroKept();
     void storedCodesKept();
+    void storedValuesKept_data();
+    void storedValuesKept();
     void photoMatchedByFileName();
     void memoEditor_data();
     void memoEditor();
@@ -453,6 +456,64 @@ void TestEmployee::storedCodesKept()
     QVERIFY(dlg.btnSave_Click());
     QCOMPARE(pfix::value(QStringLiteral("SELECT tvocode || '/' || school FROM tvinsa_mast WHERE code = '0001'")),
              QStringLiteral("7/9"));
+}
+
+void TestEmployee::storedValuesKept_data()
+{
+    QTest::addColumn<int>("kind");        // -1 the employee, else the detail kind
+    QTest::addColumn<QString>("stored");  // the row's values as an UPDATE sets them
+    QTest::addColumn<QString>("column");  // the one field the user changes
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("saved");   // that column afterwards, as quote() gives it
+    const QString codes = QStringLiteral("school = '', jikwi = '', busu = '', jikjong = '', gubho = '', sex = ''");
+    QTest::newRow("employee: empty codes, 휴대전화 changed")
+        << -1 << codes << "hpno" << "010-1234-5678" << "'010-1234-5678'";
+    QTest::newRow("employee: years without a date, 전화 changed")
+        << -1 << "birthday = '1970', firstindate = '2001', juksungdate1 = '2019.5', working = 0"
+        << "telno1" << "02-123-4567" << "'02-123-4567'";
+    QTest::newRow("employee: an empty 직위 chosen") << -1 << codes << "jikwi" << "01" << "'01'";
+    QTest::newRow("employee: an empty sex chosen") << -1 << codes << "sex" << "2" << "'2'";
+    QTest::newRow("employee: a year made a date") << -1 << "birthday = '1970'" << "birthday" << "19700305"
+                                                 << "'1970-03-05'";
+    QTest::newRow("schooling: no kind, no graduation, years")
+        << int(idSchool) << "kind = 0, grad = '', indate = '1999', outdate = '2003'" << "schoolname" << "한빛고"
+        << "'한빛고'";
+    QTest::newRow("schooling: a graduation chosen") << int(idSchool) << "grad = ''" << "grad" << "N" << "'N'";
+    QTest::newRow("career: years") << int(idCareer) << "compname = '한빛', indate = '1999', outdate = '2003'"
+                                   << "damdang" << "운행" << "'운행'";
+    QTest::newRow("licence: a code gone, a year") << int(idLicense) << "mhcode = '99', gotdate = '2001'" << "mhno"
+                                                  << "L-1" << "'L-1'";
+    QTest::newRow("history: a code gone, years") << int(idEvent) << "evcode = '9', indate = '2005', outdate = '2006'"
+                                                 << "bigo" << "내용" << "'내용'";
+}
+
+// Saving keeps every stored value the user did not change, also where its
+// control cannot show it as it is; a changed control saves its new value.
+void TestEmployee::storedValuesKept()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, stored);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, saved);
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가"), 1, QStringLiteral("2020-03-01"));
+    const QString table = kind < 0 ? QStringLiteral("tvinsa_mast") : InsaDetail(kind).table;
+    QString key = QStringLiteral("0001");
+    if (kind >= 0) key = QString::number(dbfix::insert(table, QStringLiteral("ucode"), {QStringLiteral("0001")}));
+    const QString where = kind < 0 ? QStringLiteral("code = ?") : QStringLiteral("seq = ?");
+    pfix::exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + stored + QStringLiteral(" WHERE ") + where,
+               {key});
+    const auto before = dbfix::row(table, where, {key});
+    std::unique_ptr<RecordDialog> dlg(kind < 0 ? static_cast<RecordDialog*>(new FBInsa_save)
+                                               : NewInsaDetailDialog(kind, nullptr));
+    QVERIFY(dlg->SetFormMode(fmEdit, nullptr, key));
+    QVERIFY(!dlg->LoadFailed());
+    QVERIFY(storedrow::change(*dlg, column, value));
+    QVERIFY(dlg->btnSave_Click());
+    QVERIFY(env->messages.shown.isEmpty());
+    const auto after = dbfix::row(table, where, {key});
+    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
+    QCOMPARE(after.value(column), saved);
 }
 
 void TestEmployee::photoMatchedByFileName()

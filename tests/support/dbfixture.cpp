@@ -53,6 +53,35 @@ qint64 insert(const QString& table, const QString& columns, const SqlParams& val
     return GetIdentity();
 }
 
+QMap<QString, QString> row(const QString& table, const QString& where, const SqlParams& params)
+{
+    QMap<QString, QString> out;
+    const QString cond = QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1");
+    try {
+        const Recordset names = Conn().queryOrThrow(QStringLiteral("SELECT *") + cond, params);
+        if (names.eof()) return out;
+        QStringList quoted;
+        for (const QString& n : names.names()) quoted << QStringLiteral("quote(`") + n + QStringLiteral("`)");
+        const Recordset rs = Conn().queryOrThrow(QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + cond, params);
+        for (int i = 0; i < names.fieldCount(); ++i) out.insert(names.fieldName(i), rs.text(i));
+    } catch (const DbError& e) {
+        qFatal("reading the row failed: %s", qPrintable(e.description));
+    }
+    return out;
+}
+
+QStringList changedColumns(const QMap<QString, QString>& before, const QMap<QString, QString>& after,
+                           const QStringList& leftOut)
+{
+    QStringList changed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (leftOut.contains(it.key())) continue;
+        const QString now = after.value(it.key(), QStringLiteral("<none>"));
+        if (now != it.value()) changed << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + now;
+    }
+    return changed;
+}
+
 qint64 car(const QString& carno, const QString& carcode, int office, const QString& extraCols, const SqlParams& extra,
            int ocode)
 {

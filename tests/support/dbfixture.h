@@ -5,7 +5,9 @@
 #include "fakeseams.h"
 #include "sqlitedb.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace dbfix {
 
@@ -35,6 +37,15 @@ QString text(const QString& sql, const SqlParams& params = {});
 // Inserts one row: the columns as the statement lists them ("a, b") and
 // their values, bound; the key it got.
 qint64 insert(const QString& table, const QString& columns, const SqlParams& values);
+
+// One row (the first the condition finds) as column -> SQL literal of its
+// value (quote(): 'text', 12, 1.5, NULL), so that a text "0" and a number 0
+// differ; empty when there is none.
+QMap<QString, QString> row(const QString& table, const QString& where, const SqlParams& params = {});
+// The columns whose value differs between two such rows, but for those left
+// out, each as "column: before -> after".
+QStringList changedColumns(const QMap<QString, QString>& before, const QMap<QString, QString>& after,
+                           const QStringList& leftOut = {});
 
 // A vehicle row as the accounting product or an earlier save left it, with
 // the further columns given; the key it got.

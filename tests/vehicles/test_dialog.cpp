@@ -12,6 +12,7 @@
 #include "mdbfunc.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
+#include "storedrow.h"
 #include "unwritablefolder.h"
 #include "vehicleforms.h"
 #include "vehiclereports.h"
@@ -79,6 +80,8 @@ private slots:
     void editOfDeletedVehicle();
     void unwritableDatabaseSaidOnce();
     void keptListValues();
+    void storedValuesKept_data();
+    void storedValuesKept();
     void limitsAreColumnLengths();
     void continuedEntryKeepsDatesAndWorkplace();
     void lookupOffersNewVehicle();
@@ -377,6 +380,38 @@ void TestCarDialog::keptListValues()
     QCOMPARE(dbfix::count(QStringLiteral("delcar"),
                           QStringLiteral("code = ? AND carmaker = '현' AND cargroup = '옛차종' AND tvocode = 0"), {k}),
              1);
+}
+
+void TestCarDialog::storedValuesKept_data()
+{
+    QTest::addColumn<QString>("stored");  // the row's values as an UPDATE sets them
+    QTest::addColumn<QString>("column");  // the one field the user changes
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("saved");   // that column afterwards, as quote() gives it
+    const QString years = QStringLiteral("carmakeyear = '2020', i1date1 = '2019', dg1date2 = '2021.3', cargroup = ''");
+    QTest::newRow("years without a date, 차대번호 changed") << years << "carserial" << "KMJ123" << "'KMJ123'";
+    QTest::newRow("a year made a date") << years << "carmakeyear" << "20200115" << "'2020-01-15'";
+}
+
+// Saving keeps every stored value the user did not change, also where its
+// control cannot show it as it is; a changed control saves its new value.
+void TestCarDialog::storedValuesKept()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, saved);
+    dbfix::exec(QStringLiteral("UPDATE delcar SET ") + stored + QStringLiteral(" WHERE code = ?"), {k1});
+    const auto before = dbfix::row(QStringLiteral("delcar"), QStringLiteral("code = ?"), {k1});
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k1)));
+    QVERIFY(!d.LoadFailed());
+    QVERIFY(storedrow::change(d, column, value));
+    QVERIFY(d.btnSave_Click());
+    QVERIFY(env->messages.shown.isEmpty());
+    const auto after = dbfix::row(QStringLiteral("delcar"), QStringLiteral("code = ?"), {k1});
+    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
+    QCOMPARE(after.value(column), saved);
 }
 
 void TestCarDialog::limitsAreColumnLengths()
