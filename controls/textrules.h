@@ -58,10 +58,6 @@ QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, 
 // ("0", "0.0000", "-0") with it: a figure put in beside that zero never joins it ("15" typed
 // left of "0" is 15, not 150). A span in the decimals, or a "-", is left as it is.
 void TakeLeftoverZero(const QString& current, int& at, int& len, const QString& inserted);
-// A figure's text ("-12.345", ".5") rounded to nDec decimals, halves away
-// from zero, from its own digits (a figure past a double's precision keeps
-// them); a text without a point stays as it is.
-QString RoundFigureText(const QString& s, int nDec);
 // The text a number box holds for a text given to it: a number stays as it
 // is, "" stays empty; anything else keeps its digits, a leading minus and
 // the first point, as typing would ("1x2" gives "12", "abc" gives "0").
