@@ -44,9 +44,10 @@ LiveResult LiveFormat(const QString& text, int caret, int nDecPlace);
 // 3 telephone, 4 time, 5 ten digits). minusAllowed tells whether a "-" may
 // go where it would be inserted (a number box takes it only in front, once).
 bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed);
-// Applies the typed-character rules to a text inserted at once (pasted or
-// dropped) into current, replacing [selStart, selStart + selLen). Into a
-// number box a figure goes in with its value: its grouping commas are
+// Applies the typed-character rules to a text inserted at once (an input
+// method's commit; a paste or a drop into a box of another kind than number,
+// which takes one by PastedFigure) into current, replacing
+// [selStart, selStart + selLen). Into a number box a figure goes in with its value: its grouping commas are
 // separators, its point stays (one), and its decimals are rounded, halves
 // away from zero, to nDecPlace (a whole number for 0); a figure with decimals
 // where the rest already holds a point would change its value and goes in
