@@ -56,9 +56,10 @@ void ZnTextBox::contextMenuEvent(QContextMenuEvent* e)
     // The standard menu, whose 붙여넣기 pastes as the paste keys do.
     const QPointer<QMenu> menu = createStandardContextMenu();
     if (!menu) return;
-    const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    // Its text as the line edit makes it, translated, its shortcut after a tab.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction* a : menu->actions()) {
-        if (!a->text().endsWith(pasteKey)) continue;
+        if (a->text().section(QLatin1Char('\t'), 0, 0) != pasteText) continue;
         disconnect(a, nullptr, this, nullptr);  // its one link to the box: the paste
         connect(a, &QAction::triggered, this, [this] { owner_->asPaste([this] { paste(); }); });
     }

@@ -19,6 +19,8 @@
 #include <QDrag>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QClipboard>
@@ -113,6 +115,7 @@ private slots:
     void refusedDropLeavesSource();
     void leftoverZeroAfterHome_data();
     void leftoverZeroAfterHome();
+    void menuPasteInKorean();
 };
 
 void TestWidgets::numberBoxTyping()
@@ -1530,4 +1533,26 @@ void TestWidgets::leftoverZeroAfterHome()
     QTest::keyClicks(box, QStringLiteral("15"));
     QCOMPARE(box->text(), shown);
     QCOMPARE(t->Text(), QStringLiteral("15") + (decimals > 0 ? QStringLiteral(".0000") : QString()));
+}
+
+// The box's own menu in the program's language pastes as the keys do: a text
+// that is no figure is refused with a word, not filtered.
+void TestWidgets::menuPasteInKorean()
+{
+    QTranslator korean;
+    if (!korean.load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("no Korean translation of Qt installed");
+    QCoreApplication::installTranslator(&korean);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetText(QStringLiteral("0"));
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    testkeys::enterBy(box, testkeys::Entry::Menu, QStringLiteral("1x2"));
+    QCoreApplication::removeTranslator(&korean);
+    QCOMPARE(box->text(), QStringLiteral("0"));
+    QCOMPARE(env.messages.last(), QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다."));
 }
