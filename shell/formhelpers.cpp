@@ -225,7 +225,7 @@ protected:
             // Refused: no move, or the source would lose its text.
             drop->setDropAction(Qt::IgnoreAction);
             drop->ignore();
-        } else if (enteredPart(before, now) != dragged && (drop->possibleActions() & Qt::CopyAction)) {
+        } else if (!keptWhole(dragged, enteredPart(before, now)) && (drop->possibleActions() & Qt::CopyAction)) {
             drop->setDropAction(Qt::CopyAction);
         }
         return true;
@@ -240,6 +240,16 @@ private:
         while (head < n && before.at(head) == now.at(head)) ++head;
         while (tail < n - head && before.at(before.size() - 1 - tail) == now.at(now.size() - 1 - tail)) ++tail;
         return now.mid(head, now.size() - head - tail);
+    }
+
+    // Whether every character of what was dragged went in, in its order (a
+    // separator or a date's dash may come between): nothing of it is lost.
+    static bool keptWhole(const QString& dragged, const QString& entered)
+    {
+        qsizetype i = 0;
+        for (QChar c : entered)
+            if (i < dragged.size() && dragged.at(i) == c) ++i;
+        return i == dragged.size();
     }
 
     QLineEdit* le_;

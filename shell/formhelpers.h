@@ -51,8 +51,9 @@ void InstallButtonEnterKey();
 // themselves. Application-wide, installed when the application starts.
 void InstallListTabKey();
 // A drop from elsewhere onto le that leaves its text as it was is refused, so
-// that the drag's source keeps what was dragged; one that went in otherwise
-// than as dragged (cut, filtered, reformatted) is taken as a copy. Seen after
+// that the drag's source keeps what was dragged; one that lost some of it
+// going in (cut, filtered, rounded) is taken as a copy; one that went in
+// whole (grouping or a date's dashes put between) stays a move. Seen after
 // every filter of le and its own handling of the drop.
 void GuardDrops(QLineEdit* le);
 // The drop-down box whose shown list w lies in (the list is a window of its

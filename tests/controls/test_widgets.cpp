@@ -1456,10 +1456,11 @@ void TestWidgets::refusedDropLeavesSource_data()
     QTest::newRow("memo text onto a code box") << "code" << "xyz memo" << "0" << refused;
     QTest::newRow("letters onto a time box") << "time" << "ab" << "" << refused;
     QTest::newRow("memo text onto a date box") << "date" << "xyz memo" << "2026-12-14" << refused;
-    // Taken otherwise than as dragged (cut, reformatted): a copy.
+    // Some of it lost going in (cut, rounded): a copy.
     QTest::newRow("cut to the text box's length") << "text" << "abcdef" << "abcd" << copied;
-    QTest::newRow("figure regrouped") << "amount" << "1234" << "1,234" << copied;
-    // Taken as dragged: the move the user made.
+    QTest::newRow("figure rounded") << "number" << "12.6" << "13" << copied;
+    // Taken whole: the move the user made.
+    QTest::newRow("figure regrouped") << "amount" << "1234" << "1,234" << moved;
     QTest::newRow("figure onto a number box") << "number" << "1234" << "1234" << moved;
     QTest::newRow("name onto a find box") << "find" << "홍길동" << "홍길동" << moved;
 }
