@@ -217,34 +217,6 @@ QChar ConvertCaseChar(int nAcceptType, int nConvertCase, QChar c)
     return c;
 }
 
-QString RoundFigureText(const QString& s, int nDec)
-{
-    const qsizetype dot = s.indexOf(QLatin1Char('.'));
-    if (dot < 0) return s;
-    if (nDec < 0) nDec = 0;
-    const bool neg = s.startsWith(QLatin1Char('-'));
-    const QString whole = s.mid(neg ? 1 : 0, dot - (neg ? 1 : 0));
-    const QString frac = s.mid(dot + 1);
-    if (whole.isEmpty() && frac.isEmpty()) return neg ? QStringLiteral("-") : QString();  // a point alone
-    QString kept = whole + frac.left(nDec);
-    if (frac.size() > nDec && frac.at(nDec) >= QLatin1Char('5')) {
-        qsizetype i = kept.size() - 1;
-        for (; i >= 0 && kept.at(i) == QLatin1Char('9'); --i) kept[i] = QLatin1Char('0');
-        if (i >= 0)
-            kept[i] = QChar(kept.at(i).unicode() + 1);
-        else
-            kept.prepend(QLatin1Char('1'));
-    }
-    const qsizetype decimals = qMin<qsizetype>(nDec, frac.size());
-    QString newWhole = kept.left(kept.size() - decimals);
-    const QString newFrac = kept.right(decimals);
-    if (decimals == 0 && newWhole.isEmpty()) newWhole = QStringLiteral("0");
-    const bool zero = std::all_of(kept.begin(), kept.end(), [](QChar c) { return c == QLatin1Char('0'); });
-    QString out = (neg && !zero ? QStringLiteral("-") : QString()) + newWhole;
-    if (decimals > 0) out += QLatin1Char('.') + newFrac;
-    return out;
-}
-
 QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, int selStart,
                      int selLen, const QString& inserted, bool* droppedSome, int nDecPlace)
 {

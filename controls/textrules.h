@@ -44,9 +44,10 @@ LiveResult LiveFormat(const QString& text, int caret, int nDecPlace);
 // 3 telephone, 4 time, 5 ten digits). minusAllowed tells whether a "-" may
 // go where it would be inserted (a number box takes it only in front, once).
 bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed);
-// Applies the typed-character rules to a text inserted at once (pasted or
-// dropped) into current, replacing [selStart, selStart + selLen). Into a
-// number box a figure goes in with its value: its grouping commas are
+// Applies the typed-character rules to a text inserted at once (an input
+// method's commit; a paste or a drop into a box of another kind than number,
+// which takes one by PastedFigure) into current, replacing
+// [selStart, selStart + selLen). Into a number box a figure goes in with its value: its grouping commas are
 // separators, its point stays (one), and its decimals are rounded, halves
 // away from zero, to nDecPlace (a whole number for 0); a figure with decimals
 // where the rest already holds a point would change its value and goes in
@@ -58,10 +59,6 @@ QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, 
 // ("0", "0.0000", "-0") with it: a figure put in beside that zero never joins it ("15" typed
 // left of "0" is 15, not 150). A span in the decimals, or a "-", is left as it is.
 void TakeLeftoverZero(const QString& current, int& at, int& len, const QString& inserted);
-// A figure's text ("-12.345", ".5") rounded to nDec decimals, halves away
-// from zero, from its own digits (a figure past a double's precision keeps
-// them); a text without a point stays as it is.
-QString RoundFigureText(const QString& s, int nDec);
 // The text a number box holds for a text given to it: a number stays as it
 // is, "" stays empty; anything else keeps its digits, a leading minus and
 // the first point, as typing would ("1x2" gives "12", "abc" gives "0").

@@ -1,11 +1,14 @@
 #include "znbase.h"
 
+#include "formhelpers.h"
+
 #include <algorithm>
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
@@ -210,6 +213,8 @@ void BagPut(ZnPropBag& bag, const QString& key, const QVariant& value, const QVa
 FocusBox::FocusBox(QWidget* box, QWidget* control)
     : QObject(box), box_(box), control_(control), controlClass_(control->metaObject())
 {
+    // A drop the box refuses leaves the drag's source as it was.
+    if (auto* le = qobject_cast<QLineEdit*>(box)) GuardDrops(le);
     box->installEventFilter(this);
 }
 

@@ -8,10 +8,13 @@
 #include "textrules.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
@@ -40,12 +43,28 @@ void ZnTextBox::dropEvent(QDropEvent* e)
     }
     const QString before = text();
     setCursorPosition(cursorPositionAt(e->position().toPoint()));
-    insert(e->mimeData()->text());
+    owner_->asPaste([&] { insert(e->mimeData()->text()); });
     // A drop refused whole leaves the box as it was before the drag came
     // over it (which moved the caret), its selection too.
     if (text() == before && dragSelEnd_ <= before.size()) setSelection(dragSelAt_, dragSelEnd_ - dragSelAt_);
     e->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
+}
+
+void ZnTextBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The standard menu, whose 붙여넣기 pastes as the paste keys do.
+    const QPointer<QMenu> menu = createStandardContextMenu();
+    if (!menu) return;
+    // Its text as the line edit makes it, translated, its shortcut after a tab.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* a : menu->actions()) {
+        if (a->text().section(QLatin1Char('\t'), 0, 0) != pasteText) continue;
+        disconnect(a, nullptr, this, nullptr);  // its one link to the box: the paste
+        connect(a, &QAction::triggered, this, [this] { owner_->asPaste([this] { paste(); }); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
 }
 
 void ZnTextBox::dragEnterEvent(QDragEnterEvent* e)
@@ -93,7 +112,10 @@ void ZnTextBox::mouseMoveEvent(QMouseEvent* e)
 void ZnTextBox::mouseReleaseEvent(QMouseEvent* e)
 {
     keepSelection_ = false;
-    QLineEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::MiddleButton)  // the selection's paste
+        owner_->asPaste([&] { QLineEdit::mouseReleaseEvent(e); });
+    else
+        QLineEdit::mouseReleaseEvent(e);
     emit owner_->Click();
 }
 
@@ -403,7 +425,7 @@ void ZnText::WriteProperties(ZnPropBag& bag) const
 bool ZnText::handleKeyPress(QKeyEvent* e)
 {
     if (e->matches(QKeySequence::Paste)) {
-        if (!box_->isReadOnly()) box_->paste();
+        if (!box_->isReadOnly()) asPaste([this] { box_->paste(); });
         return true;
     }
     int vk = zn::VirtualKey(e);
@@ -506,11 +528,23 @@ void ZnText::onEdited()
     if (inserted.isEmpty()) return;  // only taken away: onTextChanged checks what is left
     const int editAt = at;
     const int editLen = len;
-    if (acceptType_ == atNumber) TakeLeftoverZero(before, at, len, inserted);
     bool dropped = false;
-    const QString out =
-        textrules::FilterInsert(acceptType_, convertCase_, before, at, len, inserted, &dropped, decPlace_);
-    const Refusal why = out.isEmpty() ? Refusal::None : refusesInsert(before, at, len, out);
+    QString out;
+    Refusal why = Refusal::None;
+    if (acceptType_ == atNumber && pasting_) {
+        // One figure as the number cells take it, or nothing.
+        if (!PastedFigure(inserted, decPlace_, &out)) {
+            why = Refusal::NotFigure;
+        } else {
+            TakeLeftoverZero(before, at, len, out);
+            why = IsNumeric(QString(before).replace(at, len, out)) ? refusesInsert(before, at, len, out)
+                                                                    : Refusal::NotFigure;
+        }
+    } else {
+        if (acceptType_ == atNumber) TakeLeftoverZero(before, at, len, inserted);
+        out = textrules::FilterInsert(acceptType_, convertCase_, before, at, len, inserted, &dropped, decPlace_);
+        if (!out.isEmpty()) why = refusesInsert(before, at, len, out);
+    }
     const bool refused = out.isEmpty() || why != Refusal::None;
     if (!refused && out == inserted && at == editAt && len == editLen) return;
     // Back to the text and selection before the edit; what passes goes in
@@ -534,6 +568,13 @@ void ZnText::onEdited()
     --refiltering_;
 }
 
+void ZnText::asPaste(const std::function<void()>& insert)
+{
+    const bool was = std::exchange(pasting_, true);
+    insert();
+    pasting_ = was;
+}
+
 bool ZnText::FigureFits() const { return acceptType_ != atNumber || NumberTextFits(box_->text()); }
 
 QString ZnText::OutOfRangeText() { return NumberCellRangeText(QStringLiteral("값")); }
@@ -551,6 +592,7 @@ ZnText::Refusal ZnText::refusesInsert(const QString& current, int at, int len, c
 
 QString ZnText::refusalText(Refusal r) const
 {
+    if (r == Refusal::NotFigure) return NotAFigureText();
     if (r == Refusal::Length)
         return QStringLiteral("값이 입력할 수 있는 자릿수(%1자리)를 넘습니다.").arg(maxLength_);
     return OutOfRangeText();

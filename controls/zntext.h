@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QWidget>
+#include <functional>
 
 class ZnText;
 
@@ -23,6 +24,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -132,12 +134,15 @@ private:
     // Every edit of the box's text by the user, however it came (keys, a
     // paste by keys or menu, a drop, an input method): what it put in passes
     // the insert rules (FilterInsert); a figure it would take past the range
-    // is refused whole, with the message.
+    // is refused whole, with the message. Into a number box a paste or a drop
+    // goes in as one figure (PastedFigure) or is refused whole, with a word.
     void onEdited();
+    // Runs a paste or a drop into the box (pasting_ set meanwhile).
+    void asPaste(const std::function<void()>& insert);
     // Why s, put in place of [at, at + len) of current, would be refused in a
-    // number box: the figure past the range, or longer than MaxLength (a cut
-    // figure would be another figure).
-    enum class Refusal { None, Range, Length };
+    // number box: no figure, the figure past the range, or longer than
+    // MaxLength (a cut figure would be another figure).
+    enum class Refusal { None, NotFigure, Range, Length };
     Refusal refusesInsert(const QString& current, int at, int len, const QString& s) const;
     QString refusalText(Refusal r) const;
     void applyBoxLimit();
@@ -171,5 +176,6 @@ private:
     int selAt_ = 0;       // the selection (or caret) an edit replaces
     int selLen_ = 0;
     int refiltering_ = 0;  // > 0 while onEdited puts in the text it checked
+    bool pasting_ = false; // the edit under way is a paste or a drop
     bool shown_ = false;   // shown once: the design settings are in
 };

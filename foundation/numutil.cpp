@@ -1,6 +1,8 @@
 #include "numutil.h"
 
+#include <QRegularExpression>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,3 +85,53 @@ QString PlainFigureText(double value)
     if (std::fabs(value) < 1e15) return QString::number(value, 'g', 15);
     return QString::number(value, 'f', 0);
 }
+
+QString RoundFigureText(const QString& s, int nDec)
+{
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    if (dot < 0) return s;
+    if (nDec < 0) nDec = 0;
+    const bool neg = s.startsWith(QLatin1Char('-'));
+    const QString whole = s.mid(neg ? 1 : 0, dot - (neg ? 1 : 0));
+    const QString frac = s.mid(dot + 1);
+    if (whole.isEmpty() && frac.isEmpty()) return neg ? QStringLiteral("-") : QString();  // a point alone
+    QString kept = whole + frac.left(nDec);
+    if (frac.size() > nDec && frac.at(nDec) >= QLatin1Char('5')) {
+        qsizetype i = kept.size() - 1;
+        for (; i >= 0 && kept.at(i) == QLatin1Char('9'); --i) kept[i] = QLatin1Char('0');
+        if (i >= 0)
+            kept[i] = QChar(kept.at(i).unicode() + 1);
+        else
+            kept.prepend(QLatin1Char('1'));
+    }
+    const qsizetype decimals = qMin<qsizetype>(nDec, frac.size());
+    QString newWhole = kept.left(kept.size() - decimals);
+    const QString newFrac = kept.right(decimals);
+    if (decimals == 0 && newWhole.isEmpty()) newWhole = QStringLiteral("0");
+    const bool zero = std::all_of(kept.begin(), kept.end(), [](QChar c) { return c == QLatin1Char('0'); });
+    QString out = (neg && !zero ? QStringLiteral("-") : QString()) + newWhole;
+    if (decimals > 0) out += QLatin1Char('.') + newFrac;
+    return out;
+}
+
+bool PastedFigure(const QString& pasted, int decimals, QString* out)
+{
+    static const QRegularExpression figure(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?([0-9]{1,3}(,[0-9]{3})+|[0-9]*)(\\.[0-9]*)?")));
+    const QString t = pasted.trimmed();
+    if (!figure.match(t).hasMatch()
+        || !std::any_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return false;
+    QString plain = t;
+    plain.remove(QLatin1Char(','));
+    if (plain.endsWith(QLatin1Char('.'))) plain.chop(1);
+    plain = RoundFigureText(plain, decimals);
+    if (plain.startsWith(QLatin1String("-.")))  // "-.5" kept with 1 decimal
+        plain.insert(1, QLatin1Char('0'));
+    else if (plain.startsWith(QLatin1Char('.')))
+        plain.prepend(QLatin1Char('0'));
+    if (out) *out = plain;
+    return true;
+}
+
+QString NotAFigureText() { return QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다."); }

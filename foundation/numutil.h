@@ -30,6 +30,19 @@ QVariant WholeFigure(double value);
 // The text of a stored whole figure, exact whatever its size: an integer
 // as it is, a real rounded half away from zero ("0" for NULL or no number).
 QString WholeFigureText(const QVariant& stored);
+// A figure's text ("-12.345", ".5") rounded to nDec decimals, halves away
+// from zero, from its own digits (a figure past a double's precision keeps
+// them); a text without a point stays as it is.
+QString RoundFigureText(const QString& s, int nDec);
+// A pasted or dropped text read as one figure, the one rule of the number
+// boxes and the number cells: blanks and a copied cell's line end about it,
+// an optional minus, digits grouped by threes or not at all, an optional
+// point with decimals, which are rounded to `decimals` (RoundFigureText).
+// Plain digits come back ("1,234.56" with 1 decimal gives "1234.6"); false
+// when the text is no such figure ("1x2", "12,34", "1e3", "3\n4").
+bool PastedFigure(const QString& pasted, int decimals, QString* out);
+// The words of a paste or a drop that is no figure.
+QString NotAFigureText();
 // A figure as plain text for a cell or a box: up to 15 significant digits,
 // a large one whole without an exponent ("12345678901234567168", not
 // "1.23456789012346e+19", which no number cell reads).

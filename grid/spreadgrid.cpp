@@ -1,6 +1,7 @@
 #include "spreadgrid.h"
 
 #include "cp949.h"
+#include "formhelpers.h"
 #include "msgbox.h"
 #include "numutil.h"
 #include "textutil.h"
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -209,12 +209,14 @@ private:
 // that FigureLimit sees it, whatever its form ("1e20", "1,000,000,000,000"),
 // and Enter takes one the cell held already; while a paste or a drop goes in
 // it lets anything through for FigureLimit to take or refuse; other text it
-// refuses as the standard validator does.
+// refuses as the standard validator does, and a point where the cell has no
+// decimals as any other key it cannot take.
 class FigureValidator : public QDoubleValidator {
 public:
     using QDoubleValidator::QDoubleValidator;
     State validate(QString& text, int& pos) const override
     {
+        if (!pasting && decimals() <= 0 && text.contains(QLatin1Char('.'))) return Invalid;
         const State st = QDoubleValidator::validate(text, pos);
         double v = 0;
         if (st != Acceptable && SpreadSheet::parseNumber(text, &v) && !(v >= bottom() && v <= top()))
@@ -224,33 +226,6 @@ public:
     }
     bool pasting = false;
 };
-
-namespace {
-// A pasted or dropped text as a figure: blanks and a copied cell's line end
-// about it, an optional minus, digits grouped by threes or not at all, an
-// optional point with decimals, which are rounded to `decimals` halves away
-// from zero. Plain digits come back ("1,234.56" with 1 decimal gives
-// "1234.6"); false when the text is no such figure.
-bool PastedFigure(const QString& pasted, int decimals, QString* out)
-{
-    static const QRegularExpression figure(
-        QRegularExpression::anchoredPattern(QStringLiteral("-?(\\d{1,3}(,\\d{3})+|\\d*)(\\.\\d*)?")));
-    const QString t = pasted.trimmed();
-    if (!figure.match(t).hasMatch() || !std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
-        return false;
-    QString plain = t;
-    plain.remove(QLatin1Char(','));
-    if (plain.endsWith(QLatin1Char('.'))) plain.chop(1);
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    if (point >= 0 && plain.size() - point - 1 > decimals) {
-        double v = 0;
-        if (!SpreadSheet::parseNumber(plain, &v)) return false;
-        plain = PlainFigureText(RoundOff(v, decimals));
-    }
-    *out = plain;
-    return true;
-}
-}  // namespace
 
 // What enters a number cell's editor (typed, pasted, dropped, composed) is
 // refused whole when it takes the figure past the cell's range: cut to fit,
@@ -267,7 +242,6 @@ public:
         connect(le, &QLineEdit::textEdited, this, &FigureLimit::edited);
         le->installEventFilter(this);
     }
-    static QString noFigureText() { return QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다."); }
 
 protected:
     // Notes how the next change comes (every paste starts with one of these
@@ -337,10 +311,10 @@ private:
         const QString entered = now.mid(head, now.size() - head - tail);
         QString figure;
         if (pastRange(now) && !pastRange(last_)) return refuse(NumberCellRangeText(QStringLiteral("값")));
-        if (!entered.isEmpty() && !PastedFigure(entered, decimals_, &figure)) return refuse(noFigureText());
+        if (!entered.isEmpty() && !PastedFigure(entered, decimals_, &figure)) return refuse(NotAFigureText());
         const QString result = before + figure + after;
         if (pastRange(result) && !pastRange(last_)) return refuse(NumberCellRangeText(QStringLiteral("값")));
-        if (!takes(result)) return refuse(noFigureText());
+        if (!takes(result)) return refuse(NotAFigureText());
         last_ = result;
         if (result == now) return;
         le_->setText(result);
@@ -399,6 +373,8 @@ public:
         pal.setColor(QPalette::Base, grid_->sheet()->look().selBackColor);
         w->setPalette(pal);
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
+            // A drop the cell refuses leaves the drag's source as it was.
+            GuardDrops(le);
             if (st.type == CellType::Number) {
                 auto* v = new FigureValidator(st.min, st.max, std::max(0, st.decimals), le);
                 v->setNotation(QDoubleValidator::StandardNotation);

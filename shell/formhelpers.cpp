@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDropEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -189,6 +192,75 @@ void installAppFilter()
 }
 
 }  // namespace
+
+namespace {
+// Lets a drop go through every filter and the box's own handling (sent once
+// more from here), then tells the drag's source what the box took.
+class DropGuard : public QObject {
+public:
+    explicit DropGuard(QLineEdit* le) : QObject(le), le_(le)
+    {
+        setObjectName(name());
+        le->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("dropGuard"); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != le_ || e->type() != QEvent::Drop || inside_) return false;
+        auto* drop = static_cast<QDropEvent*>(e);
+        if (drop->source() == le_) return false;  // a move within the box is the box's own
+        const QString before = le_->text();
+        const QString dragged = drop->mimeData() ? drop->mimeData()->text() : QString();
+        const QPointer<QLineEdit> le(le_);
+        const QPointer<DropGuard> self(this);
+        inside_ = true;
+        QCoreApplication::sendEvent(le_, e);
+        if (!self) return true;
+        inside_ = false;
+        if (!le || !drop->isAccepted()) return true;
+        const QString now = le->text();
+        if (now == before) {
+            // Refused: no move, or the source would lose its text.
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->ignore();
+        } else if (!keptWhole(dragged, enteredPart(before, now)) && (drop->possibleActions() & Qt::CopyAction)) {
+            drop->setDropAction(Qt::CopyAction);
+        }
+        return true;
+    }
+
+private:
+    // What an edit put in: the text between what stayed at either end.
+    static QString enteredPart(const QString& before, const QString& now)
+    {
+        const qsizetype n = std::min(before.size(), now.size());
+        qsizetype head = 0, tail = 0;
+        while (head < n && before.at(head) == now.at(head)) ++head;
+        while (tail < n - head && before.at(before.size() - 1 - tail) == now.at(now.size() - 1 - tail)) ++tail;
+        return now.mid(head, now.size() - head - tail);
+    }
+
+    // Whether every character of what was dragged went in, in its order (a
+    // separator or a date's dash may come between): nothing of it is lost.
+    static bool keptWhole(const QString& dragged, const QString& entered)
+    {
+        qsizetype i = 0;
+        for (QChar c : entered)
+            if (i < dragged.size() && dragged.at(i) == c) ++i;
+        return i == dragged.size();
+    }
+
+    QLineEdit* le_;
+    bool inside_ = false;
+};
+}  // namespace
+
+void GuardDrops(QLineEdit* le)
+{
+    if (le && !le->findChild<QObject*>(DropGuard::name(), Qt::FindDirectChildrenOnly)) new DropGuard(le);
+}
 
 QComboBox* ListBoxOf(QWidget* w)
 {

@@ -15,6 +15,7 @@
 class QAbstractButton;
 class QComboBox;
 class QKeyEvent;
+class QLineEdit;
 class QMdiSubWindow;
 class QMenu;
 class QPoint;
@@ -49,6 +50,12 @@ void InstallButtonEnterKey();
 // and move on to the next (previous) control; a grid's drop-down cells do so
 // themselves. Application-wide, installed when the application starts.
 void InstallListTabKey();
+// A drop from elsewhere onto le that leaves its text as it was is refused, so
+// that the drag's source keeps what was dragged; one that lost some of it
+// going in (cut, filtered, rounded) is taken as a copy; one that went in
+// whole (grouping or a date's dashes put between) stays a move. Seen after
+// every filter of le and its own handling of the drop.
+void GuardDrops(QLineEdit* le);
 // The drop-down box whose shown list w lies in (the list is a window of its
 // own, outside the box's window); none when w is elsewhere.
 QComboBox* ListBoxOf(QWidget* w);

@@ -1,6 +1,7 @@
 #include "statreport.h"
 
 #include "comboenter.h"
+#include "formhelpers.h"
 #include "globals.h"
 #include "msgbox.h"
 #include "seams.h"
@@ -173,6 +174,7 @@ YearlyReport::YearlyReport(const Design& d, bool labels, bool yearClick, QWidget
     // Four digits only: the year is compared as the date's first four characters.
     cmbYear->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), cmbYear));
+    GuardDrops(cmbYear->lineEdit());
     const int year = seam::clock().today().year();
     for (int i = 0; i < 5; ++i) cmbYear->addItem(QString::number(year - i));
     cmbYear->setCurrentText(QString::number(year));

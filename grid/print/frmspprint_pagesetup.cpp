@@ -1,5 +1,6 @@
 #include "frmspprint_pagesetup.h"
 
+#include "formhelpers.h"
 #include "fppreview.h"
 #include "frmspprint_headerfooter.h"
 #include "headercode.h"
@@ -59,6 +60,7 @@ FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 4; ++i) {
         margin_[i] = new MarginEdit(this, i, marginBox);
         margin_[i]->setInputMask(QStringLiteral("0.00;_"));
+        GuardDrops(margin_[i]);
         ml->addWidget(new QLabel(QString::fromLatin1(labels[i]), marginBox), i / 2, (i % 2) * 2);
         ml->addWidget(margin_[i], i / 2, (i % 2) * 2 + 1);
     }

@@ -106,6 +106,7 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview
         pages_[i]->setEnabled(false);
         pages_[i]->setMaximumWidth(50);
         QLineEdit* box = pages_[i];
+        GuardDrops(box);
         // Only numbers: any other text becomes "1" at once.
         connect(box, &QLineEdit::textEdited, this, [box](const QString& t) {
             bool ok = false;

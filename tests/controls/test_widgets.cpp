@@ -19,6 +19,8 @@
 #include <QDrag>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QClipboard>
@@ -111,6 +113,11 @@ private slots:
     void narrowNumberBoxShowsLeadingDigits_data();
     void narrowNumberBoxShowsLeadingDigits();
     void fastDragOutOfMemoEnds();
+    void refusedDropLeavesSource_data();
+    void refusedDropLeavesSource();
+    void leftoverZeroAfterHome_data();
+    void leftoverZeroAfterHome();
+    void menuPasteInKorean();
 };
 
 void TestWidgets::numberBoxTyping()
@@ -236,11 +243,14 @@ void TestWidgets::numberMinusOnlyInFront()
     QCOMPARE(t->txtBox()->text(), QStringLiteral("-123"));
     QTest::keyClicks(t->txtBox(), QStringLiteral("4"));
     QCOMPARE(t->txtBox()->text(), QStringLiteral("-1,234"));
-    // Pasted text passes the same filter.
+    // A pasted figure's minus goes in front too, or the paste is refused.
     t->txtBox()->clear();
-    QGuiApplication::clipboard()->setText(QStringLiteral("5-6a7"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("-5"));
     QTest::keySequence(t->txtBox(), QKeySequence::Paste);
-    QCOMPARE(t->txtBox()->text(), QStringLiteral("567"));
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("-5"));
+    QTest::keySequence(t->txtBox(), QKeySequence::Paste);
+    QCOMPARE(t->txtBox()->text(), QStringLiteral("-5"));
+    QVERIFY(env.messages.saw(QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다.")));
 }
 
 void TestWidgets::numberPaste_data()
@@ -250,30 +260,48 @@ void TestWidgets::numberPaste_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("message");
+    QTest::addColumn<QString>("said");  // the box shown, empty for none
+    const QString range = QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.");
+    const QString noFigure = QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다.");
     struct Case {
         const char* name;
         int decimals;
-        QString pasted, shown, value;
-        bool message;
+        QString pasted, shown, value, said;
     };
-    const Case cases[] = {
-        {"letters dropped", 0, QStringLiteral("1x2"), QStringLiteral("12"), QStringLiteral("12"), false},
-        {"past the range", 0, QStringLiteral("12345678901234567890"), QString(), QString(), true},
-        {"decimals kept", 4, QStringLiteral("1.5"), QStringLiteral("1.5000"), QStringLiteral("1.5000"), false},
+    // Pasted or dropped: one figure, as the number cells take it, or nothing, with a word.
+    const Case figures[] = {
+        {"past the range", 0, QStringLiteral("12345678901234567890"), QString(), QString(), range},
+        {"decimals kept", 4, QStringLiteral("1.5"), QStringLiteral("1.5000"), QStringLiteral("1.5000"), {}},
         {"grouped figure", 4, QStringLiteral("1,523.45"), QStringLiteral("1,523.4500"),
-         QStringLiteral("1523.4500"), false},
+         QStringLiteral("1523.4500"), {}},
         {"ungrouped figure", 4, QStringLiteral("1523.45"), QStringLiteral("1,523.4500"),
-         QStringLiteral("1523.4500"), false},
+         QStringLiteral("1523.4500"), {}},
         {"more decimals than the box", 4, QStringLiteral("0.12345"), QStringLiteral("0.1235"),
-         QStringLiteral("0.1235"), false},
-        {"whole-number box rounds", 0, QStringLiteral("12.6"), QStringLiteral("13"), QStringLiteral("13"), false},
-        {"rounded past the range", 0, QStringLiteral("999999999999.5"), QString(), QString(), true},
+         QStringLiteral("0.1235"), {}},
+        {"whole-number box rounds", 0, QStringLiteral("12.6"), QStringLiteral("13"), QStringLiteral("13"), {}},
+        {"rounded past the range", 0, QStringLiteral("999999999999.5"), QString(), QString(), range},
+        {"a copied cell's line end", 0, QStringLiteral("1,234\r\n"), QStringLiteral("1,234"), QStringLiteral("1234"), {}},
+        {"negative", 2, QStringLiteral("-3.456"), QStringLiteral("-3.46"), QStringLiteral("-3.46"), {}},
+        {"letter inside", 0, QStringLiteral("1x2"), QString(), QString(), noFigure},
+        {"letters", 0, QStringLiteral("abc"), QString(), QString(), noFigure},
+        {"exponent", 0, QStringLiteral("1e3"), QString(), QString(), noFigure},
+        {"no grouping by threes", 0, QStringLiteral("12,34"), QString(), QString(), noFigure},
+        {"two cells of a sheet", 0, QStringLiteral("3\n4"), QString(), QString(), noFigure},
+        {"two lines", 0, QStringLiteral("12\r\n34"), QString(), QString(), noFigure},
+        {"two points", 2, QStringLiteral("1.2.3"), QString(), QString(), noFigure},
     };
-    const char* routes[] = {"Ctrl+V", "Shift+Insert", "menu", "drop", "input method"};
-    for (int r = 0; r < 5; ++r)
-        for (const Case& c : cases)
-            QTest::addRow("%s, %s", routes[r], c.name) << r << c.decimals << c.pasted << c.shown << c.value << c.message;
+    const char* routes[] = {"Ctrl+V", "Shift+Insert", "menu", "drop"};
+    for (int r = 0; r < 4; ++r)
+        for (const Case& c : figures)
+            QTest::addRow("%s, %s", routes[r], c.name) << r << c.decimals << c.pasted << c.shown << c.value << c.said;
+    // An input method's commit is typing: what the keys would refuse falls away with a beep.
+    const int composed = int(testkeys::Entry::Compose);
+    QTest::addRow("input method, letters dropped") << composed << 0 << QStringLiteral("1x2") << QStringLiteral("12")
+                                                   << QStringLiteral("12") << QString();
+    QTest::addRow("input method, decimals rounded") << composed << 4 << QStringLiteral("0.12345")
+                                                    << QStringLiteral("0.1235") << QStringLiteral("0.1235") << QString();
+    QTest::addRow("input method, past the range") << composed << 0 << QStringLiteral("12345678901234567890")
+                                                  << QString() << QString() << range;
 }
 
 void TestWidgets::numberPaste()
@@ -283,7 +311,7 @@ void TestWidgets::numberPaste()
     QFETCH(QString, pasted);
     QFETCH(QString, shown);
     QFETCH(QString, value);
-    QFETCH(bool, message);
+    QFETCH(QString, said);
     TestEnv env;
     auto* t = new ZnText;
     t->SetAcceptType(ZnText::atNumber);
@@ -295,8 +323,8 @@ void TestWidgets::numberPaste()
     testkeys::enterBy(box, testkeys::Entry(route), pasted);
     QCOMPARE(box->text(), shown);
     QCOMPARE(t->Text(), value);
-    QCOMPARE(env.messages.saw(QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.")), message);
-    QCOMPARE(env.messages.shown.size(), message ? 1 : 0);
+    QCOMPARE(env.messages.shown.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty()) QCOMPARE(env.messages.last(), said);
 }
 
 void TestWidgets::numberLeaveNormalises_data()
@@ -1307,13 +1335,20 @@ void TestWidgets::numberPasteWithinLength_data()
     QTest::addColumn<bool>("paste");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("message");
-    // A one-digit code box: a figure goes in rounded, or is refused with the box.
-    QTest::newRow("4.6 pasted") << true << QStringLiteral("4.6") << QStringLiteral("5") << false;
-    QTest::newRow("0.5 pasted") << true << QStringLiteral("0.5") << QStringLiteral("1") << false;
-    QTest::newRow("1e3 pasted") << true << QStringLiteral("1e3") << QStringLiteral("0") << true;
-    QTest::newRow("12 pasted") << true << QStringLiteral("12") << QStringLiteral("0") << true;
-    QTest::newRow("12 typed") << false << QStringLiteral("12") << QStringLiteral("1") << false;
+    QTest::addColumn<QString>("said");  // the box shown, empty for none
+    const QString tooLong = QStringLiteral("값이 입력할 수 있는 자릿수(1자리)를 넘습니다.");
+    const QString noFigure = QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다.");
+    // A one-digit code box: a figure goes in rounded, or is refused with the box
+    // saying why; the length only for a figure too long.
+    QTest::newRow("4.6 pasted") << true << QStringLiteral("4.6") << QStringLiteral("5") << QString();
+    QTest::newRow("0.5 pasted") << true << QStringLiteral("0.5") << QStringLiteral("1") << QString();
+    QTest::newRow("12 pasted") << true << QStringLiteral("12") << QStringLiteral("0") << tooLong;
+    QTest::newRow("-3 pasted") << true << QStringLiteral("-3") << QStringLiteral("0") << tooLong;
+    QTest::newRow("1e3 pasted") << true << QStringLiteral("1e3") << QStringLiteral("0") << noFigure;
+    QTest::newRow("1x2 pasted") << true << QStringLiteral("1x2") << QStringLiteral("0") << noFigure;
+    QTest::newRow("12,34 pasted") << true << QStringLiteral("12,34") << QStringLiteral("0") << noFigure;
+    QTest::newRow("abc pasted") << true << QStringLiteral("abc") << QStringLiteral("0") << noFigure;
+    QTest::newRow("12 typed") << false << QStringLiteral("12") << QStringLiteral("1") << QString();
 }
 
 void TestWidgets::numberPasteWithinLength()
@@ -1321,7 +1356,7 @@ void TestWidgets::numberPasteWithinLength()
     QFETCH(bool, paste);
     QFETCH(QString, input);
     QFETCH(QString, shown);
-    QFETCH(bool, message);
+    QFETCH(QString, said);
     TestEnv env;
     auto* t = new ZnText;
     t->SetAcceptType(ZnText::atNumber);
@@ -1335,8 +1370,8 @@ void TestWidgets::numberPasteWithinLength()
     else
         QTest::keyClicks(box, input);
     QCOMPARE(box->text(), shown);
-    QCOMPARE(env.messages.saw(QStringLiteral("값이 입력할 수 있는 자릿수(1자리)를 넘습니다.")), message);
-    QCOMPARE(env.messages.shown.size(), message ? 1 : 0);
+    QCOMPARE(env.messages.shown.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty()) QCOMPARE(env.messages.last(), said);
 }
 
 void TestWidgets::filteredPasteKeepsSelection_data()
@@ -1348,9 +1383,12 @@ void TestWidgets::filteredPasteKeepsSelection_data()
     QTest::addColumn<QString>("shown");
     const char* routes[] = {"Ctrl+V", "Shift+Insert", "menu", "drop", "input method"};
     for (int r = 0; r < 5; ++r) {
-        if (r != int(testkeys::Entry::Drop))  // a drop goes in where it is let go, not over the selection
+        if (r == int(testkeys::Entry::Compose))  // typing: the letter falls away
             QTest::addRow("%s, letters dropped over a selection", routes[r])
                 << r << QStringLiteral("123") << QStringLiteral("1x2") << QString() << QStringLiteral("12");
+        else
+            QTest::addRow("%s, no figure, then a key", routes[r])
+                << r << QStringLiteral("123") << QStringLiteral("1x2") << QStringLiteral("7") << QStringLiteral("7");
         QTest::addRow("%s, refused, then a key", routes[r]) << r << QStringLiteral("5")
                                                             << QStringLiteral("12345678901234567890")
                                                             << QStringLiteral("7") << QStringLiteral("7");
@@ -1471,4 +1509,118 @@ void TestWidgets::fastDragOutOfMemoEnds()
     QCOMPARE(drags, 1);
     QTest::qWait(500);
     QCOMPARE(drags, 1);
+}
+
+void TestWidgets::refusedDropLeavesSource_data()
+{
+    QTest::addColumn<QString>("target");   // the kind of box the text is dropped on
+    QTest::addColumn<QString>("dragged");
+    QTest::addColumn<QString>("shown");    // the box afterwards
+    QTest::addColumn<int>("told");         // what the drag's source is told
+    const int refused = Qt::IgnoreAction, copied = Qt::CopyAction, moved = Qt::MoveAction;
+    // A box that takes nothing of it refuses the drop: the source keeps its text.
+    QTest::newRow("memo text onto a number box") << "number" << "xyz memo" << "0" << refused;
+    QTest::newRow("memo text onto a code box") << "code" << "xyz memo" << "0" << refused;
+    QTest::newRow("letters onto a time box") << "time" << "ab" << "" << refused;
+    QTest::newRow("memo text onto a date box") << "date" << "xyz memo" << "2026-12-14" << refused;
+    // Some of it lost going in (cut, rounded): a copy.
+    QTest::newRow("cut to the text box's length") << "text" << "abcdef" << "abcd" << copied;
+    QTest::newRow("figure rounded") << "number" << "12.6" << "13" << copied;
+    // Taken whole: the move the user made.
+    QTest::newRow("figure regrouped") << "amount" << "1234" << "1,234" << moved;
+    QTest::newRow("figure onto a number box") << "number" << "1234" << "1234" << moved;
+    QTest::newRow("name onto a find box") << "find" << "홍길동" << "홍길동" << moved;
+}
+
+// A drop a box refuses is no move: the box the text was dragged from keeps
+// it (Qt::IgnoreAction reaches its drag), whatever the box it was let go on.
+void TestWidgets::refusedDropLeavesSource()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, dragged);
+    QFETCH(QString, shown);
+    QFETCH(int, told);
+    TestEnv env;
+    QWidget* ctl = nullptr;
+    QLineEdit* box = nullptr;
+    if (target == QLatin1String("date")) {
+        auto* d = new ZnDate;
+        d->SetText(QStringLiteral("2026-12-14"));
+        ctl = d;
+        box = d->meDate();
+    } else if (target == QLatin1String("find")) {
+        auto* b = new ucFindBox;
+        ctl = b;
+        box = b->txtName();
+    } else {
+        auto* t = new ZnText;
+        if (target == QLatin1String("time")) t->SetAcceptType(ZnText::atTime);
+        if (target == QLatin1String("text")) t->SetMaxLength(4);
+        if (target == QLatin1String("number") || target == QLatin1String("code") || target == QLatin1String("amount")) {
+            t->SetAcceptType(ZnText::atNumber);
+            t->SetText(QStringLiteral("0"));
+        }
+        if (target == QLatin1String("code")) t->SetMaxLength(1);
+        if (target == QLatin1String("amount")) t->SetShowSeparate(true);
+        ctl = t;
+        box = t->txtBox();
+    }
+    Form f(ctl);
+    box->setFocus();
+    QCOMPARE(int(testkeys::dropAsMove(box, dragged)), told);
+    QCOMPARE(box->text(), shown);
+}
+
+void TestWidgets::leftoverZeroAfterHome_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole, 0") << 0 << QStringLiteral("15");
+    QTest::newRow("price, 0.0000") << 4 << QStringLiteral("15.0000");
+}
+
+// A "0" box entered by Tab, then Home, then a figure typed: the figure takes
+// the zero's place, never joins it (150, 0.15).
+void TestWidgets::leftoverZeroAfterHome()
+{
+    QFETCH(int, decimals);
+    QFETCH(QString, shown);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(true);
+    t->SetDecPlace(decimals);
+    t->SetText(QStringLiteral("0"));
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    f.before->setFocus();
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Home);
+    QVERIFY(!box->hasSelectedText());
+    QTest::keyClicks(box, QStringLiteral("15"));
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(t->Text(), QStringLiteral("15") + (decimals > 0 ? QStringLiteral(".0000") : QString()));
+}
+
+// The box's own menu in the program's language pastes as the keys do: a text
+// that is no figure is refused with a word, not filtered.
+void TestWidgets::menuPasteInKorean()
+{
+    QTranslator korean;
+    if (!korean.load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("no Korean translation of Qt installed");
+    QCoreApplication::installTranslator(&korean);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetText(QStringLiteral("0"));
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    testkeys::enterBy(box, testkeys::Entry::Menu, QStringLiteral("1x2"));
+    QCoreApplication::removeTranslator(&korean);
+    QCOMPARE(box->text(), QStringLiteral("0"));
+    QCOMPARE(env.messages.last(), QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다."));
 }

@@ -28,6 +28,8 @@ private slots:
     void base64Decode();
     void rounding_data();
     void rounding();
+    void pastedFigure_data();
+    void pastedFigure();
     void copyFiles();
     void copyFailures();
 };
@@ -385,6 +387,47 @@ void TestUtils::copyFailures()
     // Copying a file onto itself is refused, the file stays whole.
     QVERIFY(!ShellCopyFiles(src, src));
     QCOMPARE(readFile(src).size(), 3 << 20);
+}
+
+void TestUtils::pastedFigure_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("figure");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("grouped, rounded") << "1,234.56" << 1 << true << "1234.6";
+    QTest::newRow("ungrouped") << "1234" << 0 << true << "1234";
+    QTest::newRow("half away from zero") << "-2.25" << 1 << true << "-2.3";
+    QTest::newRow("to a whole number") << "12.5" << 0 << true << "13";
+    QTest::newRow("carried into a new digit") << "999.96" << 1 << true << "1000.0";
+    QTest::newRow("fewer decimals kept") << "1.5" << 4 << true << "1.5";
+    QTest::newRow("point first") << ".5" << 2 << true << "0.5";
+    QTest::newRow("point last") << "12." << 0 << true << "12";
+    QTest::newRow("negative zero") << "-0.4" << 0 << true << "0";
+    // Past a double's precision: rounded from its own digits.
+    QTest::newRow("twenty digits") << "12345678901234567890.5" << 0 << true << "12345678901234567891";
+    QTest::newRow("a copied cell's line end") << "  42\r\n" << 0 << true << "42";
+    QTest::newRow("letter inside") << "1x2" << 0 << false << "";
+    QTest::newRow("letters") << "abc" << 0 << false << "";
+    QTest::newRow("exponent") << "1e3" << 0 << false << "";
+    QTest::newRow("not grouped by threes") << "12,34" << 0 << false << "";
+    QTest::newRow("two cells") << "3\n4" << 0 << false << "";
+    QTest::newRow("two points") << "1.2.3" << 2 << false << "";
+    QTest::newRow("minus inside") << "1-2" << 0 << false << "";
+    QTest::newRow("a minus alone") << "-" << 0 << false << "";
+    QTest::newRow("fullwidth digits") << "\uFF11\uFF12" << 0 << false << "";
+}
+
+// One rule for a pasted figure, in the number boxes and the number cells.
+void TestUtils::pastedFigure()
+{
+    QFETCH(QString, pasted);
+    QFETCH(int, decimals);
+    QFETCH(bool, figure);
+    QFETCH(QString, plain);
+    QString out;
+    QCOMPARE(PastedFigure(pasted, decimals, &out), figure);
+    if (figure) QCOMPARE(out, plain);
 }
 
 QTEST_GUILESS_MAIN(TestUtils)

@@ -25,6 +25,8 @@ private slots:
     void figureEnteredIntoNumberCell_data();
     void figureEnteredIntoNumberCell();
     void rightClickWhileComposing();
+    void refusedDropLeavesSource_data();
+    void refusedDropLeavesSource();
 };
 
 namespace {
@@ -215,6 +217,13 @@ void TestTyping::figureEnteredIntoNumberCell_data()
                                        << noFigure;
     QTest::newRow("exponent in range, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("1e3") << held
                                                << noFigure;
+    // A point is a key a cell without decimals cannot take; one with decimals takes one.
+    QTest::newRow("point typed, no decimals") << 0 << held << QStringLiteral("type") << QStringLiteral("95.5")
+                                              << QStringLiteral("955") << QString();
+    QTest::newRow("point typed, one decimal") << 1 << held << QStringLiteral("type") << QStringLiteral("9.5.5")
+                                              << QStringLiteral("9.5") << QString();
+    QTest::newRow("a copied cell's line end, ctrl+v") << 0 << held << QStringLiteral("ctrl+v")
+                                                      << QStringLiteral("1,234\r\n") << QStringLiteral("1234") << QString();
     // A figure the cell held past the range (an older file's) is edited down.
     QTest::newRow("edited down") << 0 << QStringLiteral("12345678901234") << QStringLiteral("backspace") << QString()
                                  << QStringLiteral("1234567890123") << QString();
@@ -293,6 +302,48 @@ void TestTyping::rightClickWhileComposing()
     QTest::keyClick(le, Qt::Key_Return);
     QApplication::processEvents();
     QCOMPARE(g.text(1, 1), QStringLiteral("31정"));
+}
+
+void TestTyping::refusedDropLeavesSource_data()
+{
+    QTest::addColumn<bool>("number");    // a number cell, else a text cell of 4 bytes
+    QTest::addColumn<QString>("dragged");
+    QTest::addColumn<QString>("cell");   // the editor afterwards
+    QTest::addColumn<int>("told");       // what the drag's source is told
+    QTest::newRow("memo text onto a number cell") << true << QStringLiteral("xyz memo") << QStringLiteral("5")
+                                                  << int(Qt::IgnoreAction);
+    QTest::newRow("figure onto a number cell") << true << QStringLiteral("12") << QStringLiteral("512")
+                                               << int(Qt::MoveAction);
+    QTest::newRow("cut to the text cell's length") << false << QStringLiteral("abcdef") << QStringLiteral("5abc")
+                                                   << int(Qt::CopyAction);
+    QTest::newRow("into a full text cell") << false << QStringLiteral("abcdef") << QStringLiteral("5abc")
+                                           << int(Qt::IgnoreAction);
+}
+
+// A drop a cell refuses is no move: the box the text was dragged from keeps it.
+void TestTyping::refusedDropLeavesSource()
+{
+    QFETCH(bool, number);
+    QFETCH(QString, dragged);
+    QFETCH(QString, cell);
+    QFETCH(int, told);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    if (number)
+        SetSpreadNumberCell(&g, 1, 0, true, -1, true);
+    else
+        SetSpreadMaxLen(&g, 1, 4);
+    g.setText(1, 1, told == int(Qt::IgnoreAction) && !number ? QStringLiteral("5abc") : QStringLiteral("5"));
+    QPointer<QLineEdit> le = openFirstCell(g);
+    QVERIFY(le);
+    le->setCursorPosition(int(le->text().size()));
+    le->deselect();
+    QCOMPARE(int(testkeys::dropAsMove(le, dragged)), told);
+    QApplication::processEvents();
+    if (le && le->isVisible()) QCOMPARE(le->text(), cell);
 }
 
 QTEST_MAIN(TestTyping)

@@ -54,4 +54,24 @@ inline void enterBy(QLineEdit* le, Entry how, const QString& text)
     }
 }
 
+// A drag from another box let go over w's centre, proposed as a move (as a
+// text box's drag proposes it; Shift stands for that here, no drag being
+// under way); the drop's answer to the drag's source: the action it is
+// told, Qt::IgnoreAction when the drop was refused.
+inline Qt::DropAction dropAsMove(QWidget* w, const QString& text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at = w->rect().center();
+    const Qt::DropActions can = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, can, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(w, &enter);
+    QDragMoveEvent move(at, can, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(w, &move);
+    QDropEvent drop(at, can, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    if (drop.proposedAction() != Qt::MoveAction) return Qt::LinkAction;  // no such answer: the test fails
+    QApplication::sendEvent(w, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
 }  // namespace testkeys
