@@ -361,6 +361,7 @@ bool FBCos_save::ProcSave(bool bRefresh)
         return false;
     }
     const QList<CoursePair> pairs = CollectPairs();
+    const DbSaving saving;  // the checks read for the save
     CourseProblem problem;
     try {
         problem = CheckCourses(pairs);

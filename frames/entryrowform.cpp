@@ -428,6 +428,7 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         spList->setFocus();
     };
     ClearLastError();
+    const DbSaving saving;
 
     if (IsEntryRow(row)) {
         if (!EntryRowReady(row)) {
