@@ -81,15 +81,22 @@ bool ParseSmbPath(const QString& text, SmbPath* out, bool bNeedShare, QString* e
 QString ShareMountFailure(const QString& toolText)
 {
     const QString t = toolText.trimmed();
-    const auto any = [&t](std::initializer_list<const char*> words) {
+    // gio writes its apostrophes typographically ("doesn’t").
+    QString plain = t;
+    plain.replace(QChar(0x2019), QLatin1Char('\''));
+    const auto any = [&plain](std::initializer_list<const char*> words) {
         for (const char* w : words)
-            if (t.contains(QString::fromUtf8(w), Qt::CaseInsensitive)) return true;
+            if (plain.contains(QString::fromUtf8(w), Qt::CaseInsensitive)) return true;
         return false;
     };
     QString cause;
-    if (any({"timed out", "timeout", "host is down", "no route", "unreachable", "connection refused",
-             "doesn't implement mount", "not implement mount", "could not connect", "failed to connect",
-             "name or service not known", "could not resolve", "unknown host", "응답 시간"}))
+    if (any({"doesn't implement mount", "not implement mount"}))
+        // GVfs without its SMB part (or not running) mounts no share at all.
+        cause = QStringLiteral("이 컴퓨터에서 네트워크 공유 폴더를 연결할 수 없습니다. "
+                               "공유 폴더 연결 기능(gvfs-backends)이 설치되어 실행 중인지 확인하세요.");
+    else if (any({"timed out", "timeout", "host is down", "no route", "unreachable", "connection refused", "connection abort",
+                  "could not connect", "failed to connect", "name or service not known", "could not resolve",
+                  "unknown host", "응답 시간"}))
         cause = QStringLiteral("서버가 응답하지 않습니다. 서버 컴퓨터가 켜져 있는지, 서버 이름과 네트워크 연결을 확인하세요.");
     else if (any({"permission denied", "access denied", "password", "logon failure", "authentication", "not permitted"}))
         cause = QStringLiteral("공유 폴더에 접근할 권한이 없습니다. 서버의 공유 권한과 사용자 계정을 확인하세요.");

@@ -683,7 +683,11 @@ void ToolsNetworkTest::mountFailureInKorean_data()
     const QString denied = QStringLiteral("공유 폴더에 접근할 권한이 없습니다. 서버의 공유 권한과 사용자 계정을 확인하세요.");
     const QString noShare = QStringLiteral("서버에서 공유 폴더를 찾을 수 없습니다. 공유 이름을 확인하세요.");
     const QString failed = QStringLiteral("서버의 공유 폴더에 연결하지 못했습니다.");
-    QTest::newRow("server does not answer (gio)") << QStringLiteral("volume doesn't implement mount") << noAnswer;
+    const QString cannot = QStringLiteral("이 컴퓨터에서 네트워크 공유 폴더를 연결할 수 없습니다. "
+                                          "공유 폴더 연결 기능(gvfs-backends)이 설치되어 실행 중인지 확인하세요.");
+    QTest::newRow("no SMB in GVfs (gio)") << QStringLiteral("volume doesn\u2019t implement mount") << cannot;
+    QTest::newRow("server does not answer (gio)")
+        << QStringLiteral("Failed to mount Windows share: Software caused connection abort") << noAnswer;
     QTest::newRow("timed out") << QStringLiteral("Failed to mount Windows share: Connection timed out") << noAnswer;
     QTest::newRow("gio cut off") << QStringLiteral("응답 시간이 초과되었습니다.") << noAnswer;
     QTest::newRow("host down") << QStringLiteral("mount error(112): Host is down") << noAnswer;
