@@ -647,12 +647,14 @@ bool RecordDialog::btnSave_Click()
     }
     if (!CheckFields()) return false;
     if (!CheckRequiredFields(false)) return false;
-    // From the numbering on, every statement is the save's, reads included.
-    const DbSaving saving;
-    if (m_nMode == fmNew && !AssignKey()) return false;
-    if (!CheckRequiredFields(true)) return false;
-    if (!PrepareSave()) return false;
-    if (!ProcSave()) return false;
+    {
+        // From the numbering to the write, every statement is the save's, reads included.
+        const DbSaving saving;
+        if (m_nMode == fmNew && !AssignKey()) return false;
+        if (!CheckRequiredFields(true)) return false;
+        if (!PrepareSave()) return false;
+        if (!ProcSave()) return false;
+    }
     AfterProcSave();
     if (m_nMode == fmNew) {
         const QString rec = AddedRecText();
