@@ -7,6 +7,7 @@
 #include "fboffice_save.h"
 #include "fbcos_save.h"
 #include "fbcar_sel.h"
+#include "fbinsa_admin.h"
 #include "fbinsa_sel.h"
 #include "formregistry.h"
 #include "fsattend_save.h"
@@ -413,7 +414,8 @@ void TestFormKeys::enterEditsTheActiveRow()
 void TestFormKeys::unreadRecordOpensNoDialog_data()
 {
     QTest::addColumn<QString>("form");
-    for (const char* f : {"FBOffice_admin", "FBInsa_admin", "FBCar_admin", "FBSaGo_admin", "FBInsa_sel", "FBCar_sel"})
+    for (const char* f : {"FBOffice_admin", "FBInsa_admin", "FBCar_admin", "FBSaGo_admin", "FBInsa_sel", "FBCar_sel",
+                          "FBInsa_admin detail"})
         QTest::newRow(f) << QString::fromLatin1(f);
 }
 
@@ -440,6 +442,15 @@ void TestFormKeys::unreadRecordOpensNoDialog()
         QVERIFY(p->FindRecords(QString(), QString()) >= 1);
         p->spList->setActiveCell(1, 1);
         edit = [p] { p->btnEdit_Click(); };
+    } else if (form == QLatin1String("FBInsa_admin detail")) {
+        dbfix::exec(QStringLiteral("INSERT INTO tvinsa_family (ucode, relate, name) VALUES ('0001', '처', '배우자')"));
+        QCOMPARE(OpenMenuForm(QStringLiteral("FBInsa_admin")), 1);
+        settle();
+        auto* list = qobject_cast<FBInsa_admin*>(FindOpenForm(QStringLiteral("FBInsa_admin")));
+        QVERIFY(list);
+        QCOMPARE(list->spDetail[0]->maxRows(), 1);
+        list->spDetail[0]->setActiveCell(1, 1);
+        edit = [list] { list->btnDtlEdit_Click(); };
     } else {
         QCOMPARE(OpenMenuForm(form), 1);
         settle();
