@@ -16,6 +16,7 @@
 #include "waitcursor.h"
 
 #include <QCloseEvent>
+#include <optional>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -361,6 +362,8 @@ bool FBCos_save::ProcSave(bool bRefresh)
         return false;
     }
     const QList<CoursePair> pairs = CollectPairs();
+    // The checks read for the save, and wait and fail as it does.
+    std::optional<DbSaving> saving(std::in_place);
     CourseProblem problem;
     try {
         problem = CheckCourses(pairs);
@@ -381,6 +384,7 @@ bool FBCos_save::ProcSave(bool bRefresh)
     }
     QString error;
     const int failed = SaveCourses(pairs, cmbDate->currentText(), &error);
+    saving.reset();
     if (failed > 0) {
         for (int c = 1; c <= kCols; ++c) spList->sheet()->applyStyle(c, failed, grid::StyleFore(QColor(255, 0, 0)));
         ShowWarnMsg(QStringLiteral("자료저장 중 ") + QString::number(failed)

@@ -63,8 +63,14 @@ bool FSAttend_save_sub1::btnSave_Click()
         return false;
     }
     if (AskYesNo(QStringLiteral("정말 근무지를 변경하시겠습니까?"), QString(), false) != 6) return false;
-    const qint64 n = attend::ChangeDriverWorkplace(ufDriv->code(), hmDate->Text1(), hmDate->Text2(),
-                                                   cmbAreaPart->currentData().toLongLong());
+    qint64 n = -1;
+    {
+        const DbSaving saving;
+        n = attend::ChangeDriverWorkplace(ufDriv->code(), hmDate->Text1(), hmDate->Text2(),
+                                          cmbAreaPart->currentData().toLongLong());
+    }
+    // Not changed (its box has said why): no count, and the dialog stays with its choices.
+    if (n < 0) return false;
     ShowInfoMsg(QString::number(qMax<qint64>(0, n)) + QStringLiteral("건의 자료가 변경되었습니다."));
     accept();
     return true;

@@ -443,6 +443,7 @@ void RecordDialog::DispRec(const QString& key)
     if (n < 0) {
         // The query failed (its box is shown): what is stored is unknown.
         loadFailed_ = true;
+        recordUnread_ = true;
         btnSave->setEnabled(false);
         return;
     }
@@ -501,7 +502,16 @@ bool RecordDialog::SetFormMode(int Mode, QObject* Frm, const QString& param)
             keyEdit_->setFocusPolicy(Qt::ClickFocus);
         }
         if (chkAutoCode) chkAutoCode->setEnabled(false);
+        // Any statement of the load the database refused (the record, a name
+        // shown beside a code, a list of the record's rows): the record is
+        // not shown at all, half read or blank.
+        recordUnread_ = false;
+        const quint64 faults = g_oConn ? g_oConn->faultCount() : 0;
         WhileWaiting([&] { DispRec(param); });
+        if (recordUnread_ || (g_oConn && g_oConn->faultCount() != faults)) {
+            m_nMode = fmNone;
+            return false;
+        }
     }
     return true;
 }
@@ -698,10 +708,14 @@ bool RecordDialog::btnSave_Click()
     }
     if (!CheckFields()) return false;
     if (!CheckRequiredFields(false)) return false;
-    if (m_nMode == fmNew && !AssignKey()) return false;
-    if (!CheckRequiredFields(true)) return false;
-    if (!PrepareSave()) return false;
-    if (!ProcSave()) return false;
+    {
+        // From the numbering to the write, every statement is the save's, reads included.
+        const DbSaving saving;
+        if (m_nMode == fmNew && !AssignKey()) return false;
+        if (!CheckRequiredFields(true)) return false;
+        if (!PrepareSave()) return false;
+        if (!ProcSave()) return false;
+    }
     AfterProcSave();
     if (m_nMode == fmNew) {
         const QString rec = AddedRecText();

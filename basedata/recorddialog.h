@@ -106,6 +106,8 @@ public:
     // Mode 1 or 2; Frm is the opener (nullptr: none).
     // Opened from anywhere but the owning list form, the user needs that
     // form's menu right; without it the refusal is shown and false returned.
+    // False too (its box shown) when a statement of an edit's load failed:
+    // a record that could not be read is never opened.
     bool SetFormMode(int Mode, QObject* Frm, const QString& param) override;
     QDialog* dialog() override { return this; }
     int Mode() const { return m_nMode; }
@@ -277,5 +279,6 @@ private:
     bool loading_ = true;
     bool wired_ = false;
     bool loadFailed_ = false;
+    bool recordUnread_ = false;
     bool loadStopped_ = false;
 };

@@ -61,6 +61,16 @@ void showOpenError(const DbError& e, const QString& sql)
     ShowInfoMsg(first + QLatin1Char('\r') + sql, title);
 }
 
+// "DB 연결 실패", the fault's number and its cause (in Korean where the
+// fault is one the user can act on: another PC saving, the file ...).
+void showConnectFailure(const DbError& e)
+{
+    SetLastError(e);
+    seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ")
+                              + DbFaultReason(e),
+                          QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
+}
+
 // A box without a title of its own: the application's title.
 void showOverflow(const QString& text)
 {
@@ -143,9 +153,7 @@ bool DBConnect(const QString& sDataSource, const QString& sPassword, bool bReadO
     g_oConn = new SqliteDb;
     DbError e;
     if (!g_oConn->open(sDataSource, sPassword, bReadOnly, /*create=*/false, &e)) {
-        seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ")
-                                  + e.description,
-                              QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
+        showConnectFailure(e);
         return false;
     }
     return true;
@@ -177,9 +185,7 @@ bool AdoConnect(SqliteDb& oConn, const QString& sDataSource, const QString& sPas
 {
     DbError e;
     if (!oConn.open(sDataSource, sPassword, false, false, &e)) {
-        seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ")
-                                  + e.description,
-                              QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
+        showConnectFailure(e);
         return false;
     }
     return true;

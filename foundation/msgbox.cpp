@@ -7,6 +7,10 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 QString g_sAppName = QStringLiteral("로벤장부II");
 
@@ -46,7 +50,10 @@ int AskYesNoCancel(const QString& sMsg, const QString& sTitle, int nStyleAdd)
 }
 
 void SetLastError(int number, const QString& description) { errState() = ErrState{number, description}; }
-void SetLastError(const DbError& e) { errState() = ErrState{e.number, e.description, e.engine, e.file, e.reading}; }
+void SetLastError(const DbError& e)
+{
+    errState() = ErrState{e.number, e.description, e.engine, e.file, e.reading, e.saving};
+}
 void ClearLastError() { errState() = ErrState{}; }
 ErrState LastError() { return errState(); }
 
@@ -59,6 +66,7 @@ DbError lastFault()
     e.engine = s.engine;
     e.file = s.file;
     e.reading = s.reading;
+    e.saving = s.saving;
     return e;
 }
 }  // namespace
@@ -80,23 +88,58 @@ void ShowFaultBox(int number, const QString& description, const QString& procedu
     seam::messages().show(text, AppTitle(), seam::kOkOnly);
 }
 
+namespace {
+// The database file's path on a line of its own, when the fault has one.
+QString fileLine(const DbError& e)
+{
+    return e.file.isEmpty() ? QString() : QStringLiteral("\r\n") + QDir::toNativeSeparators(e.file);
+}
+
+// The file is no longer where the connection opened it (moved, deleted, its
+// folder or drive gone): no write can reach it, whatever the engine calls it.
+bool fileGone(const DbError& e)
+{
+    if (e.number == SQLITE_READONLY_DBMOVED) return true;
+    if (e.file.isEmpty()) return false;
+    // Only a path that is not there: a folder closed to us is a matter of rights.
+    struct stat st;
+    return ::stat(QFile::encodeName(e.file).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+}  // namespace
+
 QString DbFaultText(const DbError& e)
 {
     if (!e.engine) return {};
     const QString nl = QStringLiteral("\r\n");
-    switch (e.number & 0xff) {
+    const int primary = e.number & 0xff;
+    switch (primary) {
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+        if (fileGone(e))
+            return QStringLiteral("데이터베이스 파일을 찾을 수 없어 ")
+                   + (e.reading ? QStringLiteral("자료를 읽지 못했습니다.") : QStringLiteral("자료를 저장하지 못했습니다."))
+                   + nl + QStringLiteral("파일이 다른 곳으로 옮겨졌거나 지워졌는지, 네트워크 연결이 끊어졌는지 확인하세요.")
+                   + fileLine(e);
+        break;
+    default: break;
+    }
+    switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         // A read kept nothing typed: it only could not read.
         if (e.reading)
             return QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.") + nl
                    + QStringLiteral("잠시 후 다시 시도하세요.");
+        if (e.saving)
+            return QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 저장하지 못했습니다.") + nl
+                   + QStringLiteral("입력한 내용은 그대로 있으니 잠시 후 다시 시도하세요.");
         return QStringLiteral("다른 PC에서 자료를 저장하고 있어 작업을 마치지 못했습니다.") + nl
                + QStringLiteral("입력한 내용은 그대로 있으니 잠시 후 다시 시도하세요.");
     case SQLITE_FULL:
         return QStringLiteral("디스크 공간이 부족하여 자료를 저장하지 못했습니다.") + nl
                + QStringLiteral("저장하던 내용은 취소되었고 기존 자료는 그대로 있습니다.") + nl
-               + QStringLiteral("디스크의 빈 공간을 확보한 후 다시 시도하세요.");
+               + QStringLiteral("디스크의 빈 공간을 확보한 후 다시 시도하세요.") + fileLine(e);
     case SQLITE_IOERR:
         return QStringLiteral("데이터베이스 파일을 읽거나 쓰는 중 오류가 발생하여 작업을 마치지 못했습니다.") + nl
                + QStringLiteral("저장하던 내용은 취소되었습니다. 디스크나 네트워크 연결을 확인하세요.");
@@ -106,8 +149,7 @@ QString DbFaultText(const DbError& e)
     case SQLITE_CANTOPEN:
         // A folder the program may not write keeps the engine from making its journal there.
         return QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.") + nl
-               + QStringLiteral("파일과 폴더의 쓰기 권한을 확인하세요.")
-               + (e.file.isEmpty() ? QString() : nl + QDir::toNativeSeparators(e.file));
+               + QStringLiteral("파일과 폴더의 쓰기 권한을 확인하세요.") + fileLine(e);
     case SQLITE_CONSTRAINT:
         // Every CHECK of the schema is a column's length: say so, never the engine's text.
         if (e.number == SQLITE_CONSTRAINT_CHECK)

@@ -19,6 +19,7 @@ struct ErrState {
     bool engine = false;  // number is the engine's code
     QString file;         // the database file of an engine fault
     bool reading = false; // the failed statement only read
+    bool saving = false;  // the failed statement was part of a save
 };
 void SetLastError(int number, const QString& description);
 void SetLastError(const DbError& e);
@@ -39,10 +40,11 @@ void ShowFaultBox(int number, const QString& description, const QString& procedu
 void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kind,
                   const QString& object);
 // The one mapping from an engine fault to its Korean cause: another PC
-// saving (busy, locked), disk full, a read or write fault (I/O), a write
-// refused (read-only, or its journal cannot be made beside it: the file is
-// named; a database the program opened read-only says so),
-// a value over its column's length (a CHECK).
+// saving (busy, locked; a read, a save, other work each in its words), disk
+// full, a read or write fault (I/O), a write refused (read-only, or its
+// journal cannot be made beside it; a database the program opened read-only
+// says so), the file gone from its place (moved or deleted while open),
+// a value over its column's length (a CHECK). Faults of the file name it.
 // Empty for other faults and for the program's own numbers.
 QString DbFaultText(const DbError& e);
 // The fault as a message names it: its Korean cause, else the engine's text.

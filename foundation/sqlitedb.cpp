@@ -261,15 +261,26 @@ const Recordset& RowReader::row()
 
 SqliteDb::~SqliteDb() { close(); }
 
-bool SqliteDb::fail(DbError* err) const
+namespace {
+thread_local int savingDepth = 0;
+}
+
+DbSaving::DbSaving() { ++savingDepth; }
+DbSaving::~DbSaving() { --savingDepth; }
+bool DbSaving::active() { return savingDepth > 0; }
+
+bool SqliteDb::fail(DbError* err)
 {
+    ++faults_;
     if (err) {
         err->number = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
         err->description = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no connection");
         err->engine = db_ != nullptr;
         err->file = db_ ? path_ : QString();
         err->waitGivenUp = busyGivenUp_;
-        err->reading = reading_;
+        // A read that a save makes is the save's: it speaks of saving.
+        err->saving = DbSaving::active();
+        err->reading = reading_ && !err->saving;
     }
     return false;
 }
@@ -307,7 +318,8 @@ int SqliteDb::busyHandler(void* self, int count)
         db->endBusyWait();  // the question gets the normal pointer
         const DbBusyHooks& h = dbBusyHooks();
         const bool again = h.askRetry ? h.askRetry()
-                                      : seam::messages().show(DbBusyQuestion(db->reading_), AppTitle(),
+                                      : seam::messages().show(DbBusyQuestion(db->reading_ && !DbSaving::active()),
+                                                              AppTitle(),
                                                               seam::kRetryCancel | seam::kExclamation
                                                                   | seam::kDefaultButton2)
                                             == seam::kResRetry;
@@ -459,6 +471,7 @@ bool SqliteDb::prepare(const QString& sql, const SqlParams& params, sqlite3_stmt
     if (sqlite3_bind_parameter_count(*st) != params.size()) {
         sqlite3_finalize(*st);
         *st = nullptr;
+        ++faults_;
         if (err) *err = DbError(SQLITE_RANGE, QStringLiteral("bound value count does not match the statement"));
         return false;
     }
@@ -518,10 +531,13 @@ bool SqliteDb::execScript(const QString& sql, DbError* err)
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg);
     endBusyWait();
     if (rc != SQLITE_OK) {
+        ++faults_;
         if (err) {
             err->engine = true;
             err->file = path_;
             err->waitGivenUp = busyGivenUp_;
+            err->saving = DbSaving::active();
+            err->reading = false;
             err->number = sqlite3_extended_errcode(db_);
             err->description = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errmsg(db_));
         }

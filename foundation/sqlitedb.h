@@ -27,6 +27,7 @@ struct DbError : std::exception {
     QString file;           // the database file of an engine fault
     bool waitGivenUp = false;  // busy: the user gave up waiting on another PC when asked
     bool reading = false;      // the statement only read (a busy wait speaks of reading)
+    bool saving = false;       // the statement was part of a save (DbSaving)
     DbError() = default;
     DbError(int n, QString d) : number(n), description(std::move(d)) {}
     const char* what() const noexcept override { return "database error"; }
@@ -154,6 +155,9 @@ public:
     bool execScript(const QString& sql, DbError* err);
     qint64 lastInsertId() const;
     bool inTransaction() const;
+    // Statements of this connection that failed so far: work of several
+    // statements tells by it whether any of them failed, whoever reported it.
+    quint64 faultCount() const { return faults_; }
 
     // Throwing forms for code without its own error report.
     Recordset queryOrThrow(const QString& sql, const SqlParams& params = {});
@@ -180,9 +184,10 @@ private:
     bool prepare(const QString& sql, const SqlParams& params, sqlite3_stmt** st, DbError* err);
     static int busyHandler(void* self, int count);
     void endBusyWait();
-    bool fail(DbError* err) const;
+    bool fail(DbError* err);
     // The statement being stepped only reads: the wait question says so.
     bool reading_ = false;
+    quint64 faults_ = 0;
     bool busyGivenUp_ = false;
     qint64 busyWaitedMs_ = 0;
     bool busyShown_ = false;
@@ -203,6 +208,18 @@ DbBusyHooks& dbBusyHooks();
 // The question asked when another PC holds the database; a statement that
 // only reads (a list, a report) is not saving anything of the user's.
 QString DbBusyQuestion(bool reading = false);
+
+// While one lives, every statement of the thread is part of a save: a read
+// the save makes first (a duplicate check, the next code) waits and fails as
+// the save does, and its boxes say that nothing was saved and the typing stays.
+class DbSaving {
+public:
+    DbSaving();
+    ~DbSaving();
+    DbSaving(const DbSaving&) = delete;
+    DbSaving& operator=(const DbSaving&) = delete;
+    static bool active();
+};
 
 // BEGIN IMMEDIATE on construction (a SAVEPOINT when a transaction is already
 // open), ROLLBACK in the destructor unless commit() succeeded.

@@ -428,13 +428,18 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         spList->setFocus();
     };
     ClearLastError();
+    // The write and what it reads are the save's: a wait given up keeps the typing.
+    const auto saved = [this](auto&& write) {
+        const DbSaving saving;
+        return InTransaction(write);
+    };
 
     if (IsEntryRow(row)) {
         if (!EntryRowReady(row)) {
             busy_ = false;  // what was typed stays in the entry row
             return;
         }
-        const WriteResult r = InTransaction([&] { return InsertLine(row); });
+        const WriteResult r = saved([&] { return InsertLine(row); });
         if (r.status == WriteStatus::Ok) {
             // Stored with the line.
             kept_.removeIf([row](const KeptEdit& k) { return k.row == row; });
@@ -465,7 +470,7 @@ void EntryRowForm::OnCellLeft(int col, int row, const QString& oldText)
         busy_ = false;
         return;
     }
-    const WriteResult r = InTransaction([&] { return UpdateLine(key, e); });
+    const WriteResult r = saved([&] { return UpdateLine(key, e); });
     switch (r.status) {
     case WriteStatus::Ok:
         ApplyCells(row, r.derived);

@@ -288,18 +288,27 @@ int ReportForm::Refresh_Sheet()
         spList->setMaxRows(0);
         spList->setRedraw(false);
         ClearLastError();
+        // Any statement of the fill that failed, whoever showed its box.
+        const quint64 faults = g_oConn ? g_oConn->faultCount() : 0;
+        bool failed = false;
         try {
             n = Fill();
         } catch (const DbError& e) {
-            // A data library's query failed: nothing half-filled stays listed.
             SetLastError(e);
             ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
-            spList->setMaxRows(0);
+            failed = true;
+        }
+        if (failed || (g_oConn && g_oConn->faultCount() != faults)) {
+            // A refresh that did not read everything shows nothing of it, and
+            // nothing of the one before as if it were current.
+            ShowNothing();
+            n = 0;
+            failed = true;
         }
         AfterCount(n);
         if (n > 0)
             AddTotals();
-        else if (isVisible() && LastError().number == 0)  // a failed query's box has said why
+        else if (isVisible() && !failed && LastError().number == 0)  // a failed query's box has said why
             listparts::ShowNoRowsNotice();
         spList->setRedraw(true);
         // The values listed may widen columns past the width the window opened with.
@@ -313,6 +322,8 @@ int ReportForm::Refresh_Sheet()
 }
 
 void ReportForm::ClearList() { spList->setMaxRows(0); }
+
+void ReportForm::ShowNothing() { spList->setMaxRows(0); }
 
 void ReportForm::AddGrandTotal(const QList<int>& sumCols)
 {

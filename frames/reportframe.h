@@ -129,6 +129,10 @@ protected:
     // fill from one statement override it (the grid is empty on entry); a
     // DbError it throws is shown as Refresh_Sheet's fault and lists nothing.
     virtual int Fill();
+    // What a refresh that failed part-way leaves: every grid and figure of the
+    // report empty (by default the grid's rows). Reports with more grids or
+    // figures than spList empty them too.
+    virtual void ShowNothing();
     // Checked before the grid is emptied: false leaves the listing as it is
     // (a filter the report refuses, with its own message).
     virtual bool CanQuery() { return true; }

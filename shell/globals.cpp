@@ -81,10 +81,11 @@ bool SetOption(const QString& sOptName, const QString& sOptValue)
 
 void LoadOfficeNames()
 {
-    for (QString& s : g_sOfficeName) s.clear();
     Recordset rs;
+    // Names not read are no names: the cache keeps what it held.
     if (OpenRecordset(rs, QStringLiteral("SELECT code, name FROM tvoffice WHERE code < 10 AND hidden = 0")) < 0)
         throw DbError(3021, QStringLiteral("No current record."));
+    for (QString& s : g_sOfficeName) s.clear();
     for (; !rs.eof(); rs.MoveNext()) {
         const qint64 code = rs.toInt(QStringLiteral("code"));
         if (code < 0 || code >= kOfficeNameCount)
@@ -95,11 +96,12 @@ void LoadOfficeNames()
 
 void LoadInsaBaseCode()
 {
-    for (auto& group : g_sBaseCode)
-        for (QString& s : group) s.clear();
     Recordset rs;
+    // Codes not read are no codes: the cache keeps what it held.
     if (OpenRecordset(rs, QStringLiteral("SELECT code, name FROM tvcode ORDER BY substr(code, 1, 2), code")) < 0)
         return;
+    for (auto& group : g_sBaseCode)
+        for (QString& s : group) s.clear();
     int prevGroup = -1;
     int pos = 0;
     for (; !rs.eof(); rs.MoveNext()) {

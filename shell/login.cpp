@@ -47,8 +47,16 @@ public:
 
 }  // namespace
 
-bool CheckLogin(const QString& sID, const QString& sPwd)
+namespace {
+void loginReadFault(const DbError& e, const QString& procedure)
 {
+    ShowFaultBox(e, procedure, QStringLiteral("Form"), QStringLiteral("FrmLogin"));
+}
+}  // namespace
+
+bool CheckLogin(const QString& sID, const QString& sPwd, bool* pbReadFailed)
+{
+    if (pbReadFailed) *pbReadFailed = false;
     try {
         const Recordset rs = Conn().queryOrThrow(
             QStringLiteral("SELECT loginpwd FROM local_user WHERE upper(loginid) = ?"), {sID.toUpper()});
@@ -56,8 +64,9 @@ bool CheckLogin(const QString& sID, const QString& sPwd)
             if (VerifyPassword(row.value(0).toString(), sPwd)) return true;
         return false;
     } catch (const DbError& e) {
-        // An unreadable user table: the attempt fails, the program goes on.
-        ShowFaultBox(e, QStringLiteral("CheckLogin"), QStringLiteral("Form"), QStringLiteral("FrmLogin"));
+        // An unreadable user table: no answer about the password, the program goes on.
+        loginReadFault(e, QStringLiteral("CheckLogin"));
+        if (pbReadFailed) *pbReadFailed = true;
         return false;
     }
 }
@@ -68,8 +77,10 @@ bool HasEmptyPassword(const QString& sID)
         const QVariant v =
             GetDBValue(QStringLiteral("SELECT loginpwd FROM local_user WHERE upper(loginid) = ?"), {sID.toUpper()});
         return v.toString().isEmpty();
-    } catch (const DbError&) {
-        return true;
+    } catch (const DbError& e) {
+        // Not read is not empty: no hint offers an empty password.
+        loginReadFault(e, QStringLiteral("HasEmptyPassword"));
+        return false;
     }
 }
 
@@ -84,29 +95,53 @@ bool SetLoginPassword(const QString& sID, const QString& sPwd)
 
 namespace {
 
-// Made on first use, so databases of every version get it without a schema step.
-bool ensureFailTable()
+// Made on first use, so databases of every version get it without a schema
+// step; an existing table is only looked up, so reading it never writes.
+bool ensureFailTable(DbError* err)
 {
-    DbError e;
-    return g_oConn && g_oConn->isOpen()
-           && g_oConn->execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tvlogin_fail ("
+    if (!g_oConn || !g_oConn->isOpen()) {
+        *err = DbError(91, QStringLiteral("Object variable not set"));
+        return false;
+    }
+    Recordset rs;
+    if (!g_oConn->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tvlogin_fail'"), {},
+                        &rs, err))
+        return false;
+    return !rs.eof()
+           || g_oConn->execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tvlogin_fail ("
                                                  "loginid TEXT PRIMARY KEY NOT NULL, "
                                                  "failcount INTEGER NOT NULL DEFAULT 0, "
                                                  "lastfail TEXT NOT NULL DEFAULT '')"),
-                                  &e);
+                                  err);
+}
+
+// The id's row of failures (none: an empty recordset); false with the fault
+// when the database could not be read. A table that cannot be made (a
+// database that takes no writes) holds no failures.
+bool readFailRow(const QString& sID, Recordset* rs, DbError* err)
+{
+    rs->Close();
+    if (!g_oConn || !g_oConn->isOpen()) {
+        *err = DbError(91, QStringLiteral("Object variable not set"));
+        return false;
+    }
+    Recordset found;
+    if (!g_oConn->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tvlogin_fail'"), {},
+                        &found, err))
+        return false;
+    DbError ignored;
+    if (found.eof() && !ensureFailTable(&ignored)) return true;
+    return g_oConn->query(QStringLiteral("SELECT failcount, lastfail FROM tvlogin_fail WHERE loginid = ?"),
+                          {sID.toUpper()}, rs, err);
 }
 
 }  // namespace
 
 int LoginFailCount(const QString& sID)
 {
-    if (!ensureFailTable()) return 0;
     Recordset rs;
     DbError e;
-    if (!g_oConn->query(QStringLiteral("SELECT failcount FROM tvlogin_fail WHERE loginid = ?"), {sID.toUpper()}, &rs,
-                        &e)
-        || rs.eof())
-        return 0;
+    if (!readFailRow(sID, &rs, &e) || rs.eof()) return 0;
     return int(rs.toInt(QStringLiteral("failcount")));
 }
 
@@ -117,15 +152,17 @@ int LoginDelaySeconds(int nFailures)
     return qMin(60, 2 << (nFailures - 4));
 }
 
-int LoginWaitLeft(const QString& sID)
+int LoginWaitLeft(const QString& sID, bool* pbReadFailed)
 {
-    if (!ensureFailTable()) return 0;
+    if (pbReadFailed) *pbReadFailed = false;
     Recordset rs;
     DbError e;
-    if (!g_oConn->query(QStringLiteral("SELECT failcount, lastfail FROM tvlogin_fail WHERE loginid = ?"),
-                        {sID.toUpper()}, &rs, &e)
-        || rs.eof())
+    if (!readFailRow(sID, &rs, &e)) {
+        loginReadFault(e, QStringLiteral("LoginWaitLeft"));
+        if (pbReadFailed) *pbReadFailed = true;
         return 0;
+    }
+    if (rs.eof()) return 0;
     const int delay = LoginDelaySeconds(int(rs.toInt(QStringLiteral("failcount"))));
     if (delay == 0) return 0;
     const QDateTime last = QDateTime::fromString(rs.text(QStringLiteral("lastfail")), Qt::ISODate);
@@ -138,10 +175,10 @@ int LoginWaitLeft(const QString& sID)
 
 void RecordLoginFailure(const QString& sID)
 {
-    if (!ensureFailTable()) return;
+    DbError e;
+    if (!ensureFailTable(&e)) return;
     const QString id = sID.toUpper();
     const QString now = seam::clock().now().toString(Qt::ISODate);
-    DbError e;
     Transaction tx(*g_oConn);
     if (!tx.ok()) return;
     qint64 changed = 0;
@@ -158,8 +195,8 @@ void RecordLoginFailure(const QString& sID)
 
 void ClearLoginFailures(const QString& sID)
 {
-    if (!ensureFailTable()) return;
     DbError e;
+    if (!ensureFailTable(&e)) return;
     g_oConn->exec(QStringLiteral("DELETE FROM tvlogin_fail WHERE loginid = ?"), {sID.toUpper()}, nullptr, &e);
 }
 
@@ -380,7 +417,14 @@ void FrmLogin::DoLogin()
     }
     // Repeated failures for this id, also from earlier starts: the attempt
     // is not even checked until the wait is over.
-    const int wait = LoginWaitLeft(txtUser_->text());
+    // A read the database refused answers nothing: the attempt is not
+    // counted and no password is called wrong.
+    bool readFailed = false;
+    const int wait = LoginWaitLeft(txtUser_->text(), &readFailed);
+    if (readFailed) {
+        txtPass_->setFocus();
+        return;
+    }
     if (wait > 0) {
         seam::messages().show(QStringLiteral("로그인 실패가 여러 번 반복되었습니다.\r\n")
                                   + QString::number(wait) + QStringLiteral("초 후에 다시 시도하세요."),
@@ -388,10 +432,14 @@ void FrmLogin::DoLogin()
         txtPass_->setFocus();
         return;
     }
-    ++m_nTryCount;
     QString pwd = txtPass_->text();
     if (pwd == hintText()) pwd.clear();
-    WhileWaiting([&] { m_bLoginOK = CheckLogin(txtUser_->text(), pwd); });
+    WhileWaiting([&] { m_bLoginOK = CheckLogin(txtUser_->text(), pwd, &readFailed); });
+    if (readFailed) {
+        txtPass_->setFocus();
+        return;
+    }
+    ++m_nTryCount;
     if (m_bLoginOK) ClearLoginFailures(txtUser_->text());
     else RecordLoginFailure(txtUser_->text());
 

@@ -10,9 +10,12 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// True when a user with this id (any letter case) has this password.
-bool CheckLogin(const QString& sID, const QString& sPwd);
-// True when the id's stored password is empty, or there is no such id.
+// True when a user with this id (any letter case) has this password. A user
+// table that could not be read is no answer: its box is shown, false
+// returned and *pbReadFailed set.
+bool CheckLogin(const QString& sID, const QString& sPwd, bool* pbReadFailed = nullptr);
+// True when the id's stored password is empty, or there is no such id; false
+// (after its box) when the table could not be read.
 bool HasEmptyPassword(const QString& sID);
 // Stores the new password of the id as its slow hash. False after a box.
 bool SetLoginPassword(const QString& sID, const QString& sPwd);
@@ -23,8 +26,9 @@ bool SetLoginPassword(const QString& sID, const QString& sPwd);
 int LoginFailCount(const QString& sID);
 // The wait after nFailures failures, in seconds (0 for the first three).
 int LoginDelaySeconds(int nFailures);
-// Seconds still to wait (by the clock seam) before the id may try again.
-int LoginWaitLeft(const QString& sID);
+// Seconds still to wait (by the clock seam) before the id may try again;
+// 0 and *pbReadFailed set (after its box) when the count could not be read.
+int LoginWaitLeft(const QString& sID, bool* pbReadFailed = nullptr);
 void RecordLoginFailure(const QString& sID);
 void ClearLoginFailures(const QString& sID);
 

@@ -148,5 +148,7 @@ void FR71005::htField_Validate(int index)
             Refresh_Career();
     } catch (const DbError& e) {
         ShowFaultBox(e, QStringLiteral("htField_Validate"), QStringLiteral("Form"), objectName());
+        // The bands changed: the counts of the old ones are not shown as theirs.
+        statgrid::ShowColumns(spGrid[index < 3 ? 2 : 4], stats::CountTable{}, false);
     }
 }

@@ -116,6 +116,16 @@ QStringList SchoolNames()
 
 StatReport::StatReport(const Design& d, QWidget* parent) : ReportForm(d, parent) {}
 
+void StatReport::ShowNothing()
+{
+    ReportForm::ShowNothing();
+    if (!design().gridPanel) return;
+    // Every grid of the panel loses the counts of the refresh before.
+    for (SpreadGrid* g : findChildren<SpreadGrid*>()) g->setMaxCols(0);
+    InitSheet();
+    spList->setMaxRows(0);  // grid 0 lists nothing, as after any failed query
+}
+
 void StatReport::ShowNotes(const QStringList& notes)
 {
     QStringList shown;

@@ -43,6 +43,8 @@ protected:
     grid::SpreadGrid* NewGrid(int index);
     QLabel* Caption(const QString& text, bool heading = false);
 
+    // A failed refresh: the count grids of a panel as the window opened them.
+    void ShowNothing() override;
     // Not used: the statistics fill through Fill().
     QString BuildQuery(SqlParams&) override { return {}; }
     void FillRow(int, const Recordset&) override {}

@@ -25,6 +25,13 @@ void showBox(const QString& text)
     seam::messages().show(text, AppTitle(), seam::kOkOnly);
 }
 
+// How a message names a drive: its letter ("H:"), as the user knows it.
+QString driveLetter(const QString& drive)
+{
+    const QString d = DriveOfFolder(drive);
+    return d.isEmpty() ? drive : QFileInfo(d).fileName();
+}
+
 // A drive folder is in use when anything is there, a dangling link included
 // (a remembered connection whose share is gone still holds its letter).
 bool driveInUse(const QString& drive)
@@ -104,7 +111,7 @@ QString MapNetworkDrive(const QString& sServerPath, const QString& sPassword, co
     if (!sDrive.isEmpty()) {
         drive = DriveOfFolder(sDrive);
         if (drive.isEmpty()) {
-            showBox(sDrive + QStringLiteral("드라이브 연결이 실패되었습니다."));
+            showBox(driveLetter(sDrive) + QStringLiteral("드라이브 연결이 실패되었습니다."));
             return {};
         }
     } else {
@@ -128,7 +135,7 @@ QString MapNetworkDrive(const QString& sServerPath, const QString& sPassword, co
         if (AddDriveConnection(drive, sServerPath, sPassword, QString(), &err)) return drive;
     }
     // 4: with the reason the mount tool or the backend gave
-    QString text = drive + QStringLiteral("드라이브 연결이 실패되었습니다.");
+    QString text = driveLetter(drive) + QStringLiteral("드라이브 연결이 실패되었습니다.");
     if (!err.trimmed().isEmpty()) text += QStringLiteral("\r\n\r\n") + err.trimmed();
     showBox(text);
     return {};

@@ -114,10 +114,10 @@ bool mountCifs(const QString& cifs, const SmbPath& rp, QString* mountPoint, QStr
             if (!r.started)
                 why = QStringLiteral("mount 명령을 실행할 수 없습니다.");
             else if (!r.err.isEmpty())
-                why = r.err;
+                why = ShareMountFailure(r.err);
             else
-                why = QStringLiteral("mount ") + cifs + QStringLiteral(" 실패 (종료 코드 ") + QString::number(r.exitCode)
-                      + QLatin1Char(')');
+                why = ShareMountFailure(QStringLiteral("mount ") + cifs + QStringLiteral(" 실패 (종료 코드 ")
+                                        + QString::number(r.exitCode) + QLatin1Char(')'));
             if (error) *error = why + QStringLiteral("\r\n") + cifsSetupHint(cifs);
             return false;
         }
@@ -179,7 +179,7 @@ bool mountShare(const SmbPath& rp, QString* mountPoint, QString* error)
         QString why = gioMessage(anonymous);
         if (why.isEmpty()) why = gioMessage(r);
         if (why.isEmpty()) why = QStringLiteral("gio mount 실패: ") + url;
-        if (error) *error = why;
+        if (error) *error = ShareMountFailure(why);
         return false;
     }
     if (local.isEmpty() || !QFileInfo(local).isDir()) {

@@ -77,3 +77,32 @@ bool ParseSmbPath(const QString& text, SmbPath* out, bool bNeedShare, QString* e
     *out = p;
     return true;
 }
+
+QString ShareMountFailure(const QString& toolText)
+{
+    const QString t = toolText.trimmed();
+    // gio writes its apostrophes typographically ("doesn’t").
+    QString plain = t;
+    plain.replace(QChar(0x2019), QLatin1Char('\''));
+    const auto any = [&plain](std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            if (plain.contains(QString::fromUtf8(w), Qt::CaseInsensitive)) return true;
+        return false;
+    };
+    QString cause;
+    if (any({"doesn't implement mount", "not implement mount"}))
+        // GVfs without its SMB part (or not running) mounts no share at all.
+        cause = QStringLiteral("이 컴퓨터에서 네트워크 공유 폴더를 연결할 수 없습니다. "
+                               "공유 폴더 연결 기능(gvfs-backends)이 설치되어 실행 중인지 확인하세요.");
+    else if (any({"timed out", "timeout", "host is down", "no route", "unreachable", "connection refused", "connection abort",
+                  "could not connect", "failed to connect", "name or service not known", "could not resolve",
+                  "unknown host", "응답 시간"}))
+        cause = QStringLiteral("서버가 응답하지 않습니다. 서버 컴퓨터가 켜져 있는지, 서버 이름과 네트워크 연결을 확인하세요.");
+    else if (any({"permission denied", "access denied", "password", "logon failure", "authentication", "not permitted"}))
+        cause = QStringLiteral("공유 폴더에 접근할 권한이 없습니다. 서버의 공유 권한과 사용자 계정을 확인하세요.");
+    else if (any({"no such file", "not found", "does not exist", "bad network name", "no such share"}))
+        cause = QStringLiteral("서버에서 공유 폴더를 찾을 수 없습니다. 공유 이름을 확인하세요.");
+    else
+        cause = QStringLiteral("서버의 공유 폴더에 연결하지 못했습니다.");
+    return t.isEmpty() ? cause : cause + QStringLiteral("\r\n") + t;
+}

@@ -26,3 +26,8 @@ bool ParseSmbPath(const QString& text, SmbPath* out, bool bNeedShare, QString* e
 // A server or share name as the network gives it: no separators, no control
 // characters (these could turn a name into another location).
 bool IsPlainNetName(const QString& s);
+
+// Why a share could not be mounted, in Korean (this PC cannot mount shares,
+// the server does not answer, access refused, no such share, else a plain
+// failure), followed on its own line by what the mount tool said.
+QString ShareMountFailure(const QString& toolText);

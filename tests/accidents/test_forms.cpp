@@ -112,6 +112,7 @@ private slots:
     void residentNumber_data();
     void residentNumber();
     void sameNamePerAccident();
+    void busyPersonSaveSaysNotSaved();
     void untouchedNewPerson();
     void expenseView();
     void listDeleteWithPersons();
@@ -605,6 +606,33 @@ void TestForms::sameNamePerAccident()
     QVERIFY(e.SetFormMode(fmEdit, nullptr, QString::number(seq)));
     QVERIFY(e.btnSave_Click());
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+// Another PC saving when a person is saved: the save's first statement reads
+// (the same name in the accident), yet the wait and its box are the save's:
+// nothing saved, the typing stays.
+void TestForms::busyPersonSaveSaysNotSaved()
+{
+    const qint64 a = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    FBSaGo_subPeople p;
+    QVERIFY(p.SetFormMode(fmNew, nullptr, QString::number(a)));
+    p.htField(7)->SetText(QStringLiteral("홍길동"));
+    env->messages.shown.clear();
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        env->messages.answer(seam::kResCancel);
+        QVERIFY(!p.btnSave_Click());
+    }
+    QCOMPARE(env->messages.shown.size(), 2);
+    QCOMPARE(env->messages.shown.first().text, DbBusyQuestion(false));
+    QVERIFY2(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 저장하지 못했습니다.")),
+             qPrintable(env->messages.last()));
+    QVERIFY(env->messages.last().contains(QStringLiteral("입력한 내용은 그대로 있으니")));
+    QCOMPARE(p.htField(7)->Text(), QStringLiteral("홍길동"));
+    QCOMPARE(afix::count(QStringLiteral("tvsago_people"), QStringLiteral("mno = ?"), {a}), 0);
+    QVERIFY(p.btnSave_Click());
+    QCOMPARE(afix::count(QStringLiteral("tvsago_people"), QStringLiteral("mno = ?"), {a}), 1);
 }
 
 void TestForms::untouchedNewPerson()

@@ -6,6 +6,7 @@
 #include "personnelforms.h"
 #include "fsattend_save.h"
 #include "fsattend_save_sub1.h"
+#include "otherpclock.h"
 #include "spreadgrid.h"
 #include "ucfindbox.h"
 #include "znterm.h"
@@ -35,6 +36,7 @@ private slots:
     void deleteRow();
     void workplaceChangeNeedsItsRight();
     void workplaceChangeDialog();
+    void workplaceChangeRefusedStaysOpen();
     void workplaceChangeByKey_data();
     void workplaceChangeByKey();
 
@@ -313,6 +315,32 @@ void TestRegister::workplaceChangeDialog()
     QVERIFY(d.btnSave_Click());
     QCOMPARE(env->messages.last(), QStringLiteral("1건의 자료가 변경되었습니다."));
     QCOMPARE(afix::value(QStringLiteral("SELECT tvocode FROM tvattend")), d.cmbAreaPart->currentData().toString());
+}
+
+// Another PC saving when the workplace change is made: nothing changed, so no
+// count is reported and the dialog stays with its choices to try again.
+void TestRegister::workplaceChangeRefusedStaysOpen()
+{
+    afix::attend(QStringLiteral("2026-12-14"), v1, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    FSAttend_save_sub1 d;
+    d.ufDriv->FindName(QStringLiteral("0001"));
+    d.cmbAreaPart->setCurrentIndex(1);
+    env->messages.shown.clear();
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        env->messages.answer(6);
+        env->messages.answer(seam::kResCancel);
+        QVERIFY(!d.btnSave_Click());
+    }
+    QCOMPARE(env->messages.shown.size(), 3);
+    QCOMPARE(env->messages.shown.at(1).text, DbBusyQuestion(false));
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 저장하지 못했습니다.")));
+    QVERIFY(!env->messages.saw(QStringLiteral("건의 자료가 변경되었습니다.")));
+    QCOMPARE(d.result(), 0);
+    QCOMPARE(d.ufDriv->code(), QStringLiteral("0001"));
+    QCOMPARE(d.cmbAreaPart->currentIndex(), 1);
+    QCOMPARE(afix::value(QStringLiteral("SELECT tvocode FROM tvattend")), QStringLiteral("1"));
 }
 
 

@@ -350,24 +350,33 @@ void TestRecordDialog::failedLoadSavesNothing_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("opens");
     QTest::newRow("stored number outside its list") << QStringLiteral("UPDATE tvsample SET pos1 = 9")
-                                                    << QStringLiteral("in procedure DispRec of Form FBSample_save");
+                                                    << QStringLiteral("in procedure DispRec of Form FBSample_save") << true;
+    // A record that could not be read at all is not opened, blank or half filled.
     QTest::newRow("query fails") << QStringLiteral("ALTER TABLE tvsample RENAME TO tvsample_gone")
-                                 << QStringLiteral("tvsample");
+                                 << QStringLiteral("tvsample") << false;
 }
 
 void TestRecordDialog::failedLoadSavesNothing()
 {
     QFETCH(QString, fault);
     QFETCH(QString, message);
+    QFETCH(bool, opens);
     fixture::exec(QStringLiteral("INSERT INTO tvsample (id, txt, memo) VALUES (1, '기존', '원래')"));
     fixture::exec(fault);
     SampleDialog dlg;
-    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")));
+    QCOMPARE(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")), opens);
     QVERIFY(env->messages.saw(message));
     // The load's wait is over before its box shows, and leaves no cursor.
     QVERIFY(!env->messages.anyUnderWaitCursor());
     QVERIFY(!QApplication::overrideCursor());
+    if (!opens) {
+        QCOMPARE(dlg.ShowModal(), 0);
+        QVERIFY(env->modal.opened.isEmpty());
+        QCOMPARE(GetDBValue(QStringLiteral("SELECT memo FROM tvsample_gone")).toString(), QStringLiteral("원래"));
+        return;
+    }
     QVERIFY(dlg.LoadFailed());
     QVERIFY(!dlg.btnSave->isEnabled());
     dlg.memo->setPlainText(QStringLiteral("덮어쓰기"));

@@ -6,6 +6,9 @@
 #include "dbfixture.h"
 #include "fboffice_save.h"
 #include "fbcos_save.h"
+#include "fbcar_sel.h"
+#include "fbinsa_admin.h"
+#include "fbinsa_sel.h"
 #include "formregistry.h"
 #include "fsattend_save.h"
 #include "globals.h"
@@ -13,6 +16,7 @@
 #include "listparts.h"
 #include "mainwindow.h"
 #include "mdbfunc.h"
+#include "otherpclock.h"
 #include "personnelforms.h"
 #include "repairforms.h"
 #include "sagoforms.h"
@@ -30,6 +34,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 namespace {
 // What the key did: the box it showed, the notice, or the list action it ran.
@@ -156,6 +162,8 @@ private slots:
     void childKeysComeFirst();
     void enterEditsTheActiveRow_data();
     void enterEditsTheActiveRow();
+    void unreadRecordOpensNoDialog_data();
+    void unreadRecordOpensNoDialog();
 };
 
 void TestFormKeys::keys_data()
@@ -401,6 +409,76 @@ void TestFormKeys::enterEditsTheActiveRow()
     QCOMPARE(edited, (QList<int>{1, 1}));
     QCOMPARE(list->spList->activeRow(), 1);
     QVERIFY(list->spList->hasFocus());
+}
+
+void TestFormKeys::unreadRecordOpensNoDialog_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char* f : {"FBOffice_admin", "FBInsa_admin", "FBCar_admin", "FBSaGo_admin", "FBInsa_sel", "FBCar_sel",
+                          "FBInsa_admin detail"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+// Another PC holds the database when a list or a picker edits its row: the
+// wait given up, the record was not read, and no dialog opens on it (blank
+// or half filled). Once the other PC is done the same edit opens it.
+void TestFormKeys::unreadRecordOpensNoDialog()
+{
+    QFETCH(QString, form);
+    TestEnv env;
+    MainWithForms m(env);
+    QVERIFY(QTest::qWaitForWindowActive(m.main));
+    std::unique_ptr<QDialog> picker;
+    std::function<void()> edit;
+    if (form == QLatin1String("FBInsa_sel")) {
+        auto* p = new FBInsa_sel;
+        picker.reset(p);
+        QVERIFY(p->FindRecords(QString(), QString()) >= 1);
+        p->spList->setActiveCell(1, 1);
+        edit = [p] { p->btnRecEdit_Click(); };
+    } else if (form == QLatin1String("FBCar_sel")) {
+        auto* p = new FBCar_sel;
+        picker.reset(p);
+        QVERIFY(p->FindRecords(QString(), QString()) >= 1);
+        p->spList->setActiveCell(1, 1);
+        edit = [p] { p->btnEdit_Click(); };
+    } else if (form == QLatin1String("FBInsa_admin detail")) {
+        dbfix::exec(QStringLiteral("INSERT INTO tvinsa_family (ucode, relate, name) VALUES ('0001', '처', '배우자')"));
+        QCOMPARE(OpenMenuForm(QStringLiteral("FBInsa_admin")), 1);
+        settle();
+        auto* list = qobject_cast<FBInsa_admin*>(FindOpenForm(QStringLiteral("FBInsa_admin")));
+        QVERIFY(list);
+        QCOMPARE(list->spDetail[0]->maxRows(), 1);
+        list->spDetail[0]->setActiveCell(1, 1);
+        edit = [list] { list->btnDtlEdit_Click(); };
+    } else {
+        QCOMPARE(OpenMenuForm(form), 1);
+        settle();
+        auto* list = qobject_cast<ListForm*>(FindOpenForm(form));
+        QVERIFY(list);
+        QVERIFY(list->spList->maxRows() >= 1);
+        list->spList->setFocus();
+        list->spList->setActiveCell(1, 1);
+        settle();
+        edit = [&m] { pressWhereFocused(m.main, Qt::Key_Return, Qt::NoModifier); };
+    }
+    env.messages.shown.clear();
+    env.modal.opened.clear();
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        env.messages.answer(seam::kResCancel);
+        edit();
+    }
+    QVERIFY2(env.modal.opened.isEmpty(), qPrintable(env.modal.opened.join(QLatin1Char(' '))));
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown.first().text, DbBusyQuestion(true));
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.")));
+    env.messages.shown.clear();
+    env.modal.push([](QDialog*) { return int(QDialog::Rejected); });
+    edit();
+    QCOMPARE(env.modal.opened.size(), 1);
+    QVERIFY(env.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestFormKeys)

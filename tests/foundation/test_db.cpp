@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+#include <optional>
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -32,6 +33,9 @@ private slots:
     void overlongValueSaysItsCause();
     void unwritableDatabaseSaysItsCause();
     void busyReadAsksAboutReading();
+    void busyStatementKind_data();
+    void busyStatementKind();
+    void movedFileNamedAtSave();
 };
 
 namespace {
@@ -416,12 +420,14 @@ void TestDb::diskFull()
     }  // not committed: rolled back
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.messages.last().startsWith(QStringLiteral("디스크 공간이 부족하여 자료를 저장하지 못했습니다.")));
+    QVERIFY(env.messages.last().endsWith(QStringLiteral("\r\n") + QDir::toNativeSeparators(path)));
     QCOMPARE(env.messages.shown.last().title, AppTitle());
     QVERIFY(!env.messages.saw(QStringLiteral("disk is full")));
     QCOMPARE(LastError().number & 0xff, 13);
     // The same fault reaching a form's trap reads the same.
     DbError full(LastError().number, LastError().description);
     full.engine = true;
+    full.file = LastError().file;
     ShowFaultBox(full, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), QStringLiteral("FBCode_save"));
     QCOMPARE(env.messages.last(), env.messages.shown.first().text);
     // And so does the error box of a procedure's own trap.
@@ -541,6 +547,107 @@ void TestDb::busyReadAsksAboutReading()
     QVERIFY(!env.messages.last().contains(QStringLiteral("입력한 내용")));
     QVERIFY(other.execScript(QStringLiteral("COMMIT"), &e));
     other.close();
+    DBTerminate();
+}
+
+// Another PC saving: what the statement itself does (read or write), not the
+// procedure that runs it, decides whether the wait and its box speak of
+// reading or of saving; a read that a save makes is the save's. A box that
+// speaks of saving says the typing stays, and a screen keeps it then.
+void TestDb::busyStatementKind_data()
+{
+    QTest::addColumn<int>("how");  // 0 OpenRecordset, 1 ExecuteSQLEx, 2 OpenReader
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("inSave");
+    QTest::addColumn<bool>("saving");
+    const QString select = QStringLiteral("SELECT code FROM tvcode");
+    QTest::newRow("a list reads") << 0 << select << false << false;
+    QTest::newRow("rows read one by one") << 2 << select << false << false;
+    QTest::newRow("a command that reads") << 1 << QStringLiteral("SELECT count(*) FROM tvcode") << false << false;
+    QTest::newRow("a statement that writes") << 1 << QStringLiteral("UPDATE tvcode SET name = 'x'") << false << true;
+    QTest::newRow("a write run as a query") << 0 << QStringLiteral("DELETE FROM tvcode") << false << true;
+    QTest::newRow("a save's duplicate check") << 0 << QStringLiteral("SELECT code FROM tvcode WHERE code = 'A1'") << true
+                                              << true;
+}
+
+void TestDb::busyStatementKind()
+{
+    QFETCH(int, how);
+    QFETCH(QString, sql);
+    QFETCH(bool, inSave);
+    QFETCH(bool, saving);
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    QVERIFY(DBConnect(path, pw));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'a')")), 1);
+    SqliteDb other;
+    DbError e;
+    QVERIFY(other.open(path, pw, false, false, &e));
+    QVERIFY(other.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e));
+    env.messages.answer(seam::kResCancel);
+    std::optional<DbSaving> save;
+    if (inSave) save.emplace();
+    ClearLastError();
+    bool ran = false;
+    if (how == 0) {
+        Recordset rs;
+        ran = OpenRecordset(rs, sql) >= 0;
+    } else if (how == 1) {
+        ran = ExecuteSQLEx(sql).ok;
+    } else {
+        RowReader rd;
+        ran = OpenReader(rd, sql);
+        while (ran && rd.next()) {
+        }
+        ran = ran && !rd.failed();
+    }
+    save.reset();
+    QVERIFY(!ran);
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown.first().text, DbBusyQuestion(!saving));
+    const QString box = env.messages.last();
+    QVERIFY(box.startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
+    QCOMPARE(box.contains(QStringLiteral("자료를 읽지 못했습니다")), !saving);
+    QCOMPARE(box.contains(QStringLiteral("입력한 내용은 그대로 있으니")), saving);
+    if (inSave) QVERIFY(box.contains(QStringLiteral("자료를 저장하지 못했습니다")));
+    QCOMPARE(LastErrorKeepsInput(), saving);
+    QVERIFY(LastErrorIsDatabaseState());
+    QVERIFY(other.execScript(QStringLiteral("COMMIT"), &e));
+    other.close();
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT name FROM tvcode WHERE code = '01'")).toString(), QStringLiteral("a"));
+    DBTerminate();
+}
+
+// The database file taken away while the program runs: a save says the file
+// is not found and names it, never that rights are missing.
+void TestDb::movedFileNamedAtSave()
+{
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    QVERIFY(DBConnect(path, pw));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'a')")), 1);
+    QDir().mkpath(env.home() + QStringLiteral("/moved"));
+    QVERIFY(QFile::rename(path, env.home() + QStringLiteral("/moved/t.db")));
+    const QString said = QStringLiteral("데이터베이스 파일을 찾을 수 없어 자료를 저장하지 못했습니다.");
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('02', 'b')")), 0);
+    try {
+        RunWithKeyRetry([] { Conn().execOrThrow(QStringLiteral("INSERT INTO tvcode VALUES ('03', 'c')")); });
+        QFAIL("stored");
+    } catch (const DbError& fault) {
+        ShowFaultBox(fault, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), QStringLiteral("FBCode_save"));
+    }
+    QCOMPARE(env.messages.shown.size(), 2);
+    for (const fake::ShownMessage& m : std::as_const(env.messages.shown)) {
+        QVERIFY2(m.text.startsWith(said), qPrintable(m.text));
+        QVERIFY(m.text.endsWith(QStringLiteral("\r\n") + QDir::toNativeSeparators(path)));
+        QVERIFY(!m.text.contains(QStringLiteral("권한")));
+    }
+    DBTerminate();
+    // The file where it went holds what it held.
+    QVERIFY(DBConnect(env.home() + QStringLiteral("/moved/t.db"), pw));
+    QCOMPARE(GetRecordCount(QStringLiteral("tvcode")), 1);
     DBTerminate();
 }
 

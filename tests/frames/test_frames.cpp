@@ -710,6 +710,8 @@ void TestFrames::entryBusyKeepsTyping()
         f.CommitCell(2, 1, QStringLiteral("휘발유"));
         QCOMPARE(env->messages.shown.size(), 2);
         QCOMPARE(env->messages.shown.first().text, DbBusyQuestion());
+        // The box says the save did not happen, and that the typing stays.
+        QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 저장하지 못했습니다.")));
         QVERIFY(env->messages.last().contains(QStringLiteral("입력한 내용은 그대로 있으니")));
         QCOMPARE(f.spList->text(2, 1), QStringLiteral("휘발유"));
         QCOMPARE(f.spList->activeRow(), 1);

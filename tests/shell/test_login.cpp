@@ -2,6 +2,7 @@
 
 #include "login.h"
 #include "mainwindow.h"
+#include "otherpclock.h"
 #include "programfolder.h"
 
 #include <QCheckBox>
@@ -34,6 +35,8 @@ private slots:
     void loginDelays_data();
     void loginDelays();
     void failuresCountAcrossStarts();
+    void readRefusedIsNoWrongPassword();
+    void unreadPasswordShowsNoHint();
 
 private:
     FrmLogin* openLogin();
@@ -433,6 +436,60 @@ void LoginTest::failuresCountAcrossStarts()
     QVERIFY(w->loginOK());
     QCOMPARE(LoginFailCount(QStringLiteral("KIM")), 0);
     QVERIFY(MainWindow());
+}
+
+// Another PC holds the database while logging in: a read given up answers
+// nothing about the password. No attempt is counted (three of them would end
+// the program) and no password is called wrong; once the other PC is done,
+// the right password logs in.
+void LoginTest::readRefusedIsNoWrongPassword()
+{
+    FrmLogin* w = openLogin();
+    QPointer<FrmLogin> guard(w);
+    w->txtUser()->setText(QStringLiteral("KIM"));
+    w->txtPass()->setText(QStringLiteral("s3cret"));
+    {
+        OtherPcLock other(kTestDBPassword);
+        QVERIFY(other.held());
+        for (int i = 0; i < 3; ++i) {
+            env->messages.shown.clear();
+            env->messages.answer(seam::kResCancel);
+            w->DoLogin();
+            QCOMPARE(env->messages.shown.size(), 2);
+            QCOMPARE(env->messages.shown.first().text, DbBusyQuestion(true));
+            QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.")));
+        }
+        QCOMPARE(w->tryCount(), 0);
+        QVERIFY(!w->loginOK());
+        QVERIFY(!ProgramEndRequested());
+        QVERIFY(guard && w->isVisible());
+        QVERIFY(!env->messages.saw(QStringLiteral("유저명과 암호가 일치하지 않습니다.")));
+    }
+    QCOMPARE(LoginFailCount(QStringLiteral("KIM")), 0);
+    env->messages.shown.clear();
+    w->DoLogin();
+    QVERIFY(w->loginOK());
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(g_sUserCode, QStringLiteral("01"));
+}
+
+// The window opening while another PC saves: a password that could not be
+// read is not taken for an empty one (no hint, no empty login offered).
+void LoginTest::unreadPasswordShowsNoHint()
+{
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID"), QStringLiteral("KIM"));
+    Conn().execOrThrow(QStringLiteral("UPDATE local_user SET loginpwd = '' WHERE loginid = 'KIM'"));
+    OtherPcLock other(kTestDBPassword);
+    QVERIFY(other.held());
+    env->messages.answer(seam::kResCancel);
+    FrmLogin* w = openLogin();
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.")));
+    QVERIFY(w->txtPass()->text().isEmpty());
+    QCOMPARE(w->txtPass()->echoMode(), QLineEdit::Password);
+    other.release();
+    Conn().execOrThrow(QStringLiteral("UPDATE local_user SET loginpwd = ? WHERE loginid = 'KIM'"),
+                       {HashPassword(QStringLiteral("s3cret"))});
+    w->close();
 }
 
 QTEST_MAIN(LoginTest)

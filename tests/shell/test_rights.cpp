@@ -21,6 +21,7 @@ private slots:
     void busyDatabaseSaidOnce();
     void officeNames();
     void baseCodes();
+    void cachesKeptWhenUnread();
     void comboFillers();
     void options();
 
@@ -160,6 +161,31 @@ void RightsTest::baseCodes()
     QCOMPARE(GetInsaBaseName(1, QStringLiteral("02")), QStringLiteral("과장"));
     QCOMPARE(GetInsaBaseName(1, QStringLiteral("09")), QStringLiteral("??"));
     QCOMPARE(GetInsaBaseName(1, QString()), QString());
+}
+
+// Another PC saving while the caches are read again (after a code or a
+// workplace is saved): names not read are not taken for no names.
+void RightsTest::cachesKeptWhenUnread()
+{
+    SqliteDb& db = Conn();
+    db.execOrThrow(QStringLiteral("DELETE FROM tvoffice"));
+    db.execOrThrow(QStringLiteral("INSERT INTO tvoffice (code, name, hidden) VALUES (1, '본사', 0), (2, '숨김', 1),"
+                                  " (3, '평택', 0)"));
+    db.execOrThrow(QStringLiteral("DELETE FROM tvcode"));
+    db.execOrThrow(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('0102', '과장'), ('0101', '부장'),"
+                                  " ('0201', ''), ('0301', '대형')"));
+    LoadOfficeNames();
+    LoadInsaBaseCode();
+    OtherPcLock other(kTestDBPassword);
+    QVERIFY(other.held());
+    env->messages.shown.clear();
+    env->messages.answer(seam::kResCancel);
+    env->messages.answer(seam::kResCancel);
+    QVERIFY_THROWS_EXCEPTION(DbError, LoadOfficeNames());
+    LoadInsaBaseCode();
+    QVERIFY(env->messages.saw(QStringLiteral("자료를 읽지 못했습니다")));
+    QCOMPARE(g_sOfficeName[1], QStringLiteral("본사"));
+    QCOMPARE(g_sBaseCode[1][0], QStringLiteral("01 부장"));
 }
 
 void RightsTest::comboFillers()

@@ -478,9 +478,12 @@ void SmbClientTest::mountFailureSaysWhy()
     }
     QCOMPARE(MapNetworkDrive(unc(share), QString(), QString(), false), QString());
     const QString box = m_env->messages.last();
-    const QString head = DrivesRoot() + QStringLiteral("/H:드라이브 연결이 실패되었습니다.\r\n\r\n");
+    const QString head = QStringLiteral("H:드라이브 연결이 실패되었습니다.\r\n\r\n");
     QVERIFY2(box.startsWith(head), qPrintable(box));
-    QVERIFY2(box.size() > head.size() + 5, qPrintable(box));  // the tool's own reason
+    // The cause in Korean first, then the tool's own reason.
+    const QString cause = box.mid(head.size()).section(QStringLiteral("\r\n"), 0, 0);
+    QVERIFY2(!cause.isEmpty() && cause.at(0).unicode() >= 0xAC00 && cause.at(0).unicode() <= 0xD7A3, qPrintable(box));
+    QVERIFY2(box.size() > head.size() + cause.size() + 5, qPrintable(box));
     if (cifs) QVERIFY2(box.contains(QStringLiteral("user,noauto")), qPrintable(box));
 }
 

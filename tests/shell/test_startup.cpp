@@ -1,6 +1,7 @@
 #include "shellfixture.h"
 
 #include "login.h"
+#include "msgbox.h"
 #include "programfolder.h"
 #include "toolcommands.h"
 
@@ -16,6 +17,7 @@ private slots:
 
     void firstStartOnEmptyFolder();
     void serverFolderWithoutDatabase();
+    void busyDatabaseSaidInKorean();
     void serverRewritesDBPathEveryStart();
     void secondInstanceRefused();
     void clientUnreachableAndRemapFails();
@@ -64,6 +66,28 @@ void StartupTest::serverFolderWithoutDatabase()
     QVERIFY(!InitApp());
     QVERIFY(env.messages.saw(QStringLiteral("DB 연결 실패")));
     QVERIFY(!g_oConn || !g_oConn->isOpen());
+}
+
+// Another PC holds the database at start: giving up the wait ends start-up
+// with the connection box, its number kept and its cause in Korean.
+void StartupTest::busyDatabaseSaidInKorean()
+{
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    SqliteDb other;
+    DbError e;
+    QVERIFY(other.open(env.home() + QStringLiteral("/DBS/dbMain.mdb"), kTestDBPassword, false, false, &e));
+    QVERIFY(other.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e));
+    env.messages.answer(seam::kResCancel);
+    QVERIFY(!StartApp());
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown.first().text, DbBusyQuestion(true));
+    QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n5 : 다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.\r\n"
+                                                 "잠시 후 다시 시도하세요."));
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("오류"));
+    QVERIFY(!env.messages.saw(QStringLiteral("database is locked")));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    other.close();
 }
 
 void StartupTest::serverRewritesDBPathEveryStart()

@@ -100,6 +100,8 @@ private slots:
     void typedPathEnablesAutoConnect();
     void typedDriveLetterStoredAsItsFolder();
     void mountPointKeyWrittenByHand();
+    void mountFailureInKorean_data();
+    void mountFailureInKorean();
 };
 
 void ToolsNetworkTest::resourceTree()
@@ -226,9 +228,9 @@ void ToolsNetworkTest::mapFailure()
         QVERIFY(e.env.messages.shown.isEmpty());
     } else {
         QCOMPARE(e.env.messages.shown.size(), 1);
-        // The backend's reason follows the failure line.
+        // The drive by its letter; the backend's reason follows the failure line.
         QCOMPARE(e.env.messages.last(),
-                 drive + QStringLiteral("드라이브 연결이 실패되었습니다.\r\n\r\n네트워크 경로를 찾을 수 없습니다."));
+                 QStringLiteral("H:드라이브 연결이 실패되었습니다.\r\n\r\n네트워크 경로를 찾을 수 없습니다."));
         QCOMPARE(e.env.messages.shown.last().title, QStringLiteral("인사관리"));
     }
 }
@@ -415,7 +417,7 @@ void ToolsNetworkTest::productionDriveLinksMountedFolder()
     QCOMPARE(MapNetworkDrive(share, QString(), env.home() + QStringLiteral("/elsewhere"), false), QString());
     QVERIFY(!QFileInfo::exists(env.home() + QStringLiteral("/elsewhere")));
     QCOMPARE(MapNetworkDrive(QStringLiteral("\\\\PC1\\..\\x"), QString(), QStringLiteral("J:"), false), QString());
-    QVERIFY(env.messages.last().startsWith(DrivesRoot() + QStringLiteral("/J:드라이브 연결이 실패되었습니다.\r\n")));
+    QVERIFY(env.messages.last().startsWith(QStringLiteral("J:드라이브 연결이 실패되었습니다.\r\n")));
     QVERIFY(env.messages.last().contains(QStringLiteral("네트워크 경로가 올바르지 않습니다")));
     QVERIFY(!QFileInfo(DrivesRoot() + QStringLiteral("/J:")).isSymLink());
 }
@@ -671,6 +673,43 @@ void ToolsNetworkTest::mountPointKeyWrittenByHand()
     f.close();
     QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("네트웍마운트경로")), QStringLiteral("/mnt/tovan_insa"));
     QCOMPARE(SettingsStore::GetSetting(g_sAppName, kEnv, QStringLiteral("CSType")), QStringLiteral("1"));
+}
+
+void ToolsNetworkTest::mountFailureInKorean_data()
+{
+    QTest::addColumn<QString>("tool");   // what the mount tool said
+    QTest::addColumn<QString>("cause");  // the Korean line before it
+    const QString noAnswer = QStringLiteral("서버가 응답하지 않습니다. 서버 컴퓨터가 켜져 있는지, 서버 이름과 네트워크 연결을 확인하세요.");
+    const QString denied = QStringLiteral("공유 폴더에 접근할 권한이 없습니다. 서버의 공유 권한과 사용자 계정을 확인하세요.");
+    const QString noShare = QStringLiteral("서버에서 공유 폴더를 찾을 수 없습니다. 공유 이름을 확인하세요.");
+    const QString failed = QStringLiteral("서버의 공유 폴더에 연결하지 못했습니다.");
+    const QString cannot = QStringLiteral("이 컴퓨터에서 네트워크 공유 폴더를 연결할 수 없습니다. "
+                                          "공유 폴더 연결 기능(gvfs-backends)이 설치되어 실행 중인지 확인하세요.");
+    QTest::newRow("no SMB in GVfs (gio)") << QStringLiteral("volume doesn\u2019t implement mount") << cannot;
+    QTest::newRow("server does not answer (gio)")
+        << QStringLiteral("Failed to mount Windows share: Software caused connection abort") << noAnswer;
+    QTest::newRow("timed out") << QStringLiteral("Failed to mount Windows share: Connection timed out") << noAnswer;
+    QTest::newRow("gio cut off") << QStringLiteral("응답 시간이 초과되었습니다.") << noAnswer;
+    QTest::newRow("host down") << QStringLiteral("mount error(112): Host is down") << noAnswer;
+    QTest::newRow("refused") << QStringLiteral("Failed to mount Windows share: Permission denied") << denied;
+    QTest::newRow("no such share") << QStringLiteral("mount error(2): No such file or directory") << noShare;
+    QTest::newRow("anything else") << QStringLiteral("mount error(22): Invalid argument") << failed;
+    QTest::newRow("nothing said") << QString() << failed;
+}
+
+// A share that could not be mounted is said in Korean first; what the mount
+// tool said follows on its own line. The drive is named by its letter.
+void ToolsNetworkTest::mountFailureInKorean()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, cause);
+    QCOMPARE(ShareMountFailure(tool), tool.isEmpty() ? cause : cause + QStringLiteral("\r\n") + tool);
+    NetEnv e;
+    e.net.failMaps = 1;
+    e.net.mapError = ShareMountFailure(tool);
+    QCOMPARE(MapNetworkDrive(QStringLiteral("\\\\PC1\\s"), QString(), QString(), false), QString());
+    QCOMPARE(e.env.messages.shown.size(), 1);
+    QCOMPARE(e.env.messages.last(), QStringLiteral("H:드라이브 연결이 실패되었습니다.\r\n\r\n") + ShareMountFailure(tool));
 }
 
 QTEST_MAIN(ToolsNetworkTest)

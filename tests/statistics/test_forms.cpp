@@ -6,6 +6,7 @@
 #include "formregistry.h"
 #include "fppreview.h"
 #include "fr71005.h"
+#include "otherpclock.h"
 #include "printedpdf.h"
 #include "spreadgrid.h"
 #include "spreadsheet.h"
@@ -93,6 +94,8 @@ private slots:
     void fixedWindows();
     void failedQueryShownAsFault_data();
     void failedQueryShownAsFault();
+    void refusedRefreshKeepsNoFigures_data();
+    void refusedRefreshKeepsNoFigures();
 
     void exportMatchesScreen_data();
     void exportMatchesScreen();
@@ -429,6 +432,54 @@ void TestForms::failedQueryShownAsFault()
     f->Refresh_Sheet();
     QVERIFY2(env->messages.saw(QStringLiteral(") in procedure Refresh_Sheet of Form ") + form), qPrintable(env->messages.last()));
     QCOMPARE(f->spList->maxRows(), 0);
+}
+
+void TestForms::refusedRefreshKeepsNoFigures_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char* f : {"FR71005", "FR72030", "FR72035"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+// Another PC holds the database when a report of several grids refreshes:
+// the wait given up, no grid keeps the figures of the refresh before as if
+// they were current. Once the other PC is done the refresh shows them again.
+void TestForms::refusedRefreshKeepsNoFigures()
+{
+    QFETCH(QString, form);
+    std::unique_ptr<StatReport> f;
+    if (form == QLatin1String("FR71005"))
+        f = std::make_unique<FR71005>();
+    else
+        f = makeYearly(form);
+    // Every count shown, grid by grid ("0" and the blank stand for none).
+    const auto figures = [&f] {
+        QStringList all;
+        for (const grid::SpreadGrid* g : f->findChildren<grid::SpreadGrid*>())
+            for (int r = 1; r <= g->maxRows(); ++r)
+                for (int c = 1; c <= g->maxCols(); ++c)
+                    if (const QString t = g->text(c, r); !t.isEmpty() && t != QLatin1String("0"))
+                        all << g->objectName() + QLatin1Char(':') + QString::number(r) + QLatin1Char(',')
+                                   + QString::number(c) + QLatin1Char('=') + t;
+        return all;
+    };
+    f->Refresh_Sheet();
+    const QStringList before = figures();
+    QVERIFY(!before.isEmpty());
+    env->messages.shown.clear();
+    env->notice.shown.clear();
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        env->messages.answer(seam::kResCancel);
+        f->Refresh_Sheet();
+    }
+    QVERIFY2(figures().isEmpty(), qPrintable(figures().join(QLatin1Char(' '))));
+    QCOMPARE(env->messages.shown.size(), 2);
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.")));
+    QVERIFY(env->notice.shown.isEmpty());
+    f->Refresh_Sheet();
+    QCOMPARE(figures(), before);
 }
 
 void TestForms::exportMatchesScreen_data()

@@ -79,7 +79,7 @@ bool Network::map(const QString& drive, const QString& remotePath, QString* erro
     calls << QStringLiteral("map ") + drive + QLatin1Char(' ') + remotePath;
     if (failMaps > 0) {
         --failMaps;
-        if (error) *error = QStringLiteral("네트워크 경로를 찾을 수 없습니다.");
+        if (error) *error = mapError;
         return false;
     }
     for (auto it = tree.cbegin(); it != tree.cend(); ++it) {

@@ -116,6 +116,7 @@ public:
     QHash<QString, QHash<QString, QString>> tree;
     QHash<QString, QString> mapped;  // drive -> remote path
     int failMaps = 0;                // the next n map calls fail
+    QString mapError = QStringLiteral("네트워크 경로를 찾을 수 없습니다.");  // with this reason
     QStringList calls;
 };
 

@@ -10,6 +10,7 @@
 #include "globals.h"
 #include "lookup.h"
 #include "mdbfunc.h"
+#include "otherpclock.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "storedrow.h"
@@ -79,6 +80,7 @@ private slots:
     void figuresSavedAsShown();
     void editOfDeletedVehicle();
     void unwritableDatabaseSaidOnce();
+    void busySaveSaysNotSaved();
     void keptListValues();
     void storedValuesKept_data();
     void storedValuesKept();
@@ -361,6 +363,32 @@ void TestCarDialog::unwritableDatabaseSaidOnce()
     QVERIFY(env->messages.last().startsWith(QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.")));
     QVERIFY(env->messages.last().endsWith(QDir::toNativeSeparators(Conn().path())));
     QCOMPARE(dbfix::text(QStringLiteral("SELECT carmodel FROM delcar WHERE code = ?"), {k1}), QStringLiteral("유니버스"));
+}
+
+// Another PC saving when the vehicle is saved: the save's first statement
+// only reads (the number's duplicate check), yet the wait and its box are the
+// save's: nothing was saved and the typing stays, to be saved again.
+void TestCarDialog::busySaveSaysNotSaved()
+{
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k1)));
+    d.htField(7)->SetText(QStringLiteral("유니버스 노블"));
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        env->messages.answer(seam::kResCancel);
+        QVERIFY(!d.btnSave_Click());
+    }
+    QCOMPARE(env->messages.shown.size(), 2);
+    QCOMPARE(env->messages.shown.first().text, DbBusyQuestion(false));
+    QVERIFY2(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 저장하지 못했습니다.")),
+             qPrintable(env->messages.last()));
+    QVERIFY(env->messages.last().contains(QStringLiteral("입력한 내용은 그대로 있으니")));
+    QVERIFY(env->notice.shown.isEmpty());
+    QCOMPARE(d.htField(7)->Text(), QStringLiteral("유니버스 노블"));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT carmodel FROM delcar WHERE code = ?"), {k1}), QStringLiteral("유니버스"));
+    QVERIFY(d.btnSave_Click());
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT carmodel FROM delcar WHERE code = ?"), {k1}), QStringLiteral("유니버스 노블"));
 }
 
 void TestCarDialog::keptListValues()
