@@ -49,6 +49,13 @@ void InstallButtonEnterKey();
 // and move on to the next (previous) control; a grid's drop-down cells do so
 // themselves. Application-wide, installed when the application starts.
 void InstallListTabKey();
+// A syllable still being composed by an input method when the mouse is
+// pressed anywhere (another box or cell, a button, the box itself; any button)
+// goes into the box it was typed in, once: the input method's late repeat of
+// it, which would land in the box clicked or in the same box again, is
+// dropped, and a right-click on a one-line box opens its menu. Every text box
+// and cell editor; application-wide, installed when the application starts.
+void InstallComposeOnClick();
 // The drop-down box whose shown list w lies in (the list is a window of its
 // own, outside the box's window); none when w is elsewhere.
 QComboBox* ListBoxOf(QWidget* w);
