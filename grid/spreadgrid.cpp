@@ -405,6 +405,14 @@ public:
         if (auto* rule = editor->findChild<QObject*>(EntryRule::name(), Qt::FindDirectChildrenOnly))
             static_cast<EntryRule*>(rule)->setBase(qobject_cast<QLineEdit*>(editor)->text());
         if (auto* le = qobject_cast<QLineEdit*>(editor); le && grid_->editModeReplace()) le->selectAll();
+        // Opened by a syllable being composed onto the cell: the editor takes the
+        // focus here, before the view gives it in a way that makes Qt commit
+        // the input method (a pop-up's focus move does not).
+        if (grid_->focusKeepsComposing_) {
+            grid_->focusKeepsComposing_ = false;
+            editor->show();
+            editor->setFocus(Qt::PopupFocusReason);
+        }
     }
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
     {
@@ -487,7 +495,6 @@ public:
     }
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
-        if (obj == grid_->editor_ && composedOnRightClick(qobject_cast<QLineEdit*>(obj), ev)) return true;
         // A click into the editor places the caret, and a syllable being composed
         // or committed is typing: the arrow keys edit from then on. An input
         // method also sends events with no text (focus, a key it passed on),
@@ -572,44 +579,6 @@ public:
     }
 
 private:
-    // A syllable still being composed when the editor is right-clicked: the
-    // line edit shows no menu while composing, and the input method, asked to
-    // commit on the click, sends the syllable twice (once more on its reset).
-    // It goes in once here before the click; the same syllable the input
-    // method sends again right after is dropped. True: the event is taken.
-    bool composedOnRightClick(QLineEdit* le, QEvent* ev)
-    {
-        if (!le) return false;
-        if (composingIn_ != le) {
-            composingIn_ = le;
-            preedit_.clear();
-            echo_.clear();
-        }
-        switch (ev->type()) {
-        case QEvent::InputMethod: {
-            const auto* im = static_cast<QInputMethodEvent*>(ev);
-            if (!echo_.isEmpty() && im->preeditString().isEmpty() && im->commitString() == echo_) {
-                echo_.clear();
-                return true;
-            }
-            if (!im->preeditString().isEmpty() || !im->commitString().isEmpty()) echo_.clear();
-            preedit_ = im->preeditString();
-            return false;
-        }
-        case QEvent::KeyPress: echo_.clear(); return false;
-        case QEvent::MouseButtonPress: {
-            if (static_cast<QMouseEvent*>(ev)->button() != Qt::RightButton || preedit_.isEmpty()) return false;
-            const QString syllable = preedit_;
-            QInputMethodEvent commit;
-            commit.setCommitString(syllable);
-            QCoreApplication::sendEvent(le, &commit);
-            QGuiApplication::inputMethod()->reset();
-            echo_ = syllable;
-            return false;
-        }
-        default: return false;
-        }
-    }
     static bool carriesText(const QEvent* ev)
     {
         if (ev->type() != QEvent::InputMethod) return false;
@@ -649,9 +618,6 @@ private:
 
     SpreadGrid* grid_;
     QObject* typingIn_ = nullptr;
-    // The syllable being composed in the editor, and one it committed on a right-click.
-    QPointer<QLineEdit> composingIn_;
-    QString preedit_, echo_;
 };
 
 // Changed columns are measured once the changes of the moment are done
@@ -1438,6 +1404,30 @@ void SpreadGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+// A syllable typed onto a cell that is not being edited. The view would open
+// the editor without the focus, pass the composition on to it and move the
+// focus to it once the first syllable is committed: that move makes Qt commit
+// and reset the input method (ibus), which ends the next syllable, already
+// begun, after its first letter ("값ㅇㅣ" for "값이"). Here the editor opens
+// with the focus at once, the input method none the wiser, and the
+// composition goes on in it from the first letter.
+void SpreadGrid::inputMethodEvent(QInputMethodEvent* e)
+{
+    const QModelIndex cur = currentIndex();
+    const bool text = !e->preeditString().isEmpty() || !e->commitString().isEmpty();
+    if (text && state() != EditingState && cur.isValid() && (editTriggers() & AnyKeyPressed)
+        && sheet_->cellType(cur.column() + 1, cur.row() + 1) != CellType::Combo) {
+        focusKeepsComposing_ = true;
+        const bool opened = edit(cur, AnyKeyPressed, nullptr);
+        focusKeepsComposing_ = false;
+        if (opened && editor_ && editor_->hasFocus()) {
+            QCoreApplication::sendEvent(editor_, e);
+            return;
+        }
+    }
+    QTableView::inputMethodEvent(e);
 }
 
 void SpreadGrid::mouseReleaseEvent(QMouseEvent* e)

@@ -150,6 +150,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -213,6 +214,7 @@ private:
     bool editUntouched_ = false;   // the open editor came by itself and was not clicked into
     QString editOld_;
     QPointer<QWidget> editor_;   // the open cell editor
+    bool focusKeepsComposing_ = false;   // the editor opening takes the focus without ending a syllable
     int editCol_ = 0, editRow_ = 0;
     int sortCol_ = 0;
     bool sortAsc_ = true;

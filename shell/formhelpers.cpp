@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -180,6 +181,69 @@ public:
     }
 };
 
+// ibus (ibus-hangul) keeps a syllable composing until the next key. A mouse
+// press makes Qt commit it itself (a click into another box as the focus
+// leaves, or into the composing box as a click on the composition) and reset
+// the input method, which then sends the same syllable again a moment later,
+// into whatever has the focus by then: the box clicked, or the same box a
+// second time. A one-line box also shows no menu while composing. So at the
+// press, before the focus moves, the syllable is committed here into the box
+// it was typed in and the input method is reset; the repeat that follows is
+// dropped wherever it arrives.
+class ComposeClickFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::InputMethod: {
+            const auto* im = static_cast<QInputMethodEvent*>(event);
+            const bool text = !im->preeditString().isEmpty() || !im->commitString().isEmpty();
+            if (!repeat_.isEmpty() && im->preeditString().isEmpty() && im->commitString() == repeat_
+                && im->replacementLength() == 0) {
+                repeat_.clear();
+                return true;
+            }
+            if (text) repeat_.clear();
+            if (!im->preeditString().isEmpty()) {
+                composingIn_ = watched;
+                preedit_ = im->preeditString();
+            } else if (watched == composingIn_) {
+                preedit_.clear();
+            }
+            return false;
+        }
+        // The press reaches the window before any widget: the focus has not moved yet.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            commitComposing();
+            return false;
+        case QEvent::KeyPress:
+            repeat_.clear();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void commitComposing()
+    {
+        if (preedit_.isEmpty() || !composingIn_) return;
+        const QString syllable = preedit_;
+        QInputMethodEvent commit;
+        commit.setCommitString(syllable);
+        QCoreApplication::sendEvent(composingIn_, &commit);
+        preedit_.clear();
+        QGuiApplication::inputMethod()->reset();
+        repeat_ = syllable;
+    }
+
+    QPointer<QObject> composingIn_;   // where the last syllable was being composed
+    QString preedit_;
+    QString repeat_;                  // committed here; the input method's repeat of it is dropped
+};
+
 // An application-wide filter, made once.
 template <class Filter>
 void installAppFilter()
@@ -272,9 +336,11 @@ QComboBox* ListBoxOf(QWidget* w)
 
 void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
 void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }
+void InstallComposeOnClick() { installAppFilter<ComposeClickFilter>(); }
 // Every program and test that links the shell gets the same dialog keys.
 Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
 Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
+Q_COREAPP_STARTUP_FUNCTION(InstallComposeOnClick)
 
 double TwipsPerPixelX() { return 1440.0 / dpiX(); }
 double TwipsPerPixelY() { return 1440.0 / dpiY(); }

@@ -56,6 +56,13 @@ void InstallListTabKey();
 // whole (grouping or a date's dashes put between) stays a move. Seen after
 // every filter of le and its own handling of the drop.
 void GuardDrops(QLineEdit* le);
+// A syllable still being composed by an input method when the mouse is
+// pressed anywhere (another box or cell, a button, the box itself; any button)
+// goes into the box it was typed in, once: the input method's late repeat of
+// it, which would land in the box clicked or in the same box again, is
+// dropped, and a right-click on a one-line box opens its menu. Every text box
+// and cell editor; application-wide, installed when the application starts.
+void InstallComposeOnClick();
 // The drop-down box whose shown list w lies in (the list is a window of its
 // own, outside the box's window); none when w is elsewhere.
 QComboBox* ListBoxOf(QWidget* w);
