@@ -49,6 +49,11 @@ void InstallButtonEnterKey();
 // and move on to the next (previous) control; a grid's drop-down cells do so
 // themselves. Application-wide, installed when the application starts.
 void InstallListTabKey();
+// The mouse wheel turns a drop-down list or a spin box (number, date) only
+// while it has the keyboard, and never gives it the keyboard: over one
+// without it, the turn goes on to what lies under it (the scroll area, the
+// grid). Application-wide, installed when the application starts.
+void InstallWheelNeedsFocus();
 // The drop-down box whose shown list w lies in (the list is a window of its
 // own, outside the box's window); none when w is elsewhere.
 QComboBox* ListBoxOf(QWidget* w);
