@@ -21,7 +21,7 @@ listparts::ListActions ListForm::actions()
 {
     return {[this] { btnQuery_Click(); }, [this] { Refresh_Sheet(); }, [this] { btnAdd_Click(); },
             [this] { btnEdit_Click(); },  [this] { btnDel_Click(); },   [this] { btnPrint_Click(); },
-            [this] { btnExcel_Click(); }};
+            [this] { btnExcel_Click(); }, design_.addDeleteAnyShift};
 }
 
 listparts::SearchFields ListForm::MakeSearchFields(QWidget* parent)
