@@ -61,6 +61,9 @@ void ListForm::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (loaded_) return;
     loaded_ = true;
+    // The list opens in its grid, where Enter opens the row (never on a
+    // button, where Enter would press it); an empty one offers to add.
+    if (spList->maxRows() > 0) spList->setFocus();
     listparts::AddWhenEmpty(this, spList, [this] { AddWhenEmpty(); });
 }
 

@@ -1,6 +1,7 @@
 // Where the keyboard is in the registers and reports: the control or grid cell
 // a window opens in, and where Tab, Shift+Tab and Enter take it from there.
 #include "attendanceforms.h"
+#include "basedataforms.h"
 #include "dbfixture.h"
 #include "fbcos_save.h"
 #include "formregistry.h"
@@ -193,6 +194,7 @@ void TestFocus::init()
     RegisterPersonnelForms();
     RegisterVehicleForms();
     RegisterAccidentForms();
+    RegisterBaseDataForms();
     area = new QMdiArea;
     area->resize(1280, 900);
     area->show();
@@ -221,12 +223,21 @@ void TestFocus::opensWhereTypingStarts_data()
     QTest::newRow("유류출고") << QStringLiteral("FSCarOil_save") << QStringLiteral("spList(1,entry)");
     QTest::newRow("배차 및 출근") << QStringLiteral("FSAttend_save") << QStringLiteral("spList(1,entry)");
     QTest::newRow("정비내역") << QStringLiteral("FSRepair_save") << QStringLiteral("ufCust");
+    // A list opens in its grid, where Enter opens the row.
+    QTest::newRow("근무지코드 관리") << QStringLiteral("FBOffice_admin") << QStringLiteral("spList(1,1)");
+    QTest::newRow("인사정보 등록") << QStringLiteral("FBInsa_admin") << QStringLiteral("spList(1,1)");
+    QTest::newRow("차량정보 등록") << QStringLiteral("FBCar_admin") << QStringLiteral("spList(2,1)");
+    QTest::newRow("교통사고 관리") << QStringLiteral("FBSaGo_admin") << QStringLiteral("spList(1,1)");
 }
 
 void TestFocus::opensWhereTypingStarts()
 {
     QFETCH(QString, form);
     QFETCH(QString, where);
+    // Rows for the lists (an empty one opens its add dialog).
+    dbfix::exec(QStringLiteral("INSERT INTO tvinsa_mast (code, name, tvocode) VALUES ('0001', '김철수', 1)"));
+    dbfix::car(QStringLiteral("서울70바1001"), QStringLiteral("1001"));
+    dbfix::exec(QStringLiteral("INSERT INTO tvsago_mast (ucode, tvocode, dealdate) VALUES ('0001', 1, '2024-03-04')"));
     QCOMPARE(OpenMenuForm(form), 1);
     settle();
     QCOMPARE(focusIn(FindOpenForm(form)), where);
