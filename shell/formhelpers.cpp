@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -505,7 +506,38 @@ private:
     bool holding_ = false;
 };
 
+// The frame finds the box under the pointer on a move made while no resize
+// or move is under way; the first move after a resize or move only ends it,
+// so a click that follows that one move found no box and did nothing. Two
+// moves to where the button goes down, before it does, bring it up to date.
+class FrameClicks : public QObject {
+public:
+    explicit FrameClicks(QMdiSubWindow* sub) : QObject(sub), sub_(sub) { sub->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != sub_ || e->type() != QEvent::MouseButtonPress) return false;
+        const auto* press = static_cast<QMouseEvent*>(e);
+        if (press->button() != Qt::LeftButton) return false;
+        for (int i = 0; i < 2; ++i) {
+            QMouseEvent move(QEvent::MouseMove, press->position(), press->scenePosition(), press->globalPosition(),
+                             Qt::NoButton, Qt::NoButton, press->modifiers(), press->pointingDevice());
+            QCoreApplication::sendEvent(sub_, &move);
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow* sub_;
+};
+
 }  // namespace
+
+void KeepFrameClicks(QMdiSubWindow* sub)
+{
+    if (sub) new FrameClicks(sub);
+}
 
 void KeepChildFocus(QMdiSubWindow* sub)
 {

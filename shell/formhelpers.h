@@ -67,6 +67,9 @@ void FormFocus(QWidget* form);
 // that control was a grid's cell editor, closed when the window was left:
 // then its grid has it. The menus' forms get it when they open.
 void KeepChildFocus(QMdiSubWindow* sub);
+// A click on the child window's minimise, maximise or close box acts also
+// as the first click after the window was resized or moved by its frame.
+void KeepFrameClicks(QMdiSubWindow* sub);
 // The control KeepChildFocus keeps for the window gets the focus again: the
 // window was chosen while it was active already, its keyboard elsewhere.
 void GiveChildFocusBack(QMdiSubWindow* sub);
