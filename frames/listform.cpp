@@ -21,7 +21,7 @@ listparts::ListActions ListForm::actions()
 {
     return {[this] { btnQuery_Click(); }, [this] { Refresh_Sheet(); }, [this] { btnAdd_Click(); },
             [this] { btnEdit_Click(); },  [this] { btnDel_Click(); },   [this] { btnPrint_Click(); },
-            [this] { btnExcel_Click(); }};
+            [this] { btnExcel_Click(); }, design_.addDeleteAnyShift};
 }
 
 listparts::SearchFields ListForm::MakeSearchFields(QWidget* parent)
@@ -61,6 +61,9 @@ void ListForm::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (loaded_) return;
     loaded_ = true;
+    // The list opens in its grid, where Enter opens the row (never on a
+    // button, where Enter would press it); an empty one offers to add.
+    if (spList->maxRows() > 0) spList->setFocus();
     listparts::AddWhenEmpty(this, spList, [this] { AddWhenEmpty(); });
 }
 

@@ -28,6 +28,9 @@ public:
         bool keepActiveRow = true;  // a refresh keeps the row that was active (else row 1)
         int widthTwips = 14000;     // the designed window size, centred at the top of the main window
         int heightTwips = 9075;
+        // F2 and F4 add and delete also with Ctrl or Alt held; Ctrl alone is
+        // the form's own (a register whose detail rows take Ctrl+F2 and Ctrl+F4).
+        bool addDeleteAnyShift = false;
     };
 
     explicit ListForm(Design design, QWidget* parent = nullptr);

@@ -407,7 +407,11 @@ void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> 
 bool HandleListKey(QKeyEvent* e, const ListActions& a)
 {
     const std::function<void()>* f = nullptr;
-    switch (zn::FormKey(e)) {
+    int key = zn::FormKey(e);
+    if (a.addDeleteAnyShift && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F4)
+        && (e->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        key = e->key();
+    switch (key) {
     case Qt::Key_F2: f = &a.add; break;
     case Qt::Key_F4: f = &a.del; break;
     case Qt::Key_F5: f = &a.refresh; break;

@@ -113,6 +113,8 @@ void FocusSearchField(const SearchFields& f, Qt::KeyboardModifiers m);
 // What a list's buttons and keys run.
 struct ListActions {
     std::function<void()> query, refresh, add, edit, del, print, excel;
+    // F2 and F4 in any shift state but Ctrl alone (see HandleListKey).
+    bool addDeleteAnyShift = false;
 };
 // "인쇄 F7", "엑셀 F8", "닫기 &C" of the top row (in that order) under parent.
 void MakeOutputButtons(QWidget* parent, QPushButton*& print, QPushButton*& excel, QPushButton*& close);
@@ -127,7 +129,9 @@ void ConnectSearchEnter(QWidget* form, ZnText* word, std::function<void()> query
 // A double click on a row or Enter in the grid runs edit; the Enter ends
 // there, so the row edited stays the active one.
 void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> edit);
-// F2 add, F4 delete, F5 refresh, F7 print, F8 Excel; true when the key was one of them.
+// F2 add, F4 delete, F5 refresh, F7 print, F8 Excel, each alone or with
+// Shift (Ctrl+F4 closes the window); with addDeleteAnyShift F2 and F4 also
+// with Ctrl or Alt, but for Ctrl alone. True when the key was one of them.
 bool HandleListKey(QKeyEvent* e, const ListActions& a);
 
 // The record count of table (rows matching where) into label; a database

@@ -62,6 +62,7 @@ ListForm::Design design()
     d.printTitle = QStringLiteral("인사정보 등록");
     d.keyCol = 2;
     d.keepActiveRow = false;
+    d.addDeleteAnyShift = true;  // Ctrl alone is the detail tabs'
     return d;
 }
 

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVariant>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -244,6 +246,64 @@ private:
     QString repeat_;                  // committed here; the input method's repeat of it is dropped
 };
 
+// A list or spin box the pointer merely passes over would change with the
+// turn of the wheel, and the next save would store what the clerk never chose.
+class WheelNeedsFocusFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            // The wheel would give such a box the keyboard first, and with it the turn.
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && isWheelBox(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+                w->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (event->type() != QEvent::Wheel) return false;
+        QWidget* box = wheelBoxOf(qobject_cast<QWidget*>(watched));
+        if (!box) return false;
+        const QWidget* f = QApplication::focusWidget();
+        if (f && (f == box || box->isAncestorOf(f))) return false;
+        passOn(box, static_cast<QWheelEvent*>(event));
+        event->accept();
+        return true;
+    }
+
+private:
+    static bool isWheelBox(const QWidget* w)
+    {
+        return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+    }
+
+    // The box the wheel turned: the one under the pointer or the one whose
+    // editor it is (never a box's shown list, a window of its own).
+    static QWidget* wheelBoxOf(QWidget* w)
+    {
+        for (; w; w = w->parentWidget()) {
+            if (isWheelBox(w)) return w;
+            if (w->isWindow()) break;
+        }
+        return nullptr;
+    }
+
+    // Up the parents from the box, as Qt passes on a turn no one took, until
+    // one takes it.
+    static void passOn(QWidget* box, const QWheelEvent* e)
+    {
+        for (QWidget* p = box; !p->isWindow() && !p->testAttribute(Qt::WA_NoMousePropagation);) {
+            p = p->parentWidget();
+            if (!p) break;
+            QWheelEvent turn(p->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->pixelDelta(),
+                             e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted(), e->source(),
+                             e->pointingDevice());
+            turn.setTimestamp(e->timestamp());
+            QCoreApplication::sendEvent(p, &turn);
+            if (turn.isAccepted()) break;
+        }
+    }
+};
+
 // An application-wide filter, made once.
 template <class Filter>
 void installAppFilter()
@@ -337,10 +397,12 @@ QComboBox* ListBoxOf(QWidget* w)
 void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
 void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }
 void InstallComposeOnClick() { installAppFilter<ComposeClickFilter>(); }
-// Every program and test that links the shell gets the same dialog keys.
+void InstallWheelNeedsFocus() { installAppFilter<WheelNeedsFocusFilter>(); }
+// Every program and test that links the shell gets the same dialog keys, clicks and wheel.
 Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
 Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
 Q_COREAPP_STARTUP_FUNCTION(InstallComposeOnClick)
+Q_COREAPP_STARTUP_FUNCTION(InstallWheelNeedsFocus)
 
 double TwipsPerPixelX() { return 1440.0 / dpiX(); }
 double TwipsPerPixelY() { return 1440.0 / dpiY(); }
@@ -582,7 +644,38 @@ private:
     bool holding_ = false;
 };
 
+// The frame finds the box under the pointer on a move made while no resize
+// or move is under way; the first move after a resize or move only ends it,
+// so a click that follows that one move found no box and did nothing. Two
+// moves to where the button goes down, before it does, bring it up to date.
+class FrameClicks : public QObject {
+public:
+    explicit FrameClicks(QMdiSubWindow* sub) : QObject(sub), sub_(sub) { sub->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != sub_ || e->type() != QEvent::MouseButtonPress) return false;
+        const auto* press = static_cast<QMouseEvent*>(e);
+        if (press->button() != Qt::LeftButton) return false;
+        for (int i = 0; i < 2; ++i) {
+            QMouseEvent move(QEvent::MouseMove, press->position(), press->scenePosition(), press->globalPosition(),
+                             Qt::NoButton, Qt::NoButton, press->modifiers(), press->pointingDevice());
+            QCoreApplication::sendEvent(sub_, &move);
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow* sub_;
+};
+
 }  // namespace
+
+void KeepFrameClicks(QMdiSubWindow* sub)
+{
+    if (sub) new FrameClicks(sub);
+}
 
 void KeepChildFocus(QMdiSubWindow* sub)
 {

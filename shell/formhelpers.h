@@ -63,6 +63,11 @@ void GuardDrops(QLineEdit* le);
 // dropped, and a right-click on a one-line box opens its menu. Every text box
 // and cell editor; application-wide, installed when the application starts.
 void InstallComposeOnClick();
+// The mouse wheel turns a drop-down list or a spin box (number, date) only
+// while it has the keyboard, and never gives it the keyboard: over one
+// without it, the turn goes on to what lies under it (the scroll area, the
+// grid). Application-wide, installed when the application starts.
+void InstallWheelNeedsFocus();
 // The drop-down box whose shown list w lies in (the list is a window of its
 // own, outside the box's window); none when w is elsewhere.
 QComboBox* ListBoxOf(QWidget* w);
@@ -76,6 +81,9 @@ void FormFocus(QWidget* form);
 // that control was a grid's cell editor, closed when the window was left:
 // then its grid has it. The menus' forms get it when they open.
 void KeepChildFocus(QMdiSubWindow* sub);
+// A click on the child window's minimise, maximise or close box acts also
+// as the first click after the window was resized or moved by its frame.
+void KeepFrameClicks(QMdiSubWindow* sub);
 // The control KeepChildFocus keeps for the window gets the focus again: the
 // window was chosen while it was active already, its keyboard elsewhere.
 void GiveChildFocusBack(QMdiSubWindow* sub);

@@ -28,33 +28,28 @@ QWidget* windowOf(QWidget* form)
 
 int toPixels(double twips, double twipsPerPixel) { return int(std::lround(twips / twipsPerPixel)); }
 
-// The smallest size of the window w carrying form at which the form's laid-out
-// content has room: the window's own minimum, plus what the form's layout
-// needs beyond the minimum the form was given (the frame counts only that).
-QSize contentNeed(QWidget* w, QWidget* form)
+// The smallest size the window w can be given by its border: in each
+// direction its own minimum where it has one (a frame's designed least
+// size), else the least its content needs. A size the user leaves is never
+// below it; a saved one below it is raised to it.
+QSize ownMinimum(const QWidget* w)
 {
-    QSize need = w->minimumSizeHint().expandedTo(w->minimumSize());
-    if (w != form && form->layout()) {
-        const QSize hint = form->minimumSizeHint();
-        const QSize min = form->minimumSize();
-        const QSize counted(min.width() > 0 ? min.width() : hint.width(), min.height() > 0 ? min.height() : hint.height());
-        need += (hint - counted).expandedTo(QSize(0, 0));
-    }
-    return need;
+    const QSize min = w->minimumSize(), hint = w->minimumSizeHint();
+    return QSize(min.width() > 0 ? min.width() : hint.width(), min.height() > 0 ? min.height() : hint.height());
 }
 
 // Position (Left/Top only above 0) and, unless bPosOnly, size and state of
-// the window w carrying form. A saved size below what the form's content
-// needs is raised to that need. With keepMaximised a maximised window stays
+// the window w. A saved size below the window's own minimum
+// is raised to it. With keepMaximised a maximised window stays
 // so over a saved normal state, the saved place and size becoming the ones
 // restoring gives.
-void applyWindowLayout(QWidget* w, QWidget* form, const QString& file, bool bPosOnly, bool keepMaximised = false)
+void applyWindowLayout(QWidget* w, const QString& file, bool bPosOnly, bool keepMaximised = false)
 {
     const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     const FormIni::FormPosition p = FormIni::ReadFormPosition(file);
     if (keepMaximised && !bPosOnly && w->isMaximized() && p.windowState.value_or(-1) == FormIni::wsNormal) {
         w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
-        applyWindowLayout(w, form, file, false);
+        applyWindowLayout(w, file, false);
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
         return;
     }
@@ -66,7 +61,7 @@ void applyWindowLayout(QWidget* w, QWidget* form, const QString& file, bool bPos
     QSize size = w->size();
     if (p.width) size.setWidth(qMax(0, toPixels(*p.width, tx)));
     if (p.height) size.setHeight(qMax(0, toPixels(*p.height, ty)));
-    size = size.expandedTo(contentNeed(w, form));
+    size = size.expandedTo(ownMinimum(w));
     if (size != w->size()) w->resize(size);
     if (!p.windowState) return;
     const int current = w->isMaximized() ? FormIni::wsMaximized : w->isMinimized() ? FormIni::wsMinimized : FormIni::wsNormal;
@@ -94,7 +89,7 @@ protected:
             QWidget* w = windowOf(form_);
             // Opened maximised, as its area keeps a maximised active window's
             // state: a layout saved normal gives the size restoring goes back to.
-            if (w != form_ && QFile::exists(file_)) applyWindowLayout(w, form_, file_, posOnly_, true);
+            if (w != form_ && QFile::exists(file_)) applyWindowLayout(w, file_, posOnly_, true);
             deleteLater();
         }
         return false;
@@ -126,7 +121,7 @@ void LoadFormIni(QWidget* form, bool bPosOnly, const QString& sSuffix)
     if (!form) return;
     const QString file = FormIni::FilePath(form->objectName(), sSuffix);
     if (!QFile::exists(file)) return;
-    applyWindowLayout(windowOf(form), form, file, bPosOnly);
+    applyWindowLayout(windowOf(form), file, bPosOnly);
     // A form not shown yet may still be put into a frame inside the main
     // window, which takes its own size and state: the layout goes there too.
     if (!form->isVisible() && windowOf(form) == form) new FramedLayout(form, file, bPosOnly);
@@ -143,8 +138,7 @@ void SaveFormIni(QWidget* form, const QString& sSuffix)
     if (!w->isVisible() || w->isMinimized()) return;
     const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     const bool maximized = w->isMaximized();
-    // Never a size below what the form's content needs: it would come back squeezed.
-    const QSize size = maximized ? w->size() : w->size().expandedTo(contentNeed(w, form));
+    const QSize size = maximized ? w->size() : w->size().expandedTo(ownMinimum(w));
     FormIni::WriteFormPosition(form->objectName(), sSuffix, maximized ? FormIni::wsMaximized : FormIni::wsNormal,
                                w->x() * tx, w->y() * ty, size.width() * tx, size.height() * ty);
 }

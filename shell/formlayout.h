@@ -13,15 +13,15 @@
 class QWidget;
 
 // Applies the saved position (Left/Top only when greater than 0) and, unless
-// bPosOnly, size (never below what the form's laid-out content needs) and
+// bPosOnly, size (never below the least its window can be resized to) and
 // window state; then hands each grid of the form to the
 // registered grid loader. A missing file leaves the form as designed. A form
 // not shown yet gets the same layout again on the frame inside the main
 // window that it is shown in.
 void LoadFormIni(QWidget* form, bool bPosOnly = false, const QString& sSuffix = {});
-// Saves state, and position and size unless maximized (a size never below
-// what the form's laid-out content needs); a hidden or minimized form writes
-// nothing.
+// Saves state, and position and size unless maximized (the size the user
+// left, down to the least its window can be resized to); a hidden or
+// minimized form writes nothing.
 void SaveFormIni(QWidget* form, const QString& sSuffix = {});
 
 // A grid's saved layout: column widths for columns 1..lastCol, cell font size

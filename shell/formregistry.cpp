@@ -115,6 +115,7 @@ int OpenMenuForm(const QString& sName)
         // otherwise an empty frame stays behind and in the window menu.
         QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
         KeepChildFocus(sub);
+        KeepFrameClicks(sub);
     }
     FormFocus(w);
     return 1;

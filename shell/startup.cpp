@@ -319,6 +319,7 @@ int RunMain(const QStringList&)
     g_sAppName = QStringLiteral("로벤장부II");
     InstallButtonEnterKey();
     InstallComposeOnClick();
+    InstallWheelNeedsFocus();
     if (!StartApp()) return 1;
     if (ProgramEndRequested()) return ProgramEndCode();
     return QApplication::exec();

@@ -1,9 +1,13 @@
 // Where the keyboard is in the registers and reports: the control or grid cell
 // a window opens in, and where Tab, Shift+Tab and Enter take it from there.
 #include "attendanceforms.h"
+#include "basedataforms.h"
 #include "dbfixture.h"
 #include "fbcos_save.h"
+#include "fbinsa_save.h"
+#include "fbsago_save.h"
 #include "formregistry.h"
+#include "frmspprint_pagesetup.h"
 #include "fr61015.h"
 #include "fscaroil_save.h"
 #include "fsrepair_save.h"
@@ -27,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -173,6 +178,8 @@ private slots:
     void menuGivesTheCellBack();
     void menuKeepsWhatIsTyped_data();
     void menuKeepsWhatIsTyped();
+    void wheelLeavesListsWithoutFocus_data();
+    void wheelLeavesListsWithoutFocus();
 
 private:
     TestEnv* env = nullptr;
@@ -193,6 +200,7 @@ void TestFocus::init()
     RegisterPersonnelForms();
     RegisterVehicleForms();
     RegisterAccidentForms();
+    RegisterBaseDataForms();
     area = new QMdiArea;
     area->resize(1280, 900);
     area->show();
@@ -221,12 +229,21 @@ void TestFocus::opensWhereTypingStarts_data()
     QTest::newRow("유류출고") << QStringLiteral("FSCarOil_save") << QStringLiteral("spList(1,entry)");
     QTest::newRow("배차 및 출근") << QStringLiteral("FSAttend_save") << QStringLiteral("spList(1,entry)");
     QTest::newRow("정비내역") << QStringLiteral("FSRepair_save") << QStringLiteral("ufCust");
+    // A list opens in its grid, where Enter opens the row.
+    QTest::newRow("근무지코드 관리") << QStringLiteral("FBOffice_admin") << QStringLiteral("spList(1,1)");
+    QTest::newRow("인사정보 등록") << QStringLiteral("FBInsa_admin") << QStringLiteral("spList(1,1)");
+    QTest::newRow("차량정보 등록") << QStringLiteral("FBCar_admin") << QStringLiteral("spList(2,1)");
+    QTest::newRow("교통사고 관리") << QStringLiteral("FBSaGo_admin") << QStringLiteral("spList(1,1)");
 }
 
 void TestFocus::opensWhereTypingStarts()
 {
     QFETCH(QString, form);
     QFETCH(QString, where);
+    // Rows for the lists (an empty one opens its add dialog).
+    dbfix::exec(QStringLiteral("INSERT INTO tvinsa_mast (code, name, tvocode) VALUES ('0001', '김철수', 1)"));
+    dbfix::car(QStringLiteral("서울70바1001"), QStringLiteral("1001"));
+    dbfix::exec(QStringLiteral("INSERT INTO tvsago_mast (ucode, tvocode, dealdate) VALUES ('0001', 1, '2024-03-04')"));
     QCOMPARE(OpenMenuForm(form), 1);
     settle();
     QCOMPARE(focusIn(FindOpenForm(form)), where);
@@ -533,6 +550,73 @@ void TestFocus::menuKeepsWhatIsTyped()
     QVERIFY(le && QApplication::focusWidget() == le);
     QCOMPARE(le->text(), selected ? QStringLiteral("5") : QStringLiteral("315"));
     QCOMPARE(main.menuBar()->activeAction(), nullptr);
+}
+
+void TestFocus::wheelLeavesListsWithoutFocus_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("사원 신규입력") << QStringLiteral("FBInsa_save");
+    QTest::newRow("교통사고 신규입력") << QStringLiteral("FBSaGo_save");
+    QTest::newRow("유류출고") << QStringLiteral("FSCarOil_save");
+    QTest::newRow("인사정보 등록") << QStringLiteral("FBInsa_admin");
+    QTest::newRow("페이지 설정") << QStringLiteral("FrmSPPrint_PageSetup");
+}
+
+// The wheel turned over every drop-down list of a window, one after the
+// other, with the keyboard elsewhere: none of them changes.
+void TestFocus::wheelLeavesListsWithoutFocus()
+{
+    QFETCH(QString, form);
+    dbfix::exec(QStringLiteral("INSERT INTO tvinsa_mast (code, name, tvocode) VALUES ('0001', '김철수', 1)"));
+    dbfix::exec(QStringLiteral("INSERT INTO storehouse (code, name) VALUES (1, '본사 주유탱크'), (2, '차고지 탱크')"));
+    std::unique_ptr<QWidget> own;
+    QWidget* w = nullptr;
+    if (form == QLatin1String("FBInsa_save")) {
+        auto* d = new FBInsa_save;
+        own.reset(d);
+        QVERIFY(d->SetFormMode(fmNew, nullptr, QString()));
+    } else if (form == QLatin1String("FBSaGo_save")) {
+        auto* d = new FBSaGo_save;
+        own.reset(d);
+        QVERIFY(d->SetFormMode(fmNew, nullptr, QStringLiteral("0")));
+    } else if (form == QLatin1String("FrmSPPrint_PageSetup")) {
+        own = std::make_unique<FrmSPPrint_PageSetup>();
+    }
+    if (own) {
+        w = own.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    } else {
+        QCOMPARE(OpenMenuForm(form), 1);
+        settle();
+        w = FindOpenForm(form);
+    }
+    QVERIFY(w);
+    const QList<QComboBox*> boxes = w->findChildren<QComboBox*>();
+    QStringList before;
+    for (QComboBox* c : boxes) before << c->currentText();
+    int turned = 0;
+    for (QComboBox* c : boxes) {
+        if (!c->isVisible() || !c->isEnabled()) continue;
+        if (c->hasFocus() || c->isAncestorOf(QApplication::focusWidget())) {
+            // The keyboard elsewhere: on the window's next control.
+            c->nextInFocusChain()->setFocus();
+            settle();
+        }
+        QWidget* under = c->isEditable() ? static_cast<QWidget*>(c->lineEdit()) : c;
+        const QPoint at = under->rect().center();
+        for (const int delta : {-120, 120, -120}) {
+            QWheelEvent turn(at, under->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &turn);
+        }
+        ++turned;
+        settle();
+    }
+    QVERIFY(turned >= 1);
+    QStringList after;
+    for (QComboBox* c : boxes) after << c->currentText();
+    QCOMPARE(after, before);
 }
 
 QTEST_MAIN(TestFocus)

@@ -164,6 +164,8 @@ private slots:
     void enterEditsTheActiveRow();
     void unreadRecordOpensNoDialog_data();
     void unreadRecordOpensNoDialog();
+    void registerKeysInAnyShiftState_data();
+    void registerKeysInAnyShiftState();
 };
 
 void TestFormKeys::keys_data()
@@ -479,6 +481,58 @@ void TestFormKeys::unreadRecordOpensNoDialog()
     edit();
     QCOMPARE(env.modal.opened.size(), 1);
     QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestFormKeys::registerKeysInAnyShiftState_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("outcome");
+    const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    const QString add = QStringLiteral("dialog: FBInsa_save");
+    const QString del = QStringLiteral("box: 선택된 자료를 정말로 삭제 하시겠습니까?");
+    // 인사정보 등록: F2 and F4 act on the employee list in every shift state
+    // but Ctrl alone, which acts on the detail tab.
+    QTest::newRow("F2") << int(Qt::Key_F2) << 0 << add;
+    QTest::newRow("Shift+F2") << int(Qt::Key_F2) << shift << add;
+    QTest::newRow("Ctrl+Shift+F2") << int(Qt::Key_F2) << (ctrl | shift) << add;
+    QTest::newRow("Alt+F2") << int(Qt::Key_F2) << alt << add;
+    QTest::newRow("Ctrl+Alt+F2") << int(Qt::Key_F2) << (ctrl | alt) << add;
+    QTest::newRow("Ctrl+F2") << int(Qt::Key_F2) << ctrl << QStringLiteral("dialog: FBInsa_save_sub1");
+    QTest::newRow("F4") << int(Qt::Key_F4) << 0 << del;
+    QTest::newRow("Ctrl+Shift+F4") << int(Qt::Key_F4) << (ctrl | shift) << del;
+    QTest::newRow("Ctrl+F4") << int(Qt::Key_F4) << ctrl << QStringLiteral("box: 먼저 그리드에서 삭제할 자료를 선택하세요.");
+    // The other keys keep to the keys alone or with Shift.
+    QTest::newRow("Ctrl+Shift+F5") << int(Qt::Key_F5) << (ctrl | shift) << QString();
+}
+
+// The employee register's key table: what each shift state of F2 and F4 runs
+// in the list.
+void TestFormKeys::registerKeysInAnyShiftState()
+{
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, outcome);
+    TestEnv env;
+    MainWithForms m(env);
+    QVERIFY(QTest::qWaitForWindowActive(m.main));
+    QCOMPARE(OpenMenuForm(QStringLiteral("FBInsa_admin")), 1);
+    settle();
+    auto* list = qobject_cast<ListForm*>(FindOpenForm(QStringLiteral("FBInsa_admin")));
+    QVERIFY(list);
+    list->spList->setFocus();
+    settle();
+    env.messages.shown.clear();
+    env.modal.opened.clear();
+    env.modal.push([](QDialog*) { return int(QDialog::Rejected); });
+    env.messages.answer(seam::kResNo);  // the delete question
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(mods));
+    settle();
+    QStringList seen;
+    for (const QString& d : std::as_const(env.modal.opened)) seen << QStringLiteral("dialog: ") + d;
+    for (const fake::ShownMessage& b : std::as_const(env.messages.shown)) seen << QStringLiteral("box: ") + b.text.section(QStringLiteral("\r\n"), 0, 0);
+    QCOMPARE(seen.join(QStringLiteral(" | ")), outcome);
+    QVERIFY(FindOpenForm(QStringLiteral("FBInsa_admin")));
 }
 
 QTEST_MAIN(TestFormKeys)

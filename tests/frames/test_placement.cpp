@@ -139,8 +139,8 @@ private slots:
     void savedMaximisedReopensMaximised();
     void restoreAfterMaximise_data();
     void restoreAfterMaximise();
-    void layoutNeverBelowContent_data();
-    void layoutNeverBelowContent();
+    void narrowedSizeKept_data();
+    void narrowedSizeKept();
     void opensMaximisedBesideMaximised_data();
     void opensMaximisedBesideMaximised();
 
@@ -289,42 +289,42 @@ void TestPlacement::restoreAfterMaximise()
     QCOMPARE(sub->geometry(), before);
 }
 
-void TestPlacement::layoutNeverBelowContent_data()
+void TestPlacement::narrowedSizeKept_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("report") << QStringLiteral("report");
-    QTest::newRow("register") << QStringLiteral("entry");
-    QTest::newRow("list") << QStringLiteral("list");
+    QTest::addColumn<bool>("belowLeast");  // squeezed past what its border could give it
+    for (const char* k : {"report", "list"})
+        QTest::addRow("%s narrower than its content", k) << QString::fromLatin1(k) << false;
+    for (const char* k : {"report", "entry", "list"})
+        QTest::addRow("%s below its least size", k) << QString::fromLatin1(k) << true;
 }
 
-// A saved size below what the form's content needs opens at that need, and
-// the size written at closing is never below it.
-void TestPlacement::layoutNeverBelowContent()
+// The size the user leaves is written at closing and the window reopens at
+// it, narrower than its content wants included, down to the least size its
+// border can give it (a size below that, as an old file may hold, comes back
+// at that least size).
+void TestPlacement::narrowedSizeKept()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, belowLeast);
     const QString name = QStringLiteral("FRTEST9");
-    FormIni::WriteFormPosition(name, {}, FormIni::wsNormal, 1440, 1200, 1200, 1200);  // 100 x 100 pixels
-    QMdiSubWindow* sub = open(makeForm(kind, name, QSize(11175, 9195)));
+    const QSize twips(11175, 9195);
+    QMdiSubWindow* sub = open(makeForm(kind, name, twips));
     QWidget* form = sub->widget();
-    const QSize need = form->minimumSizeHint();
-    QVERIFY(need.width() > 100 && need.height() > 100);
-    QVERIFY(sub->width() >= sub->minimumSizeHint().width() && sub->height() >= sub->minimumSizeHint().height());
-    QVERIFY(form->width() >= need.width() && form->height() >= need.height());
-    // A list's search word keeps room for what is typed into it.
-    if (auto* word = form->findChild<ZnText*>(QStringLiteral("htName")))
-        QVERIFY(word->width() >= word->fontMetrics().horizontalAdvance(QStringLiteral("서울12가3456")));
-    for (ZnCombo* c : form->findChildren<ZnCombo*>())
-        QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->currentText()));
-    const QSize least = (need + sub->size() - form->size()).expandedTo(sub->minimumSizeHint());
-
-    // Squeezed below it and closed.
-    sub->resize(100, 100);
+    const QSize least = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    const QSize content = form->minimumSizeHint() + sub->size() - form->size();
+    if (!belowLeast) QVERIFY(content.width() > least.width() + 40);
+    const QSize left = belowLeast ? QSize(100, 100) : QSize((least.width() + content.width()) / 2, least.height() + 30);
+    const QSize kept = left.expandedTo(least);
+    sub->resize(left);
     form->close();
     QApplication::processEvents();
     const FormIni::FormPosition p = FormIni::ReadFormPosition(FormIni::FilePath(name));
     QVERIFY(p.width && p.height);
-    QVERIFY(qRound(*p.width / 12.0) >= least.width());
-    QVERIFY(qRound(*p.height / 12.0) >= least.height());
+    QCOMPARE(QSize(qRound(*p.width / 12.0), qRound(*p.height / 12.0)), kept);
+
+    sub = open(makeForm(kind, name, twips));
+    QCOMPARE(sub->size(), kept);
 }
 
 void TestPlacement::opensMaximisedBesideMaximised_data()

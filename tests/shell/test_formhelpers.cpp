@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDateEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -13,8 +14,12 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 class FormHelpersTest : public QObject {
@@ -40,6 +45,8 @@ private slots:
     void enterInAChildWindow();
     void tabInAShownList_data();
     void tabInAShownList();
+    void wheelTurnsOnlyAFocusedBox_data();
+    void wheelTurnsOnlyAFocusedBox();
 };
 
 void FormHelpersTest::popupMenuItems()
@@ -422,6 +429,77 @@ void FormHelpersTest::tabInAShownList()
     QVERIFY(!box->view()->isVisible());
     QCOMPARE(box->currentText(), QStringLiteral("2 중형"));
     QCOMPARE(picked, QStringList{QStringLiteral("2 중형")});
+}
+
+void FormHelpersTest::wheelTurnsOnlyAFocusedBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("focused");
+    for (const char* box : {"list", "editable list", "spin box", "date box"}) {
+        QTest::addRow("%s without the keyboard", box) << QString::fromLatin1(box) << false;
+        QTest::addRow("%s with the keyboard", box) << QString::fromLatin1(box) << true;
+    }
+}
+
+// A turn of the wheel over a box without the keyboard leaves the box as it
+// was and scrolls the area it lies in; a box with the keyboard turns.
+void FormHelpersTest::wheelTurnsOnlyAFocusedBox()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, focused);
+    QDialog dlg;
+    auto* area = new QScrollArea(&dlg);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* other = new QLineEdit(page);
+    layout->addWidget(other);
+    QWidget* w = nullptr;
+    std::function<QString()> value;
+    if (box.endsWith(QLatin1String("list"))) {
+        auto* c = new QComboBox(page);
+        c->setEditable(box.startsWith(QLatin1String("editable")));
+        c->addItems({QStringLiteral("1 재직"), QStringLiteral("2 휴직"), QStringLiteral("3 퇴직")});
+        c->setCurrentIndex(1);
+        value = [c] { return c->currentText(); };
+        w = c;
+    } else if (box == QLatin1String("spin box")) {
+        auto* sp = new QSpinBox(page);
+        sp->setValue(5);
+        value = [sp] { return sp->text(); };
+        w = sp;
+    } else {
+        auto* d = new QDateEdit(QDate(2026, 12, 16), page);
+        value = [d] { return d->text(); };
+        w = d;
+    }
+    layout->addWidget(w);
+    layout->addSpacing(2000);
+    area->setWidget(page);
+    area->resize(300, 200);
+    dlg.resize(320, 220);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    (focused ? w : other)->setFocus();
+    QVERIFY(w->hasFocus() == focused);
+    const QString before = value();
+    QScrollBar* bar = area->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    // The pointer over the box's own editor where it has one, as a user's is
+    // (a turn sent by hand goes no further than where it is sent: the box
+    // itself takes it when it has the keyboard).
+    QWidget* inner = w->childAt(w->rect().center());
+    QWidget* under = inner && !focused ? inner : w;
+    const QPoint at = under->rect().center();
+    QWheelEvent turn(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &turn);
+    if (focused) {
+        QVERIFY2(value() != before, qPrintable(value()));
+    } else {
+        QCOMPARE(value(), before);
+        QVERIFY(!w->hasFocus());
+        QVERIFY(bar->value() > 0);
+    }
 }
 
 QTEST_MAIN(FormHelpersTest)

@@ -23,6 +23,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -129,6 +131,8 @@ private slots:
     void captionWithMaximisedChild();
     void windowBroughtForwardKeepsItsFocus_data();
     void windowBroughtForwardKeepsItsFocus();
+    void firstClickAfterResizeActs_data();
+    void firstClickAfterResizeActs();
 
 private:
     FrmMain* openMain(const QString& userCode);
@@ -902,6 +906,90 @@ void MainWindowTest::windowBroughtForwardKeepsItsFocus()
     QCOMPARE(w->mdiArea()->activeSubWindow()->widget(), kept->parentWidget());
     QCOMPARE(QApplication::focusWidget(), kept);
     QCOMPARE(kept->currentIndex(), kept->model()->index(1, 1));
+}
+
+void MainWindowTest::firstClickAfterResizeActs_data()
+{
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<QString>("target");
+    for (const char* border : {"left", "right", "bottom"})
+        for (const char* target : {"close box", "minimise box", "button"})
+            QTest::addRow("%s border, %s", border, target) << QString::fromLatin1(border) << QString::fromLatin1(target);
+}
+
+// A child window resized by its border, then one click (the pointer brought
+// there in one move) on its close or minimise box or a button in it: the
+// click acts.
+void MainWindowTest::firstClickAfterResizeActs()
+{
+    QFETCH(QString, border);
+    QFETCH(QString, target);
+    bool clicked = false;
+    RegisterForm(
+        QStringLiteral("FBTEST_RESIZE"),
+        [&clicked]() -> QWidget* {
+            auto* form = new QWidget;
+            auto* b = new QPushButton(QStringLiteral("닫기"), form);
+            b->setObjectName(QStringLiteral("btnClose"));
+            QObject::connect(b, &QPushButton::clicked, form, [&clicked] { clicked = true; });
+            auto* l = new QVBoxLayout(form);
+            l->addWidget(b);
+            l->addWidget(new QLineEdit(form));
+            form->resize(420, 300);
+            return form;
+        },
+        FormKind::MdiChild);
+    FrmMain* w = openMain(QStringLiteral("00"));
+    w->resize(1000, 800);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(OpenMenuForm(QStringLiteral("FBTEST_RESIZE")), 1);
+    QApplication::processEvents();
+    QPointer<QMdiSubWindow> sub = w->mdiArea()->activeSubWindow();
+    QVERIFY(sub);
+    sub->move(200, 100);
+    QApplication::processEvents();
+    QWindow* win = w->windowHandle();
+    const auto at = [w, sub](QPoint p) { return sub->mapTo(w, p); };
+    // The drag, step by step as a hand makes it.
+    QPoint from, by;
+    if (border == QLatin1String("left")) from = QPoint(1, sub->height() / 2), by = QPoint(12, 0);
+    else if (border == QLatin1String("right")) from = QPoint(sub->width() - 2, sub->height() / 2), by = QPoint(-12, 0);
+    else from = QPoint(sub->width() / 2, sub->height() - 2), by = QPoint(0, 12);
+    const QPoint start = at(from);
+    const QSize before = sub->size();
+    QTest::mouseMove(win, start);
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= 5; ++i) QTest::mouseMove(win, start + by * i);
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, start + by * 5);
+    QApplication::processEvents();
+    QVERIFY(sub->size() != before);
+    // Where the click goes.
+    QPoint spot;
+    if (target == QLatin1String("button")) {
+        auto* b = sub->widget()->findChild<QPushButton*>(QStringLiteral("btnClose"));
+        spot = b->mapTo(w, b->rect().center());
+    } else {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarFlags = sub->windowFlags();
+        opt.titleBarState = sub->windowState();
+        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+        opt.rect = QRect(4, 4, sub->width() - 8, height);
+        const QStyle::SubControl box =
+            target == QLatin1String("close box") ? QStyle::SC_TitleBarCloseButton : QStyle::SC_TitleBarMinButton;
+        spot = at(sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, box, sub).center());
+    }
+    QTest::mouseMove(win, spot);
+    QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, spot);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (target == QLatin1String("close box")) QVERIFY(sub.isNull());
+    else if (target == QLatin1String("minimise box")) QVERIFY(sub && sub->isMinimized());
+    else QVERIFY(clicked);
+    delete w;
 }
 
 QTEST_MAIN(MainWindowTest)
