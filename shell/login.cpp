@@ -95,9 +95,9 @@ bool SetLoginPassword(const QString& sID, const QString& sPwd)
 
 namespace {
 
-// Made on first use, so databases of every version get it without a schema
-// step; an existing table is only looked up, so reading it never writes.
-bool ensureFailTable(DbError* err)
+// Whether the failures table is there; false with the fault when the
+// database could not be read.
+bool lookUpFailTable(bool* exists, DbError* err)
 {
     if (!g_oConn || !g_oConn->isOpen()) {
         *err = DbError(91, QStringLiteral("Object variable not set"));
@@ -107,7 +107,17 @@ bool ensureFailTable(DbError* err)
     if (!g_oConn->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tvlogin_fail'"), {},
                         &rs, err))
         return false;
-    return !rs.eof()
+    *exists = !rs.eof();
+    return true;
+}
+
+// Made on first use, so databases of every version get it without a schema
+// step; an existing table is only looked up, so reading it never writes.
+bool ensureFailTable(DbError* err)
+{
+    bool exists = false;
+    if (!lookUpFailTable(&exists, err)) return false;
+    return exists
            || g_oConn->execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tvlogin_fail ("
                                                  "loginid TEXT PRIMARY KEY NOT NULL, "
                                                  "failcount INTEGER NOT NULL DEFAULT 0, "
@@ -121,16 +131,10 @@ bool ensureFailTable(DbError* err)
 bool readFailRow(const QString& sID, Recordset* rs, DbError* err)
 {
     rs->Close();
-    if (!g_oConn || !g_oConn->isOpen()) {
-        *err = DbError(91, QStringLiteral("Object variable not set"));
-        return false;
-    }
-    Recordset found;
-    if (!g_oConn->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tvlogin_fail'"), {},
-                        &found, err))
-        return false;
+    bool exists = false;
+    if (!lookUpFailTable(&exists, err)) return false;
     DbError ignored;
-    if (found.eof() && !ensureFailTable(&ignored)) return true;
+    if (!exists && !ensureFailTable(&ignored)) return true;
     return g_oConn->query(QStringLiteral("SELECT failcount, lastfail FROM tvlogin_fail WHERE loginid = ?"),
                           {sID.toUpper()}, rs, err);
 }

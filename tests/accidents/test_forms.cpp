@@ -341,17 +341,9 @@ void TestForms::storedValuesKept()
     const QString where = person ? QStringLiteral("seq = ?") : QStringLiteral("mno = ?");
     afix::exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + stored + QStringLiteral(" WHERE ") + where,
                {key});
-    const auto before = dbfix::row(table, where, {key});
     std::unique_ptr<RecordDialog> dlg(person ? static_cast<RecordDialog*>(new FBSaGo_subPeople)
                                              : static_cast<RecordDialog*>(new FBSaGo_save));
-    QVERIFY(dlg->SetFormMode(fmEdit, nullptr, QString::number(key)));
-    QVERIFY(!dlg->LoadFailed());
-    QVERIFY(storedrow::change(*dlg, column, value));
-    QVERIFY(dlg->btnSave_Click());
-    QVERIFY(env->messages.shown.isEmpty());
-    const auto after = dbfix::row(table, where, {key});
-    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
-    QCOMPARE(after.value(column), saved);
+    storedrow::checkOneChangeSaved(*dlg, env->messages, table, where, {key}, QString::number(key), column, value, saved);
 }
 
 void TestForms::editLoadsAndSyncs()

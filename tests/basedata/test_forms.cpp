@@ -299,17 +299,10 @@ void TestForms::storedValuesKept()
     fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name, bigo) VALUES ('0702', '결혼', '메모')"));
     const QString table = office ? QStringLiteral("tvoffice") : QStringLiteral("tvcode");
     const QString key = office ? QStringLiteral("2") : QStringLiteral("0702");
-    const auto before = dbfix::row(table, QStringLiteral("code = ?"), {key});
     std::unique_ptr<RecordDialog> dlg(office ? static_cast<RecordDialog*>(new FBOffice_save)
                                              : static_cast<RecordDialog*>(new FBCode_save));
-    QVERIFY(dlg->SetFormMode(fmEdit, nullptr, key));
-    QVERIFY(!dlg->LoadFailed());
-    QVERIFY(storedrow::change(*dlg, column, value));
-    QVERIFY(dlg->btnSave_Click());
-    QVERIFY(env.messages.shown.isEmpty());
-    const auto after = dbfix::row(table, QStringLiteral("code = ?"), {key});
-    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
-    QCOMPARE(after.value(column), saved);
+    storedrow::checkOneChangeSaved(*dlg, env.messages, table, QStringLiteral("code = ?"), {key}, key, column, value,
+                                   saved);
     dlg.reset();
     DBTerminate();
 }

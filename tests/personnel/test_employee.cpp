@@ -503,17 +503,9 @@ void TestEmployee::storedValuesKept()
     const QString where = kind < 0 ? QStringLiteral("code = ?") : QStringLiteral("seq = ?");
     pfix::exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + stored + QStringLiteral(" WHERE ") + where,
                {key});
-    const auto before = dbfix::row(table, where, {key});
     std::unique_ptr<RecordDialog> dlg(kind < 0 ? static_cast<RecordDialog*>(new FBInsa_save)
                                                : NewInsaDetailDialog(kind, nullptr));
-    QVERIFY(dlg->SetFormMode(fmEdit, nullptr, key));
-    QVERIFY(!dlg->LoadFailed());
-    QVERIFY(storedrow::change(*dlg, column, value));
-    QVERIFY(dlg->btnSave_Click());
-    QVERIFY(env->messages.shown.isEmpty());
-    const auto after = dbfix::row(table, where, {key});
-    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
-    QCOMPARE(after.value(column), saved);
+    storedrow::checkOneChangeSaved(*dlg, env->messages, table, where, {key}, key, column, value, saved);
 }
 
 void TestEmployee::photoMatchedByFileName()

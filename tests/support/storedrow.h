@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dbfixture.h"
+#include "fakeseams.h"
 #include "recorddialog.h"
 #include "zndate.h"
 #include "zntext.h"
@@ -46,6 +47,24 @@ inline bool change(RecordDialog& dlg, const QString& column, const QString& valu
         return false;
     }
     return false;
+}
+
+// Opens the record of key in dlg for editing, changes the column's field to
+// value and saves: no box is shown, no other column of the row (table, where,
+// params) changed, and the column holds saved (as quote() gives it).
+inline void checkOneChangeSaved(RecordDialog& dlg, const fake::Messages& messages, const QString& table,
+                                const QString& where, const SqlParams& params, const QString& key,
+                                const QString& column, const QString& value, const QString& saved)
+{
+    const auto before = dbfix::row(table, where, params);
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, key));
+    QVERIFY(!dlg.LoadFailed());
+    QVERIFY(change(dlg, column, value));
+    QVERIFY(dlg.btnSave_Click());
+    QVERIFY(messages.shown.isEmpty());
+    const auto after = dbfix::row(table, where, params);
+    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
+    QCOMPARE(after.value(column), saved);
 }
 
 }  // namespace storedrow

@@ -430,16 +430,9 @@ void TestCarDialog::storedValuesKept()
     QFETCH(QString, value);
     QFETCH(QString, saved);
     dbfix::exec(QStringLiteral("UPDATE delcar SET ") + stored + QStringLiteral(" WHERE code = ?"), {k1});
-    const auto before = dbfix::row(QStringLiteral("delcar"), QStringLiteral("code = ?"), {k1});
     FBCar_save d;
-    QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k1)));
-    QVERIFY(!d.LoadFailed());
-    QVERIFY(storedrow::change(d, column, value));
-    QVERIFY(d.btnSave_Click());
-    QVERIFY(env->messages.shown.isEmpty());
-    const auto after = dbfix::row(QStringLiteral("delcar"), QStringLiteral("code = ?"), {k1});
-    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
-    QCOMPARE(after.value(column), saved);
+    storedrow::checkOneChangeSaved(d, env->messages, QStringLiteral("delcar"), QStringLiteral("code = ?"), {k1},
+                                   QString::number(k1), column, value, saved);
 }
 
 void TestCarDialog::limitsAreColumnLengths()
