@@ -1,22 +1,20 @@
 // A syllable still being composed by the input method (ibus-hangul) when the
 // mouse is pressed: it ends once, in the box it was typed in, whatever the
 // box and wherever the click; and typing onto a cell composes whole syllables.
-#include "attendanceforms.h"
 #include "dbfixture.h"
 #include "fakeibus.h"
 #include "fbcar_save.h"
 #include "fbcos_save.h"
 #include "fbinsa_save.h"
+#include "formsarea.h"
 #include "formregistry.h"
 #include "globals.h"
 #include "mdbfunc.h"
-#include "personnelforms.h"
 #include "recorddialog.h"
 #include "reportframe.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
 #include "ucfindbox.h"
-#include "vehicleforms.h"
 #include "zncombo.h"
 #include "znmemo.h"
 #include "zntext.h"
@@ -172,23 +170,13 @@ void TestCompose::init()
     g_sUserCode = QStringLiteral("00");
     LoadOfficeNames();
     LoadInsaBaseCode();
-    ClearFormRegistry();
-    RegisterAttendanceForms();
-    RegisterPersonnelForms();
-    RegisterVehicleForms();
-    area = new QMdiArea;
-    area->resize(1280, 900);
-    SetMdiArea(area);
+    area = formsarea::open(false);
     QApplication::clipboard()->clear(QClipboard::Selection);
 }
 
 void TestCompose::cleanup()
 {
-    area->closeAllSubWindows();
-    QCoreApplication::processEvents();
-    delete area;
-    SetMdiArea(nullptr);
-    ClearFormRegistry();
+    formsarea::close(area);
     DBTerminate();
     delete env;
 }

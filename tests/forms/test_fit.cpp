@@ -4,21 +4,16 @@
 // millions. Every date box, filter list, column and printed column is at
 // least as wide as the text it shows.
 #include "recorddialog.h"
-#include "sagoforms.h"
 #include "dbfixture.h"
+#include "formsarea.h"
 #include "formregistry.h"
 #include "fr61015.h"
-#include "fuelforms.h"
 #include "globals.h"
 #include "gridprintsource.h"
 #include "mdbfunc.h"
 #include "paginator.h"
-#include "personnelforms.h"
-#include "repairforms.h"
 #include "reportframe.h"
 #include "spreadgrid.h"
-#include "statisticsforms.h"
-#include "vehicleforms.h"
 #include "fbinsa_save.h"
 #include "fbsago_save.h"
 #include "fbsago_subpay2.h"
@@ -192,25 +187,12 @@ void TestFit::init()
                 {accident, kResident, kPhone, kPhone, 245000000.0, 185000000.0});
     LoadOfficeNames();
     LoadInsaBaseCode();
-    ClearFormRegistry();
-    RegisterPersonnelForms();
-    RegisterRepairForms();
-    RegisterAccidentForms();
-    RegisterStatisticsForms();
-    RegisterFuelForms();
-    RegisterVehicleForms();
-    area = new QMdiArea;
-    area->resize(1280, 900);
-    area->show();
-    SetMdiArea(area);
+    area = formsarea::open();
 }
 
 void TestFit::cleanup()
 {
-    area->closeAllSubWindows();
-    delete area;
-    SetMdiArea(nullptr);
-    ClearFormRegistry();
+    formsarea::close(area);
     dbfix::close();
     delete env;
 }

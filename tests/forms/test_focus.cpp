@@ -1,26 +1,20 @@
 // Where the keyboard is in the registers and reports: the control or grid cell
 // a window opens in, and where Tab, Shift+Tab and Enter take it from there.
-#include "attendanceforms.h"
-#include "basedataforms.h"
 #include "dbfixture.h"
 #include "fbcos_save.h"
 #include "fbinsa_save.h"
 #include "fbsago_save.h"
 #include "formregistry.h"
+#include "formsarea.h"
 #include "frmspprint_pagesetup.h"
 #include "fr61015.h"
 #include "fscaroil_save.h"
 #include "fsrepair_save.h"
-#include "fuelforms.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "mdbfunc.h"
-#include "personnelforms.h"
-#include "repairforms.h"
-#include "sagoforms.h"
 #include "spreadgrid.h"
 #include "ucfindbox.h"
-#include "vehicleforms.h"
 #include "zntext.h"
 
 #include <QComboBox>
@@ -193,29 +187,14 @@ void TestFocus::init()
     g_sUserCode = QStringLiteral("00");
     LoadOfficeNames();
     LoadInsaBaseCode();
-    ClearFormRegistry();
-    RegisterAttendanceForms();
-    RegisterRepairForms();
-    RegisterFuelForms();
-    RegisterPersonnelForms();
-    RegisterVehicleForms();
-    RegisterAccidentForms();
-    RegisterBaseDataForms();
-    area = new QMdiArea;
-    area->resize(1280, 900);
-    area->show();
+    area = formsarea::open();
     area->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(area));
-    SetMdiArea(area);
 }
 
 void TestFocus::cleanup()
 {
-    area->closeAllSubWindows();
-    QCoreApplication::processEvents();
-    delete area;
-    SetMdiArea(nullptr);
-    ClearFormRegistry();
+    formsarea::close(area);
     DBTerminate();
     delete env;
 }

@@ -1,18 +1,12 @@
 // Where and how large the registers, reports and lists first open inside the
 // main window (no layout file yet) on a 1280 x 1024 screen.
-#include "attendanceforms.h"
-#include "basedataforms.h"
 #include "dbfixture.h"
 #include "formregistry.h"
+#include "formsarea.h"
 #include "globals.h"
 #include "listparts.h"
 #include "mdbfunc.h"
-#include "personnelforms.h"
-#include "repairforms.h"
-#include "sagoforms.h"
-#include "statisticsforms.h"
 #include "spreadgrid.h"
-#include "vehicleforms.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
@@ -40,27 +34,12 @@ void TestPlacement::init()
     dbfix::openNew(*env);
     g_sUserCode = QStringLiteral("00");
     LoadOfficeNames();
-    ClearFormRegistry();
-    RegisterAttendanceForms();
-    RegisterRepairForms();
-    RegisterBaseDataForms();
-    RegisterPersonnelForms();
-    RegisterVehicleForms();
-    RegisterAccidentForms();
-    RegisterStatisticsForms();
-    // The main window's client area on a 1280 x 1024 screen.
-    area = new QMdiArea;
-    area->resize(1280, 900);
-    area->show();
-    SetMdiArea(area);
+    area = formsarea::open();
 }
 
 void TestPlacement::cleanup()
 {
-    area->closeAllSubWindows();
-    delete area;
-    SetMdiArea(nullptr);
-    ClearFormRegistry();
+    formsarea::close(area);
     DBTerminate();
     delete env;
 }
