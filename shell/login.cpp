@@ -111,18 +111,22 @@ bool lookUpFailTable(bool* exists, DbError* err)
     return true;
 }
 
+bool createFailTable(DbError* err)
+{
+    return g_oConn->execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tvlogin_fail ("
+                                              "loginid TEXT PRIMARY KEY NOT NULL, "
+                                              "failcount INTEGER NOT NULL DEFAULT 0, "
+                                              "lastfail TEXT NOT NULL DEFAULT '')"),
+                               err);
+}
+
 // Made on first use, so databases of every version get it without a schema
 // step; an existing table is only looked up, so reading it never writes.
 bool ensureFailTable(DbError* err)
 {
     bool exists = false;
     if (!lookUpFailTable(&exists, err)) return false;
-    return exists
-           || g_oConn->execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tvlogin_fail ("
-                                                 "loginid TEXT PRIMARY KEY NOT NULL, "
-                                                 "failcount INTEGER NOT NULL DEFAULT 0, "
-                                                 "lastfail TEXT NOT NULL DEFAULT '')"),
-                                  err);
+    return exists || createFailTable(err);
 }
 
 // The id's row of failures (none: an empty recordset); false with the fault
@@ -134,7 +138,7 @@ bool readFailRow(const QString& sID, Recordset* rs, DbError* err)
     bool exists = false;
     if (!lookUpFailTable(&exists, err)) return false;
     DbError ignored;
-    if (!exists && !ensureFailTable(&ignored)) return true;
+    if (!exists && !createFailTable(&ignored)) return true;
     return g_oConn->query(QStringLiteral("SELECT failcount, lastfail FROM tvlogin_fail WHERE loginid = ?"),
                           {sID.toUpper()}, rs, err);
 }
