@@ -1,5 +1,7 @@
 #include "textutil.h"
 
+#include <algorithm>
+
 bool IsAllDigits(const QString& s)
 {
     if (s.isEmpty()) return false;
@@ -79,4 +81,14 @@ QString StripControlChars(const QString& s, bool multiLine)
         out += c;
     }
     return out;
+}
+
+void KeptEnds(const QString& before, const QString& now, qsizetype* head, qsizetype* tail)
+{
+    const qsizetype n = std::min(before.size(), now.size());
+    qsizetype h = 0, t = 0;
+    while (h < n && before.at(h) == now.at(h)) ++h;
+    while (t < n - h && before.at(before.size() - 1 - t) == now.at(now.size() - 1 - t)) ++t;
+    *head = h;
+    *tail = t;
 }

@@ -30,3 +30,7 @@ bool IsControlChar(QChar c);
 // line breaks and tabs ("\r\n" stays as the editor gives it: "\n"). A
 // one-line text so joins the lines of a pasted text.
 QString StripControlChars(const QString& s, bool multiLine);
+// What an edit of before into now kept at either end: *head characters in
+// front and *tail behind, never overlapping; what lies between in now is
+// what the edit put in.
+void KeptEnds(const QString& before, const QString& now, qsizetype* head, qsizetype* tail);

@@ -185,10 +185,8 @@ private:
     void edited(const QString& now)
     {
         // The entered part: what differs from the text before the edit.
-        const qsizetype n = std::min(last_.size(), now.size());
         qsizetype head = 0, tail = 0;
-        while (head < n && last_.at(head) == now.at(head)) ++head;
-        while (tail < n - head && last_.at(last_.size() - 1 - tail) == now.at(now.size() - 1 - tail)) ++tail;
+        KeptEnds(last_, now, &head, &tail);
         if (head > 0 && now.at(head - 1).isHighSurrogate()) --head;
         if (tail > 0 && now.at(now.size() - tail).isLowSurrogate()) --tail;
         const QString before = now.left(head), after = now.right(tail);
@@ -301,12 +299,8 @@ private:
         setPasting(false);
         qsizetype head = selStart_, tail = last_.size() - selStart_ - selLen_;
         if (selStart_ + selLen_ > last_.size() || now.size() < head + tail || !now.startsWith(last_.left(head))
-            || !now.endsWith(last_.right(tail))) {
-            const qsizetype n = std::min(last_.size(), now.size());
-            head = tail = 0;
-            while (head < n && last_.at(head) == now.at(head)) ++head;
-            while (tail < n - head && last_.at(last_.size() - 1 - tail) == now.at(now.size() - 1 - tail)) ++tail;
-        }
+            || !now.endsWith(last_.right(tail)))
+            KeptEnds(last_, now, &head, &tail);
         const QString before = now.left(head), after = now.right(tail);
         const QString entered = now.mid(head, now.size() - head - tail);
         QString figure;

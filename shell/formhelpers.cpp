@@ -4,6 +4,7 @@
 #include "msgbox.h"
 #include "programfolder.h"
 #include "seams.h"
+#include "textutil.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -359,10 +360,8 @@ private:
     // What an edit put in: the text between what stayed at either end.
     static QString enteredPart(const QString& before, const QString& now)
     {
-        const qsizetype n = std::min(before.size(), now.size());
         qsizetype head = 0, tail = 0;
-        while (head < n && before.at(head) == now.at(head)) ++head;
-        while (tail < n - head && before.at(before.size() - 1 - tail) == now.at(now.size() - 1 - tail)) ++tail;
+        KeptEnds(before, now, &head, &tail);
         return now.mid(head, now.size() - head - tail);
     }
 
