@@ -318,8 +318,6 @@ int RunMain(const QStringList&)
     SettingsStore::SaveSetting(QStringLiteral("SetupKeeper"), kConfig, QStringLiteral("AppID"), QStringLiteral("1"));
     g_sAppName = QStringLiteral("로벤장부II");
     InstallButtonEnterKey();
-    InstallComposeOnClick();
-    InstallWheelNeedsFocus();
     if (!StartApp()) return 1;
     if (ProgramEndRequested()) return ProgramEndCode();
     return QApplication::exec();
