@@ -102,7 +102,7 @@ int FBSaGo_subPay2::Refresh_Sheet()
             }
             AddSpreadTotalRow(spList, 1, true, kGrandTotalLabel);
             for (int c = 2; c <= 4; ++c) SetSpreadSumFormula(spList, c);
-        } else if (isVisible() && LastError().number == 0) {  // a failed query's box has said why
+        } else if (isVisible() && !LastErrorRecorded()) {
             listparts::ShowNoRowsNotice();
         }
         CloseAdoObject(rs);

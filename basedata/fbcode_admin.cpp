@@ -120,7 +120,7 @@ void FBCode_admin::Refresh_Sheet()
     spList->setRedraw(true);
     if (spList->maxRows() > 0)
         spList->setActiveCell(1, 1);
-    else if (isVisible() && LastError().number == 0)  // a failed query's box has said why
+    else if (isVisible() && !LastErrorRecorded())
         listparts::ShowNoRowsNotice();
 }
 

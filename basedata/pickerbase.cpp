@@ -109,7 +109,7 @@ int PickerBase::Refresh_Sheet()
         const QString sql = BuildQuery(cond, condParams, params);
         ClearLastError();
         listparts::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
-        failed_ = LastError().number != 0;
+        failed_ = LastErrorRecorded();
         spList->setRedraw(true);
         if (spList->maxRows() > 0)
             spList->setActiveCell(m_nFirstCol, 1);

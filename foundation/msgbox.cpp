@@ -56,6 +56,7 @@ void SetLastError(const DbError& e)
 }
 void ClearLastError() { errState() = ErrState{}; }
 ErrState LastError() { return errState(); }
+bool LastErrorRecorded() { return errState().number != 0; }
 
 namespace {
 // The error being handled, as the fault it was.
@@ -112,18 +113,11 @@ QString DbFaultText(const DbError& e)
     if (!e.engine) return {};
     const QString nl = QStringLiteral("\r\n");
     const int primary = e.number & 0xff;
-    switch (primary) {
-    case SQLITE_IOERR:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-        if (fileGone(e))
-            return QStringLiteral("데이터베이스 파일을 찾을 수 없어 ")
-                   + (e.reading ? QStringLiteral("자료를 읽지 못했습니다.") : QStringLiteral("자료를 저장하지 못했습니다."))
-                   + nl + QStringLiteral("파일이 다른 곳으로 옮겨졌거나 지워졌는지, 네트워크 연결이 끊어졌는지 확인하세요.")
-                   + fileLine(e);
-        break;
-    default: break;
-    }
+    if ((primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && fileGone(e))
+        return QStringLiteral("데이터베이스 파일을 찾을 수 없어 ")
+               + (e.reading ? QStringLiteral("자료를 읽지 못했습니다.") : QStringLiteral("자료를 저장하지 못했습니다."))
+               + nl + QStringLiteral("파일이 다른 곳으로 옮겨졌거나 지워졌는지, 네트워크 연결이 끊어졌는지 확인하세요.")
+               + fileLine(e);
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

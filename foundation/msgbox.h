@@ -25,6 +25,9 @@ void SetLastError(int number, const QString& description);
 void SetLastError(const DbError& e);
 void ClearLastError();
 ErrState LastError();
+// An error recorded since ClearLastError(): a query that failed, whose box
+// has said why, is told from one that found nothing.
+bool LastErrorRecorded();
 // Title "오류"; the text, then the number and the description of LastError()
 // (its Korean cause in place of the engine's text, see DbFaultReason).
 void ShowErrMsg(const QString& sMsg);

@@ -531,16 +531,9 @@ bool SqliteDb::execScript(const QString& sql, DbError* err)
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg);
     endBusyWait();
     if (rc != SQLITE_OK) {
-        ++faults_;
-        if (err) {
-            err->engine = true;
-            err->file = path_;
-            err->waitGivenUp = busyGivenUp_;
-            err->saving = DbSaving::active();
-            err->reading = false;
-            err->number = sqlite3_extended_errcode(db_);
-            err->description = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errmsg(db_));
-        }
+        fail(err);
+        // The engine's words for the statement of the script that failed.
+        if (err && msg) err->description = QString::fromUtf8(msg);
         sqlite3_free(msg);
         return false;
     }

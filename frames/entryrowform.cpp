@@ -302,8 +302,7 @@ int EntryRowForm::Refresh_Sheet()
         const QString sql = BuildQuery(params);
         ClearLastError();
         n = listparts::FillFromQuery(spList, sql, params, [this](int row, const Recordset& rs) { FillRow(row, rs); });
-        // A failed query's box has said why.
-        if (n == 0 && isVisible() && LastError().number == 0) listparts::ShowNoRowsNotice();
+        if (n == 0 && isVisible() && !LastErrorRecorded()) listparts::ShowNoRowsNotice();
         AddEntryRow();
         spList->setRedraw(true);
     });

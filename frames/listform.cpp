@@ -81,8 +81,7 @@ void ListForm::Refresh_Sheet()
         spList->setMaxRows(0);
         ClearLastError();
         Fill();
-        // A failed query's box has said why: it found nothing only when it ran.
-        if (spList->maxRows() < 1 && isVisible() && LastError().number == 0) listparts::ShowNoRowsNotice();
+        if (spList->maxRows() < 1 && isVisible() && !LastErrorRecorded()) listparts::ShowNoRowsNotice();
         spList->setRedraw(true);
     });
     if (spList->maxRows() > 0) {

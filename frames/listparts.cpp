@@ -260,8 +260,8 @@ void ShowNoRowsNotice() { ShowPopNotice(QStringLiteral("검색된 결과가 없�
 
 void AddWhenEmpty(QWidget* form, grid::SpreadGrid* sp, std::function<void()> add)
 {
-    // A failed query's box has said why; nothing is offered to add then.
-    if (sp->maxRows() != 0 || LastError().number != 0) return;
+    // Nothing is offered to add after a failed query.
+    if (sp->maxRows() != 0 || LastErrorRecorded()) return;
     ShowNoRowsNotice();
     QMetaObject::invokeMethod(form, std::move(add), Qt::QueuedConnection);
 }

@@ -308,7 +308,7 @@ int ReportForm::Refresh_Sheet()
         AfterCount(n);
         if (n > 0)
             AddTotals();
-        else if (isVisible() && !failed && LastError().number == 0)  // a failed query's box has said why
+        else if (isVisible() && !failed && !LastErrorRecorded())
             listparts::ShowNoRowsNotice();
         spList->setRedraw(true);
         // The values listed may widen columns past the width the window opened with.
@@ -323,7 +323,7 @@ int ReportForm::Refresh_Sheet()
 
 void ReportForm::ClearList() { spList->setMaxRows(0); }
 
-void ReportForm::ShowNothing() { spList->setMaxRows(0); }
+void ReportForm::ShowNothing() { ClearList(); }
 
 void ReportForm::AddGrandTotal(const QList<int>& sumCols)
 {
