@@ -1,6 +1,7 @@
 #include "znbase.h"
 
 #include "formhelpers.h"
+#include "inputfirst.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "cp949.h"
 #include "formhelpers.h"
+#include "inputfirst.h"
 #include "msgbox.h"
 #include "numutil.h"
 #include "textutil.h"

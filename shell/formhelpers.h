@@ -1,7 +1,7 @@
 // Small helpers the forms share: placing pop-ups, moving the focus with Enter
 // and the arrows, required-field checks, bringing a child window forward, the
 // pop-up menu, the open-file and colour dialogs, the input method and combo
-// searches.
+// searches. What takes an event before any widget does is in inputfirst.h.
 #pragma once
 
 #include "waitcursor.h"
@@ -38,56 +38,11 @@ void MoveFormNearControl(QWidget* popup, QWidget* anchor, int nHPos, int nVPos, 
 void KeyToTab(int nKeyCode);
 // The same for a Qt key event (Return/Enter/Down/Up); the event is not consumed.
 void KeyToTab(const QKeyEvent* event);
-// Enter, Return and Down move to the next field, Up to the previous one, for
-// every child of the form (installs an event filter; keys are consumed).
-void InstallEnterAsTab(QWidget* form);
-// Enter on the focused push or tool button of any window (a dialog, a child
-// window) presses that button, as Space does; a dialog's default button
-// answers Enter only while no other button has the focus. Application-wide, installed when the application starts
-// (calling it again does nothing).
-void InstallButtonEnterKey();
-// Tab and Shift+Tab in a drop-down box's shown list take the highlighted item
-// and move on to the next (previous) control; a grid's drop-down cells do so
-// themselves. Application-wide, installed when the application starts.
-void InstallListTabKey();
-// A drop from elsewhere onto le that leaves its text as it was is refused, so
-// that the drag's source keeps what was dragged; one that lost some of it
-// going in (cut, filtered, rounded) is taken as a copy; one that went in
-// whole (grouping or a date's dashes put between) stays a move. Seen after
-// every filter of le and its own handling of the drop.
-void GuardDrops(QLineEdit* le);
-// A syllable still being composed by an input method when the mouse is
-// pressed anywhere (another box or cell, a button, the box itself; any button)
-// goes into the box it was typed in, once: the input method's late repeat of
-// it, which would land in the box clicked or in the same box again, is
-// dropped, and a right-click on a one-line box opens its menu. Every text box
-// and cell editor; application-wide, installed when the application starts.
-void InstallComposeOnClick();
-// The mouse wheel turns a drop-down list or a spin box (number, date) only
-// while it has the keyboard, and never gives it the keyboard: over one
-// without it, the turn goes on to what lies under it (the scroll area, the
-// grid). Application-wide, installed when the application starts.
-void InstallWheelNeedsFocus();
-// The drop-down box whose shown list w lies in (the list is a window of its
-// own, outside the box's window); none when w is elsewhere.
-QComboBox* ListBoxOf(QWidget* w);
 // True when the control's text is empty (or "0" with bZeroIsEmpty): tells the
 // user, gives the control the focus.
 bool CheckRequired(QWidget* ctl, const QString& sCaption, bool bZeroIsEmpty = false);
 // Shows the form, restores it when minimised (maximised stays), focuses it.
 void FormFocus(QWidget* form);
-// The child window gives the focus back to the control it had whenever it
-// is brought forward (window menu, Ctrl+F6, a menu item, a click), also when
-// that control was a grid's cell editor, closed when the window was left:
-// then its grid has it. The menus' forms get it when they open.
-void KeepChildFocus(QMdiSubWindow* sub);
-// A click on the child window's minimise, maximise or close box acts also
-// as the first click after the window was resized or moved by its frame.
-void KeepFrameClicks(QMdiSubWindow* sub);
-// The control KeepChildFocus keeps for the window gets the focus again: the
-// window was chosen while it was active already, its keyboard elsewhere.
-void GiveChildFocusBack(QMdiSubWindow* sub);
-
 // Pop-up menu at the mouse cursor; items "-" (separator), "X" (next item
 // greyed), "NNcaption" (command NN). Returns the command chosen, 0 for none.
 int ShowPopupMenu(QWidget* owner, const QStringList& items);

@@ -1,6 +1,7 @@
 #include "formregistry.h"
 
 #include "formhelpers.h"
+#include "inputfirst.h"
 #include "msgbox.h"
 #include "seams.h"
 

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "dateutil.h"
 #include "formhelpers.h"
+#include "inputfirst.h"
 #include "formregistry.h"
 #include "globals.h"
 #include "installsettings.h"

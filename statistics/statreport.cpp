@@ -2,6 +2,7 @@
 
 #include "comboenter.h"
 #include "formhelpers.h"
+#include "inputfirst.h"
 #include "globals.h"
 #include "msgbox.h"
 #include "seams.h"

@@ -1,6 +1,7 @@
 #include "frmspprint_pagesetup.h"
 
 #include "formhelpers.h"
+#include "inputfirst.h"
 #include "fppreview.h"
 #include "frmspprint_headerfooter.h"
 #include "headercode.h"

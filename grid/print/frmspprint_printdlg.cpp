@@ -2,6 +2,7 @@
 
 #include "fppreview.h"
 #include "formhelpers.h"
+#include "inputfirst.h"
 #include "frmspprint_pagesetup.h"
 #include "frmspprint_preview.h"
 #include "paginator.h"

@@ -1,5 +1,6 @@
 #include "fakeseams.h"
 #include "formhelpers.h"
+#include "inputfirst.h"
 #include "programfolder.h"
 
 #include <QAbstractItemView>

@@ -1,0 +1,507 @@
+// What the program takes before any widget does: the application-wide
+// filters that see a key, a click, a wheel turn first (Enter on a button,
+// Tab in a shown list, a click while a syllable composes, the wheel over a
+// box without the keyboard) and the guards set on single widgets (Enter as
+// Tab in a form, a drop a box refuses, a child window's focus and first
+// click). A reader looking for where such an event is handled first finds
+// it here.
+#include "inputfirst.h"
+
+#include "formhelpers.h"
+#include "textutil.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <memory>
+
+namespace {
+
+class EnterAsTabFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        const bool lineEdit = qobject_cast<QLineEdit*>(watched) != nullptr;
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            KeyToTab(k);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            if (!lineEdit) return false;
+            KeyToTab(k);
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// The dialogs' buttons are mostly not auto-default, so that Enter in a field
+// never presses one; Qt then hands Enter on a focused button to the dialog,
+// which presses its default button instead, and outside a dialog (a child
+// window of the main window) to the form, which does nothing with it.
+class ButtonEnterFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        // A key press goes to the focused widget first: here, the focused button,
+        // a push button or a tool button (the print preview's bar); check boxes
+        // and option buttons keep Enter for the dialog.
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (!b) return false;
+        if (auto* push = qobject_cast<QPushButton*>(b)) {
+            if (push->menu()) return false;
+        } else if (auto* tool = qobject_cast<QToolButton*>(b)) {
+            if (tool->menu()) return false;
+        } else {
+            return false;
+        }
+        if (b->isEnabled()) b->click();
+        return true;
+    }
+};
+
+// Tab and Shift+Tab in a drop-down box's shown list take the highlighted item
+// as Enter does and go on to the next (previous) control, as they do with the
+// list closed: the list would keep them and go nowhere.
+class ListTabFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+            || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        QComboBox* box = ListBoxOf(view);
+        if (!box || box->view() != view || !view->isVisible()) return false;
+        // A grid cell's drop-down: its grid takes the item and moves to the next cell itself.
+        if (QWidget* cell = box->parentWidget(); cell && qobject_cast<QAbstractItemView*>(cell->parentWidget()))
+            return false;
+        const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        // The pick's own handling may close the box's window.
+        const QPointer<QComboBox> picked(box);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &enter);
+        if (!picked) return true;
+        if (box->view()->isVisible()) box->hidePopup();
+        // Once the pick's own handling is over: a pick that moved the focus
+        // itself has moved on already.
+        QMetaObject::invokeMethod(
+            box,
+            [box, forward] {
+                if (!box->hasFocus()) return;
+                QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                              forward ? Qt::NoModifier : Qt::ShiftModifier);
+                QCoreApplication::sendEvent(box, &tab);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+};
+
+// ibus (ibus-hangul) keeps a syllable composing until the next key. A mouse
+// press makes Qt commit it itself (a click into another box as the focus
+// leaves, or into the composing box as a click on the composition) and reset
+// the input method, which then sends the same syllable again a moment later,
+// into whatever has the focus by then: the box clicked, or the same box a
+// second time. A one-line box also shows no menu while composing. So at the
+// press, before the focus moves, the syllable is committed here into the box
+// it was typed in and the input method is reset; the repeat that follows is
+// dropped wherever it arrives.
+class ComposeClickFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::InputMethod: {
+            const auto* im = static_cast<QInputMethodEvent*>(event);
+            const bool text = !im->preeditString().isEmpty() || !im->commitString().isEmpty();
+            if (!repeat_.isEmpty() && im->preeditString().isEmpty() && im->commitString() == repeat_
+                && im->replacementLength() == 0) {
+                repeat_.clear();
+                return true;
+            }
+            if (text) repeat_.clear();
+            if (!im->preeditString().isEmpty()) {
+                composingIn_ = watched;
+                preedit_ = im->preeditString();
+            } else if (watched == composingIn_) {
+                preedit_.clear();
+            }
+            return false;
+        }
+        // The press reaches the window before any widget: the focus has not moved yet.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            commitComposing();
+            return false;
+        case QEvent::KeyPress:
+            repeat_.clear();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void commitComposing()
+    {
+        if (preedit_.isEmpty() || !composingIn_) return;
+        const QString syllable = preedit_;
+        QInputMethodEvent commit;
+        commit.setCommitString(syllable);
+        QCoreApplication::sendEvent(composingIn_, &commit);
+        preedit_.clear();
+        QGuiApplication::inputMethod()->reset();
+        repeat_ = syllable;
+    }
+
+    QPointer<QObject> composingIn_;   // where the last syllable was being composed
+    QString preedit_;
+    QString repeat_;                  // committed here; the input method's repeat of it is dropped
+};
+
+// A list or spin box the pointer merely passes over would change with the
+// turn of the wheel, and the next save would store what the clerk never chose.
+class WheelNeedsFocusFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            // The wheel would give such a box the keyboard first, and with it the turn.
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && isWheelBox(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+                w->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (event->type() != QEvent::Wheel) return false;
+        QWidget* box = wheelBoxOf(qobject_cast<QWidget*>(watched));
+        if (!box) return false;
+        const QWidget* f = QApplication::focusWidget();
+        if (f && (f == box || box->isAncestorOf(f))) return false;
+        passOn(box, static_cast<QWheelEvent*>(event));
+        event->accept();
+        return true;
+    }
+
+private:
+    static bool isWheelBox(const QWidget* w)
+    {
+        return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+    }
+
+    // The box the wheel turned: the one under the pointer or the one whose
+    // editor it is (never a box's shown list, a window of its own).
+    static QWidget* wheelBoxOf(QWidget* w)
+    {
+        for (; w; w = w->parentWidget()) {
+            if (isWheelBox(w)) return w;
+            if (w->isWindow()) break;
+        }
+        return nullptr;
+    }
+
+    // Up the parents from the box, as Qt passes on a turn no one took, until
+    // one takes it.
+    static void passOn(QWidget* box, const QWheelEvent* e)
+    {
+        for (QWidget* p = box; !p->isWindow() && !p->testAttribute(Qt::WA_NoMousePropagation);) {
+            p = p->parentWidget();
+            if (!p) break;
+            QWheelEvent turn(p->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->pixelDelta(),
+                             e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted(), e->source(),
+                             e->pointingDevice());
+            turn.setTimestamp(e->timestamp());
+            QCoreApplication::sendEvent(p, &turn);
+            if (turn.isAccepted()) break;
+        }
+    }
+};
+
+// An application-wide filter, made once.
+template <class Filter>
+void installAppFilter()
+{
+    static QPointer<QObject> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed) return;
+    installed = new Filter(app);
+    app->installEventFilter(installed);
+}
+
+}  // namespace
+
+namespace {
+// Lets a drop go through every filter and the box's own handling (sent once
+// more from here), then tells the drag's source what the box took.
+class DropGuard : public QObject {
+public:
+    explicit DropGuard(QLineEdit* le) : QObject(le), le_(le)
+    {
+        setObjectName(name());
+        le->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("dropGuard"); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != le_ || e->type() != QEvent::Drop || inside_) return false;
+        auto* drop = static_cast<QDropEvent*>(e);
+        if (drop->source() == le_) return false;  // a move within the box is the box's own
+        const QString before = le_->text();
+        const QString dragged = drop->mimeData() ? drop->mimeData()->text() : QString();
+        const QPointer<QLineEdit> le(le_);
+        const QPointer<DropGuard> self(this);
+        inside_ = true;
+        QCoreApplication::sendEvent(le_, e);
+        if (!self) return true;
+        inside_ = false;
+        if (!le || !drop->isAccepted()) return true;
+        const QString now = le->text();
+        if (now == before) {
+            // Refused: no move, or the source would lose its text.
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->ignore();
+        } else if (!keptWhole(dragged, enteredPart(before, now)) && (drop->possibleActions() & Qt::CopyAction)) {
+            drop->setDropAction(Qt::CopyAction);
+        }
+        return true;
+    }
+
+private:
+    // What an edit put in: the text between what stayed at either end.
+    static QString enteredPart(const QString& before, const QString& now)
+    {
+        qsizetype head = 0, tail = 0;
+        KeptEnds(before, now, &head, &tail);
+        return now.mid(head, now.size() - head - tail);
+    }
+
+    // Whether every character of what was dragged went in, in its order (a
+    // separator or a date's dash may come between): nothing of it is lost.
+    static bool keptWhole(const QString& dragged, const QString& entered)
+    {
+        qsizetype i = 0;
+        for (QChar c : entered)
+            if (i < dragged.size() && dragged.at(i) == c) ++i;
+        return i == dragged.size();
+    }
+
+    QLineEdit* le_;
+    bool inside_ = false;
+};
+}  // namespace
+
+void GuardDrops(QLineEdit* le)
+{
+    if (le && !le->findChild<QObject*>(DropGuard::name(), Qt::FindDirectChildrenOnly)) new DropGuard(le);
+}
+
+QComboBox* ListBoxOf(QWidget* w)
+{
+    QWidget* list = w ? w->window() : nullptr;
+    if (!list || list->windowType() != Qt::Popup) return nullptr;
+    auto* box = qobject_cast<QComboBox*>(list->parentWidget());
+    return box && box->view() && box->view()->window() == list ? box : nullptr;
+}
+
+void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
+void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }
+void InstallComposeOnClick() { installAppFilter<ComposeClickFilter>(); }
+void InstallWheelNeedsFocus() { installAppFilter<WheelNeedsFocusFilter>(); }
+// Every program and test that links the shell gets the same dialog keys, clicks and wheel.
+Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
+Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
+Q_COREAPP_STARTUP_FUNCTION(InstallComposeOnClick)
+Q_COREAPP_STARTUP_FUNCTION(InstallWheelNeedsFocus)
+
+void InstallEnterAsTab(QWidget* form)
+{
+    auto* filter = new EnterAsTabFilter(form);
+    for (QWidget* w : form->findChildren<QWidget*>()) w->installEventFilter(filter);
+}
+
+namespace {
+
+// The focused control and its parents up to the window, kept while the
+// window is in the background. The window's own memory is the focused widget
+// alone, and a cell editor closed on leaving takes it along: the window would
+// then focus its first control. Maximising or restoring the window hides it
+// for a moment, which hands the focus on to another control, and a click on
+// its title bar makes it choose a control again.
+class ChildFocus : public QObject {
+public:
+    explicit ChildFocus(QMdiSubWindow* sub) : QObject(sub), sub_(sub)
+    {
+        setObjectName(name());
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now || !sub_->isAncestorOf(now) || holding_) return;
+            chain_.clear();
+            for (QWidget* w = now; w && w != sub_; w = w->parentWidget()) chain_ << w;
+        });
+        sub->installEventFilter(this);
+        // Before the window picks a control itself: it keeps a focus it finds
+        // inside. The area may maximise it before the activation ends.
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] {
+            if (sub_->isAncestorOf(QApplication::focusWidget())) return;
+            hold();
+            giveBack();
+        });
+        if (QMdiArea* area = sub->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+                if (active == sub_ && holding_) release();
+            });
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
+            if (holding_ && sizeStateChanged(was, now)) release();
+        });
+    }
+
+    static QString name() { return QStringLiteral("tovanChildFocus"); }
+
+    // The control kept gets the focus, unless the window is minimised.
+    void giveBack()
+    {
+        if (sub_->isMinimized()) return;
+        for (const QPointer<QWidget>& w : chain_) {
+            if (!w || !sub_->isAncestorOf(w)) continue;
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled()) continue;
+            if (!w->hasFocus()) w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != sub_) return false;
+        switch (e->type()) {
+        case QEvent::WindowStateChange:
+            if (sizeStateChanged(static_cast<QWindowStateChangeEvent*>(e)->oldState(), sub_->windowState())
+                && sub_->isAncestorOf(QApplication::focusWidget()))
+                hold();
+            break;
+        case QEvent::FocusIn: {
+            // A click on the title bar or frame gives the window itself the
+            // focus, and it picks a control again. Tab passing through the
+            // window on its round goes on to the next control as it should.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why != Qt::TabFocusReason && why != Qt::BacktabFocusReason) hold();
+            break;
+        }
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    static bool sizeStateChanged(Qt::WindowStates was, Qt::WindowStates now)
+    {
+        return (was ^ now) & (Qt::WindowMaximized | Qt::WindowMinimized);
+    }
+
+    // Where the focus goes until the change is over is not the window's choice.
+    void hold()
+    {
+        if (holding_) return;
+        holding_ = true;
+        // Ended, announced or not, once the events of the moment are handled.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (holding_) release();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void release()
+    {
+        holding_ = false;
+        QMdiArea* area = sub_->mdiArea();
+        if (area && area->activeSubWindow() == sub_) giveBack();
+    }
+
+    QMdiSubWindow* sub_;
+    QList<QPointer<QWidget>> chain_;
+    bool holding_ = false;
+};
+
+// The frame finds the box under the pointer on a move made while no resize
+// or move is under way; the first move after a resize or move only ends it,
+// so a click that follows that one move found no box and did nothing. Two
+// moves to where the button goes down, before it does, bring it up to date.
+class FrameClicks : public QObject {
+public:
+    explicit FrameClicks(QMdiSubWindow* sub) : QObject(sub), sub_(sub) { sub->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != sub_ || e->type() != QEvent::MouseButtonPress) return false;
+        const auto* press = static_cast<QMouseEvent*>(e);
+        if (press->button() != Qt::LeftButton) return false;
+        for (int i = 0; i < 2; ++i) {
+            QMouseEvent move(QEvent::MouseMove, press->position(), press->scenePosition(), press->globalPosition(),
+                             Qt::NoButton, Qt::NoButton, press->modifiers(), press->pointingDevice());
+            QCoreApplication::sendEvent(sub_, &move);
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow* sub_;
+};
+
+}  // namespace
+
+void KeepFrameClicks(QMdiSubWindow* sub)
+{
+    if (sub) new FrameClicks(sub);
+}
+
+void KeepChildFocus(QMdiSubWindow* sub)
+{
+    if (!sub || sub->property("tovanChildFocus").toBool()) return;
+    sub->setProperty("tovanChildFocus", true);
+    new ChildFocus(sub);
+}
+
+void GiveChildFocusBack(QMdiSubWindow* sub)
+{
+    if (!sub) return;
+    if (auto* keeper = sub->findChild<QObject*>(ChildFocus::name(), Qt::FindDirectChildrenOnly))
+        static_cast<ChildFocus*>(keeper)->giveBack();
+}

@@ -1,0 +1,60 @@
+// What the program takes before any widget does. The application-wide
+// filters see every key, click and wheel turn first; the guards sit on one
+// widget (a form, a box, a child window) ahead of its own handling. Where a
+// click, a wheel turn, a drop or a key is handled first is here.
+#pragma once
+
+class QComboBox;
+class QLineEdit;
+class QMdiSubWindow;
+class QWidget;
+
+// ---- application-wide, installed when the application starts ----
+
+// Enter on the focused push or tool button of any window (a dialog, a child
+// window) presses that button, as Space does; a dialog's default button
+// answers Enter only while no other button has the focus.
+// Calling it again does nothing.
+void InstallButtonEnterKey();
+// Tab and Shift+Tab in a drop-down box's shown list take the highlighted item
+// and move on to the next (previous) control; a grid's drop-down cells do so
+// themselves.
+void InstallListTabKey();
+// A syllable still being composed by an input method when the mouse is
+// pressed anywhere (another box or cell, a button, the box itself; any button)
+// goes into the box it was typed in, once: the input method's late repeat of
+// it, which would land in the box clicked or in the same box again, is
+// dropped, and a right-click on a one-line box opens its menu. Every text box
+// and cell editor.
+void InstallComposeOnClick();
+// The mouse wheel turns a drop-down list or a spin box (number, date) only
+// while it has the keyboard, and never gives it the keyboard: over one
+// without it, the turn goes on to what lies under it (the scroll area, the
+// grid).
+void InstallWheelNeedsFocus();
+// The drop-down box whose shown list w lies in (the list is a window of its
+// own, outside the box's window); none when w is elsewhere.
+QComboBox* ListBoxOf(QWidget* w);
+
+// ---- on one widget ----
+
+// Enter, Return and Down move to the next field, Up to the previous one, for
+// every child of the form (installs an event filter; keys are consumed).
+void InstallEnterAsTab(QWidget* form);
+// A drop from elsewhere onto le that leaves its text as it was is refused, so
+// that the drag's source keeps what was dragged; one that lost some of it
+// going in (cut, filtered, rounded) is taken as a copy; one that went in
+// whole (grouping or a date's dashes put between) stays a move. Seen after
+// every filter of le and its own handling of the drop.
+void GuardDrops(QLineEdit* le);
+// The child window gives the focus back to the control it had whenever it
+// is brought forward (window menu, Ctrl+F6, a menu item, a click), also when
+// that control was a grid's cell editor, closed when the window was left:
+// then its grid has it. The menus' forms get it when they open.
+void KeepChildFocus(QMdiSubWindow* sub);
+// A click on the child window's minimise, maximise or close box acts also
+// as the first click after the window was resized or moved by its frame.
+void KeepFrameClicks(QMdiSubWindow* sub);
+// The control KeepChildFocus keeps for the window gets the focus again: the
+// window was chosen while it was active already, its keyboard elsewhere.
+void GiveChildFocusBack(QMdiSubWindow* sub);
