@@ -130,6 +130,57 @@ public:
     }
 };
 
+// A form sees its keys before its controls do, but a drop-down box uses
+// some itself: F4 and Alt+Down open its list, and F4 with Shift or Ctrl is
+// swallowed. So a function key, or Alt+Down or Alt+Up, pressed in a
+// drop-down box goes to its form first; the box has it only when the form
+// has no action for it. A grid's drop-down cells keep their keys (the grid
+// passes on what it does not use itself).
+class FormKeysFirstFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (!formMayClaim(k)) return false;
+        QWidget* form = formOf(static_cast<QWidget*>(watched));
+        if (!form || !form->isEnabled()) return false;
+        // The form's own handler alone, as a key it previews: sent, the key
+        // would go on past an unused form to the window area and main window
+        // (which scroll on Alt+Down), and the box would never have it.
+        const std::unique_ptr<QKeyEvent> ask(k->clone());
+        ask->setAccepted(true);
+        static_cast<QObject*>(form)->event(ask.get());
+        return ask->isAccepted();
+    }
+
+private:
+    static bool formMayClaim(const QKeyEvent* k)
+    {
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35) return true;
+        return (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) && (k->modifiers() & Qt::AltModifier);
+    }
+
+    // The form whose keys come before those of the drop-down box w is or
+    // edits in: its window (a dialog), or the child window's form.
+    static QWidget* formOf(QWidget* w)
+    {
+        auto* box = qobject_cast<QComboBox*>(w);
+        if (!box && w->parentWidget()) {
+            box = qobject_cast<QComboBox*>(w->parentWidget());
+            if (box && box->lineEdit() != w) box = nullptr;
+        }
+        if (!box || box->isWindow()) return nullptr;
+        for (QWidget* p = box->parentWidget(); p; p = p->parentWidget()) {
+            if (qobject_cast<QAbstractItemView*>(p)) return nullptr;
+            if (p->isWindow()) return p;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget()); sub && sub->widget() == p) return p;
+        }
+        return nullptr;
+    }
+};
+
 // ibus (ibus-hangul) keeps a syllable composing until the next key. A mouse
 // press makes Qt commit it itself (a click into another box as the focus
 // leaves, or into the composing box as a click on the composition) and reset
@@ -343,11 +394,13 @@ void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
 void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }
 void InstallComposeOnClick() { installAppFilter<ComposeClickFilter>(); }
 void InstallWheelNeedsFocus() { installAppFilter<WheelNeedsFocusFilter>(); }
+void InstallFormKeysFirst() { installAppFilter<FormKeysFirstFilter>(); }
 // Every program and test that links the shell gets the same dialog keys, clicks and wheel.
 Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
 Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
 Q_COREAPP_STARTUP_FUNCTION(InstallComposeOnClick)
 Q_COREAPP_STARTUP_FUNCTION(InstallWheelNeedsFocus)
+Q_COREAPP_STARTUP_FUNCTION(InstallFormKeysFirst)
 
 void InstallEnterAsTab(QWidget* form)
 {

@@ -32,6 +32,11 @@ void InstallComposeOnClick();
 // without it, the turn goes on to what lies under it (the scroll area, the
 // grid).
 void InstallWheelNeedsFocus();
+// A function key, Alt+Down or Alt+Up pressed in a drop-down box goes to the
+// box's form (its dialog, or the child window's form) first: the box opens
+// its list on F4 or Alt+Down only when the form has no action for the key.
+// A grid's drop-down cells keep their keys.
+void InstallFormKeysFirst();
 // The drop-down box whose shown list w lies in (the list is a window of its
 // own, outside the box's window); none when w is elsewhere.
 QComboBox* ListBoxOf(QWidget* w);

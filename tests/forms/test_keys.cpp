@@ -9,9 +9,12 @@
 #include "fbcar_sel.h"
 #include "fbinsa_admin.h"
 #include "fbinsa_sel.h"
+#include "fbcar_save.h"
+#include "fbsago_save.h"
 #include "formregistry.h"
 #include "fsattend_save.h"
 #include "globals.h"
+#include "inputfirst.h"
 #include "listform.h"
 #include "listparts.h"
 #include "mainwindow.h"
@@ -166,6 +169,8 @@ private slots:
     void unreadRecordOpensNoDialog();
     void registerKeysInAnyShiftState_data();
     void registerKeysInAnyShiftState();
+    void formKeysBeforeDropDowns_data();
+    void formKeysBeforeDropDowns();
 };
 
 void TestFormKeys::keys_data()
@@ -533,6 +538,112 @@ void TestFormKeys::registerKeysInAnyShiftState()
     for (const fake::ShownMessage& b : std::as_const(env.messages.shown)) seen << QStringLiteral("box: ") + b.text.section(QStringLiteral("\r\n"), 0, 0);
     QCOMPARE(seen.join(QStringLiteral(" | ")), outcome);
     QVERIFY(FindOpenForm(QStringLiteral("FBInsa_admin")));
+}
+
+void TestFormKeys::formKeysBeforeDropDowns_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("focus");  // a control's name or tool tip
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("outcome");
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    const QString askDelete = QStringLiteral("box: 선택된 자료를 정말로 삭제 하시겠습니까?");
+    const QString personDeleted = askDelete + QStringLiteral(" | persons: 0");
+    const QString list = QStringLiteral("list");
+    // The accident dialog: F4, whatever Shift or Ctrl, deletes the selected
+    // person, also from 신고구분, where it opens, and from any other box.
+    const QString report = QStringLiteral("cmbField_0");
+    QTest::newRow("accident F4 in 신고구분") << "FBSaGo_save" << report << int(Qt::Key_F4) << none << personDeleted;
+    QTest::newRow("accident Shift+F4 in 신고구분") << "FBSaGo_save" << report << int(Qt::Key_F4) << shift << personDeleted;
+    QTest::newRow("accident Ctrl+F4 in 신고구분") << "FBSaGo_save" << report << int(Qt::Key_F4) << ctrl << personDeleted;
+    QTest::newRow("accident F4 in an editable list") << "FBSaGo_save" << "cmbField_7" << int(Qt::Key_F4) << none << personDeleted;
+    QTest::newRow("accident F4 in the workplace list") << "FBSaGo_save" << "cmbAreaPart" << int(Qt::Key_F4) << shift << personDeleted;
+    QTest::newRow("accident F4 in a date box") << "FBSaGo_save" << "hdField_0" << int(Qt::Key_F4) << none << personDeleted;
+    QTest::newRow("accident Shift+F4 in a date box") << "FBSaGo_save" << "hdField_0" << int(Qt::Key_F4) << shift << personDeleted;
+    QTest::newRow("accident F4 in the driver's find box") << "FBSaGo_save" << "ufDriv" << int(Qt::Key_F4) << none << personDeleted;
+    // Alt+Down is no key of the dialog's: the list opens.
+    QTest::newRow("accident Alt+Down in 신고구분") << "FBSaGo_save" << report << int(Qt::Key_Down) << alt << list + QStringLiteral(" | persons: 1");
+    // 인사정보 등록: F4 in any shift state but Ctrl deletes the employee.
+    const QString matchMode = QStringLiteral("검색연산(Ctrl+F3)");
+    QTest::newRow("employees F4 in the match-mode list") << "FBInsa_admin" << matchMode << int(Qt::Key_F4) << none << askDelete;
+    QTest::newRow("employees Shift+F4 in the match-mode list") << "FBInsa_admin" << matchMode << int(Qt::Key_F4) << shift << askDelete;
+    QTest::newRow("employees F4 in the search-field list") << "FBInsa_admin" << QStringLiteral("검색구분(Shift+F3)") << int(Qt::Key_F4) << none << askDelete;
+    QTest::newRow("employees F4 in the workplace list") << "FBInsa_admin" << "cmbAreaPart" << int(Qt::Key_F4) << none << askDelete;
+    QTest::newRow("employees Alt+Down in the match-mode list") << "FBInsa_admin" << matchMode << int(Qt::Key_Down) << alt << list;
+    // The course register's F4 from its version list.
+    QTest::newRow("courses F4 in the version list") << "FBCos_save" << "cmbDate" << int(Qt::Key_F4) << none
+                                                     << QStringLiteral("box: 먼저 그리드에서 삭제할 자료를 선택하세요.");
+    // The dispatch register's F4 from its period box.
+    QTest::newRow("dispatch F4 in the period") << "FSAttend_save" << "hmDate" << int(Qt::Key_F4) << none
+                                                << QStringLiteral("box: 삭제할 행을 먼저 선택하세요.");
+    // Forms with no F4 of their own: the list's own F4 and Alt+Down.
+    QTest::newRow("report F4 in the workplace list") << "FR22005" << "cmbAreaPart" << int(Qt::Key_F4) << none << list;
+    QTest::newRow("report Alt+Down in the workplace list") << "FR22005" << "cmbAreaPart" << int(Qt::Key_Down) << alt << list;
+    QTest::newRow("vehicle dialog F4") << "FBCar_save" << "cmbField_0" << int(Qt::Key_F4) << none << list;
+    QTest::newRow("vehicle dialog Alt+Down") << "FBCar_save" << "cmbField_0" << int(Qt::Key_Down) << alt << list;
+}
+
+// Where a form's key table gives a key an action, the form's action runs with
+// the keyboard on a drop-down list or a date box, and the list stays closed;
+// where it gives none, the list opens on F4 and Alt+Down as its own.
+void TestFormKeys::formKeysBeforeDropDowns()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, outcome);
+    TestEnv env;
+    MainWithForms m(env);
+    QVERIFY(QTest::qWaitForWindowActive(m.main));
+    const qint64 mno = dbfix::value(QStringLiteral("SELECT mno FROM tvsago_mast")).toLongLong();
+    dbfix::exec(QStringLiteral("INSERT INTO tvsago_people (mno, name, type1, type2) VALUES (?, '박영수', '1', '2')"), {mno});
+    std::unique_ptr<RecordDialog> dialog;
+    QWidget* w = nullptr;
+    if (form == QLatin1String("FBSaGo_save")) {
+        auto* d = new FBSaGo_save;
+        dialog.reset(d);
+        QVERIFY(d->SetFormMode(fmEdit, nullptr, QString::number(mno)));
+        QCOMPARE(d->spList->maxRows(), 1);
+    } else if (form == QLatin1String("FBCar_save")) {
+        dialog.reset(new FBCar_save);
+        QVERIFY(dialog->SetFormMode(fmNew, nullptr, {}));
+    } else {
+        QCOMPARE(OpenMenuForm(form), 1);
+        settle();
+        w = FindOpenForm(form);
+    }
+    if (dialog) {
+        w = dialog.get();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    }
+    QVERIFY(w);
+    focusOn(w, focus);
+    // A search list opens on entry: Escape closes it, the keyboard staying there.
+    if (ListBoxOf(QApplication::focusWidget())) pressWhereFocused(w, Qt::Key_Escape, Qt::NoModifier);
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY(f && w->isAncestorOf(f));
+    auto* box = qobject_cast<QComboBox*>(f);
+    if (!box && f->parentWidget()) box = qobject_cast<QComboBox*>(f->parentWidget());
+    env.messages.shown.clear();
+    env.modal.opened.clear();
+    env.messages.answer(form == QLatin1String("FBSaGo_save") ? seam::kResYes : seam::kResNo);
+    pressWhereFocused(w, Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QStringList seen;
+    for (const QString& d : std::as_const(env.modal.opened)) seen << QStringLiteral("dialog: ") + d;
+    for (const fake::ShownMessage& b : std::as_const(env.messages.shown))
+        seen << QStringLiteral("box: ") + b.text.section(QStringLiteral("\r\n"), 0, 0);
+    if (box && box->view()->isVisible()) {
+        seen << QStringLiteral("list");
+        box->hidePopup();
+    }
+    if (form == QLatin1String("FBSaGo_save"))
+        seen << QStringLiteral("persons: ") + QString::number(dbfix::count(QStringLiteral("tvsago_people"), QStringLiteral("mno = ?"), {mno}));
+    QCOMPARE(seen.join(QStringLiteral(" | ")), outcome);
+    if (dialog) dialog->close();
+    settle();
 }
 
 QTEST_MAIN(TestFormKeys)
