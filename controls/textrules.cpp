@@ -156,6 +156,10 @@ LiveResult LiveFormat(const QString& text, int caret, int nDecPlace)
         newText = FigureText(text.left(n - surplus), true, nDecPlace);
     } else if (text == QLatin1String("-") || text == QLatin1String("-0")) {
         newText = text;
+    } else if (nDecPlace <= 0 && text.contains(QLatin1Char('.')) && IsNumeric(text + QLatin1Char('0'))) {
+        // A point typed where the box keeps no decimals: its digits stay as
+        // typed until the box, left, rounds the figure; the whole part is grouped.
+        newText = RegroupNumberText(text, true);
     } else {
         newText = FigureText(text, true, nDecPlace);
     }
@@ -173,7 +177,7 @@ LiveResult LiveFormat(const QString& text, int caret, int nDecPlace)
     return r;
 }
 
-bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed)
+bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed, bool pointAllowed)
 {
     const ushort u = c.unicode();
     if (u == 8 || u == 13) return true;
@@ -181,6 +185,7 @@ bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed)
     switch (nAcceptType) {
     case 1:
         if (u == '-') return minusAllowed;
+        if (u == '.') return pointAllowed;
         return digit;
     case 3:
     case 4:
@@ -249,7 +254,7 @@ QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, 
         out += ConvertCaseChar(nAcceptType, nConvertCase, c);
     }
     if (point) {
-        out = RoundFigureText(out, nDecPlace);
+        if (nDecPlace > 0) out = RoundFigureText(out, nDecPlace);
         if (out.contains(QLatin1Char('.')) && rest.contains(QLatin1Char('.'))) {
             out.clear();
             dropped = true;

@@ -38,20 +38,25 @@ struct LiveResult {
     bool changed = false;
 };
 // The formatting a number box with separators applies after every change.
+// With no decimals (0) a typed point and the digits after it stay as they
+// are ("1234.5" shows "1,234.5"), for the box to round when it is left.
 LiveResult LiveFormat(const QString& text, int caret, int nDecPlace);
 
 // Which characters a kind of box takes as typed (0 any, 1 number, 2 letters,
 // 3 telephone, 4 time, 5 ten digits). minusAllowed tells whether a "-" may
-// go where it would be inserted (a number box takes it only in front, once).
-bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed);
+// go where it would be inserted (a number box takes it only in front, once);
+// pointAllowed whether a "." may (a number box without decimals takes one).
+bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed, bool pointAllowed = false);
 // Applies the typed-character rules to a text inserted at once (an input
 // method's commit; a paste or a drop into a box of another kind than number,
 // which takes one by PastedFigure) into current, replacing
 // [selStart, selStart + selLen). Into a number box a figure goes in with its value: its grouping commas are
 // separators, its point stays (one), and its decimals are rounded, halves
-// away from zero, to nDecPlace (a whole number for 0); a figure with decimals
-// where the rest already holds a point would change its value and goes in
-// not at all (empty, *droppedSome set).
+// away from zero, to nDecPlace; with no decimals (0) they stay as typed, a
+// point alone too, for the box to round the whole figure when it is left
+// (a piece rounded alone would be another figure: ".6" after "12").
+// A figure with a point where the rest already holds one would change its
+// value and goes in not at all (empty, *droppedSome set).
 QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, int selStart,
                      int selLen, const QString& inserted, bool* droppedSome = nullptr, int nDecPlace = 0);
 // Widens the span [at, at + len) that a figure's text replaces in a number

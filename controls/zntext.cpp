@@ -8,6 +8,7 @@
 #include "textrules.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -112,10 +113,17 @@ void ZnTextBox::mouseMoveEvent(QMouseEvent* e)
 void ZnTextBox::mouseReleaseEvent(QMouseEvent* e)
 {
     keepSelection_ = false;
-    if (e->button() == Qt::MiddleButton)  // the selection's paste
-        owner_->asPaste([&] { QLineEdit::mouseReleaseEvent(e); });
-    else
+    QString selection;
+    if (e->button() == Qt::MiddleButton) {  // the selection's paste, as the line edit makes it
+        if (!isReadOnly() && ZnText::selectionRead()(&selection))
+            owner_->asPaste([&] {
+                deselect();
+                insert(selection);
+            });
+        e->accept();
+    } else {
         QLineEdit::mouseReleaseEvent(e);
+    }
     emit owner_->Click();
 }
 
@@ -193,6 +201,7 @@ void ZnText::SetText(const QString& v)
     // by the typing rule now, not cut to its leading number when left later.
     // A figure past the range given by code is shown as given (from its own
     // digits, not through a double): what is stored is never shown otherwise.
+    typed_ = false;
     ++codeSet_;
     box_->setText(acceptType_ == atNumber ? textrules::CleanNumberText(v) : v);
     if (acceptType_ == atNumber && showSeparate_) {
@@ -377,6 +386,7 @@ void ZnText::ReadProperties(const ZnPropBag& bag)
             box_->setText(FormatNumber(NumericValue(box_->text()), showSeparate_, 0));
     }
     lastText_ = box_->text();
+    typed_ = false;
     box_->setReadOnly(BagBool(bag, QStringLiteral("Locked"), false));
     backColor_ = BagInt(bag, QStringLiteral("BackColor"), kWhite);
     applyBackColor(VbColor(backColor_));
@@ -449,14 +459,18 @@ bool ZnText::handleKeyPress(QKeyEvent* e)
     const bool restricted = acceptType_ >= 1 && acceptType_ <= 5;
     QChar c = QChar(char16_t(ascii));
     bool minusOk = true;
+    bool pointOk = false;
     if (acceptType_ == atNumber) {
         // A minus goes only in front, once.
         const int selStart = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
         QString rest = box_->text();
         if (box_->hasSelectedText()) rest.remove(box_->selectionStart(), box_->selectedText().size());
         minusOk = selStart == 0 && !rest.contains(QLatin1Char('-'));
+        // Without decimals a point goes in once; the box rounds the figure
+        // when left. With decimals the point key only moved the caret.
+        pointOk = decPlace_ == 0 && !rest.contains(QLatin1Char('.'));
     }
-    if (restricted && (ascii == 0 || !textrules::KindAcceptsChar(acceptType_, c, minusOk))) {
+    if (restricted && (ascii == 0 || !textrules::KindAcceptsChar(acceptType_, c, minusOk, pointOk))) {
         QApplication::beep();
         return true;
     }
@@ -491,7 +505,7 @@ void ZnText::handleKeyRelease(QKeyEvent* e)
     int shift = zn::ShiftState(e->modifiers());
     emit KeyUp(vk, shift);
     const QString t = box_->text();
-    if (maxLength_ > 0 && !t.isEmpty() && Cp949ByteLen(t) > maxLength_) {
+    if (maxLength_ > 0 && !t.isEmpty() && Cp949ByteLen(acceptType_ == atNumber ? figureAsLeft(t) : t) > maxLength_) {
         box_->setText(Cp949Left(t, maxLength_));
         box_->setCursorPosition(int(box_->text().size()));
     }
@@ -505,7 +519,7 @@ void ZnText::noteSelection()
 
 void ZnText::onEdited()
 {
-    if (refiltering_ > 0) return;  // the checked text going in
+    if (refiltering_ > 0) return;  // the checked text going in (typed_ is set by then)
     // The edit is told by the text before it and the selection it replaced
     // (the selection and caret signals come after the text's); an edit of
     // another shape (an input method replacing text about the caret) is
@@ -525,7 +539,10 @@ void ZnText::onEdited()
         len = int(before.size()) - at - tail;
     }
     const QString inserted = now.mid(at, now.size() - (before.size() - len));
-    if (inserted.isEmpty()) return;  // only taken away: onTextChanged checks what is left
+    if (inserted.isEmpty()) {  // only taken away: onTextChanged checks what is left
+        typed_ = true;
+        return;
+    }
     const int editAt = at;
     const int editLen = len;
     bool dropped = false;
@@ -546,6 +563,7 @@ void ZnText::onEdited()
         if (!out.isEmpty()) why = refusesInsert(before, at, len, out);
     }
     const bool refused = out.isEmpty() || why != Refusal::None;
+    if (!refused) typed_ = true;
     if (!refused && out == inserted && at == editAt && len == editLen) return;
     // Back to the text and selection before the edit; what passes goes in
     // as an edit of its own, so the live format places the caret as for any.
@@ -585,9 +603,30 @@ ZnText::Refusal ZnText::refusesInsert(const QString& current, int at, int len, c
     const QString result = QString(current).replace(at, len, s);
     // A figure set by code past the range may still be edited down.
     if (!NumberTextFits(result) && NumberTextFits(current)) return Refusal::Range;
-    if (maxLength_ > 0 && Cp949ByteLen(result) > maxLength_ && Cp949ByteLen(result) > Cp949ByteLen(current))
+    // The length is that of the figure the box keeps (decimals beyond its own rounded off).
+    if (maxLength_ > 0 && Cp949ByteLen(figureAsLeft(result)) > maxLength_ && Cp949ByteLen(result) > Cp949ByteLen(current))
         return Refusal::Length;
     return Refusal::None;
+}
+
+QString ZnText::figureAsLeft(const QString& t) const
+{
+    if (!t.contains(QLatin1Char('.'))) return t;
+    QString figure = t;
+    figure.remove(QLatin1Char(','));  // grouped as typed, before the live format regroups
+    if (!PastedFigure(figure, decPlace_, &figure)) return t;
+    return RegroupNumberText(figure, showSeparate_);
+}
+
+ZnText::SelectionRead& ZnText::selectionRead()
+{
+    static SelectionRead read = [](QString* text) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection()) return false;
+        *text = clipboard->text(QClipboard::Selection);
+        return true;
+    };
+    return read;
 }
 
 QString ZnText::refusalText(Refusal r) const
@@ -610,6 +649,7 @@ void ZnText::onTextChanged()
     // Control characters never stay, however they came in (keys, paste, drop,
     // input method, code); the caret keeps its place among the rest.
     const QString raw = box_->text();
+    if (codeSet_ > 0) typed_ = false;
     if (raw == lastText_) return;  // an edit onEdited put back or rewrote: taken already
     if (std::any_of(raw.begin(), raw.end(), [](QChar c) { return IsControlChar(c); })) {
         const int caret = box_->cursorPosition();
@@ -645,6 +685,7 @@ void ZnText::onTextChanged()
 void ZnText::onEnter()
 {
     bChanged_ = false;
+    typed_ = false;  // what leaving rounds is what the clerk edits from here
     if (focusEffect_) applyBackColor(zn::VbColor(focusEffectParam_));
     box_->selectAll();
 }
@@ -656,12 +697,15 @@ void ZnText::onLeave()
     if (trimmed != box_->text()) box_->setText(trimmed);
     QString t = box_->text();
     if (acceptType_ == atNumber) {
+        // A figure the clerk typed is rounded to the box's decimals as a
+        // pasted one is (50.5 gives 51); one set by code stays as given.
+        if (typed_) t = figureAsLeft(t);
         const double v = LeadingValue(t);
         if (v == 0.0)
             box_->setText(QStringLiteral("0"));
         else if (!IsNumeric(t))  // text set from outside: keep the number it begins with
             box_->setText(QString::number(v, 'g', 15));
-        else if (const QString figure = RegroupNumberText(t, showSeparate_); figure != t)
+        else if (const QString figure = RegroupNumberText(t, showSeparate_); figure != box_->text())
             box_->setText(figure);  // "013" shows the 13 it holds
         // Unfocused, a figure wider than its box shows its leading digits.
         box_->setCursorPosition(0);

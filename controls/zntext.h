@@ -102,6 +102,11 @@ public:
     // The message of a figure past that range (a paste, a save).
     static QString OutOfRangeText();
 
+    // What a middle-click pastes: the window system's selection; false where
+    // the platform keeps none (the offscreen one). Tests put theirs in front.
+    using SelectionRead = std::function<bool(QString* text)>;
+    static SelectionRead& selectionRead();
+
     // The keyed store of design settings (load and save).
     void ReadProperties(const ZnPropBag& bag);
     void WriteProperties(ZnPropBag& bag) const;
@@ -145,6 +150,9 @@ private:
     enum class Refusal { None, NotFigure, Range, Length };
     Refusal refusesInsert(const QString& current, int at, int len, const QString& s) const;
     QString refusalText(Refusal r) const;
+    // A number box's text as leaving it keeps it: decimals beyond DecPlace
+    // rounded half away from zero (PastedFigure), grouped as the box shows.
+    QString figureAsLeft(const QString& t) const;
     void applyBoxLimit();
     void noteSelection();
     void onTextChanged();
@@ -177,5 +185,6 @@ private:
     int selLen_ = 0;
     int refiltering_ = 0;  // > 0 while onEdited puts in the text it checked
     bool pasting_ = false; // the edit under way is a paste or a drop
+    bool typed_ = false;   // the clerk edited the text since code last set it
     bool shown_ = false;   // shown once: the design settings are in
 };

@@ -208,14 +208,17 @@ private:
 // that FigureLimit sees it, whatever its form ("1e20", "1,000,000,000,000"),
 // and Enter takes one the cell held already; while a paste or a drop goes in
 // it lets anything through for FigureLimit to take or refuse; other text it
-// refuses as the standard validator does, and a point where the cell has no
-// decimals as any other key it cannot take.
+// refuses as the standard validator does. A cell without decimals takes a
+// typed point and the digits after it (one point): the figure is rounded to
+// the cell's places when the edit is taken (setModelData), as a paste is.
 class FigureValidator : public QDoubleValidator {
 public:
-    using QDoubleValidator::QDoubleValidator;
+    FigureValidator(double bottom, double top, int places, QObject* parent)
+        : QDoubleValidator(bottom, top, places > 0 ? places : kTypedPlaces, parent)
+    {
+    }
     State validate(QString& text, int& pos) const override
     {
-        if (!pasting && decimals() <= 0 && text.contains(QLatin1Char('.'))) return Invalid;
         const State st = QDoubleValidator::validate(text, pos);
         double v = 0;
         if (st != Acceptable && SpreadSheet::parseNumber(text, &v) && !(v >= bottom() && v <= top()))
@@ -224,6 +227,10 @@ public:
         return st;
     }
     bool pasting = false;
+
+private:
+    // The decimals a cell without any lets be typed: the validator's own default.
+    static constexpr int kTypedPlaces = 1000;
 };
 
 // What enters a number cell's editor (typed, pasted, dropped, composed) is
@@ -424,6 +431,16 @@ public:
         if (auto* cb = qobject_cast<QComboBox*>(editor)) {
             model->setData(idx, cb->currentText(), Qt::EditRole);
             return;
+        }
+        // A figure typed with more decimals than its cell keeps is rounded
+        // by the paste rule; one the editor only showed is taken as it stood.
+        if (auto* le = qobject_cast<QLineEdit*>(editor); le && le->isModified()) {
+            const CellStyle st = grid_->sheet()->style(idx.column() + 1, idx.row() + 1);
+            QString figure;
+            if (st.type == CellType::Number && PastedFigure(le->text(), std::max(0, st.decimals), &figure)) {
+                model->setData(idx, figure, Qt::EditRole);
+                return;
+            }
         }
         QStyledItemDelegate::setModelData(editor, model, idx);
     }

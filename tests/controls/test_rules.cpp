@@ -94,6 +94,10 @@ void TestRules::liveFormat_data()
     QTest::newRow("surplus decimal cut") << QStringLiteral("1,234.500") << 7 << 2 << QStringLiteral("1,234.50") << 7;
     QTest::newRow("one digit too many") << QStringLiteral("1,234.567") << 9 << 2 << QStringLiteral("1,234.56") << 8;
     QTest::newRow("not numeric") << QStringLiteral("") << 0 << 2 << QStringLiteral("") << 0;
+    // Without decimals a typed point and its digits stay for leaving to round.
+    QTest::newRow("point typed, no decimals") << QStringLiteral("1234.") << 5 << 0 << QStringLiteral("1,234.") << 6;
+    QTest::newRow("digits after the point") << QStringLiteral("1,234.56") << 8 << 0 << QStringLiteral("1,234.56") << 8;
+    QTest::newRow("a point alone") << QStringLiteral(".") << 1 << 0 << QStringLiteral("0.") << 2;
 }
 
 void TestRules::liveFormat()
@@ -198,13 +202,22 @@ void TestRules::pasteFilter_data()
                                      << QStringLiteral("1523.45");
     QTest::newRow("rounded to the box's decimals") << 1 << 4 << QString() << 0 << QStringLiteral("1.23455")
                                                    << QStringLiteral("1.2346");
-    QTest::newRow("rounded whole") << 1 << 0 << QString() << 0 << QStringLiteral("12.6") << QStringLiteral("13");
-    QTest::newRow("half away from zero") << 1 << 0 << QString() << 0 << QStringLiteral("-2.5") << QStringLiteral("-3");
+    QTest::newRow("half away from zero") << 1 << 1 << QString() << 0 << QStringLiteral("-2.25") << QStringLiteral("-2.3");
     QTest::newRow("carry into the whole digits") << 1 << 2 << QString() << 0 << QStringLiteral("9.996")
                                                  << QStringLiteral("10.00");
-    QTest::newRow("below one half") << 1 << 0 << QString() << 0 << QStringLiteral("-0.4") << QStringLiteral("0");
-    QTest::newRow("from its own digits") << 1 << 0 << QString() << 0 << QStringLiteral("12345678901234567.5")
-                                         << QStringLiteral("12345678901234568");
+    QTest::newRow("below one half") << 1 << 1 << QString() << 0 << QStringLiteral("-0.04") << QStringLiteral("0.0");
+    QTest::newRow("from its own digits") << 1 << 1 << QString() << 0 << QStringLiteral("12345678901234567.25")
+                                         << QStringLiteral("12345678901234567.3");
+    // Without decimals the typed ones stay, for the box to round the whole
+    // figure when left: a piece rounded alone would be another figure.
+    QTest::newRow("whole box keeps typed decimals") << 1 << 0 << QString() << 0 << QStringLiteral("12.6")
+                                                    << QStringLiteral("12.6");
+    QTest::newRow("whole box, decimals after its digits") << 1 << 0 << QStringLiteral("12") << 2
+                                                          << QStringLiteral(".6") << QStringLiteral(".6");
+    QTest::newRow("whole box, a point alone") << 1 << 0 << QStringLiteral("50") << 2 << QStringLiteral(".")
+                                              << QStringLiteral(".");
+    QTest::newRow("whole box, no second point") << 1 << 0 << QStringLiteral("50.5") << 4 << QStringLiteral(".")
+                                                << QString();
     QTest::newRow("second point dropped") << 1 << 2 << QString() << 0 << QStringLiteral("1.2.3")
                                           << QStringLiteral("1.23");
     QTest::newRow("no second point in the box") << 1 << 2 << QStringLiteral("12.00") << 2

@@ -118,6 +118,13 @@ private slots:
     void leftoverZeroAfterHome_data();
     void leftoverZeroAfterHome();
     void menuPasteInKorean();
+    void pointTypedIntoWholeBox_data();
+    void pointTypedIntoWholeBox();
+    void figureSetByCodeKeptThroughTab();
+    void leftoverZeroBeforeLength_data();
+    void leftoverZeroBeforeLength();
+    void middleClickPastesOneFigure_data();
+    void middleClickPastesOneFigure();
 };
 
 void TestWidgets::numberBoxTyping()
@@ -1623,4 +1630,165 @@ void TestWidgets::menuPasteInKorean()
     QCoreApplication::removeTranslator(&korean);
     QCOMPARE(box->text(), QStringLiteral("0"));
     QCOMPARE(env.messages.last(), QStringLiteral("숫자가 아닌 값은 입력할 수 없습니다."));
+}
+
+void TestWidgets::pointTypedIntoWholeBox_data()
+{
+    QTest::addColumn<bool>("separators");
+    QTest::addColumn<int>("maxLen");
+    QTest::addColumn<QString>("how");     // keys, or keys with the tail after '|' committed by the input method
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("leave");   // tab, enter, click (on the next box)
+    QTest::addColumn<QString>("typing");  // shown before leaving
+    QTest::addColumn<QString>("left");    // shown after leaving; Text() is it without separators
+    // The figure a paste of the same text gives (50.5 gives 51, 12.6 gives 13).
+    QTest::newRow("50.5, Enter") << true << 0 << "keys" << "50.5" << "enter" << "50.5" << "51";
+    QTest::newRow("12.6, Tab") << false << 0 << "keys" << "12.6" << "tab" << "12.6" << "13";
+    QTest::newRow("-2.5, a click") << true << 0 << "keys" << "-2.5" << "click" << "-2.5" << "-3";
+    QTest::newRow("grouped as typed") << true << 0 << "keys" << "1234.5" << "tab" << "1,234.5" << "1,235";
+    QTest::newRow("below a half") << true << 0 << "keys" << "0.4" << "tab" << "0.4" << "0";
+    QTest::newRow("a point first") << true << 0 << "keys" << ".5" << "tab" << "0.5" << "1";
+    QTest::newRow("a point last") << false << 0 << "keys" << "50." << "tab" << "50." << "50";
+    QTest::newRow("second point refused") << true << 0 << "keys" << "1.2.6" << "tab" << "1.26" << "1";
+    QTest::newRow("carried into a new digit") << true << 0 << "keys" << "999.5" << "tab" << "999.5" << "1,000";
+    // The length is that of the figure kept: 12.6 fits two places, 99.5 (100) does not.
+    QTest::newRow("within the length") << false << 2 << "keys" << "12.6" << "tab" << "12.6" << "13";
+    QTest::newRow("past the length once rounded") << false << 2 << "keys" << "99.5" << "tab" << "99." << "99";
+    // Typed through the input method: its commits are typing too.
+    QTest::newRow("decimals committed") << true << 0 << "compose" << "12|.6" << "tab" << "12.6" << "13";
+}
+
+// A point typed into a number box without decimals is taken, and leaving
+// the box rounds the figure half away from zero, as a paste of it would.
+void TestWidgets::pointTypedIntoWholeBox()
+{
+    QFETCH(bool, separators);
+    QFETCH(int, maxLen);
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(QString, typing);
+    QFETCH(QString, left);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(separators);
+    t->SetMaxLength(maxLen);
+    t->SetText(QStringLiteral("0"));
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    f.before->setFocus();
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QVERIFY(box->hasFocus());
+    if (how == QLatin1String("compose")) {
+        QTest::keyClicks(box, typed.section(QLatin1Char('|'), 0, 0));
+        testkeys::enterBy(box, testkeys::Entry::Compose, typed.section(QLatin1Char('|'), 1));
+    } else {
+        QTest::keyClicks(box, typed);
+    }
+    QCOMPARE(box->text(), typing);
+    if (leave == QLatin1String("tab"))
+        QTest::keyClick(box, Qt::Key_Tab);
+    else if (leave == QLatin1String("enter"))
+        QTest::keyClick(box, Qt::Key_Return);
+    else
+        QTest::mouseClick(f.after, Qt::LeftButton);
+    settle();
+    QVERIFY(f.after->hasFocus());
+    QCOMPARE(box->text(), left);
+    QCOMPARE(t->Text(), QString(left).remove(QLatin1Char(',')));
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+// A figure the program put in the box, finer than the box (a stored one), is
+// not the clerk's: tabbing through leaves it as it stands, also after the
+// clerk had typed one of his own into the box before it came.
+void TestWidgets::figureSetByCodeKeptThroughTab()
+{
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("50.5"));
+    t->SetText(QStringLiteral("12.345"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(f.after->hasFocus());
+    QCOMPARE(box->text(), QStringLiteral("12.345"));
+    f.before->setFocus();
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(f.after->hasFocus());
+    QCOMPARE(box->text(), QStringLiteral("12.345"));
+    QCOMPARE(t->Text(), QStringLiteral("12.345"));
+}
+
+void TestWidgets::leftoverZeroBeforeLength_data()
+{
+    QTest::addColumn<int>("route");  // -1 a key, else a testkeys::Entry
+    QTest::newRow("typed") << -1;
+    QTest::newRow("input method") << int(testkeys::Entry::Compose);
+    QTest::newRow("Ctrl+V") << int(testkeys::Entry::CtrlV);
+}
+
+// In a box of one place showing "0", a figure entered behind the zero takes
+// the zero's place before the length is counted: "5", not a refused "05".
+void TestWidgets::leftoverZeroBeforeLength()
+{
+    QFETCH(int, route);
+    TestEnv env;
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetMaxLength(1);
+    t->SetText(QStringLiteral("0"));
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    f.before->setFocus();
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_End);
+    QVERIFY(!box->hasSelectedText());
+    if (route < 0)
+        QTest::keyClicks(box, QStringLiteral("5"));
+    else
+        testkeys::enterBy(box, testkeys::Entry(route), QStringLiteral("5"));
+    QCOMPARE(box->text(), QStringLiteral("5"));
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestWidgets::middleClickPastesOneFigure_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no figure") << "1x2" << "0" << "숫자가 아닌 값은 입력할 수 없습니다.";
+    QTest::newRow("a figure, rounded") << "12.6" << "13" << "";
+}
+
+// A middle-click pastes the window system's selection by the paste rule:
+// one figure, rounded to the box's places, or nothing with a word.
+void TestWidgets::middleClickPastesOneFigure()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, shown);
+    QFETCH(QString, said);
+    TestEnv env;
+    const ZnText::SelectionRead platform = ZnText::selectionRead();
+    ZnText::selectionRead() = [&selection](QString* text) {
+        *text = selection;
+        return true;
+    };
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetText(QStringLiteral("0"));
+    Form f(t);
+    QLineEdit* box = t->txtBox();
+    box->setFocus();
+    QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
+    ZnText::selectionRead() = platform;
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(env.messages.shown.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty()) QCOMPARE(env.messages.last(), said);
 }

@@ -87,6 +87,8 @@ private slots:
     void figureOutOfRange();
     void totalsAsStored_data();
     void totalsAsStored();
+    void quantityTypedWithPoint_data();
+    void quantityTypedWithPoint();
 
 private:
     // A form listing the day with one stored line of vehicle 0001 (qnt, price 1500).
@@ -484,3 +486,40 @@ void TestRegister::totalsAsStored()
 
 QTEST_MAIN(TestRegister)
 #include "test_register.moc"
+
+void TestRegister::quantityTypedWithPoint_data()
+{
+    QTest::addColumn<int>("row");  // 1 the stored line (quantity 0), 2 the entry row
+    QTest::addColumn<double>("total");  // the line's amount, the vehicle's balance with it
+    QTest::newRow("stored line") << 1 << 76500.0;
+    // Stored once its vehicle is chosen, with the amount the row holds (none typed).
+    QTest::newRow("entry row") << 2 << 0.0;
+}
+
+// 수량 typed "50.5" and Enter: the line, the tank's stock and the vehicle's
+// balance take 51 L (as a paste of 50.5 would), never 505.
+void TestRegister::quantityTypedWithPoint()
+{
+    QFETCH(int, row);
+    QFETCH(double, total);
+    std::unique_ptr<C> f(formWithLine());
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->spList->setActiveCell(C::cQnt, row);
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = f->spList->findChild<QLineEdit*>()) && editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("50.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    if (row == 2) f->CommitCell(C::cVehicle, 2, QStringLiteral("1001"));
+    QCOMPARE(f->spList->text(C::cQnt, row), QStringLiteral("51"));
+    const QString key = f->RowKey(row);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT qnt FROM sale WHERE code = ?"), {key}).toDouble(), 51.0);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT total FROM sale WHERE code = ?"), {key}).toDouble(), total);
+    QCOMPARE(stock(), kStock - 51);
+    QCOMPARE(balance(QStringLiteral("0001")), total);
+    QVERIFY(env->messages.shown.isEmpty());
+    f->hide();
+}

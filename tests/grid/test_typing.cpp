@@ -24,6 +24,8 @@ private slots:
     void enteredTextFitsTheCell();
     void figureEnteredIntoNumberCell_data();
     void figureEnteredIntoNumberCell();
+    void pointTypedIntoWholeCell_data();
+    void pointTypedIntoWholeCell();
     void rightClickWhileComposing();
     void refusedDropLeavesSource_data();
     void refusedDropLeavesSource();
@@ -217,9 +219,7 @@ void TestTyping::figureEnteredIntoNumberCell_data()
                                        << noFigure;
     QTest::newRow("exponent in range, ctrl+v") << 0 << held << QStringLiteral("ctrl+v") << QStringLiteral("1e3") << held
                                                << noFigure;
-    // A point is a key a cell without decimals cannot take; one with decimals takes one.
-    QTest::newRow("point typed, no decimals") << 0 << held << QStringLiteral("type") << QStringLiteral("95.5")
-                                              << QStringLiteral("955") << QString();
+    // A cell with decimals takes one point (one without: pointTypedIntoWholeCell).
     QTest::newRow("point typed, one decimal") << 1 << held << QStringLiteral("type") << QStringLiteral("9.5.5")
                                               << QStringLiteral("9.5") << QString();
     QTest::newRow("a copied cell's line end, ctrl+v") << 0 << held << QStringLiteral("ctrl+v")
@@ -267,6 +267,56 @@ void TestTyping::figureEnteredIntoNumberCell()
         QApplication::processEvents();
     }
     QCOMPARE(g.text(1, 1), cell);
+}
+
+void TestTyping::pointTypedIntoWholeCell_data()
+{
+    QTest::addColumn<QString>("held");    // the cell's figure before
+    QTest::addColumn<QString>("typed");   // empty: the editor opened and left as it was
+    QTest::addColumn<QString>("taken");   // enter, tab, click (on the next row), commit (a form's commitEdit)
+    QTest::addColumn<QString>("editor");  // shown while typing
+    QTest::addColumn<double>("value");    // the cell's once taken
+    QTest::newRow("50.5, Enter") << "5" << "50.5" << "enter" << "50.5" << 51.0;
+    QTest::newRow("12.6, Tab") << "5" << "12.6" << "tab" << "12.6" << 13.0;
+    QTest::newRow("-2.5, a click") << "5" << "-2.5" << "click" << "-2.5" << -3.0;
+    QTest::newRow("0.4, a form's key") << "5" << "0.4" << "commit" << "0.4" << 0.0;
+    QTest::newRow("second point refused") << "5" << "1.2.6" << "enter" << "1.26" << 1.0;
+    // A finer figure the cell held, only shown in the editor, is kept.
+    QTest::newRow("held figure left as it was") << "12.345" << "" << "enter" << "12.345" << 12.345;
+}
+
+// A point typed into a number cell without decimals is taken, and the figure
+// is rounded half away from zero when the edit is taken, however it is
+// taken: the figure a paste of the same text gives.
+void TestTyping::pointTypedIntoWholeCell()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    QFETCH(QString, editor);
+    QFETCH(double, value);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    SetSpreadNumberCell(&g, 1, 0, true, -1, true);
+    g.setText(1, 1, held);
+    QLineEdit* le = openFirstCell(g);
+    QVERIFY(le);
+    typeAsKeys(le, typed);
+    QCOMPARE(le->text(), editor);
+    if (taken == QLatin1String("enter"))
+        QTest::keyClick(le, Qt::Key_Return);
+    else if (taken == QLatin1String("tab"))
+        QTest::keyClick(le, Qt::Key_Tab);
+    else if (taken == QLatin1String("click"))
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(1, 0)).center());
+    else
+        QVERIFY(g.commitEdit());
+    QApplication::processEvents();
+    QCOMPARE(g.sheet()->value(1, 1), value);
+    QVERIFY(env.messages.shown.isEmpty());
 }
 
 // A right-click in a cell while a syllable is being composed puts the syllable

@@ -80,6 +80,8 @@ private slots:
     void amountRange_data();
     void amountRange();
     void pastedRemarkFitsTheColumn();
+    void figureTypedWithPoint_data();
+    void figureTypedWithPoint();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -663,6 +665,42 @@ void TestRepairRegister::pastedRemarkFitsTheColumn()
     QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {seq}), kept);
     QCOMPARE(f->spList->displayText(Col::ColBigo, 1), kept);
     QCOMPARE(env->messages.last(), QString());   // no box, none naming the database
+    f->hide();
+}
+
+void TestRepairRegister::figureTypedWithPoint_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("수량") << int(Col::ColQnt) << "2.5" << "qnt" << 3.0;
+    QTest::newRow("금액") << int(Col::ColTotal) << "30000.5" << "total" << 30001.0;
+}
+
+// A figure typed with a point into a cell without decimals is stored rounded
+// half away from zero, as a paste of it would be, not with its digits joined.
+void TestRepairRegister::figureTypedWithPoint()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(double, stored);
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 seq = f->RowKey(1).toLongLong();
+    f->spList->setFocus();
+    f->spList->setActiveCell(col, 1);
+    QLineEdit* e = nullptr;
+    QTRY_VERIFY((e = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+    e->selectAll();
+    testkeys::typeThen(typed, Qt::Key_Return);
+    QCOMPARE(dbfix::value(QStringLiteral("SELECT %1 FROM carrepair WHERE seq = ?").arg(column), {seq}).toDouble(),
+             stored);
+    QCOMPARE(f->spList->sheet()->value(col, 1), stored);
+    QVERIFY(env->messages.shown.isEmpty());
     f->hide();
 }
 
