@@ -80,8 +80,20 @@ void ListForm::Refresh_Sheet()
         spList->setRedraw(false);
         spList->setMaxRows(0);
         ClearLastError();
+        // Any statement of the fill that failed, whoever showed its box.
+        const quint64 faults = g_oConn ? g_oConn->faultCount() : 0;
         Fill();
-        if (spList->maxRows() < 1 && isVisible() && !LastErrorRecorded()) listparts::ShowNoRowsNotice();
+        const bool failed = LastErrorRecorded() || (g_oConn && g_oConn->faultCount() != faults);
+        if (failed) {
+            // Nothing of it is listed: no count of the rows before beside it
+            // either, until a refresh reads them again.
+            spList->setMaxRows(0);
+            lblRecCount->setText(QStringLiteral("0"));
+            countStale_ = true;
+        } else if (countStale_) {
+            ShowRecCount();
+        }
+        if (spList->maxRows() < 1 && isVisible() && !failed) listparts::ShowNoRowsNotice();
         spList->setRedraw(true);
     });
     if (spList->maxRows() > 0) {
@@ -123,7 +135,7 @@ void ListForm::ShowSaved(const QString& key, int eUpdateMode)
 
 void ListForm::ShowRecCount()
 {
-    listparts::ShowTableCount(lblRecCount, this, design_.countTable, CountWhere());
+    countStale_ = !listparts::ShowTableCount(lblRecCount, this, design_.countTable, CountWhere());
 }
 
 QString ListForm::GetSelCode(int row) const

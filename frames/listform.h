@@ -49,7 +49,8 @@ public:
     // without redraw; then the row active before (or row 1) is active again.
     void Refresh_Sheet();
     void btnQuery_Click();
-    // The record count into lblRecCount.
+    // The record count into lblRecCount; a count that could not be read
+    // shows none.
     void ShowRecCount();
     // The key of a row (-2: the active row); empty when nothing is selected.
     QString GetSelCode(int row = -2) const;
@@ -102,5 +103,8 @@ protected:
 
 private:
     bool loaded_ = false;
+    // The count shown is not the table's (its read or a refresh failed): the
+    // next refresh that reads the rows counts again.
+    bool countStale_ = false;
     FormGeometryMark mark_;
 };

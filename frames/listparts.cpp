@@ -423,12 +423,16 @@ bool HandleListKey(QKeyEvent* e, const ListActions& a)
     return true;
 }
 
-void ShowTableCount(QLabel* label, QWidget* form, const QString& sTable, const QString& sWhere)
+bool ShowTableCount(QLabel* label, QWidget* form, const QString& sTable, const QString& sWhere)
 {
     try {
         label->setText(QString::number(GetRecordCount(sTable, sWhere)));
+        return true;
     } catch (const DbError& e) {
+        // The figure before is no longer the table's.
+        label->clear();
         ShowFaultBox(e, QStringLiteral("ShowRecCount"), QStringLiteral("Form"), form->objectName());
+        return false;
     }
 }
 

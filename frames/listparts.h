@@ -135,8 +135,8 @@ void ConnectGridEdit(QWidget* form, grid::SpreadGrid* sp, std::function<void()> 
 bool HandleListKey(QKeyEvent* e, const ListActions& a);
 
 // The record count of table (rows matching where) into label; a database
-// fault is shown with the form's name.
-void ShowTableCount(QLabel* label, QWidget* form, const QString& sTable, const QString& sWhere = {});
+// fault is shown with the form's name, the label emptied and false returned.
+bool ShowTableCount(QLabel* label, QWidget* form, const QString& sTable, const QString& sWhere = {});
 // False, after telling the user to pick a row first, when nothing is selected.
 bool EditSelected(bool selected);
 // True when a row is selected and the user confirms its delete.

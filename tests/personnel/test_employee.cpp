@@ -13,6 +13,7 @@
 #include "fixture.h"
 #include "listlook.h"
 #include "lookup.h"
+#include "otherpclock.h"
 #include "personnelforms.h"
 #include "programfolder.h"
 #include "storedrow.h"
@@ -147,6 +148,7 @@ private slots:
     void deleteRefusals_data();
     void deleteRefusals();
     void deleteCascades();
+    void failedRefreshShowsNoOldCount();
 
     void detailTabsLazy();
     void detailAddEditDelete_data();
@@ -712,6 +714,35 @@ void TestEmployee::deleteCascades()
 }
 
 // ---- detail tabs ----------------------------------------------------------------
+
+// Another PC saving when 조회 F5 is pressed: the wait given up, the list
+// shows nothing, and its count says so rather than the count of before. Once
+// the other PC is done, F5 lists and counts the table again.
+void TestEmployee::failedRefreshShowsNoOldCount()
+{
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가"));
+    pfix::employee(QStringLiteral("0002"), QStringLiteral("나"));
+    FBInsa_admin f;
+    QVERIFY(showActive(&f));
+    QCOMPARE(f.spList->maxRows(), 2);
+    QCOMPARE(f.lblRecCount->text(), QStringLiteral("2"));
+    env->messages.shown.clear();
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        env->messages.answer(seam::kResCancel);
+        press(&f, Qt::Key_F5);
+        QCOMPARE(env->messages.shown.size(), 2);
+        QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.")));
+        QCOMPARE(f.spList->maxRows(), 0);
+        QCOMPARE(f.lblRecCount->text(), QStringLiteral("0"));
+    }
+    pfix::employee(QStringLiteral("0003"), QStringLiteral("다"));
+    press(&f, Qt::Key_F5);
+    QCOMPARE(f.spList->maxRows(), 3);
+    QCOMPARE(f.lblRecCount->text(), QStringLiteral("3"));
+    QCOMPARE(env->messages.shown.size(), 2);
+}
 
 void TestEmployee::detailTabsLazy()
 {

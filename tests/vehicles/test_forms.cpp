@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "listlook.h"
 #include "lookup.h"
+#include "otherpclock.h"
 #include "recorddialog.h"
 #include "programfolder.h"
 #include "spreadgrid.h"
@@ -81,6 +82,7 @@ private slots:
     void emptyListOpensAddSilently();
     void yellowBoxHighlightReadable_data();
     void yellowBoxHighlightReadable();
+    void failedRefreshShowsNoOldCount();
 
 private:
     TestEnv* env = nullptr;
@@ -404,6 +406,36 @@ void TestVehicleForms::yellowBoxHighlightReadable()
     plain.setCurrentIndex(1);
     QCOMPARE(yellow->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0x80));
     QCOMPARE(listlook::currentItemFill(yellow), listlook::currentItemFill(&plain));
+}
+
+// Another PC saving when 조회 F5 is pressed: the wait given up, the list
+// shows nothing, and its count says so rather than the count of before. Once
+// the other PC is done, F5 lists and counts the table again.
+void TestVehicleForms::failedRefreshShowsNoOldCount()
+{
+    FBCar_admin list;
+    list.show();
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QCOMPARE(list.spList->maxRows(), 4);
+    QCOMPARE(list.lblRecCount->text(), QStringLiteral("4"));
+    env->messages.shown.clear();
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        env->messages.answer(seam::kResCancel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(env->messages.shown.size(), 2);
+        QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.")));
+        QCOMPARE(list.spList->maxRows(), 0);
+        QCOMPARE(list.lblRecCount->text(), QStringLiteral("0"));
+    }
+    // Counted (the whole table), never listed: the count is read again.
+    dbfix::car(QStringLiteral("서울70바0001"), QStringLiteral("0001"), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QCOMPARE(list.spList->maxRows(), 4);
+    QCOMPARE(list.lblRecCount->text(), QStringLiteral("5"));
+    QCOMPARE(env->messages.shown.size(), 2);
 }
 
 QTEST_MAIN(TestVehicleForms)
