@@ -10,15 +10,20 @@
 #include "seams.h"
 #include "smbpath.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
+
+#include <functional>
 
 namespace {
 
 constexpr int kGioTimeoutMs = 30000;
+constexpr int kFuseFolderMs = 3000;
 
 struct GioResult {
     bool started = false;
@@ -92,9 +97,13 @@ QString cifsSetupHint(const QString& dir)
            + QStringLiteral(")의 cifs 항목을 user,noauto 옵션으로 만들어 두어야 합니다.");
 }
 
+// Undoes a mount the program made itself; empty for one that was there before.
+using Unmount = std::function<void()>;
+
 // The CIFS mount point named in the settings, mounted by its fstab entry when
-// it is not yet (the program never mounts anything else there).
-bool mountCifs(const QString& cifs, const SmbPath& rp, QString* mountPoint, QString* error)
+// it is not yet (the program never mounts anything else there). *unmount
+// undoes the program's own mount.
+bool mountCifs(const QString& cifs, const SmbPath& rp, QString* mountPoint, QString* error, Unmount* unmount)
 {
     if (!QFileInfo(cifs).isDir()) {
         if (error) *error = QStringLiteral("네트웍마운트경로의 폴더가 없습니다: ") + cifs;
@@ -121,6 +130,7 @@ bool mountCifs(const QString& cifs, const SmbPath& rp, QString* mountPoint, QStr
             if (error) *error = why + QStringLiteral("\r\n") + cifsSetupHint(cifs);
             return false;
         }
+        *unmount = [cifs] { runProgram(QStringLiteral("umount"), {cifs}); };
     }
     if (!sameShare(m.source, rp)) {
         if (error)
@@ -149,11 +159,19 @@ QString gioMessage(const GioResult& r)
     return kept.join(QLatin1Char('\n'));
 }
 
-// The mount point of a share, mounting it when needed.
-bool mountShare(const SmbPath& rp, QString* mountPoint, QString* error)
+// The mount point of a share, mounting it when needed; *unmount undoes a
+// mount made here. A share that could not be used is left as it was found:
+// whatever was mounted on the way is undone before false is returned.
+bool mountShare(const SmbPath& rp, QString* mountPoint, QString* error, Unmount* unmount)
 {
+    Unmount own;
+    const auto done = [&](bool ok) {
+        if (ok) *unmount = std::move(own);
+        else if (own) own();
+        return ok;
+    };
     const QString cifs = cifsMountPoint();
-    if (!cifs.isEmpty()) return mountCifs(cifs, rp, mountPoint, error);
+    if (!cifs.isEmpty()) return done(mountCifs(cifs, rp, mountPoint, error, &own));
 
     SmbPath shareOnly = rp;
     shareOnly.sub.clear();
@@ -169,6 +187,8 @@ bool mountShare(const SmbPath& rp, QString* mountPoint, QString* error)
         // fails both with "already mounted": its folder below tells.)
         anonymous = gio({QStringLiteral("mount"), QStringLiteral("-a"), url});
     }
+    if (r.exitCode == 0 || anonymous.exitCode == 0)
+        own = [url] { gio({QStringLiteral("mount"), QStringLiteral("-u"), url}); };
     // The FUSE folder GVfs gives the mounted share.
     const GioResult info = gioParsed({QStringLiteral("info"), url});
     QString local;
@@ -180,15 +200,22 @@ bool mountShare(const SmbPath& rp, QString* mountPoint, QString* error)
         if (why.isEmpty()) why = gioMessage(r);
         if (why.isEmpty()) why = QStringLiteral("gio mount 실패: ") + url;
         if (error) *error = ShareMountFailure(why);
-        return false;
+        return done(false);
     }
+    // gvfsd-fuse serves a share mounted just now a moment after gio returns:
+    // its folder is there, but cannot be read yet.
+    const auto readable = [&local] {
+        return !QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty();
+    };
+    for (QDeadlineTimer patience(kFuseFolderMs); own && !local.isEmpty() && !readable() && !patience.hasExpired();)
+        QThread::msleep(50);
     if (local.isEmpty() || !QFileInfo(local).isDir()) {
         if (error)
             *error = QStringLiteral("연결된 공유의 로컬 폴더를 찾을 수 없습니다(gvfs-fuse가 실행 중인지 확인하세요): ") + url;
-        return false;
+        return done(false);
     }
     *mountPoint = local;
-    return true;
+    return done(true);
 }
 
 // One listing of gio: (name, target address) per entry. A browse location
@@ -283,6 +310,15 @@ public:
             return false;
         }
         QString target;
+        // A share the program mounted for this drive and then did not use
+        // is unmounted again; a mount that was there before stays.
+        struct UndoUnless {
+            Unmount undo;
+            ~UndoUnless()
+            {
+                if (undo) undo();
+            }
+        } mounted;
         const QString given = remotePath.trimmed();
         if (QDir::isAbsolutePath(given) && !given.startsWith(QStringLiteral("//"))) {
             // A folder that is already there (mounted by other means, or the server's own).
@@ -295,7 +331,7 @@ public:
             SmbPath rp;
             if (!ParseSmbPath(given, &rp, true, error)) return false;
             QString mountPoint;
-            if (!mountShare(rp, &mountPoint, error)) return false;
+            if (!mountShare(rp, &mountPoint, error, &mounted.undo)) return false;
             target = rp.sub.isEmpty() ? mountPoint : mountPoint + QLatin1Char('/') + rp.sub;
             if (!QFileInfo(target).isDir()) {
                 if (error) *error = QStringLiteral("공유 폴더 안에 경로가 없습니다: ") + remotePath;
@@ -320,6 +356,7 @@ public:
             if (error) *error = QStringLiteral("드라이브를 만들 수 없습니다: ") + drive;
             return false;
         }
+        mounted.undo = nullptr;
         return true;
     }
 

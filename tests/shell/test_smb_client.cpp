@@ -196,6 +196,7 @@ private slots:
     void serverPathFormsReachTheShare_data();
     void serverPathFormsReachTheShare();
     void gvfsFolderRefusedForDatabase();
+    void mountFoundBeforeStays();
     void mountFailureSaysWhy_data();
     void mountFailureSaysWhy();
 
@@ -207,6 +208,10 @@ private:
     }
     // The GVfs folder of the share, mounted when needed.
     QString gvfsFolder();
+    // Whether GVfs holds the share mounted (gio tells about it only then),
+    // and its unmount.
+    bool shareMounted() const;
+    void unmountShare() const;
 
     QTemporaryDir m_dir;
     QString m_conf;
@@ -370,9 +375,26 @@ QString SmbClientTest::gvfsFolder()
     run(QStringLiteral("gio"), {QStringLiteral("mount"), QStringLiteral("-a"), p.url()});
     QString out;
     run(QStringLiteral("gio"), {QStringLiteral("info"), p.url()}, &out);
+    QString local;
     for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("local path: "))) return line.mid(12).trimmed();
-    return {};
+        if (line.startsWith(QStringLiteral("local path: "))) local = line.mid(12).trimmed();
+    // gvfsd-fuse serves a share mounted just now a moment later: its folder
+    // is there, but cannot be read yet.
+    if (!local.isEmpty())
+        waitUntil([&local] { return !QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty(); });
+    return local;
+}
+
+bool SmbClientTest::shareMounted() const
+{
+    SmbPath p;
+    return ParseSmbPath(unc(), &p, true) && run(QStringLiteral("gio"), {QStringLiteral("info"), p.url()}) == 0;
+}
+
+void SmbClientTest::unmountShare() const
+{
+    SmbPath p;
+    if (ParseSmbPath(unc(), &p, true)) run(QStringLiteral("gio"), {QStringLiteral("mount"), QStringLiteral("-u"), p.url()});
 }
 
 // The automatic search of the network setup screen finds the share of the
@@ -409,11 +431,14 @@ void SmbClientTest::serverPathFormsReachTheShare_data()
 }
 
 // Each form reaches the same share: GVfs mounts it, and the drive is refused
-// only because a GVfs folder cannot hold the database.
+// only because a GVfs folder cannot hold the database. The mount made for it
+// is undone.
 void SmbClientTest::serverPathFormsReachTheShare()
 {
     QFETCH(QString, form);
     if (!m_fuse) QSKIP("no /dev/fuse here: GVfs gives a mounted share no local folder");
+    unmountShare();
+    QVERIFY(!shareMounted());
     const QString path = form.arg(m_port);
     SmbPath p;
     QVERIFY(ParseSmbPath(path, &p, true));
@@ -425,6 +450,7 @@ void SmbClientTest::serverPathFormsReachTheShare()
     QVERIFY2(box.contains(QStringLiteral("GVfs")), qPrintable(box));
     QVERIFY(box.contains(QStringLiteral("네트웍마운트경로")));
     QVERIFY(!QFileInfo(DrivesRoot() + QStringLiteral("/H:")).isSymLink());
+    QVERIFY(!shareMounted());
 }
 
 void SmbClientTest::gvfsFolderRefusedForDatabase()
@@ -457,6 +483,19 @@ void SmbClientTest::gvfsFolderRefusedForDatabase()
     InstallSettings after;
     QVERIFY(InstallSettings::load(ProgramFolder::path(), &after));
     QCOMPARE(after.dbPassword, QStringLiteral("client-own-password-1"));
+}
+
+// A share the desktop had mounted before is refused for the database as
+// well, and stays mounted: the program unmounts only what it mounted.
+void SmbClientTest::mountFoundBeforeStays()
+{
+    if (!m_fuse) QSKIP("no /dev/fuse here: GVfs gives a mounted share no local folder");
+    const QString folder = gvfsFolder();
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(MapNetworkDrive(unc(), QString(), QString(), false), QString());
+    QVERIFY2(m_env->messages.last().contains(QStringLiteral("GVfs")), qPrintable(m_env->messages.last()));
+    QVERIFY(shareMounted());
+    QVERIFY(QFileInfo(folder + QStringLiteral("/DBS")).isDir());
 }
 
 void SmbClientTest::mountFailureSaysWhy_data()
