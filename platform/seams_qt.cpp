@@ -199,7 +199,10 @@ void openWithDesktopThen(const QString& target, std::function<void(bool)> done, 
         p->deleteLater();
     });
     QObject::connect(p, &QProcess::finished, p, [p, done, clock, patienceMs] {
-        const bool ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        // An opener that says it found no program exits with a status; one
+        // ended by a signal was running, or had become the program it started
+        // (xdg-open execs some), which someone then closed: the file was opened.
+        const bool ok = p->exitStatus() == QProcess::CrashExit || p->exitCode() == 0;
         done(ok || clock.elapsed() > patienceMs);
         p->deleteLater();
     });

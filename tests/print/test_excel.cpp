@@ -366,11 +366,16 @@ void TestExcel::openerExitStatusCounts_data()
     // Some openers wait until the program they started ends, whatever it then says.
     QTest::newRow("program ran") << QStringLiteral("xdg-open") << QStringLiteral("/bin/sleep 3; exit 1") << true;
     QTest::newRow("gio without a handler") << QStringLiteral("gio") << QStringLiteral("exit 2") << false;
+    // An opener that became the program (xdg-open execs some), then killed or
+    // ended by the session: the file was opened.
+    QTest::newRow("program killed") << QStringLiteral("xdg-open") << QStringLiteral("kill -KILL $$") << true;
+    QTest::newRow("program ended by the session") << QStringLiteral("xdg-open") << QStringLiteral("kill -TERM $$")
+                                                  << true;
 }
 
 // The desktop's opener answers by its exit status, told when it ends: a file
 // no program opened is reported as not opened, also when the opener is slow
-// to find that out.
+// to find that out; one ended by a signal was never "no program".
 void TestExcel::openerExitStatusCounts()
 {
     QFETCH(QString, program);
