@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 class Report : public ReportForm {
@@ -62,8 +64,10 @@ protected:
 
 class List : public ListForm {
 public:
-    explicit List(const Design& d) : ListForm(d)
+    List(const Design& d, const QString& name) : ListForm(d)
     {
+        // Named first, as the lists are: their layout file is read at once.
+        setObjectName(name);
         lblRecCount = new QLabel(this);
         spList = new grid::SpreadGrid(this);
         auto* main = new QVBoxLayout(this);
@@ -114,9 +118,7 @@ QWidget* makeForm(const QString& kind, const QString& name, QSize twips)
         d.countTable = QStringLiteral("tvoffice");
         d.widthTwips = twips.width();
         d.heightTwips = twips.height();
-        auto* list = new List(d);
-        list->setObjectName(name);
-        return list;
+        return new List(d, name);
     }
     ReportForm::Design d{name, QStringLiteral("시험보고서")};
     d.employeeRange = false;
@@ -141,6 +143,8 @@ private slots:
     void restoreAfterMaximise();
     void narrowedSizeKept_data();
     void narrowedSizeKept();
+    void narrowedOwnWindowKept_data();
+    void narrowedOwnWindowKept();
     void opensMaximisedBesideMaximised_data();
     void opensMaximisedBesideMaximised();
 
@@ -325,6 +329,48 @@ void TestPlacement::narrowedSizeKept()
 
     sub = open(makeForm(kind, name, twips));
     QCOMPARE(sub->size(), kept);
+}
+
+void TestPlacement::narrowedOwnWindowKept_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("belowLeast");
+    for (const char* k : {"report", "list"}) {
+        QTest::addRow("%s narrower than its content", k) << QString::fromLatin1(k) << false;
+        QTest::addRow("%s below its least size", k) << QString::fromLatin1(k) << true;
+    }
+}
+
+// A window of its own carries the frame's designed least size as its own
+// minimum, below what its content wants: the size the user leaves is written
+// and given back as it is down to that minimum, not raised to the content's.
+void TestPlacement::narrowedOwnWindowKept()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, belowLeast);
+    const QString name = QStringLiteral("FRTEST7");
+    const QSize twips(11175, 9195);
+    const std::unique_ptr<QWidget> form(makeForm(kind, name, twips));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QSize least = form->minimumSize();
+    const QSize content = form->minimumSizeHint();
+    QVERIFY(content.width() > least.width() + 40);
+    const QSize left = belowLeast ? QSize(100, 100) : QSize((least.width() + content.width()) / 2, least.height() + 30);
+    const QSize kept = left.expandedTo(least);
+    form->resize(left);
+    QApplication::processEvents();
+    QCOMPARE(form->size(), kept);
+    form->close();
+    QApplication::processEvents();
+    const FormIni::FormPosition p = FormIni::ReadFormPosition(FormIni::FilePath(name));
+    QVERIFY(p.width && p.height);
+    QCOMPARE(QSize(qRound(*p.width / 12.0), qRound(*p.height / 12.0)), kept);
+
+    const std::unique_ptr<QWidget> again(makeForm(kind, name, twips));
+    again->show();
+    QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    QCOMPARE(again->size(), kept);
 }
 
 void TestPlacement::opensMaximisedBesideMaximised_data()

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 class LoginTest : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +38,7 @@ private slots:
     void loginDelays();
     void failuresCountAcrossStarts();
     void readRefusedIsNoWrongPassword();
+    void checkReadRefusedIsNoWrongPassword();
     void unreadPasswordShowsNoHint();
 
 private:
@@ -471,6 +474,64 @@ void LoginTest::readRefusedIsNoWrongPassword()
     QVERIFY(w->loginOK());
     QVERIFY(env->messages.shown.isEmpty());
     QCOMPARE(g_sUserCode, QStringLiteral("01"));
+}
+
+namespace {
+// A clock that runs a step when it is first read (another PC starting to save).
+class SteppingClock : public fake::Clock {
+public:
+    QDateTime now() const override
+    {
+        if (onRead) std::exchange(onRead, {})();
+        return current;
+    }
+    mutable std::function<void()> onRead;
+};
+}  // namespace
+
+// Another PC starts saving after the wait before the check has been read (the
+// id's earlier failures, their wait over) and before the password's own read:
+// that read given up answers nothing either. No attempt is counted and no
+// password is called wrong.
+void LoginTest::checkReadRefusedIsNoWrongPassword()
+{
+    const QString lastFail = env->clock.current.addSecs(-3600).toString(Qt::ISODate);
+    Conn().execOrThrow(QStringLiteral("INSERT INTO tvlogin_fail (loginid, failcount, lastfail) VALUES ('KIM', 4, ?)"),
+                       {lastFail});
+    SteppingClock clock;
+    clock.current = env->clock.current;
+    seam::ScopedBindings bind{[&clock] {
+        seam::Bindings b;
+        b.clock = &clock;
+        return b;
+    }()};
+    FrmLogin* w = openLogin();
+    QPointer<FrmLogin> guard(w);
+    w->txtUser()->setText(QStringLiteral("KIM"));
+    w->txtPass()->setText(QStringLiteral("s3cret"));
+    std::optional<OtherPcLock> other;
+    bool lockedAfterWait = false;
+    clock.onRead = [&] {
+        other.emplace(kTestDBPassword);
+        lockedAfterWait = other->held();
+    };
+    // The other PC is done by the time the wait is given up.
+    env->messages.onShow = [&](const fake::ShownMessage&) { other.reset(); };
+    env->messages.answer(seam::kResCancel);
+    QTest::mouseClick(w->btnLogin(), Qt::LeftButton);
+    env->messages.onShow = nullptr;
+    QVERIFY(lockedAfterWait);
+    QCOMPARE(env->messages.shown.size(), 2);
+    QCOMPARE(env->messages.shown.first().text, DbBusyQuestion(true));
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.")));
+    QCOMPARE(w->tryCount(), 0);
+    QVERIFY(!w->loginOK());
+    QVERIFY(guard && w->isVisible());
+    QVERIFY(!env->messages.saw(QStringLiteral("유저명과 암호가 일치하지 않습니다.")));
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT group_concat(loginid || ' ' || failcount || ' ' || lastfail) FROM tvlogin_fail"))
+                 .toString(),
+             QStringLiteral("KIM 4 ") + lastFail);
+    w->close();
 }
 
 // The window opening while another PC saves: a password that could not be

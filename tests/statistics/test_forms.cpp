@@ -12,6 +12,7 @@
 #include "spreadsheet.h"
 #include "statisticsforms.h"
 #include "statreport.h"
+#include "textentry.h"
 #include "zntext.h"
 
 #include <QComboBox>
@@ -84,10 +85,14 @@ private slots:
     void sortKeepsTotalLast_data();
     void sortKeepsTotalLast();
     void yearBox();
+    void yearBoxRefusedDropLeavesSource_data();
+    void yearBoxRefusedDropLeavesSource();
     void analysis1();
     void analysis2();
     void overview();
     void bandBoxRebuildsItsGrid();
+    void refusedBandChangeKeepsNoFigures_data();
+    void refusedBandChangeKeepsNoFigures();
     void printedSummary_data();
     void printedSummary();
     void fixedWindows_data();
@@ -239,6 +244,31 @@ void TestForms::yearBox()
     QCOMPARE(f.spList->maxRows(), 0);
 }
 
+void TestForms::yearBoxRefusedDropLeavesSource_data()
+{
+    QTest::addColumn<QString>("dragged");
+    QTest::newRow("letters") << QStringLiteral("abcd");
+    QTest::newRow("a fifth digit") << QStringLiteral("7");
+    QTest::newRow("a second year") << QStringLiteral("2025");
+}
+
+// A text from another box let go on 사고분석's year box, which takes none of
+// it: the drop is refused, so the box it was dragged from keeps it (its drag
+// is told no move happened), and the year stays.
+void TestForms::yearBoxRefusedDropLeavesSource()
+{
+    QFETCH(QString, dragged);
+    FR72030 f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QLineEdit* year = f.cmbYear->lineEdit();
+    year->setFocus();
+    QCOMPARE(year->text(), QStringLiteral("2026"));
+    QCOMPARE(int(testkeys::dropAsMove(year, dragged)), int(Qt::IgnoreAction));
+    QCOMPARE(year->text(), QStringLiteral("2026"));
+}
+
 void TestForms::analysis1()
 {
     FR72030 f;
@@ -352,6 +382,66 @@ void TestForms::bandBoxRebuildsItsGrid()
     f.htField[4]->setFocus();
     QCOMPARE(headers(f.spGrid[4]).section(QLatin1Char(','), 0, 0), QStringLiteral("1~3년"));
     QCOMPARE(f.spGrid[3]->text(1, 1), QStringLiteral("99"));
+    f.hide();
+}
+
+void TestForms::refusedBandChangeKeepsNoFigures_data()
+{
+    QTest::addColumn<int>("box");   // the band box changed
+    QTest::addColumn<int>("grid");  // the grid of its bands
+    QTest::newRow("age from") << 0 << 2;
+    QTest::newRow("age step") << 2 << 2;
+    QTest::newRow("service from") << 3 << 4;
+    QTest::newRow("service step") << 5 << 4;
+}
+
+// Another PC holds the database when a band box is left changed: the wait
+// given up, the band grid shows no figure of the old bands as if they were
+// the new ones'; the other grids keep theirs.
+void TestForms::refusedBandChangeKeepsNoFigures()
+{
+    QFETCH(int, box);
+    QFETCH(int, grid);
+    FR71005 f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // The counts a grid shows ("0" and the blank stand for none).
+    const auto figures = [](const grid::SpreadGrid* g) {
+        QStringList all;
+        for (int r = 1; r <= g->maxRows(); ++r)
+            for (int c = 1; c <= g->maxCols(); ++c)
+                if (const QString t = g->text(c, r); !t.isEmpty() && t != QLatin1String("0"))
+                    all << QString::number(r) + QLatin1Char(',') + QString::number(c) + QLatin1Char('=') + t;
+        return all.join(QLatin1Char(' '));
+    };
+    QStringList before;
+    for (const grid::SpreadGrid* g : f.spGrid) before << figures(g);
+    QVERIFY(!before[grid].isEmpty());
+    f.htField[box]->setFocus();
+    QWidget* typing = QApplication::focusWidget();
+    QVERIFY(typing && f.htField[box]->isAncestorOf(typing));
+    QTest::keyClick(typing, Qt::Key_End);
+    QTest::keyClick(typing, Qt::Key_Backspace);
+    QTest::keyClick(typing, Qt::Key_Backspace);
+    QTest::keyClicks(typing, QStringLiteral("5"));
+    env->messages.shown.clear();
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        env->messages.answer(seam::kResCancel);
+        QTest::keyClick(typing, Qt::Key_Tab);
+    }
+    QVERIFY(!typing->hasFocus());
+    QCOMPARE(env->messages.shown.size(), 2);
+    QCOMPARE(env->messages.shown.first().text, DbBusyQuestion(true));
+    QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.")));
+    for (int i = 0; i < 5; ++i) {
+        if (i == grid)
+            QVERIFY2(figures(f.spGrid[i]).isEmpty(), qPrintable(figures(f.spGrid[i])));
+        else
+            QCOMPARE(figures(f.spGrid[i]), before[i]);
+    }
     f.hide();
 }
 
