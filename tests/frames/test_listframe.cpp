@@ -74,6 +74,7 @@ private slots:
     void refreshWaitsBoxAfter();
     void failedRefreshFindsNothing_data();
     void failedRefreshFindsNothing();
+    void unreadCountShowsNone();
 
 private:
     TestEnv* env = nullptr;
@@ -168,6 +169,25 @@ void TestListFrame::failedRefreshFindsNothing()
     f.Refresh_Sheet();
     QVERIFY(env->notice.shown.isEmpty());
     QCOMPARE(env->messages.shown.size(), busy ? 4 : 2);
+}
+
+// A count that could not be read (after an add or a delete) shows none, not
+// the figure before it; the next refresh that reads the rows counts again.
+void TestListFrame::unreadCountShowsNone()
+{
+    ProbeList f(false, true);
+    f.keys = {QStringLiteral("a")};
+    f.ShowRecCount();
+    const QString all = QString::number(dbfix::count(QStringLiteral("tvoffice")));
+    QCOMPARE(f.lblRecCount->text(), all);
+    dbfix::exec(QStringLiteral("ALTER TABLE tvoffice RENAME TO tvoffice_gone"));
+    f.ShowRecCount();
+    QVERIFY(env->messages.saw(QStringLiteral("in procedure ShowRecCount of Form")));
+    QCOMPARE(f.lblRecCount->text(), QString());
+    dbfix::exec(QStringLiteral("ALTER TABLE tvoffice_gone RENAME TO tvoffice"));
+    QTest::keyClick(&f, Qt::Key_F5);
+    QCOMPARE(f.spList->maxRows(), 1);
+    QCOMPARE(f.lblRecCount->text(), all);
 }
 
 QTEST_MAIN(TestListFrame)
