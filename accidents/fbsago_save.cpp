@@ -15,6 +15,7 @@
 #include "seams.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
+#include "textutil.h"
 #include "ucfindbox.h"
 #include "waitcursor.h"
 #include "znbase.h"
@@ -451,7 +452,11 @@ void FBSaGo_save::openPerson(int mode, const QString& param)
     FBSaGo_subPeople dlg(this);
     if (!dlg.SetFormMode(mode, this, param)) return;
     if (mode == fmNew) {
-        dlg.cmbField(0)->setCurrentIndex(cmb_[0]->currentIndex());
+        // The accident's report kind; one kept as stored ("9 ??") is the person's too.
+        if (cmb_[0]->currentIndex() < dlg.cmbField(0)->count())
+            dlg.cmbField(0)->setCurrentIndex(cmb_[0]->currentIndex());
+        else
+            ShowStoredCode(dlg.cmbField(0), GetFirstWord(cmb_[0]->currentText()));
         dlg.cmbField(1)->setCurrentIndex(cmb_[1]->currentIndex() == 0 ? 1 : 0);
         dlg.chkContinueAdd->setVisible(true);
         dlg.chkContinueAdd->setChecked(true);

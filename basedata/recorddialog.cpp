@@ -68,13 +68,6 @@ void showRequired(QWidget* ctl, const QString& caption)
     if (ctl && ctl->isEnabled() && ctl->isVisible()) ctl->setFocus();
 }
 
-// A fixed list's position from a stored number; one outside the list cannot be shown.
-void setListPosition(QComboBox* cmb, qint64 pos)
-{
-    if (pos < -1 || pos >= cmb->count()) throw DbError(380, QStringLiteral("Invalid property value"));
-    cmb->setCurrentIndex(int(pos));
-}
-
 // Adds "<value> ??" ("??" for an empty one) for a stored value missing from
 // the list and selects it; the value itself rides along so that a save
 // writes it back unchanged.
@@ -83,6 +76,34 @@ void showKept(QComboBox* cmb, const QString& value, const QVariant& data = {})
     cmb->addItem(value.isEmpty() ? QStringLiteral("??") : value + QStringLiteral(" ??"), data);
     cmb->setItemData(cmb->count() - 1, value, kKeptRole);
     cmb->setCurrentIndex(cmb->count() - 1);
+}
+
+// The stored figure's own text where a box of that many places would round
+// it ("" where they show it whole): 12.345 in a box without decimals.
+QString finerFigureText(const QVariant& stored, int decimals)
+{
+    QString t;
+    if (stored.typeId() == QMetaType::QString) {
+        t = stored.toString().trimmed();
+        if (!textrules::IsNumeric(t)) return {};
+    } else if (stored.typeId() == QMetaType::Double) {
+        const double v = stored.toDouble();
+        if (!std::isfinite(v)) return {};
+        t = PlainFigureText(v);
+        // Below 10^-4 the 15 digits come as an exponent: written out, without trailing zeros.
+        if (t.contains(QLatin1Char('e'))) {
+            t = QString::number(v, 'f', 15);
+            while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+            if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+        }
+    } else {
+        return {};
+    }
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot < 0) return {};
+    qsizetype places = t.size() - dot - 1;
+    while (places > 0 && t.at(dot + places) == QLatin1Char('0')) --places;
+    return places > qMax(decimals, 0) ? t : QString();
 }
 
 bool isNumber(const QVariant& v)
@@ -248,12 +269,24 @@ void RecordDialog::FinishFields()
 
 QVariant RecordDialog::FieldValue(const RecordField& f) const
 {
-    const QVariant v = controlValue(f);
     // What the load showed otherwise than stored is written back as stored
     // until the user changes the control.
+    if (KeepsStored(f)) return kept_.value(f.control).stored;
+    return controlValue(f);
+}
+
+bool RecordDialog::KeepsStored(const RecordField& f) const
+{
     const auto k = kept_.constFind(f.control);
-    if (k != kept_.constEnd() && v == k->shown) return k->stored;
-    return v;
+    return k != kept_.constEnd() && shownState(f) == k->shown;
+}
+
+QVariant RecordDialog::shownState(const RecordField& f) const
+{
+    // A number box's text: a figure typed over a finer stored one is a
+    // change even where it rounds to the same whole number.
+    if (f.kind == RecordField::fkNumber) return qobject_cast<ZnText*>(f.control)->txtBox()->text();
+    return controlValue(f);
 }
 
 QVariant RecordDialog::controlValue(const RecordField& f) const
@@ -299,8 +332,7 @@ void RecordDialog::ShowFieldValue(const RecordField& f, const QVariant& stored)
     showValue(f, stored);
     // A value the control cannot give back as it is (an empty or odd list
     // position, a NULL, more decimals than the box shows) is kept for the save.
-    const QVariant shown = controlValue(f);
-    if (!givesStored(stored, shown)) kept_.insert(f.control, {stored, shown});
+    if (!givesStored(stored, controlValue(f))) kept_.insert(f.control, {stored, shownState(f)});
 }
 
 void RecordDialog::showValue(const RecordField& f, const QVariant& stored)
@@ -309,8 +341,13 @@ void RecordDialog::showValue(const RecordField& f, const QVariant& stored)
     case RecordField::fkText: qobject_cast<ZnText*>(f.control)->SetText(stored.toString()); return;
     case RecordField::fkNumber: {
         // Shown as stored, whatever its size: a save refuses it past the range.
-        qobject_cast<ZnText*>(f.control)->SetText(
-            f.decimals > 0 ? QString::number(stored.toDouble(), 'f', f.decimals) : WholeFigureText(stored));
+        // A figure finer than the box's places shows them all, unrounded.
+        auto* box = qobject_cast<ZnText*>(f.control);
+        if (const QString fine = finerFigureText(stored, f.decimals); !fine.isEmpty()) {
+            box->ShowStoredFigure(fine);
+            return;
+        }
+        box->SetText(f.decimals > 0 ? QString::number(stored.toDouble(), 'f', f.decimals) : WholeFigureText(stored));
         return;
     }
     case RecordField::fkDate: qobject_cast<ZnDate*>(f.control)->ShowStored(stored.toString()); return;
@@ -320,15 +357,15 @@ void RecordDialog::showValue(const RecordField& f, const QVariant& stored)
         const QString t = stored.toString().trimmed();
         bool number = false;
         const qint64 n = t.toLongLong(&number);
+        const qint64 pos = f.kind == RecordField::fkListPos1 ? n - 1 : n;
         // Nothing stored (or 0 for a list counted from 1) shows no item; a
-        // text that is no position at all shows as it stands.
-        if (t.isEmpty()) {
-            setListPosition(cmb, -1);
-        } else if (!number) {
+        // number past the list or a text that is no position shows as it stands.
+        if (t.isEmpty())
+            cmb->setCurrentIndex(-1);
+        else if (number && pos >= -1 && pos < cmb->count())
+            cmb->setCurrentIndex(int(pos));
+        else
             showKept(cmb, stored.toString());
-        } else {
-            setListPosition(cmb, f.kind == RecordField::fkListPos1 ? n - 1 : n);
-        }
         return;
     }
     case RecordField::fkFirstWord: ShowStoredCode(qobject_cast<QComboBox*>(f.control), stored.toString()); return;

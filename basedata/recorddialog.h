@@ -171,9 +171,12 @@ protected:
     // The value a field gives to the statement: what was stored while the
     // control still shows what the load put there, else the control's value.
     QVariant FieldValue(const RecordField& f) const;
-    // Shows a stored value; throws DbError when the control cannot show it.
-    // A value the control cannot give back as it is (an empty code, a year
-    // without a date, an odd list position) is kept for FieldValue.
+    // Whether FieldValue gives the value as stored, its control not changed
+    // since the load showed what it could not give back.
+    bool KeepsStored(const RecordField& f) const;
+    // Shows a stored value. A value the control cannot give back as it is (an
+    // empty code, a year without a date, a position past a fixed list, a figure
+    // finer than its box) is shown as it stands and kept for FieldValue.
     void ShowFieldValue(const RecordField& f, const QVariant& stored);
 
     // ---- hooks, in the order of a load and of a save ----
@@ -262,12 +265,14 @@ private:
     void clearFieldValue(const RecordField& f);
     void showValue(const RecordField& f, const QVariant& stored);
     QVariant controlValue(const RecordField& f) const;
+    // What tells a change of the control since the load: a number box's text, else its value.
+    QVariant shownState(const RecordField& f) const;
     bool focusable(const RecordField& f) const;
     void loadFault(const DbError& e);
     bool runStatement(const QString& sql, const SqlParams& params);
     QVector<RecordField> fields_;
-    // Per control: the value stored and what the control gave right after
-    // showing it, where the two differ.
+    // Per control: the value stored and what the control showed right after
+    // it (shownState), where the control does not give the stored value back.
     struct Kept {
         QVariant stored;
         QVariant shown;

@@ -214,6 +214,27 @@ void ZnText::SetText(const QString& v)
     emit PropertyChanged(QStringLiteral("Text"));
 }
 
+void ZnText::ShowStoredFigure(const QString& figure)
+{
+    const QString t = CleanNumberText(figure);
+    if (acceptType_ != atNumber || !IsNumeric(t)) {
+        SetText(figure);
+        return;
+    }
+    {
+        // The live format of a change would round it to the box's places.
+        const QSignalBlocker quiet(box_);
+        box_->setText(RegroupNumberText(t, showSeparate_));
+        if (!box_->hasFocus()) box_->setCursorPosition(0);
+    }
+    noteSelection();
+    lastText_ = box_->text();
+    typed_ = false;  // set by code: leaving does not round it
+    bChanged_ = true;
+    emit Change();
+    emit PropertyChanged(QStringLiteral("Text"));
+}
+
 void ZnText::SetConvertCase(int v)
 {
     convertCase_ = v;

@@ -59,6 +59,9 @@ public:
     void SetForeColor(qint64 v);
     QString Text() const;
     void SetText(const QString& v);
+    // A number box: a stored figure shown as it stands, all its places kept
+    // (grouped as the box groups), where SetText rounds to DecPlace.
+    void ShowStoredFigure(const QString& figure);
     int ConvertCase() const { return convertCase_; }
     void SetConvertCase(int v);
     int AcceptType() const { return acceptType_; }

@@ -83,11 +83,15 @@ QVariant wholeNumber(const QString& text)
     return WholeFigure(t.toDouble());
 }
 
-// The value bound for a field: text as typed, numbers as whole numbers.
+// The value bound for a field: text as typed, numbers as whole numbers
+// (a kept figure as it was read).
 QVariant boundValue(const CarField& f, const CarRecord& rec)
 {
     const QString v = rec.value(f.column);
-    if (isNumeric(f.kind)) return wholeNumber(v);
+    if (isNumeric(f.kind)) {
+        const auto k = rec.kept.constFind(f.column);
+        return k != rec.kept.constEnd() ? *k : wholeNumber(v);
+    }
     return v;
 }
 

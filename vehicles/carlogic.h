@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 namespace carlogic {
@@ -47,6 +48,9 @@ const CarField* FindCarField(const QString& column);
 struct CarRecord {
     qint64 code = 0;  // delcar.code; 0 for a vehicle not stored yet
     QHash<QString, QString> values;
+    // Number columns written back as they were read, not as whole numbers:
+    // a figure finer than the dialog's box that the user left as it was.
+    QHash<QString, QVariant> kept;
 
     QString value(const QString& column) const { return values.value(column); }
     void set(const QString& column, const QString& text) { values.insert(column, text); }

@@ -223,7 +223,11 @@ carlogic::CarRecord FBCar_save::CurrentCar() const
 {
     carlogic::CarRecord rec;
     rec.code = m_nCode;
-    for (const RecordField& f : Fields()) rec.set(f.column, FieldValue(f).toString());
+    for (const RecordField& f : Fields()) {
+        const QVariant v = FieldValue(f);
+        rec.set(f.column, v.toString());
+        if (f.kind == RecordField::fkNumber && KeepsStored(f)) rec.kept.insert(f.column, v);
+    }
     return rec;
 }
 

@@ -101,6 +101,11 @@ private slots:
     void keptListValuesAndLimits();
     void storedValuesKept_data();
     void storedValuesKept();
+    void kindsPastTheirListsKept_data();
+    void kindsPastTheirListsKept();
+    void keptReportKindGoesToNewPerson();
+    void laterReadFailsOpensNothing_data();
+    void laterReadFailsOpensNothing();
     void editLoadsAndSyncs();
     void remarkLimit();
     void expenseButtonBeforeStore();
@@ -302,12 +307,14 @@ void TestForms::keptListValuesAndLimits()
     QCOMPARE(fresh.cmbField(5)->lineEdit()->maxLength(), 20);
     QCOMPARE(fresh.cmbField(3)->lineEdit()->maxLength(), 20);
     QCOMPARE(fresh.ufCar->txtName()->maxLength(), 20);
-    // A stored value the list cannot show: the dialog is left unable to save.
+    // A stored value past a fixed list: shown as it stands, the record saved with it.
     afix::exec(QStringLiteral("UPDATE tvsago_mast SET type3 = '9' WHERE mno = ?"), {mno});
-    FBSaGo_save broken;
-    QVERIFY(broken.SetFormMode(fmEdit, nullptr, QString::number(mno)));
-    QVERIFY(broken.LoadFailed());
-    QVERIFY(!broken.btnSave_Click());
+    FBSaGo_save past;
+    QVERIFY(past.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+    QVERIFY(!past.LoadFailed());
+    QCOMPARE(past.cmbField(2)->currentText(), QStringLiteral("9 ??"));
+    QVERIFY(past.btnSave_Click());
+    QCOMPARE(afix::value(QStringLiteral("SELECT type3 FROM tvsago_mast WHERE mno = ?"), {mno}), QStringLiteral("9"));
 }
 
 void TestForms::storedValuesKept_data()
@@ -321,9 +328,16 @@ void TestForms::storedValuesKept_data()
     QTest::newRow("accident: a year, empty lists, 비고 changed") << false << accident << "bigo" << "점검" << "'점검'";
     QTest::newRow("accident: the year made a date") << false << accident << "caryear" << "20180301" << "'2018-03-01'";
     QTest::newRow("accident: an empty report kind chosen") << false << accident << "type1" << "2" << "'2'";
+    const QString past = QStringLiteral("type1 = '9', type2 = '9', type3 = '9', roadtype = '9'");
+    QTest::newRow("accident: kinds past their lists, 비고 changed") << false << past << "bigo" << "점검" << "'점검'";
+    QTest::newRow("accident: a kept report kind changed") << false << past << "type1" << "2" << "'2'";
     const QString person = QStringLiteral("type1 = '', sex = '', injury = '', caryear = '1999', dmenddate = '2020'");
     QTest::newRow("person: years, empty lists, 참고사항 changed") << true << person << "bigo" << "메모" << "'메모'";
     QTest::newRow("person: an empty injury chosen") << true << person << "injury" << "중상" << "'2'";
+    const QString pastPerson = QStringLiteral("type1 = '9', type2 = '9', sex = '9', injury = '9', age = 12.5");
+    QTest::newRow("person: kinds past their lists, a finer age, 참고사항 changed")
+        << true << pastPerson << "bigo" << "메모" << "'메모'";
+    QTest::newRow("person: a kept injury changed") << true << pastPerson << "injury" << "경상" << "'1'";
 }
 
 // Saving keeps every stored value the user did not change, also where its
@@ -344,6 +358,91 @@ void TestForms::storedValuesKept()
     std::unique_ptr<RecordDialog> dlg(person ? static_cast<RecordDialog*>(new FBSaGo_subPeople)
                                              : static_cast<RecordDialog*>(new FBSaGo_save));
     storedrow::checkOneChangeSaved(*dlg, env->messages, table, where, {key}, QString::number(key), column, value, saved);
+}
+
+void TestForms::kindsPastTheirListsKept_data()
+{
+    QTest::addColumn<QString>("by");     // the list changed by key ("" none), and the key
+    QTest::addColumn<QString>("saved");  // type1, type2, type3, roadtype afterwards
+    QTest::newRow("nothing changed") << QString() << "9|9|9|9";
+    QTest::newRow("가해구분 by Up") << "cmbField_1 Up" << "9|2|9|9";
+    QTest::newRow("사고구분 by Home") << "cmbField_2 Home" << "9|9|1|9";
+    QTest::newRow("도로 by Up") << "cmbField_8 Up" << "9|9|9|2";
+}
+
+// An accident whose 신고구분, 가해구분, 사고구분 and road kind are each '9'
+// (no item of their lists) opens with no box and can be saved; each list
+// shows "9 ??" and saves 9 back unless the clerk picks another item.
+void TestForms::kindsPastTheirListsKept()
+{
+    QFETCH(QString, by);
+    QFETCH(QString, saved);
+    const qint64 mno = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"), QStringLiteral("9"),
+                                      QStringLiteral("9"), QStringLiteral("9"));
+    afix::exec(QStringLiteral("UPDATE tvsago_mast SET roadtype = '9' WHERE mno = ?"), {mno});
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+    QVERIFY(env->messages.shown.isEmpty());
+    QVERIFY(!dlg.LoadFailed());
+    QVERIFY(dlg.btnSave->isEnabled());
+    for (int i : {0, 1, 2, 8}) QCOMPARE(dlg.cmbField(i)->currentText(), QStringLiteral("9 ??"));
+    QVERIFY(showActive(&dlg));
+    if (!by.isEmpty()) {
+        const QStringList parts = by.split(QLatin1Char(' '));
+        auto* list = dlg.findChild<QComboBox*>(parts[0]);
+        QVERIFY(list);
+        list->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        press(&dlg, parts[1] == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_Home);
+    }
+    press(&dlg, Qt::Key_F2);
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(afix::value(QStringLiteral("SELECT type1 || '|' || type2 || '|' || type3 || '|' || roadtype"
+                                        " FROM tvsago_mast WHERE mno = ?"),
+                         {mno}),
+             saved);
+}
+
+// A person added to an accident whose 신고구분 is kept as stored takes that
+// value, shown as the accident shows it.
+void TestForms::keptReportKindGoesToNewPerson()
+{
+    const qint64 mno = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"), QStringLiteral("9"));
+    FBSaGo_save dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+    QString report;
+    env->modal.push([&](QDialog* d) {
+        auto* p = qobject_cast<FBSaGo_subPeople*>(d);
+        if (!p) return 0;
+        report = p->cmbField(0)->currentText();
+        return addPeople({QStringLiteral("갑")})(d);
+    });
+    dlg.btnDtlAdd_Click();
+    QCOMPARE(report, QStringLiteral("9 ??"));
+    QCOMPARE(afix::value(QStringLiteral("SELECT type1 FROM tvsago_people WHERE mno = ?"), {mno}), QStringLiteral("9"));
+}
+
+void TestForms::laterReadFailsOpensNothing_data()
+{
+    QTest::addColumn<QString>("table");  // made unreadable after the accident's own row was read
+    QTest::newRow("the persons") << QStringLiteral("tvsago_people");
+    QTest::newRow("the driver") << QStringLiteral("tvinsa_mast");
+}
+
+// The accident's own row read, a later read of its load (the driver's name
+// and details, the persons) fails: its box is shown and the dialog does not
+// open, half filled.
+void TestForms::laterReadFailsOpensNothing()
+{
+    QFETCH(QString, table);
+    const qint64 mno = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    afix::person(mno, QStringLiteral("갑"));
+    afix::exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" RENAME TO ") + table + QStringLiteral("_gone"));
+    FBSaGo_save dlg;
+    QVERIFY(!dlg.SetFormMode(fmEdit, nullptr, QString::number(mno)));
+    QVERIFY(env->messages.saw(table));
+    QCOMPARE(dlg.ShowModal(), 0);
+    QVERIFY(env->modal.opened.isEmpty());
 }
 
 void TestForms::editLoadsAndSyncs()

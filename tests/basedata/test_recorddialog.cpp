@@ -36,6 +36,9 @@ public:
         num = text(QStringLiteral("num"));
         num->SetAcceptType(ZnText::atNumber);
         num->SetDecPlace(2);
+        whole = text(QStringLiteral("whole"));
+        whole->SetAcceptType(ZnText::atNumber);
+        whole->SetShowSeparate(true);
         dt = new ZnDate(this);
         dt->setObjectName(QStringLiteral("dt"));
         dt->SetAllowEmpty(true);
@@ -57,6 +60,7 @@ public:
         AddField(QStringLiteral("id"), id, F::fkNumber, 3).Required(QStringLiteral("번호")).Flags(F::ffKey);
         AddField(QStringLiteral("txt"), txt, F::fkText, 10).Required(QStringLiteral("이름"));
         AddField(QStringLiteral("num"), num, F::fkNumber).Decimals(2);
+        AddField(QStringLiteral("whole"), whole, F::fkNumber);
         AddField(QStringLiteral("dt"), dt, F::fkDate);
         AddField(QStringLiteral("pos1"), pos1, F::fkListPos1);
         AddField(QStringLiteral("pos1t"), pos1t, F::fkListPos1).Flags(F::ffAsText);
@@ -80,6 +84,7 @@ public:
     ZnText* id;
     ZnText* txt;
     ZnText* num;
+    ZnText* whole;
     ZnDate* dt;
     QComboBox* pos1;
     QComboBox* pos1t;
@@ -95,7 +100,7 @@ public:
     {
         for (const RecordField& f : Fields()) {
             if (f.column != column) continue;
-            if (auto* t = qobject_cast<ZnText*>(f.control)) return t->Text();
+            if (auto* t = qobject_cast<ZnText*>(f.control)) return t->txtBox()->text();
             if (auto* d = qobject_cast<ZnDate*>(f.control)) return d->Text();
             if (auto* c = qobject_cast<QComboBox*>(f.control)) return c->currentText();
             if (auto* m = qobject_cast<QPlainTextEdit*>(f.control)) return m->toPlainText();
@@ -103,6 +108,9 @@ public:
         }
         return QStringLiteral("<none>");
     }
+    // A statement run after the record's own row was read, as a dialog reads
+    // the record's detail rows ("": none).
+    QString laterRead;
     // The field whose control holds the focus widget.
     QString focusedColumn() const
     {
@@ -114,6 +122,12 @@ public:
 
 protected:
     QVariant KeyFromParam(const QString& param) const override { return param.toLongLong(); }
+    void AfterLoad(const Recordset&) override
+    {
+        if (laterRead.isEmpty()) return;
+        Recordset rows;
+        OpenRecordset(rows, laterRead);
+    }
 
 private:
     ZnText* text(const QString& name)
@@ -135,6 +149,7 @@ void createSampleTable()
 {
     fixture::exec(QStringLiteral(
         "CREATE TABLE tvsample (id INTEGER PRIMARY KEY, txt TEXT NOT NULL DEFAULT '', num REAL NOT NULL DEFAULT 0,"
+        " whole REAL NOT NULL DEFAULT 0,"
         " dt TEXT NOT NULL DEFAULT '', pos1 INTEGER NOT NULL DEFAULT 0, pos1t TEXT NOT NULL DEFAULT '',"
         " pos INTEGER NOT NULL DEFAULT 0, fw TEXT NOT NULL DEFAULT '', cname TEXT NOT NULL DEFAULT '',"
         " office INTEGER NOT NULL DEFAULT 0, memo TEXT NOT NULL DEFAULT '', flag INTEGER NOT NULL DEFAULT 0)"));
@@ -171,6 +186,8 @@ private slots:
     void kindRoundTrip();
     void keptValueChanged_data();
     void keptValueChanged();
+    void keptValueChangedByHand_data();
+    void keptValueChangedByHand();
     void addWritesEveryKind();
     void requiredInTableOrder();
     void failedLoadSavesNothing_data();
@@ -240,8 +257,20 @@ void TestRecordDialog::kindRoundTrip_data()
                                         << QStringLiteral("2020");
     QTest::newRow("date, written otherwise") << "dt" << QVariant(QStringLiteral("2024/3/5"))
                                              << QStringLiteral("2024-03-05") << QStringLiteral("2024/3/5");
-    QTest::newRow("number, more decimals than shown") << "num" << QVariant(1234.567) << QStringLiteral("1234.57")
+    QTest::newRow("number, more decimals than shown") << "num" << QVariant(1234.567) << QStringLiteral("1234.567")
                                                       << QStringLiteral("1234.567");
+    QTest::newRow("whole number, a finer figure") << "whole" << QVariant(12.345) << QStringLiteral("12.345")
+                                                  << QStringLiteral("12.345");
+    QTest::newRow("whole number, a finer figure grouped") << "whole" << QVariant(1234567.5)
+                                                          << QStringLiteral("1,234,567.5") << QStringLiteral("1234567.5");
+    QTest::newRow("whole number, a whole figure") << "whole" << QVariant(1234567.0) << QStringLiteral("1,234,567")
+                                                  << QStringLiteral("1234567");
+    QTest::newRow("position + 1, past the list") << "pos1" << QVariant(9) << QStringLiteral("9 ??") << QStringLiteral("9");
+    QTest::newRow("position + 1, below the list") << "pos1" << QVariant(-3) << QStringLiteral("-3 ??")
+                                                  << QStringLiteral("-3");
+    QTest::newRow("position + 1 as text, past the list") << "pos1t" << QVariant(QStringLiteral("9"))
+                                                         << QStringLiteral("9 ??") << QStringLiteral("9");
+    QTest::newRow("position, past the list") << "pos" << QVariant(2) << QStringLiteral("2 ??") << QStringLiteral("2");
     QTest::newRow("flag, stored as 2") << "flag" << QVariant(2) << QStringLiteral("1") << QStringLiteral("2");
 }
 
@@ -290,6 +319,61 @@ void TestRecordDialog::keptValueChanged()
     QVERIFY(dlg.btnSave_Click());
     QCOMPARE(stored(column), saved);
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRecordDialog::keptValueChangedByHand_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");  // stored, shown as it stands
+    QTest::addColumn<QString>("keys");    // "Up", "Down", "Home" on a list; else typed into the box, then Tab
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("past the list, the item above") << "pos1" << QVariant(9) << "Up" << "3";
+    QTest::newRow("past the list, the first item") << "pos" << QVariant(2) << "Home" << "0";
+    QTest::newRow("past the list, chosen back") << "pos1t" << QVariant(QStringLiteral("9")) << "Up Down" << "9";
+    QTest::newRow("finer figure, entered and left") << "whole" << QVariant(12.345) << "" << "12.345";
+    QTest::newRow("finer figure, typed as it rounds") << "whole" << QVariant(12.345) << "12" << "12";
+    QTest::newRow("finer figure, another typed") << "whole" << QVariant(12.345) << "15" << "15";
+    QTest::newRow("more decimals, another typed") << "num" << QVariant(1234.567) << "8" << "8";
+}
+
+// A value kept as stored gives way to what the user picks by key or types
+// into its box, also where that is what the box would round it to; the kept
+// item chosen back is the stored value again.
+void TestRecordDialog::keptValueChangedByHand()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, keys);
+    QFETCH(QString, saved);
+    fixture::exec(QStringLiteral("INSERT INTO tvsample (id, txt) VALUES (1, '기존')"));
+    fixture::exec(QStringLiteral("UPDATE tvsample SET ") + column + QStringLiteral(" = ?"), {value});
+    SampleDialog dlg;
+    QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")));
+    QVERIFY(showActive(&dlg));
+    QWidget* control = nullptr;
+    for (const RecordField& f : dlg.Fields())
+        if (f.column == column) control = f.control;
+    QVERIFY(control);
+    if (auto* box = qobject_cast<ZnText*>(control)) {
+        // A click enters the box with its text selected; the typing replaces it.
+        QTest::mouseClick(box->txtBox(), Qt::LeftButton);
+        QCOMPARE(dlg.focusedColumn(), column);
+        QVERIFY(box->txtBox()->hasSelectedText());
+        QTest::keyClicks(box->txtBox(), keys);
+        press(&dlg, Qt::Key_Tab);
+    } else {
+        control->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QCOMPARE(dlg.focusedColumn(), column);
+        const QHash<QString, Qt::Key> named{{QStringLiteral("Up"), Qt::Key_Up},
+                                            {QStringLiteral("Down"), Qt::Key_Down},
+                                            {QStringLiteral("Home"), Qt::Key_Home}};
+        for (const QString& k : keys.split(QLatin1Char(' '))) press(&dlg, named.value(k));
+    }
+    press(&dlg, Qt::Key_F2);
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(stored(column), saved);
+    QCOMPARE(stored(QStringLiteral("txt")), QStringLiteral("기존"));
 }
 
 void TestRecordDialog::addWritesEveryKind()
@@ -349,44 +433,37 @@ void TestRecordDialog::requiredInTableOrder()
 void TestRecordDialog::failedLoadSavesNothing_data()
 {
     QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("laterRead");  // a statement after the record's row, as a detail read
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("stored number outside its list") << QStringLiteral("UPDATE tvsample SET pos1 = 9")
-                                                    << QStringLiteral("in procedure DispRec of Form FBSample_save") << true;
     // A record that could not be read at all is not opened, blank or half filled.
-    QTest::newRow("query fails") << QStringLiteral("ALTER TABLE tvsample RENAME TO tvsample_gone")
-                                 << QStringLiteral("tvsample") << false;
+    QTest::newRow("query fails") << QStringLiteral("ALTER TABLE tvsample RENAME TO tvsample_gone") << QString()
+                                 << QStringLiteral("tvsample");
+    // Nor one whose row was read but whose later read failed.
+    QTest::newRow("a later read fails") << QString()
+                                        << QStringLiteral("SELECT * FROM tvsample_rows") << QStringLiteral("tvsample_rows");
 }
 
 void TestRecordDialog::failedLoadSavesNothing()
 {
     QFETCH(QString, fault);
+    QFETCH(QString, laterRead);
     QFETCH(QString, message);
-    QFETCH(bool, opens);
     fixture::exec(QStringLiteral("INSERT INTO tvsample (id, txt, memo) VALUES (1, '기존', '원래')"));
-    fixture::exec(fault);
+    if (!fault.isEmpty()) fixture::exec(fault);
     SampleDialog dlg;
-    QCOMPARE(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")), opens);
+    dlg.laterRead = laterRead;
+    QVERIFY(!dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("1")));
     QVERIFY(env->messages.saw(message));
     // The load's wait is over before its box shows, and leaves no cursor.
     QVERIFY(!env->messages.anyUnderWaitCursor());
     QVERIFY(!QApplication::overrideCursor());
-    if (!opens) {
-        QCOMPARE(dlg.ShowModal(), 0);
-        QVERIFY(env->modal.opened.isEmpty());
-        QCOMPARE(GetDBValue(QStringLiteral("SELECT memo FROM tvsample_gone")).toString(), QStringLiteral("원래"));
-        return;
-    }
-    QVERIFY(dlg.LoadFailed());
-    QVERIFY(!dlg.btnSave->isEnabled());
-    dlg.memo->setPlainText(QStringLiteral("덮어쓰기"));
-    QVERIFY(!dlg.btnSave_Click());
-    QCOMPARE(env->messages.last(), QStringLiteral("자료를 불러오는 중 오류가 있어 저장할 수 없습니다."));
+    QCOMPARE(dlg.ShowModal(), 0);
+    QVERIFY(env->modal.opened.isEmpty());
     QVERIFY(env->notice.shown.isEmpty());
-    if (fixture::count(QStringLiteral("sqlite_master"), QStringLiteral("name = 'tvsample'")) == 1)
-        QCOMPARE(stored(QStringLiteral("memo")), QStringLiteral("원래"));
-    else
-        QCOMPARE(GetDBValue(QStringLiteral("SELECT memo FROM tvsample_gone")).toString(), QStringLiteral("원래"));
+    const QString table = fixture::count(QStringLiteral("sqlite_master"), QStringLiteral("name = 'tvsample'")) == 1
+                              ? QStringLiteral("tvsample")
+                              : QStringLiteral("tvsample_gone");
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT memo FROM ") + table).toString(), QStringLiteral("원래"));
 }
 
 void TestRecordDialog::missingRowFailsAtSave()

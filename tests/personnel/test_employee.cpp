@@ -132,7 +132,9 @@ private slots:
     void workplaceRequired();
     void presetAndContinuedAdds();
     void editLoadsAndSaves();
-    void storedOutOfListReported();
+    void storedOutOfListKept();
+    void schoolingKindPastTheList_data();
+    void schoolingKindPastTheList();
     void storedWorkingZeroKept();
     void storedCodesKept();
     void storedValuesKept_data();
@@ -420,19 +422,75 @@ void TestEmployee::editLoadsAndSaves()
     QVERIFY(dlg.AddedRec().isEmpty());
 }
 
-void TestEmployee::storedOutOfListReported()
+void TestEmployee::storedOutOfListKept()
 {
     pfix::employee(QStringLiteral("0001"), QStringLiteral("영"), 1, {}, QStringLiteral("working, susub"), {0, 7});
     FBInsa_save dlg;
     QVERIFY(dlg.SetFormMode(fmEdit, nullptr, QStringLiteral("0001")));
-    // working 0 shows no selection; susub 7 is outside its list: one error box, the rest loads.
+    // working 0 shows no selection; susub 7, past its list, shows as it stands;
+    // no box, and the record can be saved.
     QCOMPARE(dlg.cmbField(0)->currentIndex(), -1);
-    QVERIFY(env->messages.saw(QStringLiteral("in procedure DispRec of Form FBInsa_save")));
+    QCOMPARE(dlg.cmbField(6)->currentText(), QStringLiteral("7 ??"));
+    QVERIFY(env->messages.shown.isEmpty());
     QCOMPARE(dlg.htField(7)->Text(), QStringLiteral("영"));
-    // A record that could not be shown whole is never written back over the stored one.
-    QVERIFY(!dlg.btnSave->isEnabled());
-    QVERIFY(!dlg.btnSave_Click());
+    QVERIFY(!dlg.LoadFailed());
+    QVERIFY(dlg.btnSave->isEnabled());
+    QVERIFY(dlg.btnSave_Click());
     QCOMPARE(pfix::value(QStringLiteral("SELECT working || '/' || susub FROM tvinsa_mast")), QStringLiteral("0/7"));
+}
+
+void TestEmployee::schoolingKindPastTheList_data()
+{
+    QTest::addColumn<QString>("column");  // the one field changed by hand
+    QTest::addColumn<QString>("saved");   // that column afterwards, as quote() gives it
+    QTest::newRow("학교명 typed") << "schoolname" << "'Hanbit'";
+    QTest::newRow("구분 chosen by key") << "kind" << "7";
+}
+
+// A schooling row of kind 9 (no item of the list) opens from the register
+// whole and editable, its kind shown as stored; it is saved back as 9 unless
+// the clerk picks another kind.
+void TestEmployee::schoolingKindPastTheList()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, saved);
+    pfix::employee(QStringLiteral("0001"), QStringLiteral("가람"));
+    const qint64 seq = dbfix::insert(QStringLiteral("tvinsa_school"),
+                                     QStringLiteral("ucode, kind, schoolname, indate, outdate, sojeji, grad"),
+                                     {QStringLiteral("0001"), 9, QStringLiteral("한빛고"), QStringLiteral("1999-03-02"),
+                                      QStringLiteral("2002-02-15"), QStringLiteral("서울"), QStringLiteral("N")});
+    const auto before = dbfix::row(QStringLiteral("tvinsa_school"), QStringLiteral("seq = ?"), {seq});
+    FBInsa_admin f;
+    f.SelectTab(idSchool);
+    QCOMPARE(f.spDetail[idSchool]->maxRows(), 1);
+    f.spDetail[idSchool]->setActiveCell(1, 1);
+    QStringList shown;
+    bool editable = false;
+    env->modal.push([&](QDialog* dlg) {
+        auto* d = qobject_cast<InsaDetailDialog*>(dlg);
+        shown << d->cmbField(0)->currentText() << d->htField(0)->Text() << d->hdField(0)->Text()
+              << d->hdField(1)->Text() << d->htField(2)->Text() << d->cmbField(1)->currentText();
+        editable = d->btnSave->isEnabled() && !d->LoadFailed();
+        if (!showActive(d)) return 0;
+        // The dialog opens in 구분; 학교명 is the next field.
+        if (column == QLatin1String("kind")) {
+            press(d, Qt::Key_Up);
+        } else {
+            press(d, Qt::Key_Tab);
+            type(d, QStringLiteral("Hanbit"));
+        }
+        press(d, Qt::Key_F2);
+        d->hide();
+        return 1;
+    });
+    f.btnDtlEdit_Click();
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(shown, (QStringList{QStringLiteral("9 ??"), QStringLiteral("한빛고"), QStringLiteral("1999-03-02"),
+                                 QStringLiteral("2002-02-15"), QStringLiteral("서울"), QStringLiteral("N")}));
+    QVERIFY(editable);
+    const auto after = dbfix::row(QStringLiteral("tvinsa_school"), QStringLiteral("seq = ?"), {seq});
+    QCOMPARE(dbfix::changedColumns(before, after, {column}), QStringList());
+    QCOMPARE(after.value(column), saved);
 }
 
 void TestEmployee::storedWorkingZeroKept()

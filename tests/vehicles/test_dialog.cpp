@@ -27,7 +27,9 @@
 #include <QGuiApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <functional>
 
 namespace {
@@ -84,6 +86,8 @@ private slots:
     void keptListValues();
     void storedValuesKept_data();
     void storedValuesKept();
+    void finerRatesKept_data();
+    void finerRatesKept();
     void limitsAreColumnLengths();
     void continuedEntryKeepsDatesAndWorkplace();
     void lookupOffersNewVehicle();
@@ -419,6 +423,8 @@ void TestCarDialog::storedValuesKept_data()
     const QString years = QStringLiteral("carmakeyear = '2020', i1date1 = '2019', dg1date2 = '2021.3', cargroup = ''");
     QTest::newRow("years without a date, 차대번호 changed") << years << "carserial" << "KMJ123" << "'KMJ123'";
     QTest::newRow("a year made a date") << years << "carmakeyear" << "20200115" << "'2020-01-15'";
+    QTest::newRow("rates finer than their boxes, 차대번호 changed")
+        << "dg1pct = 12.345, dmpct = 7.5, dg2money = 1500.25" << "carserial" << "KMJ123" << "'KMJ123'";
 }
 
 // Saving keeps every stored value the user did not change, also where its
@@ -433,6 +439,45 @@ void TestCarDialog::storedValuesKept()
     FBCar_save d;
     storedrow::checkOneChangeSaved(d, env->messages, QStringLiteral("delcar"), QStringLiteral("code = ?"), {k1},
                                    QString::number(k1), column, value, saved);
+}
+
+void TestCarDialog::finerRatesKept_data()
+{
+    QTest::addColumn<int>("box");        // the box typed into (0: none)
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");  // dg1pct and dmpct afterwards, as quote() gives them
+    QTest::newRow("nothing typed") << 0 << QString() << "12.345|7.5";
+    QTest::newRow("대인공제(1) typed as it rounds") << 11 << "12" << "12.0|7.5";
+    QTest::newRow("대물공제 typed") << 13 << "9" << "12.345|9.0";
+}
+
+// Rates stored finer than the whole-number boxes show every place as stored
+// and are saved back so; a figure typed over one is saved as typed.
+void TestCarDialog::finerRatesKept()
+{
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    dbfix::exec(QStringLiteral("UPDATE delcar SET dg1pct = 12.345, dmpct = 7.5 WHERE code = ?"), {k1});
+    FBCar_save d;
+    QVERIFY(d.SetFormMode(fmEdit, nullptr, QString::number(k1)));
+    QCOMPARE(d.htField(11)->txtBox()->text(), QStringLiteral("12.345"));
+    QCOMPARE(d.htField(13)->txtBox()->text(), QStringLiteral("7.5"));
+    QVERIFY(d.btnSave->isEnabled());
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    if (box > 0) {
+        // A click enters the box with its figure selected; the typing replaces it.
+        QLineEdit* edit = d.htField(box)->txtBox();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, typed);
+    }
+    QTest::keyClick(d.focusWidget(), Qt::Key_F2);
+    QVERIFY(env->messages.shown.isEmpty());
+    const auto row = dbfix::row(QStringLiteral("delcar"), QStringLiteral("code = ?"), {k1});
+    QCOMPARE(row.value(QStringLiteral("dg1pct")) + QLatin1Char('|') + row.value(QStringLiteral("dmpct")), saved);
 }
 
 void TestCarDialog::limitsAreColumnLengths()
