@@ -1,10 +1,10 @@
 // What the program takes before any widget does: the application-wide
 // filters that see a key, a click, a wheel turn first (Enter on a button,
-// Tab in a shown list, a click while a syllable composes, the wheel over a
-// box without the keyboard) and the guards set on single widgets (Enter as
-// Tab in a form, a drop a box refuses, a child window's focus and first
-// click). A reader looking for where such an event is handled first finds
-// it here.
+// the keys of a shown list, a click while a syllable composes, the wheel
+// over a box without the keyboard) and the guards set on single widgets
+// (Enter as Tab in a form, a drop a box refuses, a child window's focus and
+// first click). A reader looking for where such an event is handled first
+// finds it here.
 #include "inputfirst.h"
 
 #include "formhelpers.h"
@@ -178,6 +178,68 @@ private:
             if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget()); sub && sub->widget() == p) return p;
         }
         return nullptr;
+    }
+};
+
+// Keys a shown drop-down list uses itself: moving through its items, taking
+// or dropping one (plain F4 and Alt+Up/Down close it), typing to find one,
+// and the modifier keys alone.
+bool listKeepsKey(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    case Qt::Key_F4:
+        return mods == Qt::NoModifier;
+    default:
+        break;
+    }
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) return false;
+    return !(mods & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// A drop-down box's shown list is a window of its own: a key pressed there
+// reaches neither the box nor its form (F4 with Shift or Ctrl only closes
+// the list, F2 or F5 is lost). So the list keeps its own keys; any other key
+// closes it, the box keeping the item it held (the clerk chose none), and
+// goes to the box as with the list closed: the form's keys, a button's
+// access key and the main window's act alike either way. Closed while the
+// shortcut check asks, the list leaves the window's shortcuts to match.
+class ShownListKeysFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !watched->isWidgetType()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QComboBox* box = ListBoxOf(static_cast<QWidget*>(watched));
+        if (!box || listKeepsKey(key)) return false;
+        // hidePopup leaves the box's item as it was; a key in the list may take the highlighted one.
+        if (box->view()->isVisible()) box->hidePopup();
+        QKeyEvent again(type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(box, &again);
+        event->setAccepted(type == QEvent::KeyPress || again.isAccepted());
+        return true;
     }
 };
 
@@ -395,12 +457,14 @@ void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }
 void InstallComposeOnClick() { installAppFilter<ComposeClickFilter>(); }
 void InstallWheelNeedsFocus() { installAppFilter<WheelNeedsFocusFilter>(); }
 void InstallFormKeysFirst() { installAppFilter<FormKeysFirstFilter>(); }
+void InstallShownListKeys() { installAppFilter<ShownListKeysFilter>(); }
 // Every program and test that links the shell gets the same dialog keys, clicks and wheel.
 Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
 Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
 Q_COREAPP_STARTUP_FUNCTION(InstallComposeOnClick)
 Q_COREAPP_STARTUP_FUNCTION(InstallWheelNeedsFocus)
 Q_COREAPP_STARTUP_FUNCTION(InstallFormKeysFirst)
+Q_COREAPP_STARTUP_FUNCTION(InstallShownListKeys)
 
 void InstallEnterAsTab(QWidget* form)
 {

@@ -37,6 +37,12 @@ void InstallWheelNeedsFocus();
 // its list on F4 or Alt+Down only when the form has no action for the key.
 // A grid's drop-down cells keep their keys.
 void InstallFormKeysFirst();
+// A drop-down box's shown list (a dialog's, a child window's, a grid cell's)
+// keeps only its own keys: arrows, PgUp/PgDn, Home/End, Enter, Escape, Tab,
+// plain F4, typed letters without Ctrl or Alt, modifiers alone. Any other key
+// closes the list without taking the highlighted item and goes to the box as
+// with the list closed, so a form's keys act alike with the list shown.
+void InstallShownListKeys();
 // The drop-down box whose shown list w lies in (the list is a window of its
 // own, outside the box's window); none when w is elsewhere.
 QComboBox* ListBoxOf(QWidget* w);

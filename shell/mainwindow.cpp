@@ -16,7 +16,6 @@
 #include "toolcommands.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -418,41 +417,6 @@ bool hasMnemonic(const QString& text, const QKeySequence& key)
     return !text.isEmpty() && QKeySequence::mnemonic(text) == key;
 }
 
-// Keys a shown drop-down list uses itself: moving through its items, taking
-// or dropping one (F4 and Alt+Up/Down close it), typing to find one, and the
-// modifier keys alone.
-bool listKeepsKey(const QKeyEvent* e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    switch (e->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-        return true;
-    case Qt::Key_F4:
-        return mods == Qt::NoModifier;
-    default:
-        break;
-    }
-    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) return false;
-    return !(mods & (Qt::ControlModifier | Qt::AltModifier));
-}
-
 // The window of the area (its form, the sub-window's widget) that w lies inside, below it.
 QWidget* formAbove(QWidget* w)
 {
@@ -580,20 +544,8 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    // A drop-down box of a child shows its list (a search box whenever it has
-    // the focus): the list keeps the keys it uses; any other key closes it and
-    // goes to the box as with the list closed, so that the form's keys, a
-    // button's access key and the menu bar's act the same. Closed while the
-    // shortcut check asks, the list leaves the child's shortcuts to match.
-    if (QComboBox* box = ListBoxOf(w); box && area_->isAncestorOf(box)) {
-        if (listKeepsKey(key)) return QMainWindow::eventFilter(watched, event);
-        if (box->view()->isVisible()) box->hidePopup();
-        QKeyEvent again(type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
-        QApplication::sendEvent(box, &again);
-        event->setAccepted(type == QEvent::KeyPress || again.isAccepted());
-        return true;
-    }
+    // A key of a drop-down's shown list that is not the list's own comes here
+    // again from the box (InstallShownListKeys), the list closed.
     if (!area_->isAncestorOf(w)) return QMainWindow::eventFilter(watched, event);
     const bool ctrlF4 = isCtrlF4(key);
     // A child window's keys come before the main window's shortcuts: where the

@@ -150,6 +150,30 @@ protected:
         if (!listparts::HandleListKey(e, a)) QWidget::keyPressEvent(e);
     }
 };
+// Shows the form a key test runs in: the accident dialog on accident mno
+// (one person on it), a new vehicle, or a menu's child window.
+void openKeysForm(const QString& form, qint64 mno, std::unique_ptr<RecordDialog>& dialog, QWidget*& w)
+{
+    if (form == QLatin1String("FBSaGo_save")) {
+        auto* d = new FBSaGo_save;
+        dialog.reset(d);
+        QVERIFY(d->SetFormMode(fmEdit, nullptr, QString::number(mno)));
+        QCOMPARE(d->spList->maxRows(), 1);
+    } else if (form == QLatin1String("FBCar_save")) {
+        dialog.reset(new FBCar_save);
+        QVERIFY(dialog->SetFormMode(fmNew, nullptr, {}));
+    } else {
+        QCOMPARE(OpenMenuForm(form), 1);
+        settle();
+        w = FindOpenForm(form);
+    }
+    if (dialog) {
+        w = dialog.get();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    }
+    QVERIFY(w);
+}
 }  // namespace
 
 class TestFormKeys : public QObject {
@@ -171,6 +195,8 @@ private slots:
     void registerKeysInAnyShiftState();
     void formKeysBeforeDropDowns_data();
     void formKeysBeforeDropDowns();
+    void formKeysOverAShownList_data();
+    void formKeysOverAShownList();
 };
 
 void TestFormKeys::keys_data()
@@ -601,25 +627,8 @@ void TestFormKeys::formKeysBeforeDropDowns()
     dbfix::exec(QStringLiteral("INSERT INTO tvsago_people (mno, name, type1, type2) VALUES (?, '박영수', '1', '2')"), {mno});
     std::unique_ptr<RecordDialog> dialog;
     QWidget* w = nullptr;
-    if (form == QLatin1String("FBSaGo_save")) {
-        auto* d = new FBSaGo_save;
-        dialog.reset(d);
-        QVERIFY(d->SetFormMode(fmEdit, nullptr, QString::number(mno)));
-        QCOMPARE(d->spList->maxRows(), 1);
-    } else if (form == QLatin1String("FBCar_save")) {
-        dialog.reset(new FBCar_save);
-        QVERIFY(dialog->SetFormMode(fmNew, nullptr, {}));
-    } else {
-        QCOMPARE(OpenMenuForm(form), 1);
-        settle();
-        w = FindOpenForm(form);
-    }
-    if (dialog) {
-        w = dialog.get();
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    }
-    QVERIFY(w);
+    openKeysForm(form, mno, dialog, w);
+    if (QTest::currentTestFailed()) return;
     focusOn(w, focus);
     // A search list opens on entry: Escape closes it, the keyboard staying there.
     if (ListBoxOf(QApplication::focusWidget())) pressWhereFocused(w, Qt::Key_Escape, Qt::NoModifier);
@@ -642,6 +651,90 @@ void TestFormKeys::formKeysBeforeDropDowns()
     if (form == QLatin1String("FBSaGo_save"))
         seen << QStringLiteral("persons: ") + QString::number(dbfix::count(QStringLiteral("tvsago_people"), QStringLiteral("mno = ?"), {mno}));
     QCOMPARE(seen.join(QStringLiteral(" | ")), outcome);
+    if (dialog) dialog->close();
+    settle();
+}
+
+void TestFormKeys::formKeysOverAShownList_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("focus");  // a drop-down box's name or tool tip
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<bool>("keeps");     // the box keeps its item, whatever was highlighted
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const QString askDelete = QStringLiteral("box: 선택된 자료를 정말로 삭제 하시겠습니까?");
+    // The accident dialog's F4 in any shift state deletes the selected
+    // person, F2 saves the accident as the boxes hold it.
+    const QString report = QStringLiteral("cmbField_0");
+    QTest::newRow("accident Shift+F4") << "FBSaGo_save" << report << int(Qt::Key_F4) << shift
+                                       << askDelete + QStringLiteral(" | persons: 0 | type1: 2") << true;
+    QTest::newRow("accident Ctrl+F4") << "FBSaGo_save" << report << int(Qt::Key_F4) << ctrl
+                                      << askDelete + QStringLiteral(" | persons: 0 | type1: 2") << true;
+    QTest::newRow("accident F2") << "FBSaGo_save" << report << int(Qt::Key_F2) << none
+                                 << QStringLiteral("saved | persons: 1 | type1: 2") << true;
+    // Plain F4 is the shown list's own: it closes the list (whether it takes
+    // the highlighted item is the list's own too).
+    QTest::newRow("accident F4") << "FBSaGo_save" << report << int(Qt::Key_F4) << none
+                                 << QStringLiteral("persons: 1 | type1: 2") << false;
+    // A child window: 인사정보 등록's match-mode list.
+    const QString matchMode = QStringLiteral("검색연산(Ctrl+F3)");
+    QTest::newRow("employees Shift+F4") << "FBInsa_admin" << matchMode << int(Qt::Key_F4) << shift << askDelete << true;
+    QTest::newRow("employees F4") << "FBInsa_admin" << matchMode << int(Qt::Key_F4) << none << QString() << false;
+}
+
+// With a drop-down's list shown and another item highlighted in it, a key the
+// form's key table gives an action closes the list and runs that action, in a
+// dialog as in a child window; the box keeps the item it held, whatever was
+// highlighted.
+void TestFormKeys::formKeysOverAShownList()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, outcome);
+    QFETCH(bool, keeps);
+    TestEnv env;
+    MainWithForms m(env);
+    QVERIFY(QTest::qWaitForWindowActive(m.main));
+    const qint64 mno = dbfix::value(QStringLiteral("SELECT mno FROM tvsago_mast")).toLongLong();
+    dbfix::exec(QStringLiteral("UPDATE tvsago_mast SET type1 = '2' WHERE mno = ?"), {mno});
+    dbfix::exec(QStringLiteral("INSERT INTO tvsago_people (mno, name, type1, type2) VALUES (?, '박영수', '1', '2')"), {mno});
+    std::unique_ptr<RecordDialog> dialog;
+    QWidget* w = nullptr;
+    openKeysForm(form, mno, dialog, w);
+    if (QTest::currentTestFailed()) return;
+    focusOn(w, focus);
+    // A search list opens on entry: Escape closes it, the keyboard staying there.
+    if (ListBoxOf(QApplication::focusWidget())) pressWhereFocused(w, Qt::Key_Escape, Qt::NoModifier);
+    QPointer<QComboBox> box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(box && w->isAncestorOf(box));
+    const int held = box->currentIndex();
+    QVERIFY(held >= 0);
+    // Alt+Down shows the list; another item is highlighted there.
+    pressWhereFocused(w, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), held == box->count() - 1 ? Qt::Key_Home : Qt::Key_End);
+    QVERIFY(box->view()->currentIndex().row() != held);
+    env.messages.shown.clear();
+    env.messages.answer(form == QLatin1String("FBSaGo_save") ? seam::kResYes : seam::kResNo);
+    QTest::keyClick(box->view(), Qt::Key(key), Qt::KeyboardModifiers(mods));
+    settle();
+    QStringList seen;
+    for (const fake::ShownMessage& b : std::as_const(env.messages.shown))
+        seen << QStringLiteral("box: ") + b.text.section(QStringLiteral("\r\n"), 0, 0);
+    if (dialog && !dialog->isVisible()) seen << QStringLiteral("saved");
+    if (form == QLatin1String("FBSaGo_save")) {
+        seen << QStringLiteral("persons: ") + QString::number(dbfix::count(QStringLiteral("tvsago_people"), QStringLiteral("mno = ?"), {mno}));
+        seen << QStringLiteral("type1: ") + dbfix::value(QStringLiteral("SELECT type1 FROM tvsago_mast WHERE mno = ?"), {mno}).toString();
+    }
+    QCOMPARE(seen.join(QStringLiteral(" | ")), outcome);
+    // The list closed, the box holding what it held.
+    QVERIFY(box);
+    QVERIFY(!box->view()->isVisible());
+    if (keeps) QCOMPARE(box->currentIndex(), held);
     if (dialog) dialog->close();
     settle();
 }

@@ -27,6 +27,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -733,6 +734,7 @@ void MainWindowTest::menuAccessKeysAfterTheChilds()
 
 void MainWindowTest::keysWithAListShown_data()
 {
+    QTest::addColumn<bool>("inDialog");     // the form is a dialog's, not a child window's
     QTest::addColumn<QList<int>>("keys");   // key | modifiers, pressed in the shown list
     QTest::addColumn<bool>("formCtrlF4");   // the form binds Ctrl+F4 itself
     QTest::addColumn<QString>("ran");       // what the form saw, or "closed" (the child)
@@ -740,30 +742,43 @@ void MainWindowTest::keysWithAListShown_data()
     QTest::addColumn<int>("item");          // the box's item then
     QTest::addColumn<QString>("text");      // an editable box's text then; "": a box that takes no typing
     const int ctrlF4 = int(Qt::ControlModifier) | Qt::Key_F4;
-    QTest::newRow("Ctrl+F4: the form's") << QList<int>{ctrlF4} << true << QStringLiteral("Ctrl+F4") << false << 0 << QString();
-    QTest::newRow("Ctrl+F4: closes the child") << QList<int>{ctrlF4} << false << QStringLiteral("closed") << false << 0
-                                               << QString();
-    QTest::newRow("F5: the form's") << QList<int>{int(Qt::Key_F5)} << false << QStringLiteral("F5") << false << 0 << QString();
-    // The list's own keys.
-    QTest::newRow("down") << QList<int>{int(Qt::Key_Down)} << true << QString() << true << 0 << QString();
-    QTest::newRow("down, enter") << QList<int>{int(Qt::Key_Down), int(Qt::Key_Return)} << true << QString() << false
-                                 << 1 << QString();
-    QTest::newRow("down, escape") << QList<int>{int(Qt::Key_Down), int(Qt::Key_Escape)} << true << QString() << false
-                                  << 0 << QString();
-    QTest::newRow("f4") << QList<int>{int(Qt::Key_F4)} << true << QString() << false << 0 << QString();
-    // A paste is not the list's: it closes the list and goes into the box's
-    // text as with the list closed, the item only highlighted left as it was.
     const int ctrlV = int(Qt::ControlModifier) | Qt::Key_V;
     const QString pasted = QStringLiteral("0 전지역붙여넣은 글");
-    QTest::newRow("Ctrl+V, editable box") << QList<int>{ctrlV} << true << QString() << false << 0 << pasted;
-    QTest::newRow("down, Ctrl+V, editable box") << QList<int>{int(Qt::Key_Down), ctrlV} << true << QString() << false
-                                                << 0 << pasted;
+    for (const bool dialog : {false, true}) {
+        const QByteArray in = dialog ? "dialog: " : "";
+        // Ctrl+F4 is the main window's (a drop-down box passes it on there).
+        if (!dialog) {
+            QTest::newRow("Ctrl+F4: the form's") << dialog << QList<int>{ctrlF4} << true << QStringLiteral("Ctrl+F4")
+                                                 << false << 0 << QString();
+            QTest::newRow("Ctrl+F4: closes the child") << dialog << QList<int>{ctrlF4} << false << QStringLiteral("closed")
+                                                       << false << 0 << QString();
+        }
+        QTest::newRow(in + "F5: the form's") << dialog << QList<int>{int(Qt::Key_F5)} << false << QStringLiteral("F5")
+                                             << false << 0 << QString();
+        // The form's key with another item highlighted: the box keeps its item.
+        QTest::newRow(in + "down, F5") << dialog << QList<int>{int(Qt::Key_Down), int(Qt::Key_F5)} << false
+                                       << QStringLiteral("F5") << false << 0 << QString();
+        // The list's own keys.
+        QTest::newRow(in + "down") << dialog << QList<int>{int(Qt::Key_Down)} << true << QString() << true << 0 << QString();
+        QTest::newRow(in + "down, enter") << dialog << QList<int>{int(Qt::Key_Down), int(Qt::Key_Return)} << true
+                                          << QString() << false << 1 << QString();
+        QTest::newRow(in + "down, escape") << dialog << QList<int>{int(Qt::Key_Down), int(Qt::Key_Escape)} << true
+                                           << QString() << false << 0 << QString();
+        QTest::newRow(in + "f4") << dialog << QList<int>{int(Qt::Key_F4)} << true << QString() << false << 0 << QString();
+        // A paste is not the list's: it closes the list and goes into the box's
+        // text as with the list closed, the item only highlighted left as it was.
+        QTest::newRow(in + "Ctrl+V, editable box") << dialog << QList<int>{ctrlV} << true << QString() << false << 0
+                                                   << pasted;
+        QTest::newRow(in + "down, Ctrl+V, editable box") << dialog << QList<int>{int(Qt::Key_Down), ctrlV} << true
+                                                         << QString() << false << 0 << pasted;
+    }
 }
 
 // With a drop-down's list shown, the form's keys close the list and reach the
 // form (and the main window) as with the list closed; the list keeps its own.
 void MainWindowTest::keysWithAListShown()
 {
+    QFETCH(bool, inDialog);
     QFETCH(QList<int>, keys);
     QFETCH(bool, formCtrlF4);
     QFETCH(QString, ran);
@@ -792,10 +807,19 @@ void MainWindowTest::keysWithAListShown()
         QStringLiteral("FR41015"), [&form]() -> QWidget* { return form = new Form; }, FormKind::MdiChild);
     FrmMain* w = openMain(QStringLiteral("00"));
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->RunMenuItem(QStringLiteral("FR41015"));
+    // A dialog of the main window's holding the form, or the form as a child window.
+    std::unique_ptr<QDialog> dialog;
+    if (inDialog) {
+        dialog = std::make_unique<QDialog>(w);
+        (new QVBoxLayout(dialog.get()))->addWidget(form = new Form);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    } else {
+        w->RunMenuItem(QStringLiteral("FR41015"));
+    }
     QVERIFY(form);
     form->ownCtrlF4 = formCtrlF4;
-    QPointer<QMdiSubWindow> frame = w->mdiArea()->activeSubWindow();
+    QPointer<QMdiSubWindow> frame = inDialog ? nullptr : w->mdiArea()->activeSubWindow();
     QPointer<QComboBox> list = form->list;
     list->setEditable(!text.isEmpty());
     QGuiApplication::clipboard()->setText(QStringLiteral("붙여넣은 글"));
@@ -812,7 +836,7 @@ void MainWindowTest::keysWithAListShown()
         QVERIFY(frame.isNull());
         return;
     }
-    QVERIFY(frame);
+    QVERIFY(inDialog ? dialog->isVisible() : bool(frame));
     QCOMPARE(form->ran.join(u','), ran);
     QCOMPARE(list->view()->isVisible(), shown);
     QCOMPARE(list->currentIndex(), item);
