@@ -254,7 +254,8 @@ QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, 
         out += ConvertCaseChar(nAcceptType, nConvertCase, c);
     }
     if (point) {
-        if (nDecPlace > 0) out = RoundFigureText(out, nDecPlace);
+        // A point alone (typed) is no figure to round yet.
+        if (nDecPlace > 0 && out != QLatin1String(".")) out = RoundFigureText(out, nDecPlace);
         if (out.contains(QLatin1Char('.')) && rest.contains(QLatin1Char('.'))) {
             out.clear();
             dropped = true;

@@ -465,9 +465,12 @@ bool ZnText::handleKeyPress(QKeyEvent* e)
         if (vk == zn::vkDown) zn::QueueFocusMove(true);
         if (vk == zn::vkUp) zn::QueueFocusMove(false);
     }
+    // With decimals shown the point key goes behind the point. A text with
+    // none (a box without separators) takes the point where it is typed:
+    // sent to the start, "1234" then ".57" would become 571234.
     if (decPlace_ > 0 && (vk == zn::vkDecimal || vk == zn::vkPeriod)) {
-        const qsizetype dot = box_->text().indexOf(QLatin1Char('.'));
-        box_->setCursorPosition(dot < 0 ? 0 : int(dot + 1));
+        if (const qsizetype dot = box_->text().indexOf(QLatin1Char('.')); dot >= 0)
+            box_->setCursorPosition(int(dot + 1));
     }
     emit KeyDown(vk, shift);
     if (vk == 0) return true;
@@ -487,9 +490,9 @@ bool ZnText::handleKeyPress(QKeyEvent* e)
         QString rest = box_->text();
         if (box_->hasSelectedText()) rest.remove(box_->selectionStart(), box_->selectedText().size());
         minusOk = selStart == 0 && !rest.contains(QLatin1Char('-'));
-        // Without decimals a point goes in once; the box rounds the figure
-        // when left. With decimals the point key only moved the caret.
-        pointOk = decPlace_ == 0 && !rest.contains(QLatin1Char('.'));
+        // A point goes in once, where the text has none; the box rounds the
+        // figure to its decimals when left.
+        pointOk = !rest.contains(QLatin1Char('.'));
     }
     if (restricted && (ascii == 0 || !textrules::KindAcceptsChar(acceptType_, c, minusOk, pointOk))) {
         QApplication::beep();

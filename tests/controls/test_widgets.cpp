@@ -1641,21 +1641,26 @@ void TestWidgets::pointTypedIntoWholeBox_data()
     QTest::addColumn<QString>("leave");   // tab, enter, click (on the next box)
     QTest::addColumn<QString>("typing");  // shown before leaving
     QTest::addColumn<QString>("left");    // shown after leaving; Text() is it without separators
+    QTest::addColumn<int>("decimals");
     // The figure a paste of the same text gives (50.5 gives 51, 12.6 gives 13).
-    QTest::newRow("50.5, Enter") << true << 0 << "keys" << "50.5" << "enter" << "50.5" << "51";
-    QTest::newRow("12.6, Tab") << false << 0 << "keys" << "12.6" << "tab" << "12.6" << "13";
-    QTest::newRow("-2.5, a click") << true << 0 << "keys" << "-2.5" << "click" << "-2.5" << "-3";
-    QTest::newRow("grouped as typed") << true << 0 << "keys" << "1234.5" << "tab" << "1,234.5" << "1,235";
-    QTest::newRow("below a half") << true << 0 << "keys" << "0.4" << "tab" << "0.4" << "0";
-    QTest::newRow("a point first") << true << 0 << "keys" << ".5" << "tab" << "0.5" << "1";
-    QTest::newRow("a point last") << false << 0 << "keys" << "50." << "tab" << "50." << "50";
-    QTest::newRow("second point refused") << true << 0 << "keys" << "1.2.6" << "tab" << "1.26" << "1";
-    QTest::newRow("carried into a new digit") << true << 0 << "keys" << "999.5" << "tab" << "999.5" << "1,000";
+    QTest::newRow("50.5, Enter") << true << 0 << "keys" << "50.5" << "enter" << "50.5" << "51" << 0;
+    QTest::newRow("12.6, Tab") << false << 0 << "keys" << "12.6" << "tab" << "12.6" << "13" << 0;
+    QTest::newRow("-2.5, a click") << true << 0 << "keys" << "-2.5" << "click" << "-2.5" << "-3" << 0;
+    QTest::newRow("grouped as typed") << true << 0 << "keys" << "1234.5" << "tab" << "1,234.5" << "1,235" << 0;
+    QTest::newRow("below a half") << true << 0 << "keys" << "0.4" << "tab" << "0.4" << "0" << 0;
+    QTest::newRow("a point first") << true << 0 << "keys" << ".5" << "tab" << "0.5" << "1" << 0;
+    QTest::newRow("a point last") << false << 0 << "keys" << "50." << "tab" << "50." << "50" << 0;
+    QTest::newRow("second point refused") << true << 0 << "keys" << "1.2.6" << "tab" << "1.26" << "1" << 0;
+    QTest::newRow("carried into a new digit") << true << 0 << "keys" << "999.5" << "tab" << "999.5" << "1,000" << 0;
     // The length is that of the figure kept: 12.6 fits two places, 99.5 (100) does not.
-    QTest::newRow("within the length") << false << 2 << "keys" << "12.6" << "tab" << "12.6" << "13";
-    QTest::newRow("past the length once rounded") << false << 2 << "keys" << "99.5" << "tab" << "99." << "99";
+    QTest::newRow("within the length") << false << 2 << "keys" << "12.6" << "tab" << "12.6" << "13" << 0;
+    QTest::newRow("past the length once rounded") << false << 2 << "keys" << "99.5" << "tab" << "99." << "99" << 0;
     // Typed through the input method: its commits are typing too.
-    QTest::newRow("decimals committed") << true << 0 << "compose" << "12|.6" << "tab" << "12.6" << "13";
+    QTest::newRow("decimals committed") << true << 0 << "compose" << "12|.6" << "tab" << "12.6" << "13" << 0;
+    // A box with decimals but no separators shows no point until one is typed:
+    // the point goes where it is typed (sent to the start, it gave 571234).
+    QTest::newRow("decimals, none shown") << false << 0 << "keys" << "1234.57" << "tab" << "1234.57" << "1234.57" << 2;
+    QTest::newRow("decimals, finer typed") << false << 0 << "keys" << "1234.567" << "tab" << "1234.567" << "1234.57" << 2;
 }
 
 // A point typed into a number box without decimals is taken, and leaving
@@ -1669,10 +1674,12 @@ void TestWidgets::pointTypedIntoWholeBox()
     QFETCH(QString, leave);
     QFETCH(QString, typing);
     QFETCH(QString, left);
+    QFETCH(int, decimals);
     TestEnv env;
     auto* t = new ZnText;
     t->SetAcceptType(ZnText::atNumber);
     t->SetShowSeparate(separators);
+    t->SetDecPlace(decimals);
     t->SetMaxLength(maxLen);
     t->SetText(QStringLiteral("0"));
     Form f(t);
