@@ -226,6 +226,14 @@ public:
         if (st == Invalid && pasting) return Intermediate;
         return st;
     }
+    // Enter on a figure finer than the cell's decimals would have the line
+    // edit round it here; one the clerk did not edit (the cell's stored
+    // figure, only shown) is no choice of that rounding and stays.
+    void fixup(QString& text) const override
+    {
+        if (const auto* le = qobject_cast<const QLineEdit*>(parent()); le && !le->isModified()) return;
+        QDoubleValidator::fixup(text);
+    }
     bool pasting = false;
 
 private:

@@ -276,13 +276,16 @@ void TestTyping::pointTypedIntoWholeCell_data()
     QTest::addColumn<QString>("taken");   // enter, tab, click (on the next row), commit (a form's commitEdit)
     QTest::addColumn<QString>("editor");  // shown while typing
     QTest::addColumn<double>("value");    // the cell's once taken
-    QTest::newRow("50.5, Enter") << "5" << "50.5" << "enter" << "50.5" << 51.0;
-    QTest::newRow("12.6, Tab") << "5" << "12.6" << "tab" << "12.6" << 13.0;
-    QTest::newRow("-2.5, a click") << "5" << "-2.5" << "click" << "-2.5" << -3.0;
-    QTest::newRow("0.4, a form's key") << "5" << "0.4" << "commit" << "0.4" << 0.0;
-    QTest::newRow("second point refused") << "5" << "1.2.6" << "enter" << "1.26" << 1.0;
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("50.5, Enter") << "5" << "50.5" << "enter" << "50.5" << 51.0 << 0;
+    QTest::newRow("12.6, Tab") << "5" << "12.6" << "tab" << "12.6" << 13.0 << 0;
+    QTest::newRow("-2.5, a click") << "5" << "-2.5" << "click" << "-2.5" << -3.0 << 0;
+    QTest::newRow("0.4, a form's key") << "5" << "0.4" << "commit" << "0.4" << 0.0 << 0;
+    QTest::newRow("second point refused") << "5" << "1.2.6" << "enter" << "1.26" << 1.0 << 0;
     // A finer figure the cell held, only shown in the editor, is kept.
-    QTest::newRow("held figure left as it was") << "12.345" << "" << "enter" << "12.345" << 12.345;
+    QTest::newRow("held figure left as it was") << "12.345" << "" << "enter" << "12.345" << 12.345 << 0;
+    // So too in a cell with decimals: Enter is no choice of a rounded figure.
+    QTest::newRow("held finer figure, decimals") << "12.345" << "" << "enter" << "12.345" << 12.345 << 2;
 }
 
 // A point typed into a number cell without decimals is taken, and the figure
@@ -295,12 +298,13 @@ void TestTyping::pointTypedIntoWholeCell()
     QFETCH(QString, taken);
     QFETCH(QString, editor);
     QFETCH(double, value);
+    QFETCH(int, decimals);
     TestEnv env;
     SpreadGrid g;
     g.setMaxCols(2);
     CommonSpreadDesign(&g, false, true, false, true, true);
     g.setMaxRows(3);
-    SetSpreadNumberCell(&g, 1, 0, true, -1, true);
+    SetSpreadNumberCell(&g, 1, decimals, true, -1, true);
     g.setText(1, 1, held);
     QLineEdit* le = openFirstCell(g);
     QVERIFY(le);
