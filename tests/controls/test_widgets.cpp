@@ -47,6 +47,25 @@ void settle()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
+// A number box holding "0", as a dialog shows an empty figure.
+ZnText* numberBox(bool separators = false, int decimals = 0, int maxLen = 0)
+{
+    auto* t = new ZnText;
+    t->SetAcceptType(ZnText::atNumber);
+    t->SetShowSeparate(separators);
+    t->SetDecPlace(decimals);
+    t->SetMaxLength(maxLen);
+    t->SetText(QStringLiteral("0"));
+    return t;
+}
+
+// Tab from the form's first box into box, as a hand goes there (its text all selected).
+bool tabInto(Form& f, QLineEdit* box)
+{
+    f.before->setFocus();
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    return box->hasFocus();
+}
 }  // namespace
 
 class TestWidgets : public QObject {
@@ -1365,10 +1384,7 @@ void TestWidgets::numberPasteWithinLength()
     QFETCH(QString, shown);
     QFETCH(QString, said);
     TestEnv env;
-    auto* t = new ZnText;
-    t->SetAcceptType(ZnText::atNumber);
-    t->SetMaxLength(1);
-    t->SetText(QStringLiteral("0"));
+    auto* t = numberBox(false, 0, 1);
     Form f(t);
     QLineEdit* box = t->txtBox();
     box->setFocus();
@@ -1593,16 +1609,10 @@ void TestWidgets::leftoverZeroAfterHome()
     QFETCH(int, decimals);
     QFETCH(QString, shown);
     TestEnv env;
-    auto* t = new ZnText;
-    t->SetAcceptType(ZnText::atNumber);
-    t->SetShowSeparate(true);
-    t->SetDecPlace(decimals);
-    t->SetText(QStringLiteral("0"));
+    auto* t = numberBox(true, decimals);
     Form f(t);
     QLineEdit* box = t->txtBox();
-    f.before->setFocus();
-    QTest::keyClick(f.before, Qt::Key_Tab);
-    QVERIFY(box->hasFocus());
+    QVERIFY(tabInto(f, box));
     QTest::keyClick(box, Qt::Key_Home);
     QVERIFY(!box->hasSelectedText());
     QTest::keyClicks(box, QStringLiteral("15"));
@@ -1620,9 +1630,7 @@ void TestWidgets::menuPasteInKorean()
         QSKIP("no Korean translation of Qt installed");
     QCoreApplication::installTranslator(&korean);
     TestEnv env;
-    auto* t = new ZnText;
-    t->SetAcceptType(ZnText::atNumber);
-    t->SetText(QStringLiteral("0"));
+    auto* t = numberBox();
     Form f(t);
     QLineEdit* box = t->txtBox();
     box->setFocus();
@@ -1676,17 +1684,10 @@ void TestWidgets::pointTypedIntoWholeBox()
     QFETCH(QString, left);
     QFETCH(int, decimals);
     TestEnv env;
-    auto* t = new ZnText;
-    t->SetAcceptType(ZnText::atNumber);
-    t->SetShowSeparate(separators);
-    t->SetDecPlace(decimals);
-    t->SetMaxLength(maxLen);
-    t->SetText(QStringLiteral("0"));
+    auto* t = numberBox(separators, decimals, maxLen);
     Form f(t);
     QLineEdit* box = t->txtBox();
-    f.before->setFocus();
-    QTest::keyClick(f.before, Qt::Key_Tab);
-    QVERIFY(box->hasFocus());
+    QVERIFY(tabInto(f, box));
     if (how == QLatin1String("compose")) {
         QTest::keyClicks(box, typed.section(QLatin1Char('|'), 0, 0));
         testkeys::enterBy(box, testkeys::Entry::Compose, typed.section(QLatin1Char('|'), 1));
@@ -1746,15 +1747,10 @@ void TestWidgets::leftoverZeroBeforeLength()
 {
     QFETCH(int, route);
     TestEnv env;
-    auto* t = new ZnText;
-    t->SetAcceptType(ZnText::atNumber);
-    t->SetMaxLength(1);
-    t->SetText(QStringLiteral("0"));
+    auto* t = numberBox(false, 0, 1);
     Form f(t);
     QLineEdit* box = t->txtBox();
-    f.before->setFocus();
-    QTest::keyClick(f.before, Qt::Key_Tab);
-    QVERIFY(box->hasFocus());
+    QVERIFY(tabInto(f, box));
     QTest::keyClick(box, Qt::Key_End);
     QVERIFY(!box->hasSelectedText());
     if (route < 0)
@@ -1787,9 +1783,7 @@ void TestWidgets::middleClickPastesOneFigure()
         *text = selection;
         return true;
     };
-    auto* t = new ZnText;
-    t->SetAcceptType(ZnText::atNumber);
-    t->SetText(QStringLiteral("0"));
+    auto* t = numberBox();
     Form f(t);
     QLineEdit* box = t->txtBox();
     box->setFocus();
