@@ -48,6 +48,8 @@ private slots:
     void tabInAShownList();
     void wheelTurnsOnlyAFocusedBox_data();
     void wheelTurnsOnlyAFocusedBox();
+    void wheelFromTheWindowSystem_data();
+    void wheelFromTheWindowSystem();
 };
 
 void FormHelpersTest::popupMenuItems()
@@ -501,6 +503,84 @@ void FormHelpersTest::wheelTurnsOnlyAFocusedBox()
         QVERIFY(!w->hasFocus());
         QVERIFY(bar->value() > 0);
     }
+}
+
+void FormHelpersTest::wheelFromTheWindowSystem_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("focus");   // what has the keyboard when the wheel turns over the box
+    for (const char* box : {"list", "editable list", "spin box", "date box"})
+        for (const char* focus : {"another box", "the scroll area", "the widget holding it"})
+            QTest::addRow("%s, keyboard on %s", box, focus) << QString::fromLatin1(box) << QString::fromLatin1(focus);
+    QTest::newRow("editable list, keyboard in its own editor") << QStringLiteral("editable list")
+                                                               << QStringLiteral("its editor");
+}
+
+// A turn of the wheel as the window system gives it (to the window, which
+// hands it to the widget under the pointer, focusing one that takes the
+// wheel's focus): no list or spin box of a shown form takes the keyboard or
+// turns, whether the keyboard is on another box or on what holds the box;
+// one whose own editor has the keyboard turns.
+void FormHelpersTest::wheelFromTheWindowSystem()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, focus);
+    QDialog dlg;
+    auto* area = new QScrollArea(&dlg);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* other = new QLineEdit(page);
+    auto* holder = new QWidget(page);
+    holder->setFocusPolicy(Qt::StrongFocus);
+    auto* held = new QVBoxLayout(holder);
+    layout->addWidget(other);
+    layout->addWidget(holder);
+    QWidget* w = nullptr;
+    std::function<QString()> value;
+    if (box.endsWith(QLatin1String("list"))) {
+        auto* c = new QComboBox(holder);
+        c->setEditable(box.startsWith(QLatin1String("editable")));
+        c->addItems({QStringLiteral("1 재직"), QStringLiteral("2 휴직"), QStringLiteral("3 퇴직")});
+        c->setCurrentIndex(1);
+        value = [c] { return c->currentText(); };
+        w = c;
+    } else if (box == QLatin1String("spin box")) {
+        auto* sp = new QSpinBox(holder);
+        sp->setValue(5);
+        value = [sp] { return sp->text(); };
+        w = sp;
+    } else {
+        auto* d = new QDateEdit(QDate(2026, 12, 16), holder);
+        value = [d] { return d->text(); };
+        w = d;
+    }
+    held->addWidget(w);
+    layout->addSpacing(2000);
+    area->setWidget(page);
+    area->resize(300, 200);
+    dlg.resize(320, 220);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QWidget* keyboard = focus == QLatin1String("another box")       ? other
+                        : focus == QLatin1String("the scroll area") ? static_cast<QWidget*>(area)
+                                                                    : holder;
+    if (focus == QLatin1String("its editor")) {
+        // Not handed on to the box, as a box made of parts may keep it.
+        auto* editor = static_cast<QComboBox*>(w)->lineEdit();
+        editor->setFocusProxy(nullptr);
+        keyboard = editor;
+    }
+    keyboard->setFocus();
+    QCOMPARE(QApplication::focusWidget(), keyboard);
+    const QString before = value();
+    const QPoint at = w->mapTo(&dlg, w->rect().center());
+    QWheelEvent turn(at, dlg.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&turn);
+    qApp->notify(dlg.windowHandle(), &turn);
+    QCOMPARE(QApplication::focusWidget(), keyboard);
+    if (keyboard->parentWidget() == w) QVERIFY2(value() != before, qPrintable(value()));
+    else QCOMPARE(value(), before);
 }
 
 QTEST_MAIN(FormHelpersTest)
