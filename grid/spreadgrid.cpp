@@ -8,6 +8,7 @@
 #include "textutil.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -891,6 +892,7 @@ void SpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 
 bool SpreadGrid::eventFilter(QObject* o, QEvent* e)
 {
+    if (frozen_ && o == frozen_->viewport() && takeLateCompose(e)) return true;
     if (o == corner_ && e->type() == QEvent::Paint) {
         QPainter p(corner_);
         PaintCorner(p, corner_->rect(), sheet_);
@@ -1249,6 +1251,11 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     // Tab and Shift+Tab: the view would move on (and open the next editor) before the
     // edit-left events; the grid moves itself afterwards, as after Enter.
     const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    if (editing_) {
+        closedEditor_ = editor;
+        closedCol_ = editCol_;
+        closedRow_ = editRow_;
+    }
     QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
     if (editing_) {
         editing_ = false;
@@ -1483,8 +1490,42 @@ void SpreadGrid::focusOutEvent(QFocusEvent* e)
     if (frozen_) frozen_->viewport()->update();
 }
 
+// A key typed into a cell's editor was still on its way to the input method
+// when a click closed the editor: the syllable the key grew or began comes
+// now, and is taken into that cell as leaving the editor would have taken it.
+bool SpreadGrid::takeLateCompose(QEvent* e)
+{
+    if (e->type() != LateComposeEvent::kind()) return false;
+    auto* late = static_cast<LateComposeEvent*>(e);
+    if (!closedEditor_ || late->box() != closedEditor_) return false;
+    e->accept();
+    const int col = closedCol_, row = closedRow_;
+    const QString was = sheet_->text(col, row);
+    // Changed since (the edit-left handler put something else): it stays.
+    if (!was.endsWith(late->replaced())) return true;
+    const QString head = was.left(was.size() - late->replaced().size());
+    const CellStyle st = sheet_->style(col, row);
+    QString entered = late->text();
+    if (st.has(CellStyle::FMaxLen) && st.maxLen > 0) entered = Cp949Left(entered, st.maxLen - Cp949ByteLen(head));
+    const QString now = head + entered;
+    late->setTaken(now == head + late->text());
+    if (now == was) return true;
+    const QString old = std::exchange(editOld_, was);
+    const bool wasLeaving = std::exchange(leavingEdit_, true);
+    const bool keep = keepAfterEdit_, refused = editRefused_;
+    sheet_->setText(col, row, now);
+    emit change(col, row);
+    emit editMode(col, row, 0, true);
+    editOld_ = old;
+    leavingEdit_ = wasLeaving;
+    keepAfterEdit_ = keep;
+    editRefused_ = refused;
+    return true;
+}
+
 bool SpreadGrid::viewportEvent(QEvent* e)
 {
+    if (takeLateCompose(e)) return true;
     if (e->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(e);
         const QModelIndex idx = indexAt(he->pos());

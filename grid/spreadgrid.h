@@ -191,6 +191,8 @@ private:
     void updateRow(int row);
     // The frozen view's viewport when the cell lies in a frozen column shown over the grid.
     QWidget* frozenViewportFor(const QModelIndex& idx) const;
+    // The end of a syllable the input method sent for the editor a click closed.
+    bool takeLateCompose(QEvent* e);
 
     SpreadSheet* sheet_ = nullptr;
     class HeaderView* hheader_ = nullptr;
@@ -216,6 +218,8 @@ private:
     QPointer<QWidget> editor_;   // the open cell editor
     bool focusKeepsComposing_ = false;   // the editor opening takes the focus without ending a syllable
     int editCol_ = 0, editRow_ = 0;
+    const QWidget* closedEditor_ = nullptr;   // the editor last closed (compared, never used)
+    int closedCol_ = 0, closedRow_ = 0;        // and that cell
     int sortCol_ = 0;
     bool sortAsc_ = true;
     std::function<bool(int)> sortKeep_;

@@ -92,6 +92,12 @@ public:
     int exec(QDialog*) override { return 0; }
 };
 
+// No input method without a GUI.
+class NoInputMethod final : public IInputMethod {
+public:
+    void reset() override {}
+};
+
 }  // namespace
 
 QString buttonText(int result)
@@ -130,6 +136,7 @@ SEAM_ACCESSOR(IShell, shell, NoShell)
 SEAM_ACCESSOR(INetwork, network, LocalOnlyNetwork)
 SEAM_ACCESSOR(IFileDialogs, fileDialogs, NoFileDialogs)
 SEAM_ACCESSOR(IModalRunner, modal, RejectModal)
+SEAM_ACCESSOR(IInputMethod, inputMethod, NoInputMethod)
 
 #undef SEAM_ACCESSOR
 
@@ -144,6 +151,7 @@ ScopedBindings::ScopedBindings(const Bindings& replacement) : saved_(bindings())
     if (replacement.network) b.network = replacement.network;
     if (replacement.fileDialogs) b.fileDialogs = replacement.fileDialogs;
     if (replacement.modal) b.modal = replacement.modal;
+    if (replacement.inputMethod) b.inputMethod = replacement.inputMethod;
 }
 
 ScopedBindings::~ScopedBindings() { bindings() = saved_; }

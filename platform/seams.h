@@ -117,6 +117,15 @@ public:
     virtual QString folder(QWidget* parent, const QString& caption, const QString& dir) = 0;
 };
 
+// The input method (ibus): what the program asks of it.
+class IInputMethod {
+public:
+    virtual ~IInputMethod() = default;
+    // Ends the composition it holds without showing it anywhere; ibus then
+    // sends what it held as a commit of its own, a moment later.
+    virtual void reset() = 0;
+};
+
 // Runs modal dialogs. Tests replace it with a script that fills the dialog
 // and answers without entering a nested event loop.
 class IModalRunner {
@@ -136,6 +145,7 @@ struct Bindings {
     INetwork* network = nullptr;
     IFileDialogs* fileDialogs = nullptr;
     IModalRunner* modal = nullptr;
+    IInputMethod* inputMethod = nullptr;
 };
 
 Bindings& bindings();
@@ -150,6 +160,7 @@ IShell& shell();
 INetwork& network();
 IFileDialogs& fileDialogs();
 IModalRunner& modal();
+IInputMethod& inputMethod();
 
 // Binds the real Qt/OS implementations (called once by the application).
 void bindProduction();

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QInputMethod>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -156,6 +157,11 @@ public:
     }
 };
 
+class QtInputMethod final : public IInputMethod {
+public:
+    void reset() override { QGuiApplication::inputMethod()->reset(); }
+};
+
 }  // namespace
 
 bool useKoreanLanguage()
@@ -216,12 +222,14 @@ void bindProduction()
     static KeychainStore secrets;
     static QtFileDialogs files;
     static ExecModal modal;
+    static QtInputMethod inputMethod;
     Bindings& b = bindings();
     b.messages = &messages;
     b.shell = &shell;
     b.secrets = &secrets;
     b.fileDialogs = &files;
     b.modal = &modal;
+    b.inputMethod = &inputMethod;
     // clock: the default is the real one.
     // notice and network: bound by the shell, which owns their widgets and backends.
 }

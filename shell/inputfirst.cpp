@@ -8,17 +8,18 @@
 #include "inputfirst.h"
 
 #include "formhelpers.h"
+#include "seams.h"
 #include "textutil.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -252,14 +254,38 @@ public:
 // press, before the focus moves, the syllable is committed here into the box
 // it was typed in and the input method is reset; the repeat that follows is
 // dropped wherever it arrives.
-class ComposeClickFilter final : public QObject {
+//
+// Qt hands each key to ibus and goes on; ibus answers later, to whatever has
+// the focus then, and gives the key's release back after all it sends for
+// the key. A click made while a key is still on its way (fast typing) comes
+// before the answer or between its parts: the syllable committed at the
+// press is one key short, and the answer lands in the box clicked. ibus also
+// commits the syllable it last passed on whenever it takes a reset (the
+// press's, and Qt's as the focus moves), whether or not its engine has done
+// with the key: the answer may then come after the syllable as it stood, and
+// what the engine composes after a reset is cleared, never committed. So from
+// such a press until the next key or click, what ibus sends is read as the
+// syllables of the keys typed before it, for the box they were typed in: one
+// the same as the last is nothing new, one that grows or ends the last takes
+// its place, another follows it; the box gets them at once, in place of what
+// the press committed, and the box clicked gets nothing.
+class ComposeClickFilter final : public QObject, public QAbstractNativeEventFilter {
 public:
-    using QObject::QObject;
+    explicit ComposeClickFilter(QObject* parent) : QObject(parent)
+    {
+        if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::InputMethod: {
+            if (sending_) return false;
             const auto* im = static_cast<QInputMethodEvent*>(event);
+            if (late_.on) {
+                takeLate(im);
+                return true;
+            }
             const bool text = !im->preeditString().isEmpty() || !im->commitString().isEmpty();
             if (!repeat_.isEmpty() && im->preeditString().isEmpty() && im->commitString() == repeat_
                 && im->replacementLength() == 0) {
@@ -277,15 +303,42 @@ public:
         }
         // The press reaches the window before any widget: the focus has not moved yet.
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            commitComposing();
+        case QEvent::MouseButtonDblClick: {
+            // The same press reaches the widget next, with the same time.
+            const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
+            if (late_.on && late_.pressAt == at) return false;
+            endLate();
+            if (keyInFlight_) beginLate(at);
+            else commitComposing();
             return false;
+        }
         case QEvent::KeyPress:
+            // Given back by the input method, or never sent to it.
+            keyInFlight_ = false;
             repeat_.clear();
+            return false;
+        case QEvent::KeyRelease:
+            // The input method answers a key's release after all it sends
+            // for the key, and gives the release back.
+            keyInFlight_ = false;
             return false;
         default:
             return false;
         }
+    }
+
+    // Qt's X11 plugin shows every key to the native filters before it hands
+    // it to the input method.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !message) return false;
+        constexpr quint8 kKeyPress = 2;   // XCB_KEY_PRESS, the first byte without the sent-by-a-client bit
+        if ((static_cast<const quint8*>(message)[0] & 0x7f) != kKeyPress) return false;
+        // A key typed after the press: ibus answers it after all that came before.
+        endLate();
+        keyInFlight_ = true;
+        keyFor_ = QGuiApplication::focusObject();
+        return false;
     }
 
 private:
@@ -293,17 +346,154 @@ private:
     {
         if (preedit_.isEmpty() || !composingIn_) return;
         const QString syllable = preedit_;
-        QInputMethodEvent commit;
-        commit.setCommitString(syllable);
-        QCoreApplication::sendEvent(composingIn_, &commit);
-        preedit_.clear();
-        QGuiApplication::inputMethod()->reset();
+        commitInto(composingIn_, syllable);
+        seam::inputMethod().reset();
         repeat_ = syllable;
     }
+
+    // The press came before the input method's answer to the last key.
+    void beginLate(quint64 pressAt)
+    {
+        const bool composing = !preedit_.isEmpty() && composingIn_;
+        QObject* box = composing ? composingIn_.data() : keyFor_.data();
+        // A view opens an editor on its current cell, which the click moves:
+        // nothing is given to it.
+        if (qobject_cast<QAbstractItemView*>(box)) box = nullptr;
+        late_ = Late();
+        late_.on = true;
+        late_.pressAt = pressAt;
+        late_.box = box;
+        late_.id = box;
+        if (auto* w = qobject_cast<QWidget*>(box))
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) late_.holders << p;
+        late_.syllables = QStringList{composing ? preedit_ : QString()};
+        if (composing) {
+            late_.given = preedit_;
+            commitInto(composingIn_, preedit_);
+        }
+        repeat_.clear();
+        seam::inputMethod().reset();
+    }
+
+    // What the input method sends between such a press and the next key or click.
+    void takeLate(const QInputMethodEvent* im)
+    {
+        const QStringList before = late_.syllables;
+        if (!im->commitString().isEmpty()) takeSyllable(im->commitString(), true);
+        if (!im->preeditString().isEmpty()) takeSyllable(im->preeditString(), false);
+        if (late_.syllables == before) return;
+        const QString now = late_.syllables.join(QString());
+        if (put(late_.given, now)) late_.given = now;
+    }
+
+    void takeSyllable(const QString& text, bool committed)
+    {
+        QString& last = late_.syllables.last();
+        if (text == last) return;
+        if (!late_.ended && SameSyllable(last, text)) last = text;
+        else late_.syllables << text;
+        late_.ended = committed;
+    }
+
+    // Whether next is the last syllable grown, shrunk or ended by a key: a
+    // syllable with the same first consonant (or with the lone consonant
+    // last was); a lone jamo after a syllable begins the next one.
+    static bool SameSyllable(const QString& last, const QString& next)
+    {
+        if (last.isEmpty()) return true;
+        if (last.size() != 1 || next.size() != 1) return next.startsWith(last) || last.startsWith(next);
+        const char16_t lead = LeadOf(last.at(0)), nextLead = LeadOf(next.at(0));
+        return lead && lead == nextLead && IsSyllable(next.at(0));
+    }
+
+    static bool IsSyllable(QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; }
+
+    // The first consonant of a syllable, or a lone consonant, as a lone
+    // jamo; none for a lone vowel or anything else.
+    static char16_t LeadOf(QChar c)
+    {
+        static const char16_t kLeads[] = u"ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ";
+        if (IsSyllable(c)) return kLeads[(c.unicode() - 0xAC00) / (21 * 28)];
+        if (c.unicode() >= 0x3131 && c.unicode() <= 0x314E) return c.unicode();
+        return 0;
+    }
+
+    // A slow ibus may still commit the last of them for a reset after the
+    // next key: that repeat is dropped as after a press.
+    void endLate()
+    {
+        if (late_.on && !late_.syllables.last().isEmpty()) repeat_ = late_.syllables.last();
+        late_ = Late();
+    }
+
+    // text in place of replaced, at the end of what the box was given; false
+    // when the box no longer ends with it.
+    bool put(const QString& replaced, const QString& text)
+    {
+        auto* w = qobject_cast<QWidget*>(late_.box.data());
+        if (!late_.box || (w && !w->isVisible())) return giveClosed(replaced, text);
+        // The box may have changed what the press committed (a lookup on
+        // leaving it): it keeps what it has then.
+        if (!replaced.isEmpty()) {
+            QInputMethodQueryEvent q(Qt::ImSurroundingText | Qt::ImCursorPosition);
+            QCoreApplication::sendEvent(late_.box, &q);
+            const QString before = q.value(Qt::ImSurroundingText).toString().left(q.value(Qt::ImCursorPosition).toInt());
+            if (!before.endsWith(replaced)) return false;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(text, -int(replaced.size()), int(replaced.size()));
+        send(late_.box, &commit);
+        return true;
+    }
+
+    // The box is gone or hidden (a grid closed its editor at the click): what
+    // held it may take the text where the box's went.
+    bool giveClosed(const QString& replaced, const QString& text)
+    {
+        for (const QPointer<QWidget>& holder : std::as_const(late_.holders)) {
+            if (!holder) continue;
+            LateComposeEvent late(late_.id, replaced, text);
+            late.ignore();
+            QCoreApplication::sendEvent(holder, &late);
+            if (late.isAccepted()) return late.taken();
+        }
+        return false;
+    }
+
+    void commitInto(QObject* box, const QString& syllable)
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(syllable);
+        send(box, &commit);
+        preedit_.clear();
+    }
+
+    void send(QObject* to, QInputMethodEvent* e)
+    {
+        const bool was = std::exchange(sending_, true);
+        QCoreApplication::sendEvent(to, e);
+        sending_ = was;
+    }
+
+    // From a press made while a key was on its way to the next key or click.
+    struct Late {
+        bool on = false;
+        quint64 pressAt = 0;
+        QPointer<QObject> box;              // where the keys were typed
+        const QObject* id = nullptr;        // which box that was, once it is gone
+        QList<QPointer<QWidget>> holders;   // its parents, nearest first
+        QStringList syllables;              // of the keys before the press, as ibus last told them
+        bool ended = false;                 // the last one was ended by a commit of it
+        QString given;                      // what the box got for them since the press
+    };
 
     QPointer<QObject> composingIn_;   // where the last syllable was being composed
     QString preedit_;
     QString repeat_;                  // committed here; the input method's repeat of it is dropped
+    bool keyInFlight_ = false;        // a key went to the input method, not all its answer came yet
+    QPointer<QObject> keyFor_;        // what had the focus when it went
+    Late late_;
+    bool sending_ = false;
 };
 
 // A list or spin box the pointer merely passes over would change with the
@@ -442,6 +632,17 @@ private:
 void GuardDrops(QLineEdit* le)
 {
     if (le && !le->findChild<QObject*>(DropGuard::name(), Qt::FindDirectChildrenOnly)) new DropGuard(le);
+}
+
+LateComposeEvent::LateComposeEvent(const QObject* box, const QString& replaced, const QString& text)
+    : QEvent(kind()), box_(box), replaced_(replaced), text_(text)
+{
+}
+
+QEvent::Type LateComposeEvent::kind()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 QComboBox* ListBoxOf(QWidget* w)

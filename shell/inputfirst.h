@@ -4,6 +4,9 @@
 // click, a wheel turn, a drop or a key is handled first is here.
 #pragma once
 
+#include <QEvent>
+#include <QString>
+
 class QComboBox;
 class QLineEdit;
 class QMdiSubWindow;
@@ -43,6 +46,27 @@ void InstallFormKeysFirst();
 // closes the list without taking the highlighted item and goes to the box as
 // with the list closed, so a form's keys act alike with the list shown.
 void InstallShownListKeys();
+// What the input method sent, after a click, for a box the click closed (a
+// grid's cell editor): the answer to a key typed there that was still on its
+// way when the mouse was pressed. Sent to the box's parents, nearest first,
+// until one accepts it: the one that knows where the box's text went puts
+// text in place of replaced at its end, and says whether it did (the text
+// may have changed since). box only tells which box it was; it is gone.
+class LateComposeEvent : public QEvent {
+public:
+    LateComposeEvent(const QObject* box, const QString& replaced, const QString& text);
+    static QEvent::Type kind();
+    const QObject* box() const { return box_; }
+    const QString& replaced() const { return replaced_; }
+    const QString& text() const { return text_; }
+    void setTaken(bool taken) { taken_ = taken; }
+    bool taken() const { return taken_; }
+
+private:
+    const QObject* box_;
+    QString replaced_, text_;
+    bool taken_ = false;
+};
 // The drop-down box whose shown list w lies in (the list is a window of its
 // own, outside the box's window); none when w is elsewhere.
 QComboBox* ListBoxOf(QWidget* w);

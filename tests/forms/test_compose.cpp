@@ -155,6 +155,9 @@ private slots:
     void clickWhileComposing();
     void clickInScreens_data();
     void clickInScreens();
+    void keyOnItsWayAtTheClick_data();
+    void keyOnItsWayAtTheClick();
+    void oneResetPerClickWhileComposing();
     void typingOntoACell_data();
     void typingOntoACell();
 
@@ -261,22 +264,35 @@ void TestCompose::clickInScreens_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<int>("button");
-    QTest::newRow("employee: 성명, left on 현주소's second line") << QStringLiteral("employee") << int(Qt::LeftButton);
-    QTest::newRow("employee: 성명, right on it") << QStringLiteral("employee") << int(Qt::RightButton);
-    QTest::newRow("vehicle: 차량번호, left on 차대번호") << QStringLiteral("vehicle") << int(Qt::LeftButton);
-    QTest::newRow("vehicle: 차량번호, right on it") << QStringLiteral("vehicle") << int(Qt::RightButton);
-    QTest::newRow("FR51020: 사원번호, left on 코스") << QStringLiteral("FR51020") << int(Qt::LeftButton);
-    QTest::newRow("FR51020: 사원번호, right on it") << QStringLiteral("FR51020") << int(Qt::RightButton);
-    QTest::newRow("코스관리: a station, left on another") << QStringLiteral("FBCos_save") << int(Qt::LeftButton);
-    QTest::newRow("코스관리: a station, right on it") << QStringLiteral("FBCos_save") << int(Qt::RightButton);
+    QTest::addColumn<bool>("onItsWay");   // the key of 수's ㅜ is answered after the click
+    const struct {
+        const char* name;
+        const char* screen;
+        Qt::MouseButton button;
+    } rows[] = {
+        {"employee: 성명, left on 현주소's second line", "employee", Qt::LeftButton},
+        {"employee: 성명, right on it", "employee", Qt::RightButton},
+        {"vehicle: 차량번호, left on 차대번호", "vehicle", Qt::LeftButton},
+        {"vehicle: 차량번호, right on it", "vehicle", Qt::RightButton},
+        {"FR51020: 사원번호, left on 코스", "FR51020", Qt::LeftButton},
+        {"FR51020: 사원번호, right on it", "FR51020", Qt::RightButton},
+        {"코스관리: a station, left on another", "FBCos_save", Qt::LeftButton},
+        {"코스관리: a station, right on it", "FBCos_save", Qt::RightButton},
+    };
+    for (const auto& r : rows)
+        for (const bool onItsWay : {false, true})
+            QTest::addRow("%s%s", r.name, onItsWay ? ", ㅜ on its way" : "")
+                << QString::fromLatin1(r.screen) << int(r.button) << onItsWay;
 }
 
-// The screens the clerks found it in: "석하늘" typed and "수" composing, then
-// a left click on the next box or a right-click on the box, and Escape.
+// The screens the clerks found it in: "석하늘" typed and "수" composing (or
+// its ㅜ still on its way to ibus), then a left click on the next box or a
+// right-click on the box, and Escape.
 void TestCompose::clickInScreens()
 {
     QFETCH(QString, screen);
     QFETCH(int, button);
+    QFETCH(bool, onItsWay);
     std::unique_ptr<QDialog> dialog;
     QWidget* window = nullptr;
     QWidget* from = nullptr;   // the box typed into
@@ -330,8 +346,9 @@ void TestCompose::clickInScreens()
     QVERIFY(editor && (editor == from || from->isAncestorOf(editor)));
     testime::FakeIbus ime;
     ime.type({QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("석"), QStringLiteral("석|ㅎ"),
-              QStringLiteral("하"), QStringLiteral("할"), QStringLiteral("하|늘"), QStringLiteral("늘|ㅅ"),
-              QStringLiteral("수")});
+              QStringLiteral("하"), QStringLiteral("할"), QStringLiteral("하|늘"), QStringLiteral("늘|ㅅ")});
+    if (onItsWay) ime.keyInFlight(QStringLiteral("수"), 2);
+    else ime.type({QStringLiteral("수")});
     if (button == Qt::RightButton) {
         click(editor, Qt::RightButton, QPoint(editor->width() - 4, editor->height() / 2));
     } else if (grid) {
@@ -360,6 +377,134 @@ void TestCompose::clickInScreens()
         QCOMPARE(textOf(editor), QStringLiteral("석하늘수"));
         QCOMPARE(textOf(next->focusProxy() ? next->focusProxy() : next), QString());
     }
+}
+
+void TestCompose::keyOnItsWayAtTheClick_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("typed");   // answered before the click
+    QTest::addColumn<QString>("onItsWay");    // the key ibus answers after it
+    QTest::addColumn<int>("begun");           // parts of the answer that came before the click
+    QTest::addColumn<int>("resetsFirst");     // resets ibus takes before its engine has answered
+    QTest::addColumn<bool>("resetsLate");     // ibus commits for the resets only after the next key
+    QTest::addColumn<QString>("word");        // what the keys make in the box typed in
+    const QStringList rkq{QStringLiteral("ㄱ"), QStringLiteral("가"), QStringLiteral("갑")};
+    const struct {
+        const char* name;
+        QStringList typed;
+        QString onItsWay;
+        int begun;   // parts of the answer that came before the click
+        QString word;
+    } keys[] = {
+        {"갑, ㅅ on its way", rkq, QStringLiteral("값"), 0, QStringLiteral("값")},
+        {"값, ㅇ on its way", rkq + QStringList{QStringLiteral("값")}, QStringLiteral("값|ㅇ"), 0,
+         QStringLiteral("값ㅇ")},
+        {"값, ㅇ on its way, 값 cleared", rkq + QStringList{QStringLiteral("값")}, QStringLiteral("값|ㅇ"), 1,
+         QStringLiteral("값ㅇ")},
+        {"값, ㅇ on its way, 값 committed", rkq + QStringList{QStringLiteral("값")}, QStringLiteral("값|ㅇ"), 2,
+         QStringLiteral("값ㅇ")},
+        {"값, ㅣ on its way (갑 and 시)", rkq + QStringList{QStringLiteral("값")}, QStringLiteral("갑|시"), 0,
+         QStringLiteral("갑시")},
+        {"고, ㅏ on its way (과)", {QStringLiteral("ㄱ"), QStringLiteral("고")}, QStringLiteral("과"), 0,
+         QStringLiteral("과")},
+        {"nothing composing, ㄱ on its way", {}, QStringLiteral("ㄱ"), 0, QStringLiteral("ㄱ")},
+    };
+    const QStringList kinds{QStringLiteral("line edit"), QStringLiteral("text box"), QStringLiteral("find box"),
+                            QStringLiteral("drop-down"), QStringLiteral("memo"),     QStringLiteral("rich text"),
+                            QStringLiteral("grid cell")};
+    for (const QString& kind : kinds) {
+        QStringList wheres{QStringLiteral("another box"), QStringLiteral("same box")};
+        if (kind == QLatin1String("grid cell")) wheres << QStringLiteral("another cell");
+        // The press resets ibus, and so does Qt as the focus moves: every
+        // order ibus may answer in for a line edit and a grid cell (whose
+        // editor the click closes), the two far ends for the other boxes.
+        const bool everyOrder = kind == QLatin1String("line edit") || kind == QLatin1String("grid cell");
+        for (const QString& where : std::as_const(wheres))
+            for (const auto& k : keys)
+                for (int first = 0; first <= (where == QLatin1String("same box") ? 1 : 2); ++first)
+                    for (const bool late : {false, true}) {
+                        if ((late && first > 0) || (!everyOrder && (late || first == 1))) continue;
+                        QTest::addRow("%s, left on %s: %s, answered after %d resets%s", qPrintable(kind),
+                                      qPrintable(where), k.name, first, late ? ", resets taken late" : "")
+                            << kind << where << k.typed << k.onItsWay << k.begun << first << late << k.word;
+                    }
+    }
+}
+
+// "31" typed, then a key ibus answers only after the click, then "이": the
+// keys typed before the click make their word in the box they were typed in,
+// whether the click went to another box or cell or to the box itself, and
+// whichever of the resets the click brings ibus takes before it answers,
+// or after the next key; the box clicked gets only what is typed after the
+// click.
+void TestCompose::keyOnItsWayAtTheClick()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, where);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, onItsWay);
+    QFETCH(int, begun);
+    QFETCH(int, resetsFirst);
+    QFETCH(bool, resetsLate);
+    QFETCH(QString, word);
+    Stage s(kind);
+    QWidget* editor = s.open();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("31"));
+    testime::FakeIbus ime;
+    ime.type(typed);
+    ime.keyInFlight(onItsWay, resetsFirst);
+    ime.answerBegins(begun);
+    QWidget* on = where == QLatin1String("another box") ? s.other
+                  : where == QLatin1String("same box")  ? editor
+                                                        : s.grid->viewport();
+    QPoint at;
+    if (on == editor && qobject_cast<QLineEdit*>(editor)) at = QPoint(editor->width() - 4, editor->height() / 2);
+    if (where == QLatin1String("another cell")) at = s.grid->visualRect(s.grid->model()->index(1, 0)).center();
+    click(on, Qt::LeftButton, at);
+    if (resetsLate) ime.answerKeyOnly();
+    else ime.deliverLate();
+    settle();
+    ime.type({QStringLiteral("ㅇ"), QStringLiteral("이")});
+    ime.commit(QStringLiteral("이"));
+    settle();
+    ime.deliverLate();
+    const bool same = where == QLatin1String("same box");
+    const QString after = QStringLiteral("이");
+    if (s.grid) {
+        QVERIFY(s.grid->commitEdit());
+        QCOMPARE(s.grid->text(1, 1), QStringLiteral("31") + word + (same ? after : QString()));
+        QCOMPARE(s.grid->text(1, 2), where == QLatin1String("another cell") ? after : QString());
+        QCOMPARE(s.other->text(), where == QLatin1String("another box") ? after : QString());
+    } else {
+        QCOMPARE(textOf(editor), QStringLiteral("31") + word + (same ? after : QString()));
+        QCOMPARE(s.other->text(), same ? QString() : after);
+    }
+}
+
+// Each click that finds a syllable composing resets the input method once;
+// a click with nothing composing leaves it alone.
+void TestCompose::oneResetPerClickWhileComposing()
+{
+    Stage s(QStringLiteral("line edit"));
+    QWidget* editor = s.open();
+    QVERIFY(editor);
+    testime::FakeIbus ime;
+    const QPoint end(editor->width() - 4, editor->height() / 2);
+    ime.type({QStringLiteral("ㅅ"), QStringLiteral("수")});
+    click(s.other, Qt::LeftButton);
+    ime.deliverLate();
+    QCOMPARE(env->inputMethod.resets, 1);
+    click(editor, Qt::LeftButton, end);
+    ime.deliverLate();
+    QCOMPARE(env->inputMethod.resets, 1);
+    ime.type({QStringLiteral("ㄱ"), QStringLiteral("가")});
+    click(editor, Qt::LeftButton, end);
+    ime.deliverLate();
+    QCOMPARE(env->inputMethod.resets, 2);
+    QCOMPARE(textOf(editor), QStringLiteral("수가"));
+    QCOMPARE(s.other->text(), QString());
 }
 
 void TestCompose::typingOntoACell_data()

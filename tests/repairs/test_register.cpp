@@ -2,6 +2,7 @@
 // the entry row, cell edits written when left, lines changed elsewhere,
 // delete, the total strip and the printed header.
 #include "basedataforms.h"
+#include "fakeibus.h"
 #include "fbcar_sel.h"
 #include "fixture.h"
 #include "fppreview.h"
@@ -82,6 +83,8 @@ private slots:
     void pastedRemarkFitsTheColumn();
     void figureTypedWithPoint_data();
     void figureTypedWithPoint();
+    void keyOnItsWayAtAClickOnAnotherLine_data();
+    void keyOnItsWayAtAClickOnAnotherLine();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -702,6 +705,46 @@ void TestRepairRegister::figureTypedWithPoint()
     QCOMPARE(f->spList->sheet()->value(col, 1), stored);
     QVERIFY(env->messages.shown.isEmpty());
     f->hide();
+}
+
+void TestRepairRegister::keyOnItsWayAtAClickOnAnotherLine_data()
+{
+    QTest::addColumn<int>("resetsFirst");   // resets ibus takes before it answers the key
+    for (int first = 0; first <= 2; ++first) QTest::addRow("answered after %d resets", first) << first;
+}
+
+// 정비내용 of the first line retyped "값" (rkqt) with the ㅅ still on its way
+// to ibus when 비고 of the second line is clicked, then "이" typed there: the
+// first line stores 값, the second 이, nothing doubled.
+void TestRepairRegister::keyOnItsWayAtAClickOnAnotherLine()
+{
+    QFETCH(int, resetsFirst);
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 first = f->RowKey(1).toLongLong(), second = f->RowKey(2).toLongLong();
+    grid::SpreadGrid* grid = f->spList;
+    grid->setFocus();
+    grid->setActiveCell(Col::ColDetails, 1);
+    QTRY_VERIFY(QApplication::focusWidget() != grid);
+    testime::FakeIbus ime;
+    ime.type({QStringLiteral("ㄱ"), QStringLiteral("가"), QStringLiteral("갑")});
+    ime.keyInFlight(QStringLiteral("값"), resetsFirst);
+    const QRect remark = grid->visualRect(grid->model()->index(1, Col::ColBigo - 1));
+    const QPoint at = grid->viewport()->mapTo(f.get(), remark.center());
+    QTest::mousePress(f->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(f->windowHandle(), Qt::LeftButton, {}, at);
+    ime.deliverLate();
+    QTRY_VERIFY(QApplication::focusWidget() != grid);
+    ime.type({QStringLiteral("ㅇ"), QStringLiteral("이")});
+    ime.commit(QStringLiteral("이"));
+    ime.deliverLate();
+    QVERIFY(grid->commitEdit());
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {first}), QStringLiteral("값"));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {second}), QStringLiteral("이"));
+    QCOMPARE(grid->text(Col::ColDetails, 1), QStringLiteral("값"));
+    QCOMPARE(grid->text(Col::ColBigo, 2), QStringLiteral("이"));
 }
 
 QTEST_MAIN(TestRepairRegister)

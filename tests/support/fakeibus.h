@@ -1,46 +1,105 @@
 #pragma once
 // ibus-hangul as Qt's ibus plugin drives it, for headless tests (the offscreen
-// platform has no input method). What ibus sends goes to the focus object, as
-// the plugin sends it. Qt commits the syllable it shows, and resets ibus, when
-// the focus moves away (any reason but a pop-up's or the menu bar's) or the
-// composing box is clicked (a one-line box on the release, a multi-line one on
-// the press). Reset, ibus sends the syllable it still held once more, a moment
-// later: deliverLate() hands it to whatever has the focus by then. A program
-// that ends the composition itself is taken to reset ibus as well.
+// platform has no input method). Each key is first shown to the native event
+// filters, as Qt's X11 plugin shows it before handing it to ibus; what ibus
+// answers goes to the focus object, as the plugin sends it, and so does the
+// key's release, which ibus gives back after its answer. Qt commits the
+// syllable it shows, and resets ibus, when the focus moves away (any reason
+// but a pop-up's or the menu bar's) or the composing box is clicked (a
+// one-line box on the release, a multi-line one on the press); the program
+// resets it through the input-method seam, which the fake stands for while
+// it lives. Reset, ibus commits the syllable it last passed on, a moment
+// later: deliverLate() hands it to whatever has the focus by then.
+//
+// A key sent with keyInFlight() is answered only then too. ibus takes each
+// reset as it comes, its engine the key first: a reset ibus takes before the
+// engine has answered commits the syllable as it stood before the key, and
+// the engine clears what it composes once it gets to that reset, after its
+// answer (as ibus 1.5.27 with ibus-hangul 1.5.4 does under a busy engine).
 
+#include "seams.h"
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <iterator>
 #include <utility>
 
 namespace testime {
 
-class FakeIbus : public QObject {
+class FakeIbus : public QObject, public seam::IInputMethod {
 public:
-    FakeIbus() { qApp->installEventFilter(this); }
+    FakeIbus() : prior_(&seam::inputMethod()), bound_(bindings(this)) { qApp->installEventFilter(this); }
     ~FakeIbus() override { qApp->removeEventFilter(this); }
 
-    // A key that changes the syllable being composed.
+    // A key that changes the syllable being composed. What ibus still owed
+    // from before the key comes before its answer.
     void compose(const QString& syllable)
     {
-        held_ = syllable;
-        send(QString(), syllable);
+        keyToInputMethod();
+        deliverLate();
+        answer(syllable);
+        releaseBack();
     }
     // A key that ends a syllable and begins the next; ibus holds the next one
     // before Qt sees the first committed. No next: a flush (Enter, Tab).
     void commit(const QString& done, const QString& next = {})
     {
-        held_ = next;
-        send(done, QString());
-        if (!next.isEmpty()) send(QString(), next);
+        keyToInputMethod();
+        deliverLate();
+        answer(done + QLatin1Char('|') + next);
+        releaseBack();
     }
-    // A moment passes: what ibus sent after a reset arrives.
+    // A key handed to ibus whose answer (a step as type() takes them) comes
+    // with deliverLate(): what the program does meanwhile comes first. The
+    // first resetsFirst resets made meanwhile reach ibus before the engine's
+    // answer, the others after it.
+    void keyInFlight(const QString& step, int resetsFirst = 0)
+    {
+        keyToInputMethod();
+        inFlight_ = step;
+        resetsFirst_ = resetsFirst;
+    }
+    // The first parts of the answer to the key in flight (of "done|next":
+    // clearing what was composed, then committing done) come now; the rest
+    // still waits.
+    void answerBegins(int parts)
+    {
+        const QStringList all = partsOf(inFlight_);
+        for (; sentParts_ < std::min(parts, int(all.size()) - 1); ++sentParts_) sendPart(all.at(sentParts_));
+    }
+    // The engine's answer to the key in flight comes, and the key's release,
+    // but ibus is slow to take the resets: what it commits for them comes
+    // only after the next key is pressed.
+    void answerKeyOnly()
+    {
+        if (inFlight_.isNull()) return;
+        play(before_);
+        answer(std::exchange(inFlight_, QString()));
+        releaseBack();
+        pending_.insert(pending_.begin(), std::make_move_iterator(after_.begin()), std::make_move_iterator(after_.end()));
+        after_.clear();
+        for (; clears_ > 0; --clears_) pending_.push_back([this] { send(QString(), QString()); });
+    }
+    // A moment passes: what ibus sent after the keys and resets still
+    // unanswered arrives, in the order ibus sent it.
     void deliverLate()
     {
-        const QStringList late = std::exchange(late_, {});
-        for (const QString& s : late) send(s, QString());
+        if (!inFlight_.isNull()) {
+            play(before_);
+            answer(std::exchange(inFlight_, QString()));
+            releaseBack();
+            play(after_);
+            for (; clears_ > 0; --clears_) send(QString(), QString());
+        }
+        play(pending_);
     }
     // The keys of a word as ibus-hangul answers them, one step each: a
     // syllable being composed, or "done|next" where one ends.
@@ -50,8 +109,16 @@ public:
             if (s.contains(QLatin1Char('|'))) commit(s.section(QLatin1Char('|'), 0, 0), s.section(QLatin1Char('|'), 1));
             else compose(s);
             QCoreApplication::processEvents();
-            deliverLate();
         }
+    }
+    // The program's reset (told to the seam bound before, too): ibus drops
+    // the syllable it showed and sends it as a commit of its own once it
+    // gets there.
+    void reset() override
+    {
+        prior_->reset();
+        shown_.clear();
+        ibusResets();
     }
 
 protected:
@@ -72,13 +139,6 @@ protected:
             if ((e->type() == QEvent::MouseButtonRelease) == oneLine) qtCommits();
             break;
         }
-        case QEvent::InputMethod:
-            // The program took the syllable itself (and reset ibus).
-            if (!sending_ && !shown_.isEmpty() && static_cast<QInputMethodEvent*>(e)->preeditString().isEmpty()) {
-                shown_.clear();
-                reset();
-            }
-            break;
         default:
             break;
         }
@@ -86,33 +146,109 @@ protected:
     }
 
 private:
+    static seam::Bindings bindings(seam::IInputMethod* im)
+    {
+        seam::Bindings b;
+        b.inputMethod = im;
+        return b;
+    }
+    // What Qt's X11 plugin hands the native event filters for a key press
+    // before the key goes to ibus: an xcb event whose first byte is 2.
+    static void keyToInputMethod()
+    {
+        alignas(8) unsigned char xcbKeyPress[32] = {2};
+        qintptr result = 0;
+        if (auto* d = QAbstractEventDispatcher::instance()) d->filterNativeEvent("xcb_generic_event_t", xcbKeyPress, &result);
+    }
+    // ibus gives the key's release back, after all it sent for the key.
+    static void releaseBack()
+    {
+        if (QObject* to = QGuiApplication::focusObject()) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
+            QApplication::sendEvent(to, &release);
+        }
+    }
+    // ibus's answer to a key: a syllable composed, or "done|next", which
+    // ibus-hangul sends as three parts: clearing what it composed ("~"),
+    // committing done ("=done"), composing next.
+    static QStringList partsOf(const QString& step)
+    {
+        if (!step.contains(QLatin1Char('|'))) return {step};
+        const QString done = step.section(QLatin1Char('|'), 0, 0), next = step.section(QLatin1Char('|'), 1);
+        QStringList parts{QStringLiteral("~"), QLatin1Char('=') + done};
+        if (!next.isEmpty()) parts << next;
+        return parts;
+    }
+    void sendPart(const QString& part)
+    {
+        if (part == QLatin1String("~")) send(QString(), QString());
+        else if (part.startsWith(QLatin1Char('='))) send(part.mid(1), QString());
+        else send(QString(), part);
+    }
+    void answer(const QString& step)
+    {
+        const QStringList all = partsOf(step);
+        for (qsizetype i = std::exchange(sentParts_, 0); i < all.size(); ++i) sendPart(all.at(i));
+    }
+    // What ibus sends: it passes on what it composes, and commits.
     void send(const QString commit, const QString preedit)
     {
-        QObject* to = QGuiApplication::focusObject();
+        passedOn_ = preedit;
         shown_ = preedit;
+        deliver(commit, preedit);
+    }
+    static void deliver(const QString& commit, const QString& preedit)
+    {
+        QObject* to = QGuiApplication::focusObject();
         if (!to) return;
         QInputMethodEvent ev(preedit, {});
         if (!commit.isEmpty()) ev.setCommitString(commit);
-        const bool was = std::exchange(sending_, true);
         QApplication::sendEvent(to, &ev);
-        sending_ = was;
     }
     // What the plugin does on Qt's commit: the syllable it showed goes to the
-    // focus object, then ibus is reset.
+    // focus object (ibus knows nothing of it), then ibus is reset.
     void qtCommits()
     {
-        if (!shown_.isEmpty()) send(shown_, QString());
-        reset();
+        if (!shown_.isEmpty()) deliver(std::exchange(shown_, QString()), QString());
+        ibusResets();
     }
-    void reset()
+    // ibus takes a reset: it commits what it passed on last. The engine,
+    // still on a key, gets to the reset after its answer and clears what it
+    // composes then.
+    void ibusResets()
     {
-        if (!held_.isEmpty()) late_ << std::exchange(held_, QString());
+        const auto commitPassedOn = [this] {
+            if (!passedOn_.isEmpty()) send(std::exchange(passedOn_, QString()), QString());
+        };
+        if (inFlight_.isNull()) {
+            pending_.push_back(commitPassedOn);
+        } else if (resetsFirst_ > 0) {
+            --resetsFirst_;
+            before_.push_back(commitPassedOn);
+            ++clears_;
+        } else {
+            after_.push_back(commitPassedOn);
+        }
+    }
+    static void play(std::deque<std::function<void()>>& ops)
+    {
+        while (!ops.empty()) {
+            const std::function<void()> next = std::move(ops.front());
+            ops.pop_front();
+            next();
+        }
     }
 
-    QString held_;    // what ibus composes
-    QString shown_;   // what the plugin last showed as being composed
-    QStringList late_;
-    bool sending_ = false;
+    seam::IInputMethod* prior_;
+    seam::ScopedBindings bound_;
+    QString passedOn_;   // what ibus last passed on as being composed
+    QString shown_;      // what the plugin shows as being composed
+    QString inFlight_;   // the key ibus has not answered yet (null: none)
+    int sentParts_ = 0;     // of its answer, come already
+    int resetsFirst_ = 0;   // resets still to reach ibus before the answer
+    int clears_ = 0;        // what the engine clears after its answer, for those
+    std::deque<std::function<void()>> before_, after_;   // ibus's commits before and after the answer
+    std::deque<std::function<void()>> pending_;          // with no key in flight
 };
 
 }  // namespace testime

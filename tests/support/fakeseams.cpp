@@ -140,6 +140,7 @@ TestEnv::TestEnv()
     b.network = &network;
     b.fileDialogs = &fileDialogs;
     b.modal = &modal;
+    b.inputMethod = &inputMethod;
     scoped = new seam::ScopedBindings(b);
 }
 

@@ -142,6 +142,13 @@ public:
     QStringList opened;  // object names (or class names) of the dialogs run
 };
 
+// Counts the resets the program asks of the input method.
+class InputMethod : public seam::IInputMethod {
+public:
+    void reset() override { ++resets; }
+    int resets = 0;
+};
+
 }  // namespace fake
 
 // Binds every fake, points the program folder and the settings store at
@@ -162,6 +169,7 @@ public:
     fake::Network network;
     fake::FileDialogs fileDialogs;
     fake::Modal modal;
+    fake::InputMethod inputMethod;
 
 private:
     QTemporaryDir homeDir;
