@@ -309,6 +309,28 @@ struct ButtonDialog : QDialog {
         return option;
     }
 };
+// A box the wheel could turn, of the kind named ("list", "editable list",
+// "spin box", "date box"), under parent; value reads what it shows.
+QWidget* wheelBox(const QString& box, QWidget* parent, std::function<QString()>& value)
+{
+    if (box.endsWith(QLatin1String("list"))) {
+        auto* c = new QComboBox(parent);
+        c->setEditable(box.startsWith(QLatin1String("editable")));
+        c->addItems({QStringLiteral("1 재직"), QStringLiteral("2 휴직"), QStringLiteral("3 퇴직")});
+        c->setCurrentIndex(1);
+        value = [c] { return c->currentText(); };
+        return c;
+    }
+    if (box == QLatin1String("spin box")) {
+        auto* sp = new QSpinBox(parent);
+        sp->setValue(5);
+        value = [sp] { return sp->text(); };
+        return sp;
+    }
+    auto* d = new QDateEdit(QDate(2026, 12, 16), parent);
+    value = [d] { return d->text(); };
+    return d;
+}
 }  // namespace
 
 void FormHelpersTest::enterInADialog_data()
@@ -456,25 +478,8 @@ void FormHelpersTest::wheelTurnsOnlyAFocusedBox()
     auto* layout = new QVBoxLayout(page);
     auto* other = new QLineEdit(page);
     layout->addWidget(other);
-    QWidget* w = nullptr;
     std::function<QString()> value;
-    if (box.endsWith(QLatin1String("list"))) {
-        auto* c = new QComboBox(page);
-        c->setEditable(box.startsWith(QLatin1String("editable")));
-        c->addItems({QStringLiteral("1 재직"), QStringLiteral("2 휴직"), QStringLiteral("3 퇴직")});
-        c->setCurrentIndex(1);
-        value = [c] { return c->currentText(); };
-        w = c;
-    } else if (box == QLatin1String("spin box")) {
-        auto* sp = new QSpinBox(page);
-        sp->setValue(5);
-        value = [sp] { return sp->text(); };
-        w = sp;
-    } else {
-        auto* d = new QDateEdit(QDate(2026, 12, 16), page);
-        value = [d] { return d->text(); };
-        w = d;
-    }
+    QWidget* w = wheelBox(box, page, value);
     layout->addWidget(w);
     layout->addSpacing(2000);
     area->setWidget(page);
@@ -535,25 +540,8 @@ void FormHelpersTest::wheelFromTheWindowSystem()
     auto* held = new QVBoxLayout(holder);
     layout->addWidget(other);
     layout->addWidget(holder);
-    QWidget* w = nullptr;
     std::function<QString()> value;
-    if (box.endsWith(QLatin1String("list"))) {
-        auto* c = new QComboBox(holder);
-        c->setEditable(box.startsWith(QLatin1String("editable")));
-        c->addItems({QStringLiteral("1 재직"), QStringLiteral("2 휴직"), QStringLiteral("3 퇴직")});
-        c->setCurrentIndex(1);
-        value = [c] { return c->currentText(); };
-        w = c;
-    } else if (box == QLatin1String("spin box")) {
-        auto* sp = new QSpinBox(holder);
-        sp->setValue(5);
-        value = [sp] { return sp->text(); };
-        w = sp;
-    } else {
-        auto* d = new QDateEdit(QDate(2026, 12, 16), holder);
-        value = [d] { return d->text(); };
-        w = d;
-    }
+    QWidget* w = wheelBox(box, holder, value);
     held->addWidget(w);
     layout->addSpacing(2000);
     area->setWidget(page);
