@@ -151,8 +151,11 @@ protected:
     }
 };
 // Shows the form a key test runs in: the accident dialog on accident mno
-// (one person on it), a new vehicle, or a menu's child window.
-void openKeysForm(const QString& form, qint64 mno, std::unique_ptr<RecordDialog>& dialog, QWidget*& w)
+// (one person on it), a new vehicle, or a menu's child window; then puts the
+// keyboard on its control named focus (a search list opening on entry closed
+// by Escape, the keyboard staying there).
+void openKeysForm(const QString& form, qint64 mno, const QString& focus, std::unique_ptr<RecordDialog>& dialog,
+                  QWidget*& w)
 {
     if (form == QLatin1String("FBSaGo_save")) {
         auto* d = new FBSaGo_save;
@@ -173,6 +176,8 @@ void openKeysForm(const QString& form, qint64 mno, std::unique_ptr<RecordDialog>
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     }
     QVERIFY(w);
+    focusOn(w, focus);
+    if (ListBoxOf(QApplication::focusWidget())) pressWhereFocused(w, Qt::Key_Escape, Qt::NoModifier);
 }
 }  // namespace
 
@@ -627,11 +632,8 @@ void TestFormKeys::formKeysBeforeDropDowns()
     dbfix::exec(QStringLiteral("INSERT INTO tvsago_people (mno, name, type1, type2) VALUES (?, '박영수', '1', '2')"), {mno});
     std::unique_ptr<RecordDialog> dialog;
     QWidget* w = nullptr;
-    openKeysForm(form, mno, dialog, w);
+    openKeysForm(form, mno, focus, dialog, w);
     if (QTest::currentTestFailed()) return;
-    focusOn(w, focus);
-    // A search list opens on entry: Escape closes it, the keyboard staying there.
-    if (ListBoxOf(QApplication::focusWidget())) pressWhereFocused(w, Qt::Key_Escape, Qt::NoModifier);
     QWidget* f = QApplication::focusWidget();
     QVERIFY(f && w->isAncestorOf(f));
     auto* box = qobject_cast<QComboBox*>(f);
@@ -704,11 +706,8 @@ void TestFormKeys::formKeysOverAShownList()
     dbfix::exec(QStringLiteral("INSERT INTO tvsago_people (mno, name, type1, type2) VALUES (?, '박영수', '1', '2')"), {mno});
     std::unique_ptr<RecordDialog> dialog;
     QWidget* w = nullptr;
-    openKeysForm(form, mno, dialog, w);
+    openKeysForm(form, mno, focus, dialog, w);
     if (QTest::currentTestFailed()) return;
-    focusOn(w, focus);
-    // A search list opens on entry: Escape closes it, the keyboard staying there.
-    if (ListBoxOf(QApplication::focusWidget())) pressWhereFocused(w, Qt::Key_Escape, Qt::NoModifier);
     QPointer<QComboBox> box = qobject_cast<QComboBox*>(QApplication::focusWidget());
     QVERIFY(box && w->isAncestorOf(box));
     const int held = box->currentIndex();

@@ -58,6 +58,17 @@ QLineEdit* openFirstCell(SpreadGrid& g)
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
+// A grid whose first column holds figures of that many decimals, its first
+// cell the figure held.
+void numberCellGrid(SpreadGrid& g, int decimals, const QString& held)
+{
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    SetSpreadNumberCell(&g, 1, decimals, true, -1, true);
+    g.setText(1, 1, held);
+}
+
 // Enters text into an open editor by one route: type (as keys), ctrl+v,
 // shift+insert, menu (the editor's own 붙여넣기), drop, compose (an input
 // method's commit).
@@ -242,11 +253,7 @@ void TestTyping::figureEnteredIntoNumberCell()
     QFETCH(QString, said);
     TestEnv env;
     SpreadGrid g;
-    g.setMaxCols(2);
-    CommonSpreadDesign(&g, false, true, false, true, true);
-    g.setMaxRows(3);
-    SetSpreadNumberCell(&g, 1, decimals, true, -1, true);
-    g.setText(1, 1, held);
+    numberCellGrid(g, decimals, held);
     QLineEdit* le = openFirstCell(g);
     QVERIFY(le);
     const QPointer<QLineEdit> open(le);
@@ -301,11 +308,7 @@ void TestTyping::pointTypedIntoWholeCell()
     QFETCH(int, decimals);
     TestEnv env;
     SpreadGrid g;
-    g.setMaxCols(2);
-    CommonSpreadDesign(&g, false, true, false, true, true);
-    g.setMaxRows(3);
-    SetSpreadNumberCell(&g, 1, decimals, true, -1, true);
-    g.setText(1, 1, held);
+    numberCellGrid(g, decimals, held);
     QLineEdit* le = openFirstCell(g);
     QVERIFY(le);
     typeAsKeys(le, typed);
