@@ -45,16 +45,17 @@ LiveResult LiveFormat(const QString& text, int caret, int nDecPlace);
 // Which characters a kind of box takes as typed (0 any, 1 number, 2 letters,
 // 3 telephone, 4 time, 5 ten digits). minusAllowed tells whether a "-" may
 // go where it would be inserted (a number box takes it only in front, once);
-// pointAllowed whether a "." may (a number box without decimals takes one).
+// pointAllowed whether a "." may (a number box takes one where its text has none).
 bool KindAcceptsChar(int nAcceptType, QChar c, bool minusAllowed, bool pointAllowed = false);
 // Applies the typed-character rules to a text inserted at once (an input
 // method's commit; a paste or a drop into a box of another kind than number,
 // which takes one by PastedFigure) into current, replacing
 // [selStart, selStart + selLen). Into a number box a figure goes in with its value: its grouping commas are
 // separators, its point stays (one), and its decimals are rounded, halves
-// away from zero, to nDecPlace; with no decimals (0) they stay as typed, a
-// point alone too, for the box to round the whole figure when it is left
-// (a piece rounded alone would be another figure: ".6" after "12").
+// away from zero, to nDecPlace; with no decimals (0) they stay as typed,
+// for the box to round the whole figure when it is left (a piece rounded
+// alone would be another figure: ".6" after "12"). A point alone goes in as
+// it is, whatever the decimals.
 // A figure with a point where the rest already holds one would change its
 // value and goes in not at all (empty, *droppedSome set).
 QString FilterInsert(int nAcceptType, int nConvertCase, const QString& current, int selStart,
