@@ -331,6 +331,41 @@ QWidget* wheelBox(const QString& box, QWidget* parent, std::function<QString()>&
     value = [d] { return d->text(); };
     return d;
 }
+// A dialog with a scroll area taller than it: a line edit, then a wheel box
+// of the kind named (wheelBox), held by a focusable widget of its own when
+// held is set.
+struct WheelPage {
+    QDialog dlg;
+    QScrollArea* area = nullptr;
+    QLineEdit* other = nullptr;
+    QWidget* holder = nullptr;
+    QWidget* box = nullptr;
+    std::function<QString()> value;
+
+    WheelPage(const QString& kind, bool held)
+    {
+        area = new QScrollArea(&dlg);
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        other = new QLineEdit(page);
+        layout->addWidget(other);
+        QWidget* parent = page;
+        if (held) {
+            holder = new QWidget(page);
+            holder->setFocusPolicy(Qt::StrongFocus);
+            layout->addWidget(holder);
+            parent = holder;
+        }
+        box = wheelBox(kind, parent, value);
+        if (held) (new QVBoxLayout(holder))->addWidget(box);
+        else layout->addWidget(box);
+        layout->addSpacing(2000);
+        area->setWidget(page);
+        area->resize(300, 200);
+        dlg.resize(320, 220);
+        dlg.show();
+    }
+};
 }  // namespace
 
 void FormHelpersTest::enterInADialog_data()
@@ -472,21 +507,12 @@ void FormHelpersTest::wheelTurnsOnlyAFocusedBox()
 {
     QFETCH(QString, box);
     QFETCH(bool, focused);
-    QDialog dlg;
-    auto* area = new QScrollArea(&dlg);
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* other = new QLineEdit(page);
-    layout->addWidget(other);
-    std::function<QString()> value;
-    QWidget* w = wheelBox(box, page, value);
-    layout->addWidget(w);
-    layout->addSpacing(2000);
-    area->setWidget(page);
-    area->resize(300, 200);
-    dlg.resize(320, 220);
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    WheelPage page(box, false);
+    QVERIFY(QTest::qWaitForWindowActive(&page.dlg));
+    QScrollArea* area = page.area;
+    QLineEdit* other = page.other;
+    QWidget* w = page.box;
+    const auto& value = page.value;
     (focused ? w : other)->setFocus();
     QVERIFY(w->hasFocus() == focused);
     const QString before = value();
@@ -530,25 +556,14 @@ void FormHelpersTest::wheelFromTheWindowSystem()
 {
     QFETCH(QString, box);
     QFETCH(QString, focus);
-    QDialog dlg;
-    auto* area = new QScrollArea(&dlg);
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* other = new QLineEdit(page);
-    auto* holder = new QWidget(page);
-    holder->setFocusPolicy(Qt::StrongFocus);
-    auto* held = new QVBoxLayout(holder);
-    layout->addWidget(other);
-    layout->addWidget(holder);
-    std::function<QString()> value;
-    QWidget* w = wheelBox(box, holder, value);
-    held->addWidget(w);
-    layout->addSpacing(2000);
-    area->setWidget(page);
-    area->resize(300, 200);
-    dlg.resize(320, 220);
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    WheelPage page(box, true);
+    QVERIFY(QTest::qWaitForWindowActive(&page.dlg));
+    QDialog& dlg = page.dlg;
+    QScrollArea* area = page.area;
+    QLineEdit* other = page.other;
+    QWidget* holder = page.holder;
+    QWidget* w = page.box;
+    const auto& value = page.value;
     QWidget* keyboard = focus == QLatin1String("another box")       ? other
                         : focus == QLatin1String("the scroll area") ? static_cast<QWidget*>(area)
                                                                     : holder;
