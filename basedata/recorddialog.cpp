@@ -543,9 +543,9 @@ bool RecordDialog::SetFormMode(int Mode, QObject* Frm, const QString& param)
         // shown beside a code, a list of the record's rows): the record is
         // not shown at all, half read or blank.
         recordUnread_ = false;
-        const quint64 faults = g_oConn ? g_oConn->faultCount() : 0;
+        const ConnFaultWatch faults;
         WhileWaiting([&] { DispRec(param); });
-        if (recordUnread_ || (g_oConn && g_oConn->faultCount() != faults)) {
+        if (recordUnread_ || faults.faulted()) {
             m_nMode = fmNone;
             return false;
         }

@@ -17,6 +17,18 @@ extern bool g_bSqlLog;
 // The connection, or DbError 91 when there is none.
 SqliteDb& Conn();
 
+// Whether a statement on the one connection failed since the watch began,
+// whoever reported it: work of several statements (a list's fill, a
+// record's load) that must be read whole asks it after.
+class ConnFaultWatch {
+public:
+    ConnFaultWatch() : start_(g_oConn ? g_oConn->faultCount() : 0) {}
+    bool faulted() const { return g_oConn && g_oConn->faultCount() != start_; }
+
+private:
+    quint64 start_;
+};
+
 bool DBConnect(const QString& sDataSource, const QString& sPassword, bool bReadOnly = false,
                bool bSqlLog = false);
 void DBTerminate();

@@ -81,9 +81,9 @@ void ListForm::Refresh_Sheet()
         spList->setMaxRows(0);
         ClearLastError();
         // Any statement of the fill that failed, whoever showed its box.
-        const quint64 faults = g_oConn ? g_oConn->faultCount() : 0;
+        const ConnFaultWatch faults;
         Fill();
-        const bool failed = LastErrorRecorded() || (g_oConn && g_oConn->faultCount() != faults);
+        const bool failed = LastErrorRecorded() || faults.faulted();
         if (failed) {
             // Nothing of it is listed: no count of the rows before beside it
             // either, until a refresh reads them again.

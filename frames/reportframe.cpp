@@ -289,7 +289,7 @@ int ReportForm::Refresh_Sheet()
         spList->setRedraw(false);
         ClearLastError();
         // Any statement of the fill that failed, whoever showed its box.
-        const quint64 faults = g_oConn ? g_oConn->faultCount() : 0;
+        const ConnFaultWatch faults;
         bool failed = false;
         try {
             n = Fill();
@@ -298,7 +298,7 @@ int ReportForm::Refresh_Sheet()
             ShowFaultBox(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("Form"), objectName());
             failed = true;
         }
-        if (failed || (g_oConn && g_oConn->faultCount() != faults)) {
+        if (failed || faults.faulted()) {
             // A refresh that did not read everything shows nothing of it, and
             // nothing of the one before as if it were current.
             ShowNothing();
