@@ -73,7 +73,7 @@ void showRequired(QWidget* ctl, const QString& caption)
 // writes it back unchanged.
 void showKept(QComboBox* cmb, const QString& value, const QVariant& data = {})
 {
-    cmb->addItem(value.isEmpty() ? QStringLiteral("??") : value + QStringLiteral(" ??"), data);
+    cmb->addItem(OutsideListText(value), data);
     cmb->setItemData(cmb->count() - 1, value, kKeptRole);
     cmb->setCurrentIndex(cmb->count() - 1);
 }

@@ -59,6 +59,11 @@ QString GetAfterFirstSpace(const QString& s)
     return blank < 0 ? s : s.mid(blank + 1);
 }
 
+QString OutsideListText(const QString& value)
+{
+    return value.isEmpty() ? QStringLiteral("??") : value + QStringLiteral(" ??");
+}
+
 QString AppendParen(const QString& s, const QVariant& extra)
 {
     const QString e = NullToStr(extra);

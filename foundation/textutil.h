@@ -24,6 +24,9 @@ QString GetFirstWord(const QString& s);
 QString GetAfterFirstSpace(const QString& s);
 // "text(extra)"; the text alone when extra is null or empty.
 QString AppendParen(const QString& s, const QVariant& extra);
+// How a drop-down shows a stored value its list does not hold: "<value> ??",
+// "??" for an empty one.
+QString OutsideListText(const QString& value);
 // C0 control characters and DEL: never part of a stored text.
 bool IsControlChar(QChar c);
 // The text without control characters; a multi-line (memo) text keeps its

@@ -350,6 +350,9 @@ private:
     int selStart_ = 0, selLen_ = 0;
 };
 
+// Marks the item a drop-down cell adds for a stored value its list lacks.
+constexpr int kKeptRole = Qt::UserRole + 7;
+
 class SpreadDelegate : public QStyledItemDelegate {
 public:
     explicit SpreadDelegate(SpreadGrid* g) : QStyledItemDelegate(g), grid_(g) {}
@@ -409,7 +412,20 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& idx) const override
     {
         if (auto* cb = qobject_cast<QComboBox*>(editor)) {
-            cb->setCurrentIndex(cb->findText(idx.data(Qt::EditRole).toString()));
+            const QString stored = idx.data(Qt::EditRole).toString();
+            int i = cb->findText(stored);
+            if (const int kept = cb->findData(true, kKeptRole); kept >= 0) {
+                if (i < 0 && cb->itemData(kept, Qt::UserRole).toString() == stored) i = kept;
+                else cb->removeItem(kept);
+            }
+            // A value stored before the list changed is shown marked, as the
+            // record dialogs show it, and stays unless an item is picked.
+            if (i < 0 && !stored.isEmpty()) {
+                cb->addItem(OutsideListText(stored), stored);
+                i = cb->count() - 1;
+                cb->setItemData(i, true, kKeptRole);
+            }
+            cb->setCurrentIndex(i);
             return;
         }
         QStyledItemDelegate::setEditorData(editor, idx);
@@ -438,6 +454,8 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override
     {
         if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+            // Left on the kept value (or on none): nothing was picked, the cell stays.
+            if (cb->currentIndex() < 0 || cb->currentData(kKeptRole).toBool()) return;
             model->setData(idx, cb->currentText(), Qt::EditRole);
             return;
         }
@@ -477,6 +495,7 @@ public:
         const QRect area = opt.rect.adjusted(3, 1, -3, -1);
         QString text = idx.data(Qt::DisplayRole).toString();
         if (s->holdsNumber(col, row)) text = FigureFitting(text, p->fontMetrics(), area.width());
+        else if (t == CellType::Combo && !text.isEmpty() && s->holdsOutsideItems(col, row)) text = OutsideListText(text);
         p->drawText(area, int(s->alignment(col, row)), text);
         p->restore();
         if (s->look().gridLines) {

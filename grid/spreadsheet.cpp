@@ -1043,6 +1043,13 @@ bool SpreadSheet::holdsNumber(int col, int row) const
     return k && row >= 1 && row <= nRows_ && isNum(k->kind[size_t(row - 1)]);
 }
 
+bool SpreadSheet::holdsOutsideItems(int col, int row) const
+{
+    if (cellType(col, row) != CellType::Combo) return false;
+    const QString t = text(col, row);
+    return !t.isEmpty() && !styleWith(col, row, CellStyle::FItems).items.contains(t);
+}
+
 bool SpreadSheet::isNumberCell(int col, int row) const
 {
     return cellType(col, row) == CellType::Number;

@@ -156,6 +156,9 @@ public:
     // The cell holds a figure (a number cell's, a value set, a formula's
     // result), not a text.
     bool holdsNumber(int col, int row) const;
+    // A drop-down cell holding a text its items do not (a value stored before
+    // its list changed); an empty cell never is.
+    bool holdsOutsideItems(int col, int row) const;
     bool isEmpty(int col, int row) const;
     void setValue(int col, int row, double v);
     // Text read as a number the way number cells read typed text.

@@ -33,6 +33,8 @@ private slots:
     void dateChangeMovesVersion_data();
     void dateChangeMovesVersion();
     void carNumberLength();
+    void pickCellKeepsStoredValue_data();
+    void pickCellKeepsStoredValue();
     void deleteRow();
     void workplaceChangeNeedsItsRight();
     void workplaceChangeDialog();
@@ -270,6 +272,67 @@ void TestRegister::carNumberLength()
     QCOMPARE(f->spList->text(F::cCar, 1), QStringLiteral("0101"));
     f->EditCell(F::cCar, 1, QStringLiteral("0202"));
     QCOMPARE(afix::value(QStringLiteral("SELECT carno FROM tvattend WHERE code = ?"), {code}), QStringLiteral("0202"));
+}
+
+void TestRegister::pickCellKeepsStoredValue_data()
+{
+    QTest::addColumn<int>("row");       // 1: absent with a reason no longer listed; 2: days 0.75
+    QTest::addColumn<int>("col");       // the cell clicked
+    QTest::addColumn<QString>("keys");  // what the hand does then
+    QTest::addColumn<QString>("stored"); // days|bigo|carno of the row afterwards
+    for (const char* how : {"tab", "enter", "escape", "click"}) {
+        QTest::addRow("reason, %s", how) << 1 << int(F::cReason) << how << "0.0|옛사유|0101";
+        QTest::addRow("work form, %s", how) << 2 << int(F::cForm) << how << "0.75||0101";
+    }
+    // Through the work-form cell after typing a vehicle: only the vehicle is written.
+    QTest::newRow("vehicle typed, tab, tab") << 2 << int(F::cCar) << "0202, tab, tab" << "0.75||0202";
+    // A pick writes it.
+    QTest::newRow("reason picked") << 1 << int(F::cReason) << "home, down, tab" << "0.0|병가|0101";
+    QTest::newRow("reason emptied") << 1 << int(F::cReason) << "home, tab" << "0.0||0101";
+    QTest::newRow("work form picked") << 2 << int(F::cForm) << "up, tab" << "1.0||0101";
+}
+
+// A value the clerk did not choose is not written: a click into the cell and
+// out again (Tab, Enter, Escape, a click on another cell) keeps the reason
+// renamed since and the work form the list does not hold.
+void TestRegister::pickCellKeepsStoredValue()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    const qint64 absent = afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 0,
+                                       QStringLiteral("0001"), {}, QStringLiteral("옛사유"));
+    const qint64 odd =
+        afix::attend(QStringLiteral("2026-12-03"), v1, 7, QStringLiteral("0101"), 0.75, QStringLiteral("0002"));
+    auto f = open();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    grid::SpreadGrid* g = f->spList;
+    QCOMPARE(g->text(F::cReason, 1), QStringLiteral("옛사유"));
+    QCOMPARE(g->text(F::cForm, 2), QStringLiteral("0.75"));
+    const auto at = [g](int c, int r) { return g->visualRect(g->sheet()->index(r - 1, c - 1)).center(); };
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at(col, row));
+    QTRY_COMPARE(QApplication::focusWidget()->parentWidget(), g->viewport());
+    for (const QString& k : keys.split(QStringLiteral(", "))) {
+        QWidget* w = QApplication::focusWidget();
+        if (k == QLatin1String("click")) QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at(F::cDate, 3));
+        else if (k == QLatin1String("tab")) QTest::keyClick(w, Qt::Key_Tab);
+        else if (k == QLatin1String("enter")) QTest::keyClick(w, Qt::Key_Return);
+        else if (k == QLatin1String("escape")) QTest::keyClick(w, Qt::Key_Escape);
+        else if (k == QLatin1String("home")) QTest::keyClick(w, Qt::Key_Home);
+        else if (k == QLatin1String("down")) QTest::keyClick(w, Qt::Key_Down);
+        else if (k == QLatin1String("up")) QTest::keyClick(w, Qt::Key_Up);
+        else QTest::keyClicks(w, k);
+        QApplication::processEvents();
+    }
+    const QString sql = QStringLiteral("SELECT days || '|' || bigo || '|' || carno FROM tvattend WHERE code = ?");
+    QCOMPARE(afix::value(sql, {row == 1 ? absent : odd}), stored);
+    // The other row is untouched.
+    QCOMPARE(afix::value(sql, {row == 1 ? odd : absent}),
+             row == 1 ? QStringLiteral("0.75||0101") : QStringLiteral("0.0|옛사유|0101"));
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 void TestRegister::deleteRow()

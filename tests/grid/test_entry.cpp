@@ -34,6 +34,9 @@ private slots:
     void comboTypedToTheEnd();
     void pickListKeepsKeysInTheCell_data();
     void pickListKeepsKeysInTheCell();
+    void pickCellKeepsStoredValue_data();
+    void pickCellKeepsStoredValue();
+    void pickCellMarksStoredValue();
     void frozenColumnsStayInView();
     void frozenCellsEditInPlace_data();
     void frozenCellsEditInPlace();
@@ -441,6 +444,125 @@ void TestEntry::pickListKeepsKeysInTheCell()
     QCOMPARE(g.text(2, 2), cell);
     QCOMPARE(left, QStringList{QStringLiteral("2,2")});
     QCOMPARE(QStringLiteral("%1,%2").arg(g.activeCol()).arg(g.activeRow()), QStringLiteral("%1,2").arg(col));
+}
+
+void TestEntry::pickCellKeepsStoredValue_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("how");      // how the cell is left
+    QTest::addColumn<QString>("shown");    // what the open cell shows
+    QTest::addColumn<QString>("cell");     // the cell's text afterwards
+    const QStringList forms{QStringLiteral("0"), QStringLiteral("0.5"), QStringLiteral("1")};
+    const QStringList reasons{QString(), QStringLiteral("병가"), QStringLiteral("결혼")};
+    for (const char* how : {"tab", "enter", "escape", "click elsewhere"}) {
+        QTest::addRow("figure, %s", how) << forms << "0.75" << how << "0.75 ??" << "0.75";
+        QTest::addRow("name, %s", how) << reasons << "옛사유" << how << "옛사유 ??" << "옛사유";
+        QTest::addRow("in the list, %s", how) << reasons << "병가" << how << "병가" << "병가";
+        QTest::addRow("empty, %s", how) << forms << "" << how << "" << "";
+    }
+    // A pick writes what was picked.
+    QTest::newRow("figure, up, tab") << forms << "0.75" << "up, tab" << "0.75 ??" << "1";
+    QTest::newRow("name, up, enter") << reasons << "옛사유" << "up, enter" << "옛사유 ??" << "결혼";
+    QTest::newRow("figure, mouse") << forms << "0.75" << "mouse 0" << "0.75 ??" << "0";
+    QTest::newRow("name, mouse") << reasons << "옛사유" << "mouse 1" << "옛사유 ??" << "병가";
+    QTest::newRow("name, mouse on the empty item") << reasons << "옛사유" << "mouse 0" << "옛사유 ??" << "";
+    QTest::newRow("name, mouse on itself") << reasons << "옛사유" << "mouse 3" << "옛사유 ??" << "옛사유";
+}
+
+// A drop-down cell whose stored text its list no longer holds shows it marked
+// and keeps it when left without a pick (Tab, Enter, Escape, a click on another
+// cell): no change is told, so a register writes nothing. A pick is a change.
+void TestEntry::pickCellKeepsStoredValue()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QString, stored);
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    QFETCH(QString, cell);
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(3);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    g.setEditModePermanent(true);
+    g.setEditModeReplace(true);
+    g.setEnterAction(EnterAction::Next);
+    CellStyle st = StyleType(CellType::Combo);
+    st.set |= CellStyle::FItems;
+    st.items = items;
+    g.sheet()->applyStyle(2, -1, st);
+    g.setText(2, 2, stored);
+    g.resize(300, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.activateWindow();
+    g.setFocus();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.sheet()->index(1, 1)).center());
+    QComboBox* cb = nullptr;
+    QTRY_VERIFY((cb = qobject_cast<QComboBox*>(QApplication::focusWidget())));
+    const QString opened = cb->currentText();
+    QSignalSpy changes(&g, &SpreadGrid::change);
+    QList<bool> left;
+    connect(&g, &SpreadGrid::editMode, &g, [&](int, int, int mode, bool changed) {
+        if (mode == 0) left << changed;
+    });
+    if (how == QLatin1String("click elsewhere")) {
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.sheet()->index(2, 0)).center());
+    } else if (how.startsWith(QLatin1String("mouse"))) {
+        const int item = how.section(QLatin1Char(' '), 1).toInt();
+        cb->showPopup();
+        QTRY_VERIFY(cb->view()->isVisible());
+        QAbstractItemView* list = cb->view();
+        const QPoint at = list->visualRect(list->model()->index(item, 0)).center();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        for (const QString& k : how.split(QStringLiteral(", "))) {
+            const Qt::Key key = k == QLatin1String("tab")      ? Qt::Key_Tab
+                                : k == QLatin1String("enter")  ? Qt::Key_Return
+                                : k == QLatin1String("escape") ? Qt::Key_Escape
+                                                               : Qt::Key_Up;
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+    }
+    QApplication::processEvents();
+    QCOMPARE(g.text(2, 2), cell);
+    QCOMPARE(changes.count(), cell == stored ? 0 : 1);
+    for (bool changed : left) QCOMPARE(changed, cell != stored);
+    QCOMPARE(opened, shown);
+}
+
+// The cell shows a stored text its list lacks as the record dialogs do: marked.
+void TestEntry::pickCellMarksStoredValue()
+{
+    TestEnv env;
+    SpreadGrid g;
+    g.setMaxCols(2);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    CellStyle st = StyleType(CellType::Combo);
+    st.set |= CellStyle::FItems;
+    st.items = QStringList{QStringLiteral("0"), QStringLiteral("1")};
+    g.sheet()->applyStyle(1, -1, st);
+    g.sheet()->setColWidth(-1, 10);
+    const QStringList stored{QStringLiteral("0.75"), QStringLiteral("1")};
+    const QStringList seen{QStringLiteral("0.75 ??"), QStringLiteral("1")};
+    for (int r = 1; r <= 2; ++r) {
+        g.setText(1, r, stored[r - 1]);
+        g.setText(2, r, seen[r - 1]);   // a plain text cell showing the same
+    }
+    g.resize(400, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setActiveCell(2, 3);
+    QApplication::processEvents();
+    for (int r = 1; r <= 2; ++r) {
+        const QImage pick = g.viewport()->grab(g.visualRect(g.sheet()->index(r - 1, 0))).toImage();
+        const QImage text = g.viewport()->grab(g.visualRect(g.sheet()->index(r - 1, 1))).toImage();
+        QVERIFY2(pick == text, qPrintable(seen[r - 1]));
+    }
+    QCOMPARE(g.text(1, 1), QStringLiteral("0.75"));   // the sheet holds the value as stored
 }
 
 void TestEntry::frozenColumnsStayInView()
