@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -247,8 +248,7 @@ void TestPreview::pagingButtons()
 void TestPreview::printsPdf()
 {
     const QString pdf = env->home() + QStringLiteral("/out.pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    env->fileDialogs.answers.push_back(pdf);
+    env->printSystem.jobFile = pdf;
     MemoryGrid g = rowsGrid(rowsForPages(2));
     bool closedByPrint = false;
     env->modal.push([](QDialog*) { return 0; });  // placeholder replaced below
@@ -270,6 +270,12 @@ void TestPreview::printsPdf()
                               EscapeHeaderText(QStringLiteral("(본사 2026/12/n)")), QString(), 1, 0.3, 0.3, 0.5, 0.5,
                               true, 1, QString());
     QVERIFY(closedByPrint);
+    // On the printer the desktop prints on, one copy, named after the report.
+    QCOMPARE(env->printSystem.jobs.size(), 1);
+    QCOMPARE(env->printSystem.jobs.first().queue, QStringLiteral("Office"));
+    QCOMPARE(env->printSystem.jobs.first().copies, 1);
+    QCOMPARE(env->printSystem.jobs.first().title, QStringLiteral("사원입사현황"));
+    QVERIFY(env->messages.shown.isEmpty());
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("사원입사현황")), qPrintable(text.left(400)));
     // The escaped filter text prints as written (pdftotext may render the blank otherwise).
@@ -285,8 +291,7 @@ void TestPreview::printsPdf()
 void TestPreview::pageRangeHeldToPageCount()
 {
     const QString pdf = env->home() + QStringLiteral("/range.pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    env->fileDialogs.answers.push_back(pdf);
+    env->printSystem.jobFile = pdf;
     MemoryGrid g = rowsGrid(rowsForPages(3));
     pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
     env->modal.push([](QDialog* d) {
@@ -528,6 +533,17 @@ public:
     QStringList proposed;
     QStringList answers;
 };
+// 프린터 설정 in the print dialog, answered with a print to the file.
+void choosePrintToFile(FrmSPPrint_PrintDlg* dlg, fake::Modal& modal, const QString& file)
+{
+    modal.scripts.push_front([file](QDialog* d) {
+        auto* pd = qobject_cast<QPrintDialog*>(d);
+        if (!pd) qFatal("not the printer dialog");
+        pd->printer()->setOutputFileName(file);
+        return int(QDialog::Accepted);
+    });
+    dlg->printerButton()->click();
+}
 QByteArray fileHead(const QString& path)
 {
     QFile f(path);
@@ -568,8 +584,6 @@ void TestPreview::printToFileAsks()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("first");
     }
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(old);
     AskedFiles dialogs;
     for (const QString& f : files) dialogs.answers << (f.isEmpty() ? QString() : home + f);
     seam::Bindings b;
@@ -585,6 +599,7 @@ void TestPreview::printToFileAsks()
     });
     env->modal.push([&](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        choosePrintToFile(dlg, env->modal, old);  // the printer dialog named the last file
         dlg->printButton()->click();
         dialogOpen = dlg->result() != QDialog::Accepted;
         return dlg->result();
@@ -630,7 +645,6 @@ void TestPreview::emptyReportNotPrinted()
     QFETCH(int, range);
     QFETCH(bool, toFile);
     const QString pdf = env->home() + QStringLiteral("/empty.pdf");
-    if (toFile) g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
     env->fileDialogs.answers.push_back(pdf);
     bool previewClosed = true, dialogClosed = true;
     env->modal.push([&](QDialog* d) {
@@ -642,6 +656,7 @@ void TestPreview::emptyReportNotPrinted()
     });
     env->modal.push([&](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        if (toFile) choosePrintToFile(dlg, env->modal, pdf);
         dlg->rangeOption(range)->click();
         dlg->printButton()->click();
         dialogClosed = dlg->result() == QDialog::Accepted;
@@ -655,6 +670,7 @@ void TestPreview::emptyReportNotPrinted()
     QCOMPARE(env->messages.shown.last().style & 0x70, int(seam::kInformation));
     QCOMPARE(env->fileDialogs.answers.size(), size_t(1));  // no file asked for
     QVERIFY(!QFile::exists(pdf));
+    QVERIFY(env->printSystem.handed.isEmpty());
 }
 
 void TestPreview::enterPressesFocusedButton_data()
@@ -746,8 +762,7 @@ void TestPreview::waitCursorWhileWorking()
         QVERIFY(!ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, false, true).isEmpty());
     } else {
         const bool print = action == QLatin1String("print");
-        g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-        env->fileDialogs.answers.push_back(env->home() + QStringLiteral("/wait.pdf"));
+        env->printSystem.jobFile = env->home() + QStringLiteral("/wait.pdf");
         env->modal.push([&](QDialog* d) {
             CHECK(noCursor());
             if (print) qobject_cast<FrmSPPrint_Preview*>(d)->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
