@@ -65,6 +65,28 @@ QueueState queueState(const QByteArray& name, ipp_status_t* status)
     return q;
 }
 
+// Whether the print service cannot be reached: a queue asked of a service
+// that is down reads as a queue that does not exist.
+bool serviceDown()
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http) return true;
+    httpClose(http);
+    return false;
+}
+
+// Why a job did not reach the queue, as the service and the queue are now;
+// the submission's own status where they show nothing wrong.
+QString failureReason(const QByteArray& name, ipp_status_t status, const QString& detail)
+{
+    if (serviceDown()) return statusReason(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, QString());
+    ipp_status_t asked = IPP_STATUS_OK;
+    const QueueState q = queueState(name, &asked);
+    if (!q.found) return statusReason(IPP_STATUS_ERROR_NOT_FOUND, QString());
+    if (!q.accepting) return statusReason(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, QString());
+    return statusReason(status, detail);
+}
+
 // This user's newest job on the queue: its id (0: none) and state.
 int newestJob(const QByteArray& name, ipp_jstate_t* state)
 {
@@ -113,9 +135,7 @@ public:
         // A queue that cannot take the job is told before the pages are drawn.
         ipp_status_t status = IPP_STATUS_OK;
         const QueueState before = queueState(name, &status);
-        if (!before.found)
-            return fail(statusReason(serviceFailed(status) ? status : IPP_STATUS_ERROR_NOT_FOUND, lastDetail()));
-        if (!before.accepting) return fail(statusReason(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, QString()));
+        if (!before.found || !before.accepting) return fail(failureReason(name, status, lastDetail()));
         const int lastJob = newestJob(name, nullptr);
 
         if (!paint()) return fail(QStringLiteral("인쇄 작업을 만들지 못했습니다."));
@@ -126,16 +146,12 @@ public:
         ipp_jstate_t state = IPP_JSTATE_PENDING;
         const int job = newestJob(name, &state);
         if (job <= lastJob) {
-            ipp_status_t why = sent;
-            if (why <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-                // No word from the submission: ask the queue what it is now.
-                const QueueState after = queueState(name, &why);
-                if (!after.found && !serviceFailed(why)) why = IPP_STATUS_ERROR_NOT_FOUND;
-                else if (after.found && !after.accepting) why = IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS;
-            }
-            return fail(statusReason(why, why == sent ? sentDetail : QString()));
-        }
-        if (state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_CANCELED) {
+            // A job done at once is gone from a queue that keeps no history: with
+            // no error from the submission and the queue as it was, it was printed.
+            ipp_status_t asked = IPP_STATUS_OK;
+            const QueueState now = sent > IPP_STATUS_OK_EVENTS_COMPLETE ? QueueState{} : queueState(name, &asked);
+            if (!now.found || !now.accepting || serviceDown()) return fail(failureReason(name, sent, sentDetail));
+        } else if (state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_CANCELED) {
             ipp_status_t s = IPP_STATUS_OK;
             const QueueState after = queueState(name, &s);
             return fail(QStringLiteral("프린터가 인쇄 작업을 중단했습니다.")
