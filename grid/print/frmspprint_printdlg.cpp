@@ -169,6 +169,7 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview
     });
     connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
+    printer();  // the printer of this print, as the desktop's default is now
     // Load: the stored options; setting them stores nothing.
     for (int i = 0; i < 7; ++i)
         check_[i]->setChecked(PrintSettingNumber(GetPrintSetting(QStringLiteral("CheckBox_") + QString::number(i),
@@ -294,7 +295,11 @@ bool FrmSPPrint_PrintDlg::printTo(const Paginator& pg, int from, int to)
         QString fallback, serviceError;
         const QStringList queues = seam::printSystem().printers(&fallback, &serviceError);
         if (!serviceError.isEmpty()) {
-            ShowWarnMsg(QStringLiteral("인쇄하지 못했습니다.\r\n") + serviceError);
+            // The printer this dialog saw as it opened, if the service named one then.
+            const QString seen = target->printerName();
+            ShowWarnMsg((seen.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.")
+                                        : QStringLiteral("프린터 \"%1\"(으)로 인쇄하지 못했습니다.").arg(seen))
+                        + QStringLiteral("\r\n") + serviceError);
             return false;
         }
         if (queues.isEmpty()) {
