@@ -74,6 +74,21 @@ QString askPrintFile(QWidget* parent, const QString& current, const QString& bas
     }
 }
 
+// The system printer dialog without its print range: the pages to print are
+// the print window's. With CUPS, Qt shows its own range (server-side page
+// ranges, odd/even pages) even when the page-range option is off, each time
+// the dialog is shown, so the group is hidden after Qt has laid it out.
+class PrinterSetupDialog final : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+    void setVisible(bool visible) override
+    {
+        QPrintDialog::setVisible(visible);
+        if (!visible) return;
+        if (QWidget* range = findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
+    }
+};
+
 // The report's title (else its settings key): the print job's name and the
 // start of a printed file's name.
 QString reportTitle()
@@ -225,7 +240,7 @@ QPrinter* FrmSPPrint_PrintDlg::printer()
 
 void FrmSPPrint_PrintDlg::printerSetup()
 {
-    QPrintDialog dlg(printer(), this);
+    PrinterSetupDialog dlg(printer(), this);
     // The pages to print are the print window's range; the dialog's own would compete with it.
     dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
                    | QAbstractPrintDialog::PrintCollateCopies);

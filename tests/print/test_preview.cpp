@@ -910,6 +910,11 @@ void TestPreview::printerSetupHoldsForOnePrint()
                          && !pd->testOption(QAbstractPrintDialog::PrintPageRange)
                          && !pd->testOption(QAbstractPrintDialog::PrintSelection)
                          && !pd->testOption(QAbstractPrintDialog::PrintCurrentPage);
+            // Its own print range (Qt's, with CUPS page ranges) is not shown either.
+            pd->show();
+            QWidget* range = pd->findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+            setupAsNew = setupAsNew && range && range->isHidden();
+            pd->hide();
             if (!first) return int(QDialog::Rejected);
             p->setCopyCount(2);
             p->setOutputFileName(a);
