@@ -127,7 +127,8 @@ public:
                QString* note) override
     {
         if (note) note->clear();
-        const QByteArray name = queue.toUtf8();
+        // An instance ("Office/draft") prints on its queue.
+        const QByteArray name = queue.section(QLatin1Char('/'), 0, 0).toUtf8();
         auto fail = [reason](const QString& why) {
             if (reason) *reason = why;
             return false;
