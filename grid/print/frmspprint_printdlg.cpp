@@ -313,7 +313,7 @@ bool FrmSPPrint_PrintDlg::printTo(const Paginator& pg, int from, int to)
             // The printer this dialog saw as it opened, if the service named one then.
             const QString seen = target->printerName();
             ShowWarnMsg((seen.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.")
-                                        : QStringLiteral("프린터 \"%1\"(으)로 인쇄하지 못했습니다.").arg(seen))
+                                        : QStringLiteral("프린터 \"%1\"에 인쇄하지 못했습니다.").arg(seen))
                         + QStringLiteral("\r\n") + serviceError);
             return false;
         }
@@ -354,7 +354,7 @@ bool FrmSPPrint_PrintDlg::printTo(const Paginator& pg, int from, int to)
     }
     if (!ok) {
         const QString why = !error.isEmpty() ? error : reason;
-        ShowWarnMsg(QStringLiteral("프린터 \"%1\"(으)로 인쇄하지 못했습니다.").arg(queue)
+        ShowWarnMsg(QStringLiteral("프린터 \"%1\"에 인쇄하지 못했습니다.").arg(queue)
                     + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
         return false;
     }

@@ -878,7 +878,7 @@ void TestPreview::failedPrintSaysWhy()
     QCOMPARE(m.style & 0x70, int(seam::kExclamation));
     QVERIFY2(m.text.contains(refuse + drop + service), qPrintable(m.text));
     if (service.isEmpty())  // the printer is known only when the service answers
-        QVERIFY2(m.text.startsWith(QStringLiteral("프린터 \"Office\"(으)로 인쇄하지 못했습니다.")), qPrintable(m.text));
+        QVERIFY2(m.text.startsWith(QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.")), qPrintable(m.text));
     QVERIFY(closedAfterRetry);
     QCOMPARE(ps.jobs.size(), 1);
     QCOMPARE(ps.jobs.first().queue, QStringLiteral("Office"));
