@@ -98,6 +98,22 @@ public:
     void reset() override {}
 };
 
+// No print service bound: no printer is installed.
+class NoPrintSystem final : public IPrintSystem {
+public:
+    QStringList printers(QString* defaultPrinter, QString* error) override
+    {
+        if (defaultPrinter) defaultPrinter->clear();
+        if (error) error->clear();
+        return {};
+    }
+    bool print(const QString&, QPrinter*, const std::function<bool()>&, QString* reason, QString*) override
+    {
+        if (reason) *reason = QStringLiteral("인쇄 서비스가 없습니다.");
+        return false;
+    }
+};
+
 }  // namespace
 
 QString buttonText(int result)
@@ -137,6 +153,7 @@ SEAM_ACCESSOR(INetwork, network, LocalOnlyNetwork)
 SEAM_ACCESSOR(IFileDialogs, fileDialogs, NoFileDialogs)
 SEAM_ACCESSOR(IModalRunner, modal, RejectModal)
 SEAM_ACCESSOR(IInputMethod, inputMethod, NoInputMethod)
+SEAM_ACCESSOR(IPrintSystem, printSystem, NoPrintSystem)
 
 #undef SEAM_ACCESSOR
 
@@ -152,6 +169,7 @@ ScopedBindings::ScopedBindings(const Bindings& replacement) : saved_(bindings())
     if (replacement.fileDialogs) b.fileDialogs = replacement.fileDialogs;
     if (replacement.modal) b.modal = replacement.modal;
     if (replacement.inputMethod) b.inputMethod = replacement.inputMethod;
+    if (replacement.printSystem) b.printSystem = replacement.printSystem;
 }
 
 ScopedBindings::~ScopedBindings() { bindings() = saved_; }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace seam {
@@ -126,6 +127,24 @@ public:
     virtual void reset() = 0;
 };
 
+// The printing system (CUPS): its queues, and whether a job handed to one
+// reached it. Printing to a file does not go through here.
+class IPrintSystem {
+public:
+    virtual ~IPrintSystem() = default;
+    // The installed printers; *defaultPrinter the one the desktop prints on
+    // (empty when none is marked). Empty with *error set when the print
+    // service does not answer; empty without it when no printer is installed.
+    virtual QStringList printers(QString* defaultPrinter, QString* error) = 0;
+    // Prints on queue: paint draws the pages on printer (already set to the
+    // queue). True only when the job reached the queue and the queue did not
+    // drop it; otherwise *reason says why in Korean and nothing is printed.
+    // *note, on success, says what the clerk should know (the printer stopped:
+    // the job waits), empty otherwise.
+    virtual bool print(const QString& queue, QPrinter* printer, const std::function<bool()>& paint,
+                       QString* reason, QString* note) = 0;
+};
+
 // Runs modal dialogs. Tests replace it with a script that fills the dialog
 // and answers without entering a nested event loop.
 class IModalRunner {
@@ -146,6 +165,7 @@ struct Bindings {
     IFileDialogs* fileDialogs = nullptr;
     IModalRunner* modal = nullptr;
     IInputMethod* inputMethod = nullptr;
+    IPrintSystem* printSystem = nullptr;
 };
 
 Bindings& bindings();
@@ -161,6 +181,7 @@ INetwork& network();
 IFileDialogs& fileDialogs();
 IModalRunner& modal();
 IInputMethod& inputMethod();
+IPrintSystem& printSystem();
 
 // Binds the real Qt/OS implementations (called once by the application).
 void bindProduction();

@@ -1,6 +1,8 @@
 // Production bindings of the seams: Qt widgets, the desktop and the secret store.
 #include "seams.h"
 
+#include "cupsprint.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLibraryInfo>
@@ -230,6 +232,7 @@ void bindProduction()
     b.fileDialogs = &files;
     b.modal = &modal;
     b.inputMethod = &inputMethod;
+    b.printSystem = &CupsPrintSystem();
     // clock: the default is the real one.
     // notice and network: bound by the shell, which owns their widgets and backends.
 }

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlcipher-dev sqlcipher
-  libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev
+  libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev libcups2-dev
   fonts-nanum poppler-utils unzip qt6-translations-l10n
   samba smbclient gvfs-backends gvfs-fuse dbus
   desktop-file-utils appstream dpkg-dev file lintian

@@ -175,12 +175,17 @@ void cFpPreview::SpreadPreview(IPrintGrid* obj, const QString& sRegKey, const QS
     delete w;
 }
 
-QSizeF PrintPaperPoints(cFpPreview* service)
+QSizeF PrintPaperPoints(QPrinter* printer)
 {
-    QSizeF s = service ? service->printer()->pageLayout().pageSize().size(QPageSize::Point)
+    QSizeF s = printer ? printer->pageLayout().pageSize().size(QPageSize::Point)
                        : QPageSize(QPageSize::A4).size(QPageSize::Point);
     if (s.width() > s.height()) s.transpose();
     return s;
+}
+
+QSizeF PrintPaperPoints(cFpPreview* service)
+{
+    return PrintPaperPoints(service ? service->printer() : nullptr);
 }
 
 void CreateGlobalPreview()

@@ -56,7 +56,8 @@ public:
                        double fLeft, double fRight, double fTop, double fBottom, bool bPrintFoot,
                        qint16 iPrintScalingMethod, const QString& sPrintFootText);
 
-    // The printer that "인쇄" prints on (A4 unless the printer dialog changes it).
+    // The paper the preview lays the pages out on (A4). A print goes to a
+    // printer of its own, made by the print dialog for that print.
     QPrinter* printer();
 
 private:
@@ -65,6 +66,8 @@ private:
 
 // The paper of the service's printer in points, portrait (A4 without a service).
 QSizeF PrintPaperPoints(cFpPreview* service);
+// The paper of a printer in points, portrait.
+QSizeF PrintPaperPoints(QPrinter* printer);
 
 extern cFpPreview* g_oPreview;
 // Start-up and exit hooks: the one g_oPreview, given the settings application name

@@ -74,6 +74,29 @@ QString askPrintFile(QWidget* parent, const QString& current, const QString& bas
     }
 }
 
+// The system printer dialog without its print range: the pages to print are
+// the print window's. With CUPS, Qt shows its own range (server-side page
+// ranges, odd/even pages) even when the page-range option is off, each time
+// the dialog is shown, so the group is hidden after Qt has laid it out.
+class PrinterSetupDialog final : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+    void setVisible(bool visible) override
+    {
+        QPrintDialog::setVisible(visible);
+        if (!visible) return;
+        if (QWidget* range = findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
+    }
+};
+
+// The report's title (else its settings key): the print job's name and the
+// start of a printed file's name.
+QString reportTitle()
+{
+    const SpreadPrintState& st = PrintState();
+    return st.m_sPrintTitle.trimmed().isEmpty() ? st.m_sPrintRegKey : st.m_sPrintTitle.trimmed();
+}
+
 }  // namespace
 
 FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview* preview)
@@ -153,10 +176,7 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview
         hide();
         done(QDialog::Accepted);  // the preview closes on this result
     });
-    connect(printer_, &QPushButton::clicked, this, [this] {
-        QPrintDialog dlg(service_->printer(), this);
-        seam::modal().exec(&dlg);
-    });
+    connect(printer_, &QPushButton::clicked, this, [this] { printerSetup(); });
     connect(setup_, &QPushButton::clicked, this, [this] {
         auto* dlg = new FrmSPPrint_PageSetup(this);
         seam::modal().exec(dlg);
@@ -164,6 +184,7 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview
     });
     connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
+    printer();  // the printer of this print, as the desktop's default is now
     // Load: the stored options; setting them stores nothing.
     for (int i = 0; i < 7; ++i)
         check_[i]->setChecked(PrintSettingNumber(GetPrintSetting(QStringLiteral("CheckBox_") + QString::number(i),
@@ -205,6 +226,27 @@ void FrmSPPrint_PrintDlg::rangeClicked()
     if (pages) pages_[0]->setFocus();
 }
 
+FrmSPPrint_PrintDlg::~FrmSPPrint_PrintDlg() = default;
+
+QPrinter* FrmSPPrint_PrintDlg::printer()
+{
+    if (!target_) {
+        target_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        target_->setPageSize(service_->printer()->pageLayout().pageSize());
+        target_->setCopyCount(1);
+    }
+    return target_.get();
+}
+
+void FrmSPPrint_PrintDlg::printerSetup()
+{
+    PrinterSetupDialog dlg(printer(), this);
+    // The pages to print are the print window's range; the dialog's own would compete with it.
+    dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+                   | QAbstractPrintDialog::PrintCollateCopies);
+    if (seam::modal().exec(&dlg) == QDialog::Accepted) targetChosen_ = true;
+}
+
 bool FrmSPPrint_PrintDlg::PrintSpread()
 {
     IPrintGrid* grid = PrintState().m_oPrintGrid;
@@ -227,40 +269,95 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
     if (kind == 1 && !s.block.isValid()) s.rangeKind = 0;  // no block selected: the whole sheet
     const Paginator pg = [&] {
         const WaitCursor wait;
-        return Paginator(*grid, s, PrintPaperPoints(service_));
+        return Paginator(*grid, s, PrintPaperPoints(printer()));
     }();
     const int count = pg.pageCount();
-    int from = 1, to = count;
-    if (kind == 2 && preview_) {
-        from = to = preview_->previewControl()->currentPage();
-    } else if (kind == 3) {
-        // Page numbers are held to the pages there are.
-        from = std::clamp(g.pageFrom, 1, std::max(1, count));
-        to = std::clamp(g.pageTo, 1, std::max(1, count));
-        if (from > to) std::swap(from, to);
-    }
     if (count == 0) {
         // An empty report: no file, no sheet; the dialog and the preview stay open.
         ShowInfoMsg(QStringLiteral("인쇄할 자료가 없습니다."));
         return false;
     }
-    QPrinter* printer = service_->printer();
-    if (printer->outputFormat() == QPrinter::PdfFormat) {
-        // A print to a file never replaces an earlier one unasked.
-        const SpreadPrintState& st = PrintState();
-        QString base = fileNamePart(st.m_sPrintTitle);
-        if (base.isEmpty()) base = fileNamePart(st.m_sPrintRegKey);
-        if (base.isEmpty()) base = QStringLiteral("인쇄");
-        const QString path = askPrintFile(this, printer->outputFileName(), base);
-        if (path.isEmpty()) return false;
-        printer->setOutputFileName(path);
+    int from = 1, to = count;
+    if (kind == 2 && preview_) {
+        from = to = preview_->previewControl()->currentPage();
+    } else if (kind == 3) {
+        from = std::min(g.pageFrom, g.pageTo);
+        to = std::max(g.pageFrom, g.pageTo);
+        if (from > count) {
+            // Nothing of the range is there: printing page 1 instead would be a print not asked for.
+            ShowInfoMsg(QStringLiteral("%1쪽부터 %2쪽까지에는 인쇄할 쪽이 없습니다. 이 보고서는 %3쪽입니다.")
+                            .arg(from)
+                            .arg(to)
+                            .arg(count));
+            return false;
+        }
+        // Page numbers are held to the pages there are.
+        from = std::max(from, 1);
+        to = std::clamp(to, from, count);
     }
+    return printTo(pg, from, to);
+}
+
+bool FrmSPPrint_PrintDlg::printTo(const Paginator& pg, int from, int to)
+{
+    QPrinter* target = printer();
+    target->setDocName(reportTitle());
+    target->setPrintRange(QPrinter::AllPages);  // the range is in the pages drawn
+    // A file only when the printer dialog said so; otherwise the printer the desktop prints on.
+    bool toFile = targetChosen_ && (target->outputFormat() == QPrinter::PdfFormat || !target->outputFileName().isEmpty());
+    QString queue = targetChosen_ && !toFile ? target->printerName() : QString();
+    if (!targetChosen_) {
+        QString fallback, serviceError;
+        const QStringList queues = seam::printSystem().printers(&fallback, &serviceError);
+        if (!serviceError.isEmpty()) {
+            // The printer this dialog saw as it opened, if the service named one then.
+            const QString seen = target->printerName();
+            ShowWarnMsg((seen.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.")
+                                        : QStringLiteral("프린터 \"%1\"에 인쇄하지 못했습니다.").arg(seen))
+                        + QStringLiteral("\r\n") + serviceError);
+            return false;
+        }
+        if (queues.isEmpty()) {
+            ShowInfoMsg(QStringLiteral("설치된 프린터가 없습니다. 보고서를 PDF 파일로 저장합니다."));
+            toFile = true;
+        } else {
+            queue = fallback.isEmpty() ? queues.first() : fallback;
+        }
+    }
+
     QString error;
+    if (toFile) {
+        // A print to a file never replaces an earlier one unasked.
+        QString base = fileNamePart(reportTitle());
+        if (base.isEmpty()) base = QStringLiteral("인쇄");
+        const QString path = askPrintFile(this, target->outputFileName(), base);
+        if (path.isEmpty()) return false;
+        target->setOutputFileName(path);
+        target->setOutputFormat(QPrinter::PdfFormat);
+        bool ok = false;
+        {
+            const WaitCursor wait;
+            ok = PrintPages(pg, target, from, to, &error);
+        }
+        if (!ok) ShowWarnMsg(error.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.") : error);
+        return ok;
+    }
+
+    target->setOutputFileName(QString());
+    target->setPrinterName(queue);
+    QString reason, note;
     bool ok = false;
     {
         const WaitCursor wait;
-        ok = PrintPages(pg, printer, from, to, &error);
+        ok = seam::printSystem().print(
+            queue, target, [&] { return PrintPages(pg, target, from, to, &error); }, &reason, &note);
     }
-    if (!ok) ShowWarnMsg(error.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.") : error);
-    return ok;
+    if (!ok) {
+        const QString why = !error.isEmpty() ? error : reason;
+        ShowWarnMsg(QStringLiteral("프린터 \"%1\"에 인쇄하지 못했습니다.").arg(queue)
+                    + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
+        return false;
+    }
+    if (!note.isEmpty()) ShowInfoMsg(note);
+    return true;
 }

@@ -3,18 +3,22 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
+class QPrinter;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class cFpPreview;
 class FrmSPPrint_Preview;
+class Paginator;
 
 class FrmSPPrint_PrintDlg : public QDialog {
     Q_OBJECT
 public:
     FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview* preview);
+    ~FrmSPPrint_PrintDlg() override;
 
     QRadioButton* rangeOption(int i) const { return range_[i]; }
     QLineEdit* pageBox(int i) const { return pages_[i]; }
@@ -26,8 +30,16 @@ public:
 
     // Sets the print range on the grid and prints it. False when nothing was printed.
     bool PrintSpread();
+    // The printer this print goes to: made for each opening of the dialog (one
+    // copy, the default printer, the preview's paper); 프린터 설정 changes it
+    // for this print only.
+    QPrinter* printer();
 
 private:
+    // The printer dialog on this print's printer, its own page range left out.
+    void printerSetup();
+    // Prints the laid-out pages on the target; false (said why) when nothing was printed.
+    bool printTo(const Paginator& pg, int from, int to);
     void optionClicked(int i);
     void rangeClicked();
     cFpPreview* service_;
@@ -40,4 +52,6 @@ private:
     QPushButton* setup_ = nullptr;
     QPushButton* close_ = nullptr;
     bool loading_ = true;
+    std::unique_ptr<QPrinter> target_;
+    bool targetChosen_ = false;  // 프린터 설정 was confirmed
 };

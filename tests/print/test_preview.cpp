@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -59,6 +60,15 @@ private slots:
     void waitCursorWhileWorking_data();
     void waitCursorWhileWorking();
     void pagesLaidOutOnceAsItOpens();
+    void failedPrintSaysWhy_data();
+    void failedPrintSaysWhy();
+    void printerSetupHoldsForOnePrint_data();
+    void printerSetupHoldsForOnePrint();
+    void pageRangePastEnd_data();
+    void pageRangePastEnd();
+    void noPrinterSavesPdf_data();
+    void noPrinterSavesPdf();
+    void waitingJobIsTold();
 
 private:
     // Runs SpreadPreview of grid with every caller's arguments; script sees the window.
@@ -247,8 +257,7 @@ void TestPreview::pagingButtons()
 void TestPreview::printsPdf()
 {
     const QString pdf = env->home() + QStringLiteral("/out.pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    env->fileDialogs.answers.push_back(pdf);
+    env->printSystem.jobFile = pdf;
     MemoryGrid g = rowsGrid(rowsForPages(2));
     bool closedByPrint = false;
     env->modal.push([](QDialog*) { return 0; });  // placeholder replaced below
@@ -270,6 +279,12 @@ void TestPreview::printsPdf()
                               EscapeHeaderText(QStringLiteral("(본사 2026/12/n)")), QString(), 1, 0.3, 0.3, 0.5, 0.5,
                               true, 1, QString());
     QVERIFY(closedByPrint);
+    // On the printer the desktop prints on, one copy, named after the report.
+    QCOMPARE(env->printSystem.jobs.size(), 1);
+    QCOMPARE(env->printSystem.jobs.first().queue, QStringLiteral("Office"));
+    QCOMPARE(env->printSystem.jobs.first().copies, 1);
+    QCOMPARE(env->printSystem.jobs.first().title, QStringLiteral("사원입사현황"));
+    QVERIFY(env->messages.shown.isEmpty());
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("사원입사현황")), qPrintable(text.left(400)));
     // The escaped filter text prints as written (pdftotext may render the blank otherwise).
@@ -285,8 +300,7 @@ void TestPreview::printsPdf()
 void TestPreview::pageRangeHeldToPageCount()
 {
     const QString pdf = env->home() + QStringLiteral("/range.pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    env->fileDialogs.answers.push_back(pdf);
+    env->printSystem.jobFile = pdf;
     MemoryGrid g = rowsGrid(rowsForPages(3));
     pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
     env->modal.push([](QDialog* d) {
@@ -528,6 +542,17 @@ public:
     QStringList proposed;
     QStringList answers;
 };
+// 프린터 설정 in the print dialog, answered with a print to the file.
+void choosePrintToFile(FrmSPPrint_PrintDlg* dlg, fake::Modal& modal, const QString& file)
+{
+    modal.scripts.push_front([file](QDialog* d) {
+        auto* pd = qobject_cast<QPrintDialog*>(d);
+        if (!pd) qFatal("not the printer dialog");
+        pd->printer()->setOutputFileName(file);
+        return int(QDialog::Accepted);
+    });
+    dlg->printerButton()->click();
+}
 QByteArray fileHead(const QString& path)
 {
     QFile f(path);
@@ -568,8 +593,6 @@ void TestPreview::printToFileAsks()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("first");
     }
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    g_oPreview->printer()->setOutputFileName(old);
     AskedFiles dialogs;
     for (const QString& f : files) dialogs.answers << (f.isEmpty() ? QString() : home + f);
     seam::Bindings b;
@@ -585,6 +608,7 @@ void TestPreview::printToFileAsks()
     });
     env->modal.push([&](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        choosePrintToFile(dlg, env->modal, old);  // the printer dialog named the last file
         dlg->printButton()->click();
         dialogOpen = dlg->result() != QDialog::Accepted;
         return dlg->result();
@@ -630,7 +654,6 @@ void TestPreview::emptyReportNotPrinted()
     QFETCH(int, range);
     QFETCH(bool, toFile);
     const QString pdf = env->home() + QStringLiteral("/empty.pdf");
-    if (toFile) g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
     env->fileDialogs.answers.push_back(pdf);
     bool previewClosed = true, dialogClosed = true;
     env->modal.push([&](QDialog* d) {
@@ -642,6 +665,7 @@ void TestPreview::emptyReportNotPrinted()
     });
     env->modal.push([&](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        if (toFile) choosePrintToFile(dlg, env->modal, pdf);
         dlg->rangeOption(range)->click();
         dlg->printButton()->click();
         dialogClosed = dlg->result() == QDialog::Accepted;
@@ -655,6 +679,7 @@ void TestPreview::emptyReportNotPrinted()
     QCOMPARE(env->messages.shown.last().style & 0x70, int(seam::kInformation));
     QCOMPARE(env->fileDialogs.answers.size(), size_t(1));  // no file asked for
     QVERIFY(!QFile::exists(pdf));
+    QVERIFY(env->printSystem.handed.isEmpty());
 }
 
 void TestPreview::enterPressesFocusedButton_data()
@@ -746,8 +771,7 @@ void TestPreview::waitCursorWhileWorking()
         QVERIFY(!ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, false, true).isEmpty());
     } else {
         const bool print = action == QLatin1String("print");
-        g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-        env->fileDialogs.answers.push_back(env->home() + QStringLiteral("/wait.pdf"));
+        env->printSystem.jobFile = env->home() + QStringLiteral("/wait.pdf");
         env->modal.push([&](QDialog* d) {
             CHECK(noCursor());
             if (print) qobject_cast<FrmSPPrint_Preview*>(d)->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
@@ -799,6 +823,260 @@ void TestPreview::pagesLaidOutOnceAsItOpens()
     });
     previewScripted(g, QStringLiteral("FR22015"));
     QCOMPARE(onShow, 0);
+}
+
+void TestPreview::failedPrintSaysWhy_data()
+{
+    QTest::addColumn<QString>("refuse");   // the queue refuses the job before its pages
+    QTest::addColumn<QString>("drop");     // the queue drops the job after its pages
+    QTest::addColumn<QString>("service");  // the print service does not answer
+    const QString rejecting = QStringLiteral("프린터가 인쇄 작업을 받지 않도록 설정되어 있습니다.");
+    const QString gone = QStringLiteral("프린터가 없습니다. 삭제되었거나 이름이 바뀌었습니다.");
+    const QString down = QStringLiteral("인쇄 서비스(CUPS)가 응답하지 않습니다.");
+    QTest::newRow("not accepting jobs") << rejecting << QString() << QString();
+    QTest::newRow("queue deleted") << gone << QString() << QString();
+    QTest::newRow("service stopped while sending") << QString() << down << QString();
+    QTest::newRow("service stopped") << QString() << QString() << down;
+}
+
+// A print the printer did not get says so in Korean, naming the printer and
+// the cause; the print window and the preview stay open, and 인쇄 once the
+// printer takes jobs again prints and closes them.
+void TestPreview::failedPrintSaysWhy()
+{
+    QFETCH(QString, refuse);
+    QFETCH(QString, drop);
+    QFETCH(QString, service);
+    fake::PrintSystem& ps = env->printSystem;
+    ps.refuse = refuse;
+    ps.drop = drop;
+    ps.serviceError = service;
+    bool openAfterFailure = false, closedAfterRetry = false;
+    QList<fake::PrintSystem::Job> jobsAfterFailure;
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        closedAfterRetry = w->result() == QDialog::Accepted;
+        return w->result();
+    });
+    env->modal.push([&](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        dlg->printButton()->click();
+        openAfterFailure = dlg->result() != QDialog::Accepted;
+        jobsAfterFailure = ps.jobs;
+        ps.serviceError.clear();  // the printer is put right
+        dlg->printButton()->click();
+        return dlg->result();
+    });
+    MemoryGrid g = rowsGrid(3);
+    previewScripted(g, QStringLiteral("FR22015"));
+
+    QVERIFY(openAfterFailure);
+    QVERIFY(jobsAfterFailure.isEmpty());
+    QCOMPARE(env->messages.shown.size(), 1);
+    const fake::ShownMessage& m = env->messages.shown.first();
+    QCOMPARE(m.style & 0x70, int(seam::kExclamation));
+    QVERIFY2(m.text.contains(refuse + drop + service), qPrintable(m.text));
+    if (service.isEmpty())  // the printer is known only when the service answers
+        QVERIFY2(m.text.startsWith(QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.")), qPrintable(m.text));
+    QVERIFY(closedAfterRetry);
+    QCOMPARE(ps.jobs.size(), 1);
+    QCOMPARE(ps.jobs.first().queue, QStringLiteral("Office"));
+}
+
+void TestPreview::printerSetupHoldsForOnePrint_data()
+{
+    QTest::addColumn<bool>("openSetup");  // the second print opens 프린터 설정 and cancels it
+    QTest::newRow("setup not opened") << false;
+    QTest::newRow("setup opened and cancelled") << true;
+}
+
+// What 프린터 설정 chose for one print (a file, two copies) is not where the
+// next report prints: that print starts on the desktop's printer with one
+// copy, as its printer dialog shows, and the earlier file stays as it was.
+void TestPreview::printerSetupHoldsForOnePrint()
+{
+    QFETCH(bool, openSetup);
+    const QString a = env->home() + QStringLiteral("/A.pdf");
+    bool setupAsNew = false;
+    env->fileDialogs.answers.push_back(a);
+    auto setupScript = [&](bool first) {
+        return [&, first](QDialog* d) {
+            auto* pd = qobject_cast<QPrintDialog*>(d);
+            if (!pd) qFatal("not the printer dialog");
+            QPrinter* p = pd->printer();
+            // Each print's dialog shows one copy and no file; its own page range is not offered.
+            setupAsNew = p->copyCount() == 1 && p->outputFileName().isEmpty()
+                         && !pd->testOption(QAbstractPrintDialog::PrintPageRange)
+                         && !pd->testOption(QAbstractPrintDialog::PrintSelection)
+                         && !pd->testOption(QAbstractPrintDialog::PrintCurrentPage);
+            // Its own print range (Qt's, with CUPS page ranges) is not shown either.
+            pd->show();
+            QWidget* range = pd->findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+            setupAsNew = setupAsNew && range && range->isHidden();
+            pd->hide();
+            if (!first) return int(QDialog::Rejected);
+            p->setCopyCount(2);
+            p->setOutputFileName(a);
+            return int(QDialog::Accepted);
+        };
+    };
+    // The first report: to A.pdf, two copies.
+    pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
+    env->modal.push([&](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        env->modal.scripts.push_front(setupScript(true));
+        dlg->printerButton()->click();
+        dlg->printButton()->click();
+        return dlg->result();
+    });
+    MemoryGrid first = rowsGrid(3);
+    first.setText(1, 1, QStringLiteral("첫보고서"));
+    previewScripted(first, QStringLiteral("FR41015"));
+    QVERIFY(setupAsNew);
+    QVERIFY(pdfText(a).contains(QStringLiteral("첫보고서")));
+    QVERIFY(env->printSystem.handed.isEmpty());
+
+    // The next report.
+    setupAsNew = false;
+    pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
+    env->modal.push([&](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        if (openSetup) {
+            env->modal.scripts.push_front(setupScript(false));
+            dlg->printerButton()->click();
+        }
+        dlg->printButton()->click();
+        return dlg->result();
+    });
+    MemoryGrid second = rowsGrid(3);
+    second.setText(1, 1, QStringLiteral("둘째보고서"));
+    g_oPreview->SpreadPreview(&second, QStringLiteral("FR61020"), QStringLiteral("차량별 주유집계"), QString(), QString(),
+                              1, 0.3, 0.3, 0.5, 0.5, true, 1, QString());
+    QCOMPARE(setupAsNew, openSetup);
+    QVERIFY(env->fileDialogs.answers.empty());  // one file asked for, by the first print only
+    QVERIFY(pdfText(a).contains(QStringLiteral("첫보고서")));
+    QCOMPARE(env->printSystem.jobs.size(), 1);
+    const fake::PrintSystem::Job& job = env->printSystem.jobs.first();
+    QCOMPARE(job.queue, QStringLiteral("Office"));
+    QCOMPARE(job.copies, 1);
+    QCOMPARE(job.title, QStringLiteral("차량별 주유집계"));
+    QVERIFY(pdfText(job.file).contains(QStringLiteral("둘째보고서")));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestPreview::pageRangePastEnd_data()
+{
+    QTest::addColumn<int>("pages");  // of the report
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("3 to 5 of one page") << 1 << QStringLiteral("3") << QStringLiteral("5")
+                                        << QStringLiteral("3쪽부터 5쪽까지에는 인쇄할 쪽이 없습니다. 이 보고서는 1쪽입니다.");
+    QTest::newRow("5 to 3 of one page") << 1 << QStringLiteral("5") << QStringLiteral("3")
+                                        << QStringLiteral("3쪽부터 5쪽까지에는 인쇄할 쪽이 없습니다. 이 보고서는 1쪽입니다.");
+    QTest::newRow("4 to 4 of three pages") << 3 << QStringLiteral("4") << QStringLiteral("4")
+                                           << QStringLiteral("4쪽부터 4쪽까지에는 인쇄할 쪽이 없습니다. 이 보고서는 3쪽입니다.");
+}
+
+// A page range wholly past the report's end prints nothing and says so; the
+// print window and the preview stay open.
+void TestPreview::pageRangePastEnd()
+{
+    QFETCH(int, pages);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, said);
+    bool dialogOpen = false, previewOpen = false;
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        CHECK_EQ(w->previewControl()->pageCount(), pages);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        previewOpen = w->result() != QDialog::Accepted;
+        return w->result();
+    });
+    env->modal.push([&](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        dlg->rangeOption(3)->click();
+        for (int i = 0; i < 2; ++i) {
+            dlg->pageBox(i)->selectAll();
+            QTest::keyClicks(dlg->pageBox(i), i == 0 ? from : to);
+        }
+        dlg->printButton()->click();
+        dialogOpen = dlg->result() != QDialog::Accepted;
+        return dlg->result();
+    });
+    MemoryGrid g = rowsGrid(pages == 1 ? 3 : rowsForPages(pages));
+    previewScripted(g, QStringLiteral("FR22015"));
+    QVERIFY(dialogOpen);
+    QVERIFY(previewOpen);
+    QCOMPARE(env->messages.last(), said);
+    QVERIFY(env->printSystem.handed.isEmpty());
+    QVERIFY(env->fileDialogs.answers.empty());
+}
+
+void TestPreview::noPrinterSavesPdf_data()
+{
+    QTest::addColumn<QString>("file");  // the file dialog's answer, "" cancels
+    QTest::newRow("saved") << QStringLiteral("report.pdf");
+    QTest::newRow("cancelled") << QString();
+}
+
+// With no printer installed, 인쇄 first says that the report is saved as a PDF,
+// then asks for the file.
+void TestPreview::noPrinterSavesPdf()
+{
+    QFETCH(QString, file);
+    env->printSystem.queues.clear();
+    env->printSystem.defaultQueue.clear();
+    const QString path = file.isEmpty() ? QString() : env->home() + QLatin1Char('/') + file;
+    env->fileDialogs.answers.push_back(path);
+    size_t unaskedWhenTold = 0;
+    env->messages.onShow = [&](const fake::ShownMessage&) { unaskedWhenTold = env->fileDialogs.answers.size(); };
+    bool closed = false;
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        closed = w->result() == QDialog::Accepted;
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        qobject_cast<FrmSPPrint_PrintDlg*>(d)->printButton()->click();
+        return d->result();
+    });
+    MemoryGrid g = rowsGrid(3);
+    previewScripted(g, QStringLiteral("FR22015"));
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("설치된 프린터가 없습니다. 보고서를 PDF 파일로 저장합니다."));
+    QCOMPARE(env->messages.shown.last().style & 0x70, int(seam::kInformation));
+    QCOMPARE(unaskedWhenTold, size_t(1));  // told before the file was asked for
+    QVERIFY(env->fileDialogs.answers.empty());
+    QCOMPARE(closed, !file.isEmpty());
+    if (!file.isEmpty()) QVERIFY(pdfText(path).contains(QStringLiteral("사원3")));
+    QVERIFY(env->printSystem.handed.isEmpty());
+}
+
+// A job the queue took while its printer is stopped waits there: the print is
+// done (the preview closes) and the clerk is told why nothing comes out yet.
+void TestPreview::waitingJobIsTold()
+{
+    env->printSystem.note = QStringLiteral("프린터가 멈춰 있어 인쇄 작업이 대기열에서 기다립니다.");
+    bool closed = false;
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        closed = w->result() == QDialog::Accepted;
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        qobject_cast<FrmSPPrint_PrintDlg*>(d)->printButton()->click();
+        return d->result();
+    });
+    MemoryGrid g = rowsGrid(3);
+    previewScripted(g, QStringLiteral("FR22015"));
+    QVERIFY(closed);
+    QCOMPARE(env->printSystem.jobs.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("프린터가 멈춰 있어 인쇄 작업이 대기열에서 기다립니다."));
 }
 
 QTEST_MAIN(TestPreview)

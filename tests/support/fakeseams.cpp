@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrinter>
 
 namespace fake {
 
@@ -125,6 +126,51 @@ int Modal::exec(QDialog* dialog)
 
 }  // namespace fake
 
+namespace fake {
+
+QStringList PrintSystem::printers(QString* defaultPrinter, QString* error)
+{
+    if (defaultPrinter) *defaultPrinter = serviceError.isEmpty() ? defaultQueue : QString();
+    if (error) *error = serviceError;
+    return serviceError.isEmpty() ? queues : QStringList();
+}
+
+bool PrintSystem::print(const QString& queue, QPrinter* printer, const std::function<bool()>& paint, QString* reason,
+                        QString* noteOut)
+{
+    handed << queue;
+    const auto take = [](QString& s) {
+        QString out;
+        out.swap(s);
+        return out;
+    };
+    if (noteOut) noteOut->clear();
+    if (!refuse.isEmpty()) {
+        if (reason) *reason = take(refuse);
+        return false;
+    }
+    Job job{queue, printer->docName(), printer->copyCount(), take(jobFile)};
+    if (job.file.isEmpty()) job.file = dir_.filePath(QStringLiteral("job%1.pdf").arg(handed.size()));
+    // Taken as the queue would: the pages into the job's file.
+    printer->setOutputFileName(job.file);
+    const bool painted = paint();
+    printer->setOutputFileName(QString());
+    if (!painted) {
+        if (reason) *reason = QStringLiteral("그리지 못했습니다.");
+        return false;
+    }
+    if (!drop.isEmpty()) {
+        QFile::remove(job.file);
+        if (reason) *reason = take(drop);
+        return false;
+    }
+    jobs << job;
+    if (noteOut) *noteOut = take(note);
+    return true;
+}
+
+}  // namespace fake
+
 TestEnv::TestEnv()
 {
     savedHome = ProgramFolder::path();
@@ -141,6 +187,7 @@ TestEnv::TestEnv()
     b.fileDialogs = &fileDialogs;
     b.modal = &modal;
     b.inputMethod = &inputMethod;
+    b.printSystem = &printSystem;
     scoped = new seam::ScopedBindings(b);
 }
 

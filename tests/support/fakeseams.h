@@ -149,6 +149,34 @@ public:
     int resets = 0;
 };
 
+// The print service: its queues, and each job handed to one. A job that
+// reaches its queue has its pages written to a PDF file the test may read.
+class PrintSystem : public seam::IPrintSystem {
+public:
+    QStringList printers(QString* defaultPrinter, QString* error) override;
+    bool print(const QString& queue, QPrinter* printer, const std::function<bool()>& paint, QString* reason,
+               QString* note) override;
+
+    struct Job {
+        QString queue;
+        QString title;  // the job's name
+        int copies = 0;
+        QString file;   // its pages
+    };
+    QStringList queues{QStringLiteral("Office")};
+    QString defaultQueue = QStringLiteral("Office");
+    QString serviceError;  // the service does not answer: no queue, this reason
+    QString refuse;        // the next job is refused before its pages are drawn
+    QString drop;          // the next job's pages are drawn, then the queue drops it
+    QString note;          // said of the next job that reached its queue
+    QString jobFile;       // where the next job's pages go (a file of a temporary folder if empty)
+    QStringList handed;    // the queues jobs were handed to, refused ones too
+    QList<Job> jobs;       // the jobs that reached their queue
+
+private:
+    QTemporaryDir dir_;
+};
+
 }  // namespace fake
 
 // Binds every fake, points the program folder and the settings store at
@@ -170,6 +198,7 @@ public:
     fake::FileDialogs fileDialogs;
     fake::Modal modal;
     fake::InputMethod inputMethod;
+    fake::PrintSystem printSystem;
 
 private:
     QTemporaryDir homeDir;

@@ -6,7 +6,6 @@
 #include "frmspprint_printdlg.h"
 
 #include <QFile>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -35,9 +34,8 @@ QString PrintedPdfText(TestEnv& env, const QString& name, const std::function<vo
 {
     CreateGlobalPreview();
     const QString pdf = env.home() + QStringLiteral("/") + name + QStringLiteral(".pdf");
-    g_oPreview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    QFile::remove(pdf);  // a file left from an earlier print would be asked about
-    env.fileDialogs.answers.push_back(pdf);
+    QFile::remove(pdf);
+    env.printSystem.jobFile = pdf;  // the job the printer gets, as a PDF
     env.modal.push([](QDialog* d) {
         auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
         if (!w) return 0;

@@ -15,9 +15,9 @@ namespace testprint {
 // changes: a blank missing or read back as another character still fails.
 QString OneBlank(const QString& s);
 
-// Runs print (a click on the form's print button or its F7) with the preview
-// printing to a PDF named <home>/<name>.pdf in the file dialog and the print
-// dialog confirmed; returns the PDF's text as pdftotext -layout gives it (empty,
+// Runs print (a click on the form's print button or its F7) with the print
+// dialog confirmed and the job the printer gets written to <home>/<name>.pdf;
+// returns the PDF's text as pdftotext -layout gives it (empty,
 // with a warning, on failure).
 QString PrintedPdfText(TestEnv& env, const QString& name, const std::function<void()>& print);
 
