@@ -75,6 +75,7 @@ private slots:
     void failedRefreshFindsNothing_data();
     void failedRefreshFindsNothing();
     void unreadCountShowsNone();
+    void countGoesWithRowsWhileBusy();
 
 private:
     TestEnv* env = nullptr;
@@ -188,6 +189,39 @@ void TestListFrame::unreadCountShowsNone()
     QTest::keyClick(&f, Qt::Key_F5);
     QCOMPARE(f.spList->maxRows(), 1);
     QCOMPARE(f.lblRecCount->text(), all);
+}
+
+// While a refresh asks whether to wait on another PC, its list is empty and
+// so is the count beside it; the wait kept, the rows and their count come back.
+void TestListFrame::countGoesWithRowsWhileBusy()
+{
+    ProbeList f(false, true);
+    f.failing = true;  // the frame's own fill, of the table
+    f.table = QStringLiteral("tvoffice");
+    f.Refresh_Sheet();
+    f.ShowRecCount();
+    const int all = dbfix::count(QStringLiteral("tvoffice"));
+    QVERIFY(all > 0);
+    QCOMPARE(f.spList->maxRows(), all);
+    QCOMPARE(f.lblRecCount->text(), QString::number(all));
+    OtherPcLock other;
+    QVERIFY(other.held());
+    int rowsAsked = -1;
+    QString countAsked;
+    env->messages.onShow = [&](const fake::ShownMessage& m) {
+        if (m.text != DbBusyQuestion(true)) return;
+        rowsAsked = f.spList->maxRows();
+        countAsked = f.lblRecCount->text();
+        other.release();
+    };
+    env->messages.answer(seam::kResRetry);
+    f.Refresh_Sheet();
+    env->messages.onShow = nullptr;
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(rowsAsked, 0);
+    QCOMPARE(countAsked, QStringLiteral("0"));
+    QCOMPARE(f.spList->maxRows(), all);
+    QCOMPARE(f.lblRecCount->text(), QString::number(all));
 }
 
 QTEST_MAIN(TestListFrame)
