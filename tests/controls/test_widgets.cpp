@@ -140,6 +140,9 @@ private slots:
     void pointTypedIntoWholeBox_data();
     void pointTypedIntoWholeBox();
     void figureSetByCodeKeptThroughTab();
+    void pointTypedOverSelectedPoint_data();
+    void pointTypedOverSelectedPoint();
+    void storedFigureKeepsFinerDigits();
     void leftoverZeroBeforeLength_data();
     void leftoverZeroBeforeLength();
     void middleClickPastesOneFigure_data();
@@ -1752,6 +1755,57 @@ void TestWidgets::figureSetByCodeKeptThroughTab()
     QVERIFY(f.after->hasFocus());
     QCOMPARE(box->text(), QStringLiteral("12.345"));
     QCOMPARE(t->Text(), QStringLiteral("12.345"));
+}
+
+void TestWidgets::pointTypedOverSelectedPoint_data()
+{
+    QTest::addColumn<QString>("how");   // keys, or compose (the input method commits ".5" at once)
+    QTest::addColumn<QString>("held");  // a stored figure with a point, all selected on entering
+    QTest::newRow("keys") << "keys" << "1,234.567";
+    QTest::newRow("keys, a half") << "keys" << "0.5";
+    QTest::newRow("input method") << "compose" << "12.3";
+}
+
+// ".5" typed over the whole of a figure that holds a point, in a box without
+// decimals: the point goes in, as the selection it replaces takes the old
+// point with it; leaving rounds the figure.
+void TestWidgets::pointTypedOverSelectedPoint()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, held);
+    TestEnv env;
+    auto* t = numberBox(true, 0);
+    Form f(t);
+    t->ShowStoredFigure(held);
+    QLineEdit* box = t->txtBox();
+    QCOMPARE(box->text(), held);
+    QVERIFY(tabInto(f, box));
+    QCOMPARE(box->selectedText(), held);
+    if (how == QLatin1String("compose"))
+        testkeys::enterBy(box, testkeys::Entry::Compose, QStringLiteral(".5"));
+    else
+        QTest::keyClicks(box, QStringLiteral(".5"));
+    QCOMPARE(box->text(), QStringLiteral("0.5"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(f.after->hasFocus());
+    QCOMPARE(box->text(), QStringLiteral("1"));
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+// A stored figure finer than a grouped box with two decimals shows all its
+// digits, grouped, and keeps them through a Tab (the live format would cut it).
+void TestWidgets::storedFigureKeepsFinerDigits()
+{
+    TestEnv env;
+    auto* t = numberBox(true, 2);
+    Form f(t);
+    t->ShowStoredFigure(QStringLiteral("1234.567"));
+    QLineEdit* box = t->txtBox();
+    QCOMPARE(box->text(), QStringLiteral("1,234.567"));
+    QVERIFY(tabInto(f, box));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(f.after->hasFocus());
+    QCOMPARE(box->text(), QStringLiteral("1,234.567"));
 }
 
 void TestWidgets::leftoverZeroBeforeLength_data()
