@@ -514,8 +514,14 @@ bool ZnText::handleKeyPress(QKeyEvent* e)
     int at = selAt_;
     int len = selLen_;
     if (acceptType_ == atNumber) TakeLeftoverZero(box_->text(), at, len, QString(c));
-    if (refusesInsert(box_->text(), at, len, QString(c)) != Refusal::None) {
-        QApplication::beep();
+    if (const Refusal why = refusesInsert(box_->text(), at, len, QString(c)); why != Refusal::None) {
+        // A key past the length or the range is refused with a beep; one
+        // that is past only once the figure is rounded (9.5 in one place)
+        // says why, as a paste of that figure does.
+        if (roundingRefuses(box_->text(), at, len, QString(c)))
+            seam::messages().show(refusalText(why), AppTitle(), seam::kOkOnly | seam::kInformation);
+        else
+            QApplication::beep();
         return true;
     }
     if (at != selAt_ || len != selLen_) box_->setSelection(at, len);
@@ -617,7 +623,10 @@ void ZnText::asPaste(const std::function<void()>& insert)
     pasting_ = was;
 }
 
-bool ZnText::FigureFits() const { return acceptType_ != atNumber || NumberTextFits(box_->text()); }
+bool ZnText::FigureFits() const
+{
+    return acceptType_ != atNumber || NumberTextFits(typed_ ? figureAsLeft(box_->text()) : box_->text());
+}
 
 QString ZnText::OutOfRangeText() { return NumberCellRangeText(QStringLiteral("값")); }
 
@@ -625,12 +634,28 @@ ZnText::Refusal ZnText::refusesInsert(const QString& current, int at, int len, c
 {
     if (acceptType_ != atNumber) return Refusal::None;
     const QString result = QString(current).replace(at, len, s);
-    // A figure set by code past the range may still be edited down.
-    if (!NumberTextFits(result) && NumberTextFits(current)) return Refusal::Range;
-    // The length is that of the figure the box keeps (decimals beyond its own rounded off).
-    if (maxLength_ > 0 && Cp949ByteLen(figureAsLeft(result)) > maxLength_ && Cp949ByteLen(result) > Cp949ByteLen(current))
+    return refusesFigure(current, result, figureAsLeft(result));
+}
+
+ZnText::Refusal ZnText::refusesFigure(const QString& current, const QString& result, const QString& kept) const
+{
+    // The range and the length are those of the figure the box keeps
+    // (decimals beyond its own rounded off). A figure set by code past the
+    // range may still be edited down.
+    if (!NumberTextFits(kept) && NumberTextFits(figureAsLeft(current))) return Refusal::Range;
+    if (maxLength_ > 0 && Cp949ByteLen(kept) > maxLength_ && Cp949ByteLen(result) > Cp949ByteLen(current))
         return Refusal::Length;
     return Refusal::None;
+}
+
+bool ZnText::roundingRefuses(const QString& current, int at, int len, const QString& s) const
+{
+    const QString result = QString(current).replace(at, len, s);
+    QString cut = result;
+    cut.remove(QLatin1Char(','));
+    cut = CutFigureText(cut, decPlace_);
+    if (!IsNumeric(cut)) return false;
+    return refusesFigure(current, result, RegroupNumberText(cut, showSeparate_)) == Refusal::None;
 }
 
 QString ZnText::figureAsLeft(const QString& t) const
@@ -684,7 +709,8 @@ void ZnText::onTextChanged()
     }
     // Any other edit (Delete of the point, undo, a move by the mouse) that
     // would take the figure past the range is undone, as a key would be refused.
-    if (acceptType_ == atNumber && codeSet_ == 0 && !NumberTextFits(raw) && NumberTextFits(lastText_)) {
+    if (acceptType_ == atNumber && codeSet_ == 0 && !NumberTextFits(figureAsLeft(raw))
+        && NumberTextFits(figureAsLeft(lastText_))) {
         const int caret = box_->cursorPosition();
         {
             QSignalBlocker b(box_);

@@ -152,6 +152,11 @@ private:
     // MaxLength (a cut figure would be another figure).
     enum class Refusal { None, NotFigure, Range, Length };
     Refusal refusesInsert(const QString& current, int at, int len, const QString& s) const;
+    // Why result, current as edited, is refused, kept being the figure the box keeps of it.
+    Refusal refusesFigure(const QString& current, const QString& result, const QString& kept) const;
+    // Whether s would be refused only for the rounding of its figure: cut
+    // to the box's decimals instead, the figure would pass.
+    bool roundingRefuses(const QString& current, int at, int len, const QString& s) const;
     QString refusalText(Refusal r) const;
     // A number box's text as leaving it keeps it: decimals beyond DecPlace
     // rounded half away from zero (PastedFigure), grouped as the box shows.

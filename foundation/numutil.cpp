@@ -114,6 +114,14 @@ QString RoundFigureText(const QString& s, int nDec)
     return out;
 }
 
+QString CutFigureText(const QString& s, int nDec)
+{
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    if (dot < 0) return s;
+    if (nDec <= 0) return s.left(dot);
+    return s.left(dot + 1 + nDec);
+}
+
 bool PastedFigure(const QString& pasted, int decimals, QString* out)
 {
     static const QRegularExpression figure(

@@ -34,6 +34,10 @@ QString WholeFigureText(const QVariant& stored);
 // from zero, from its own digits (a figure past a double's precision keeps
 // them); a text without a point stays as it is.
 QString RoundFigureText(const QString& s, int nDec);
+// A figure's text with its decimals past nDec dropped, toward zero ("9.5"
+// with none gives "9", "-1.239" with 2 gives "-1.23"): what is left of it
+// before any rounding, to tell whether the rounding alone takes it past a limit.
+QString CutFigureText(const QString& s, int nDec);
 // A pasted or dropped text read as one figure, the one rule of the number
 // boxes and the number cells: blanks and a copied cell's line end about it,
 // an optional minus, digits grouped by threes or not at all, an optional

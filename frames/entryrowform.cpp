@@ -297,6 +297,8 @@ int EntryRowForm::Refresh_Sheet()
     int n = 0;
     WhileWaiting([&] {
         spList->setMaxRows(0);
+        // The totals go with the rows, also while another PC's lock keeps the read asking.
+        UpdateTotals();
         spList->setRedraw(false);
         SqlParams params;
         const QString sql = BuildQuery(params);

@@ -79,6 +79,10 @@ void ListForm::Refresh_Sheet()
     WhileWaiting([this] {
         spList->setRedraw(false);
         spList->setMaxRows(0);
+        // The count goes with the rows: none beside the emptied list while
+        // it is read (another PC's lock may keep it asking meanwhile).
+        const QString count = lblRecCount->text();
+        lblRecCount->setText(QStringLiteral("0"));
         ClearLastError();
         // Any statement of the fill that failed, whoever showed its box.
         const ConnFaultWatch faults;
@@ -92,6 +96,8 @@ void ListForm::Refresh_Sheet()
             countStale_ = true;
         } else if (countStale_) {
             ShowRecCount();
+        } else {
+            lblRecCount->setText(count);
         }
         if (spList->maxRows() < 1 && isVisible() && !failed) listparts::ShowNoRowsNotice();
         spList->setRedraw(true);

@@ -286,6 +286,8 @@ int ReportForm::Refresh_Sheet()
     // A fault box raised meanwhile shows once the wait cursor is gone.
     WhileWaiting([&] {
         spList->setMaxRows(0);
+        // The count labels go with the rows, also while another PC's lock keeps the read asking.
+        AfterCount(0);
         spList->setRedraw(false);
         ClearLastError();
         // Any statement of the fill that failed, whoever showed its box.

@@ -243,16 +243,18 @@ private:
 };
 
 // What enters a number cell's editor (typed, pasted, dropped, composed) is
-// refused whole when it takes the figure past the cell's range: cut to fit,
-// it would be another figure. A paste or a drop goes in with its value (its
-// decimals rounded to the cell's) or not at all, and a refused one says why,
-// as the number boxes do; a key is refused without a word. A figure the cell
-// already held past the range may still be edited.
+// refused whole when it takes the figure, rounded to the cell's places as
+// the edit is taken, past the cell's range: cut to fit, it would be another
+// figure. A paste or a drop goes in with its value (its decimals rounded to
+// the cell's) or not at all, and a refused one says why, as the number boxes
+// do; a key is refused without a word, unless only the rounding takes its
+// figure past (999999999999.5), which is said as for a paste. A figure the
+// cell already held past the range may still be edited.
 class FigureLimit : public EntryRule {
 public:
     FigureLimit(QLineEdit* le, FigureValidator* v, double min, double max, int decimals,
-                std::function<void(const QString&)> refusedPaste)
-        : EntryRule(le), validator_(v), min_(min), max_(max), decimals_(decimals), refusedPaste_(std::move(refusedPaste))
+                std::function<void(const QString&)> refusedSaid)
+        : EntryRule(le), validator_(v), min_(min), max_(max), decimals_(decimals), refusedSaid_(std::move(refusedSaid))
     {
         connect(le, &QLineEdit::textEdited, this, &FigureLimit::edited);
         le->installEventFilter(this);
@@ -285,10 +287,13 @@ private:
         pasting_ = on;
         if (validator_) validator_->pasting = on;
     }
+    // Whether text's figure, as the cell would keep it, is past the range.
     bool pastRange(const QString& text) const
     {
+        QString figure;
         double v = 0;
-        return SpreadSheet::parseNumber(text, &v) && !(v >= min_ && v <= max_);
+        return SpreadSheet::parseNumber(PastedFigure(text, decimals_, &figure) ? figure : text, &v)
+               && !(v >= min_ && v <= max_);
     }
     bool takes(const QString& text) const
     {
@@ -307,7 +312,7 @@ private:
             last_ = now;
             return;
         }
-        refuse(QString());
+        refuse(pastRange(CutFigureText(now, decimals_)) ? QString() : NumberCellRangeText(QStringLiteral("값")));
     }
     // What a paste or a drop put in: the text between what stayed of the
     // text before it, told by the selection it replaced where that fits.
@@ -332,20 +337,20 @@ private:
         le_->setCursorPosition(int(before.size() + figure.size()));
         le_->setModified(true);
     }
-    // Back to the text before the edit; a paste says why.
+    // Back to the text before the edit; a paste (or a figure past only once rounded) says why.
     void refuse(const QString& why)
     {
         le_->setText(last_);
         if (selLen_ > 0) le_->setSelection(selStart_, selLen_);
         else le_->setCursorPosition(selStart_);
         le_->setModified(modified_);
-        if (!why.isEmpty() && refusedPaste_) refusedPaste_(why);
+        if (!why.isEmpty() && refusedSaid_) refusedSaid_(why);
     }
 
     QPointer<FigureValidator> validator_;   // a sibling under the editor
     double min_, max_;
     int decimals_;
-    std::function<void(const QString&)> refusedPaste_;
+    std::function<void(const QString&)> refusedSaid_;
     bool pasting_ = false, modified_ = false;
     int selStart_ = 0, selLen_ = 0;
 };
@@ -394,7 +399,7 @@ public:
                 v->setNotation(QDoubleValidator::StandardNotation);
                 v->setLocale(QLocale::c());
                 le->setValidator(v);
-                // Said once the paste is over, not from inside the editor's
+                // Said once the paste or the key is over, not from inside the editor's
                 // change: the box takes the focus and the editor closes.
                 SpreadGrid* g = grid_;
                 new FigureLimit(le, v, st.min, st.max, std::max(0, st.decimals), [g](const QString& why) {

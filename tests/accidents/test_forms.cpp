@@ -119,6 +119,7 @@ private slots:
     void sameNamePerAccident();
     void busyPersonSaveSaysNotSaved();
     void untouchedNewPerson();
+    void personFinerFigureShown();
     void expenseView();
     void listDeleteWithPersons();
     void listAddPresetsSide();
@@ -747,6 +748,22 @@ void TestForms::untouchedNewPerson()
     QCOMPARE(afix::value(QStringLiteral("SELECT dmtype || dmupjong || dmcharge || dicharge || '|' || dichojin || '|' ||"
                                         " dichekim FROM tvsago_people")),
              QStringLiteral("TUCD|7|12.5"));
+}
+
+// A stored figure finer than the person's grouped box of two decimals shows
+// all its digits, and a save that did not touch it keeps it.
+void TestForms::personFinerFigureShown()
+{
+    const qint64 mno = afix::accident(QStringLiteral("0001"), QStringLiteral("2026-01-02"));
+    const qint64 seq = afix::person(mno, QStringLiteral("갑"));
+    afix::exec(QStringLiteral("UPDATE tvsago_people SET dichekim = 1234.567 WHERE seq = ?"), {seq});
+    FBSaGo_subPeople p;
+    QVERIFY(p.SetFormMode(fmEdit, nullptr, QString::number(seq)));
+    QCOMPARE(p.htField(25)->txtBox()->text(), QStringLiteral("1,234.567"));
+    QVERIFY(p.btnSave_Click());
+    QCOMPARE(afix::value(QStringLiteral("SELECT dichekim FROM tvsago_people WHERE seq = ?"), {seq}),
+             QStringLiteral("1234.567"));
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 void TestForms::expenseView()

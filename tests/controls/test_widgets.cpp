@@ -140,6 +140,9 @@ private slots:
     void pointTypedIntoWholeBox_data();
     void pointTypedIntoWholeBox();
     void figureSetByCodeKeptThroughTab();
+    void pointTypedOverSelectedPoint_data();
+    void pointTypedOverSelectedPoint();
+    void storedFigureKeepsFinerDigits();
     void leftoverZeroBeforeLength_data();
     void leftoverZeroBeforeLength();
     void middleClickPastesOneFigure_data();
@@ -213,6 +216,18 @@ void TestWidgets::numberRange_data()
                                                      << QStringLiteral("999,999,999,999.00") << false;
     QTest::newRow("typed, decimals below the limit") << QString() << false << 2 << QStringLiteral("999999999998.5")
                                                      << QStringLiteral("999,999,999,998.50") << false;
+    // Without decimals the figure counts as the box rounds it when left: a
+    // key past only once rounded is refused with the box, as its paste is.
+    QTest::newRow("typed, rounded past the limit") << QString() << false << 0 << QStringLiteral("999999999999.5")
+                                                   << QStringLiteral("999,999,999,999.") << true;
+    QTest::newRow("typed, negative rounded past it") << QString() << false << 0 << QStringLiteral("-999999999999.5")
+                                                     << QStringLiteral("-999,999,999,999.") << true;
+    QTest::newRow("typed, rounded within the limit") << QString() << false << 0 << QStringLiteral("999999999999.4")
+                                                     << QStringLiteral("999,999,999,999.4") << false;
+    QTest::newRow("pasted, rounded past the limit") << QString() << true << 0 << QStringLiteral("999999999999.5")
+                                                    << QString() << true;
+    QTest::newRow("pasted, rounded within the limit") << QString() << true << 0 << QStringLiteral("999999999999.4")
+                                                      << QStringLiteral("999,999,999,999") << false;
     // Typing over the selected figure replaces it: what counts is the figure the key leaves.
     QTest::newRow("typed over the selected limit") << QStringLiteral("999999999999") << false << 0
                                                    << QStringLiteral("5") << QStringLiteral("5") << false;
@@ -1375,6 +1390,10 @@ void TestWidgets::numberPasteWithinLength_data()
     QTest::newRow("12,34 pasted") << true << QStringLiteral("12,34") << QStringLiteral("0") << noFigure;
     QTest::newRow("abc pasted") << true << QStringLiteral("abc") << QStringLiteral("0") << noFigure;
     QTest::newRow("12 typed") << false << QStringLiteral("12") << QStringLiteral("1") << QString();
+    // A figure past the length only once rounded: typed as pasted, refused with the box.
+    QTest::newRow("9.5 pasted") << true << QStringLiteral("9.5") << QStringLiteral("0") << tooLong;
+    QTest::newRow("9.5 typed") << false << QStringLiteral("9.5") << QStringLiteral("9.") << tooLong;
+    QTest::newRow("9.4 typed") << false << QStringLiteral("9.4") << QStringLiteral("9.4") << QString();
 }
 
 void TestWidgets::numberPasteWithinLength()
@@ -1650,25 +1669,28 @@ void TestWidgets::pointTypedIntoWholeBox_data()
     QTest::addColumn<QString>("typing");  // shown before leaving
     QTest::addColumn<QString>("left");    // shown after leaving; Text() is it without separators
     QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("said");    // the box shown, empty for none
     // The figure a paste of the same text gives (50.5 gives 51, 12.6 gives 13).
-    QTest::newRow("50.5, Enter") << true << 0 << "keys" << "50.5" << "enter" << "50.5" << "51" << 0;
-    QTest::newRow("12.6, Tab") << false << 0 << "keys" << "12.6" << "tab" << "12.6" << "13" << 0;
-    QTest::newRow("-2.5, a click") << true << 0 << "keys" << "-2.5" << "click" << "-2.5" << "-3" << 0;
-    QTest::newRow("grouped as typed") << true << 0 << "keys" << "1234.5" << "tab" << "1,234.5" << "1,235" << 0;
-    QTest::newRow("below a half") << true << 0 << "keys" << "0.4" << "tab" << "0.4" << "0" << 0;
-    QTest::newRow("a point first") << true << 0 << "keys" << ".5" << "tab" << "0.5" << "1" << 0;
-    QTest::newRow("a point last") << false << 0 << "keys" << "50." << "tab" << "50." << "50" << 0;
-    QTest::newRow("second point refused") << true << 0 << "keys" << "1.2.6" << "tab" << "1.26" << "1" << 0;
-    QTest::newRow("carried into a new digit") << true << 0 << "keys" << "999.5" << "tab" << "999.5" << "1,000" << 0;
-    // The length is that of the figure kept: 12.6 fits two places, 99.5 (100) does not.
-    QTest::newRow("within the length") << false << 2 << "keys" << "12.6" << "tab" << "12.6" << "13" << 0;
-    QTest::newRow("past the length once rounded") << false << 2 << "keys" << "99.5" << "tab" << "99." << "99" << 0;
+    QTest::newRow("50.5, Enter") << true << 0 << "keys" << "50.5" << "enter" << "50.5" << "51" << 0 << "";
+    QTest::newRow("12.6, Tab") << false << 0 << "keys" << "12.6" << "tab" << "12.6" << "13" << 0 << "";
+    QTest::newRow("-2.5, a click") << true << 0 << "keys" << "-2.5" << "click" << "-2.5" << "-3" << 0 << "";
+    QTest::newRow("grouped as typed") << true << 0 << "keys" << "1234.5" << "tab" << "1,234.5" << "1,235" << 0 << "";
+    QTest::newRow("below a half") << true << 0 << "keys" << "0.4" << "tab" << "0.4" << "0" << 0 << "";
+    QTest::newRow("a point first") << true << 0 << "keys" << ".5" << "tab" << "0.5" << "1" << 0 << "";
+    QTest::newRow("a point last") << false << 0 << "keys" << "50." << "tab" << "50." << "50" << 0 << "";
+    QTest::newRow("second point refused") << true << 0 << "keys" << "1.2.6" << "tab" << "1.26" << "1" << 0 << "";
+    QTest::newRow("carried into a new digit") << true << 0 << "keys" << "999.5" << "tab" << "999.5" << "1,000" << 0 << "";
+    // The length is that of the figure kept: 12.6 fits two places, 99.5 (100)
+    // does not, and its 5 is refused with the box, as a paste of 99.5 is.
+    QTest::newRow("within the length") << false << 2 << "keys" << "12.6" << "tab" << "12.6" << "13" << 0 << "";
+    QTest::newRow("past the length once rounded") << false << 2 << "keys" << "99.5" << "tab" << "99." << "99" << 0
+                                                  << "값이 입력할 수 있는 자릿수(2자리)를 넘습니다.";
     // Typed through the input method: its commits are typing too.
-    QTest::newRow("decimals committed") << true << 0 << "compose" << "12|.6" << "tab" << "12.6" << "13" << 0;
+    QTest::newRow("decimals committed") << true << 0 << "compose" << "12|.6" << "tab" << "12.6" << "13" << 0 << "";
     // A box with decimals but no separators shows no point until one is typed:
     // the point goes where it is typed (sent to the start, it gave 571234).
-    QTest::newRow("decimals, none shown") << false << 0 << "keys" << "1234.57" << "tab" << "1234.57" << "1234.57" << 2;
-    QTest::newRow("decimals, finer typed") << false << 0 << "keys" << "1234.567" << "tab" << "1234.567" << "1234.57" << 2;
+    QTest::newRow("decimals, none shown") << false << 0 << "keys" << "1234.57" << "tab" << "1234.57" << "1234.57" << 2 << "";
+    QTest::newRow("decimals, finer typed") << false << 0 << "keys" << "1234.567" << "tab" << "1234.567" << "1234.57" << 2 << "";
 }
 
 // A point typed into a number box without decimals is taken, and leaving
@@ -1683,6 +1705,7 @@ void TestWidgets::pointTypedIntoWholeBox()
     QFETCH(QString, typing);
     QFETCH(QString, left);
     QFETCH(int, decimals);
+    QFETCH(QString, said);
     TestEnv env;
     auto* t = numberBox(separators, decimals, maxLen);
     Form f(t);
@@ -1705,7 +1728,8 @@ void TestWidgets::pointTypedIntoWholeBox()
     QVERIFY(f.after->hasFocus());
     QCOMPARE(box->text(), left);
     QCOMPARE(t->Text(), QString(left).remove(QLatin1Char(',')));
-    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(env.messages.shown.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty()) QCOMPARE(env.messages.last(), said);
 }
 
 // A figure the program put in the box, finer than the box (a stored one), is
@@ -1731,6 +1755,57 @@ void TestWidgets::figureSetByCodeKeptThroughTab()
     QVERIFY(f.after->hasFocus());
     QCOMPARE(box->text(), QStringLiteral("12.345"));
     QCOMPARE(t->Text(), QStringLiteral("12.345"));
+}
+
+void TestWidgets::pointTypedOverSelectedPoint_data()
+{
+    QTest::addColumn<QString>("how");   // keys, or compose (the input method commits ".5" at once)
+    QTest::addColumn<QString>("held");  // a stored figure with a point, all selected on entering
+    QTest::newRow("keys") << "keys" << "1,234.567";
+    QTest::newRow("keys, a half") << "keys" << "0.5";
+    QTest::newRow("input method") << "compose" << "12.3";
+}
+
+// ".5" typed over the whole of a figure that holds a point, in a box without
+// decimals: the point goes in, as the selection it replaces takes the old
+// point with it; leaving rounds the figure.
+void TestWidgets::pointTypedOverSelectedPoint()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, held);
+    TestEnv env;
+    auto* t = numberBox(true, 0);
+    Form f(t);
+    t->ShowStoredFigure(held);
+    QLineEdit* box = t->txtBox();
+    QCOMPARE(box->text(), held);
+    QVERIFY(tabInto(f, box));
+    QCOMPARE(box->selectedText(), held);
+    if (how == QLatin1String("compose"))
+        testkeys::enterBy(box, testkeys::Entry::Compose, QStringLiteral(".5"));
+    else
+        QTest::keyClicks(box, QStringLiteral(".5"));
+    QCOMPARE(box->text(), QStringLiteral("0.5"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(f.after->hasFocus());
+    QCOMPARE(box->text(), QStringLiteral("1"));
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+// A stored figure finer than a grouped box with two decimals shows all its
+// digits, grouped, and keeps them through a Tab (the live format would cut it).
+void TestWidgets::storedFigureKeepsFinerDigits()
+{
+    TestEnv env;
+    auto* t = numberBox(true, 2);
+    Form f(t);
+    t->ShowStoredFigure(QStringLiteral("1234.567"));
+    QLineEdit* box = t->txtBox();
+    QCOMPARE(box->text(), QStringLiteral("1,234.567"));
+    QVERIFY(tabInto(f, box));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(f.after->hasFocus());
+    QCOMPARE(box->text(), QStringLiteral("1,234.567"));
 }
 
 void TestWidgets::leftoverZeroBeforeLength_data()

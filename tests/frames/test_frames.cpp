@@ -61,6 +61,7 @@ public:
     }
     int queries = 0;
     QString conds;  // the frame's conditions of the last query (period on dealdate)
+    QLabel count{QStringLiteral("0")};  // a count label beside the list, as the reports keep one
     QueryFault fault = QueryFault::None;
     bool queriedUnderWait = false;
     using ReportForm::leadFilters;
@@ -90,6 +91,7 @@ protected:
         spList->setText(3, row, rs.text(QStringLiteral("amount")));
     }
     void InitSheet() override { SetSpreadNumberCell(spList, 3, 0, false, -1, true); }
+    void AfterCount(int n) override { count.setText(QString::number(n)); }
     void AddTotals() override
     {
         AddGrandTotal({3});
@@ -275,6 +277,8 @@ private slots:
     void entryPostingFailureRollsBack();
     void entryBusyKeepsTyping();
     void reportBusyAsksAboutReading();
+    void countGoesWithRowsWhileBusy_data();
+    void countGoesWithRowsWhileBusy();
     void entryUnwritableSaidOnce();
     void entryDelete_data();
     void entryDelete();
@@ -744,6 +748,47 @@ void TestFrames::reportBusyAsksAboutReading()
     QVERIFY(env->messages.last().startsWith(QStringLiteral("다른 PC에서 자료를 저장하고 있어")));
     QVERIFY(env->notice.shown.isEmpty());
     QCOMPARE(f.spList->maxRows(), 0);
+}
+
+void TestFrames::countGoesWithRowsWhileBusy_data()
+{
+    QTest::addColumn<bool>("entry");  // the entry-row register's totals strip, else a report's count label
+    QTest::newRow("report's count") << false;
+    QTest::newRow("register's totals") << true;
+}
+
+// While a refresh asks whether to wait on another PC, its list is empty and
+// so is the count beside it; the wait kept, the rows and their count come back.
+void TestFrames::countGoesWithRowsWhileBusy()
+{
+    QFETCH(bool, entry);
+    SampleReport report(reportDesign(true, ReportForm::Sort::DataOnly), false);
+    SampleEntry register_;
+    register_.Refresh_Sheet();
+    grid::SpreadGrid* list = entry ? register_.spList : report.spList;
+    const auto count = [&] { return entry ? register_.spTotal->text(3, 1) : report.count.text(); };
+    const auto refresh = [&] { entry ? register_.Refresh_Sheet() : report.Refresh_Sheet(); };
+    const QString before = count();
+    const int rows = list->maxRows();
+    QCOMPARE(before, entry ? QStringLiteral("3") : QStringLiteral("5"));
+    OtherPcLock other;
+    QVERIFY(other.held());
+    int rowsAsked = -1;
+    QString countAsked;
+    env->messages.onShow = [&](const fake::ShownMessage& m) {
+        if (m.text != DbBusyQuestion(true)) return;
+        rowsAsked = list->maxRows();
+        countAsked = count();
+        other.release();
+    };
+    env->messages.answer(seam::kResRetry);
+    refresh();
+    env->messages.onShow = nullptr;
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(rowsAsked, 0);
+    QCOMPARE(countAsked, QStringLiteral("0"));
+    QCOMPARE(list->maxRows(), rows);
+    QCOMPARE(count(), before);
 }
 
 // A database whose folder the program cannot write: one box says so, in

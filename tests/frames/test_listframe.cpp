@@ -2,6 +2,7 @@
 // around the list's own fill.
 #include "dbfixture.h"
 #include "listform.h"
+#include "msgbox.h"
 #include "otherpclock.h"
 #include "spreadgrid.h"
 
@@ -26,6 +27,7 @@ public:
     QStringList keys;
     int added = 0;
     bool failing = false;  // the list's statement fails
+    QString laterRead;     // a read after the rows are written, whose fault a box of the form's own says
     QString table = QStringLiteral("t_gone");  // what a failing list reads
     bool filledUnderWait = false;
     ProbeList(bool numeric, bool keepRow) : ListForm(design(numeric, keepRow))
@@ -46,6 +48,12 @@ protected:
         if (failing) return ListForm::Fill();
         spList->setMaxRows(int(keys.size()));
         for (int r = 1; r <= keys.size(); ++r) spList->setText(2, r, keys[r - 1]);
+        if (laterRead.isEmpty()) return;
+        try {
+            Conn().queryOrThrow(laterRead);
+        } catch (const DbError& e) {
+            ShowFaultBox(e, QStringLiteral("Fill"), QStringLiteral("Form"), QStringLiteral("ProbeList"));
+        }
     }
 
 private:
@@ -75,6 +83,8 @@ private slots:
     void failedRefreshFindsNothing_data();
     void failedRefreshFindsNothing();
     void unreadCountShowsNone();
+    void countGoesWithRowsWhileBusy();
+    void laterReadFailsListsNothing();
 
 private:
     TestEnv* env = nullptr;
@@ -188,6 +198,57 @@ void TestListFrame::unreadCountShowsNone()
     QTest::keyClick(&f, Qt::Key_F5);
     QCOMPARE(f.spList->maxRows(), 1);
     QCOMPARE(f.lblRecCount->text(), all);
+}
+
+// While a refresh asks whether to wait on another PC, its list is empty and
+// so is the count beside it; the wait kept, the rows and their count come back.
+void TestListFrame::countGoesWithRowsWhileBusy()
+{
+    ProbeList f(false, true);
+    f.failing = true;  // the frame's own fill, of the table
+    f.table = QStringLiteral("tvoffice");
+    f.Refresh_Sheet();
+    f.ShowRecCount();
+    const int all = dbfix::count(QStringLiteral("tvoffice"));
+    QVERIFY(all > 0);
+    QCOMPARE(f.spList->maxRows(), all);
+    QCOMPARE(f.lblRecCount->text(), QString::number(all));
+    OtherPcLock other;
+    QVERIFY(other.held());
+    int rowsAsked = -1;
+    QString countAsked;
+    env->messages.onShow = [&](const fake::ShownMessage& m) {
+        if (m.text != DbBusyQuestion(true)) return;
+        rowsAsked = f.spList->maxRows();
+        countAsked = f.lblRecCount->text();
+        other.release();
+    };
+    env->messages.answer(seam::kResRetry);
+    f.Refresh_Sheet();
+    env->messages.onShow = nullptr;
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(rowsAsked, 0);
+    QCOMPARE(countAsked, QStringLiteral("0"));
+    QCOMPARE(f.spList->maxRows(), all);
+    QCOMPARE(f.lblRecCount->text(), QString::number(all));
+}
+
+// The rows written, a later read of the fill fails (its box shown by the
+// form, not the frame): the list shows none of the rows and the count 0.
+void TestListFrame::laterReadFailsListsNothing()
+{
+    ProbeList f(false, true);
+    f.keys = {QStringLiteral("a"), QStringLiteral("b")};
+    f.Refresh_Sheet();
+    f.ShowRecCount();
+    QCOMPARE(f.spList->maxRows(), 2);
+    QVERIFY(f.lblRecCount->text().toInt() > 0);
+    f.laterRead = QStringLiteral("SELECT code FROM t_gone");
+    f.Refresh_Sheet();
+    QVERIFY(env->messages.saw(QStringLiteral("t_gone")));
+    QCOMPARE(f.spList->maxRows(), 0);
+    QCOMPARE(f.lblRecCount->text(), QStringLiteral("0"));
+    QVERIFY(env->notice.shown.isEmpty());
 }
 
 QTEST_MAIN(TestListFrame)

@@ -217,6 +217,11 @@ void TestTyping::figureEnteredIntoNumberCell_data()
                                               << QStringLiteral("2") << QString();
     QTest::newRow("decimals rounded, menu") << 1 << held << QStringLiteral("menu") << QStringLiteral("-2.25")
                                             << QStringLiteral("-2.3") << QString();
+    QTest::newRow("rounded past the range, ctrl+v") << 0 << held << QStringLiteral("ctrl+v")
+                                                    << QStringLiteral("999999999999.5") << held << range;
+    QTest::newRow("rounded within the range, ctrl+v") << 0 << held << QStringLiteral("ctrl+v")
+                                                      << QStringLiteral("999999999999.4") << QStringLiteral("999999999999")
+                                                      << QString();
     QTest::newRow("grouped, dropped after") << 0 << held << QStringLiteral("drop") << QStringLiteral("1,234.4")
                                             << QStringLiteral("51234") << QString();
     // Anything else is refused whole, and the box says why.
@@ -284,15 +289,25 @@ void TestTyping::pointTypedIntoWholeCell_data()
     QTest::addColumn<QString>("editor");  // shown while typing
     QTest::addColumn<double>("value");    // the cell's once taken
     QTest::addColumn<int>("decimals");
-    QTest::newRow("50.5, Enter") << "5" << "50.5" << "enter" << "50.5" << 51.0 << 0;
-    QTest::newRow("12.6, Tab") << "5" << "12.6" << "tab" << "12.6" << 13.0 << 0;
-    QTest::newRow("-2.5, a click") << "5" << "-2.5" << "click" << "-2.5" << -3.0 << 0;
-    QTest::newRow("0.4, a form's key") << "5" << "0.4" << "commit" << "0.4" << 0.0 << 0;
-    QTest::newRow("second point refused") << "5" << "1.2.6" << "enter" << "1.26" << 1.0 << 0;
+    QTest::addColumn<QString>("said");    // the box shown, empty for none
+    const QString range = QStringLiteral("값이 입력할 수 있는 범위(±999,999,999,999)를 벗어납니다.");
+    QTest::newRow("50.5, Enter") << "5" << "50.5" << "enter" << "50.5" << 51.0 << 0 << "";
+    QTest::newRow("12.6, Tab") << "5" << "12.6" << "tab" << "12.6" << 13.0 << 0 << "";
+    QTest::newRow("-2.5, a click") << "5" << "-2.5" << "click" << "-2.5" << -3.0 << 0 << "";
+    QTest::newRow("0.4, a form's key") << "5" << "0.4" << "commit" << "0.4" << 0.0 << 0 << "";
+    QTest::newRow("second point refused") << "5" << "1.2.6" << "enter" << "1.26" << 1.0 << 0 << "";
+    // The range is that of the figure as rounded: the key that takes it past
+    // only once rounded is refused with the box, as its paste is.
+    QTest::newRow("rounded within the range") << "5" << "999999999999.4" << "enter" << "999999999999.4"
+                                              << 999999999999.0 << 0 << "";
+    QTest::newRow("rounded past the range") << "5" << "999999999999.5" << "enter" << "999999999999." << 999999999999.0
+                                            << 0 << range;
+    QTest::newRow("rounded below the range") << "5" << "-999999999999.7" << "tab" << "-999999999999."
+                                             << -999999999999.0 << 0 << range;
     // A finer figure the cell held, only shown in the editor, is kept.
-    QTest::newRow("held figure left as it was") << "12.345" << "" << "enter" << "12.345" << 12.345 << 0;
+    QTest::newRow("held figure left as it was") << "12.345" << "" << "enter" << "12.345" << 12.345 << 0 << "";
     // So too in a cell with decimals: Enter is no choice of a rounded figure.
-    QTest::newRow("held finer figure, decimals") << "12.345" << "" << "enter" << "12.345" << 12.345 << 2;
+    QTest::newRow("held finer figure, decimals") << "12.345" << "" << "enter" << "12.345" << 12.345 << 2 << "";
 }
 
 // A point typed into a number cell without decimals is taken, and the figure
@@ -306,12 +321,16 @@ void TestTyping::pointTypedIntoWholeCell()
     QFETCH(QString, editor);
     QFETCH(double, value);
     QFETCH(int, decimals);
+    QFETCH(QString, said);
     TestEnv env;
     SpreadGrid g;
     numberCellGrid(g, decimals, held);
     QLineEdit* le = openFirstCell(g);
     QVERIFY(le);
     typeAsKeys(le, typed);
+    QApplication::processEvents();
+    QCOMPARE(env.messages.shown.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty()) QCOMPARE(env.messages.last(), said);
     QCOMPARE(le->text(), editor);
     if (taken == QLatin1String("enter"))
         QTest::keyClick(le, Qt::Key_Return);
@@ -323,7 +342,7 @@ void TestTyping::pointTypedIntoWholeCell()
         QVERIFY(g.commitEdit());
     QApplication::processEvents();
     QCOMPARE(g.sheet()->value(1, 1), value);
-    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(env.messages.shown.size(), said.isEmpty() ? 0 : 1);
 }
 
 // A right-click in a cell while a syllable is being composed puts the syllable
