@@ -1412,7 +1412,8 @@ void SpreadGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     // Function keys belong to the form (its shortcuts see them first), except F2 and
-    // F4 when the grid itself can use them on the current cell.
+    // F4 when the grid itself can use them on the current cell and, for F4, the
+    // form has no action for it.
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) {
         const QModelIndex cur = currentIndex();
         const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -1423,6 +1424,8 @@ void SpreadGrid::keyPressEvent(QKeyEvent* e)
         }
         if (plain && e->key() == Qt::Key_F4 && actionKeys_[2] && editable
             && sheet_->cellType(cur.column() + 1, cur.row() + 1) == CellType::Combo) {
+            // A form's F4 (a register's delete) comes before the cell's list.
+            if (FormTakesKey(this, e)) return;
             if (edit(cur, AllEditTriggers, e))
                 if (auto* cb = qobject_cast<QComboBox*>(QApplication::focusWidget())) cb->showPopup();
             return;
