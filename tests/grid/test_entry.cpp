@@ -466,6 +466,9 @@ void TestEntry::formKeysBeforeAPickCell_data()
         // The form's F4 comes before the cell's list; without one, F4 shows it.
         QTest::newRow(in + "F4, the form's") << open << QList<int>{} << true << f4 << formF4 << false << one;
         QTest::newRow(in + "F4, the cell's") << open << QList<int>{} << false << f4 << QString() << true << one;
+        // Alt+Up shows the list as Alt+Down does.
+        QTest::newRow(in + "alt+down") << open << QList<int>{} << true << (alt | down) << QString() << true << one;
+        QTest::newRow(in + "alt+up") << open << QList<int>{} << true << (alt | up) << QString() << true << one;
     }
     // With the cell's list shown and another item highlighted: the form's F4
     // closes it, the cell keeping its value; without one, the list's own F4
