@@ -1425,7 +1425,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     // Function keys belong to the form (its shortcuts see them first), except F2
-    // and F4 when the grid itself can use them on the current cell.
+    // when the grid itself edits the current cell with it (and F4 above).
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) {
         if (plain && e->key() == Qt::Key_F2 && actionKeys_[1] && editable) {
             QTableView::keyPressEvent(e);

@@ -161,7 +161,7 @@ void TestKeys::workFormListKeepsTheRow_data()
     QTest::newRow("listed row, escape") << false << 0 << int(Qt::Key_Escape) << QStringLiteral("1");
     QTest::newRow("entry row, alt+down, tab") << true << int(Qt::AltModifier | Qt::Key_Down) << int(Qt::Key_Tab)
                                               << QStringLiteral("0");
-    QTest::newRow("entry row, alt+up, tab") << true << int(Qt::AltModifier | Qt::Key_Up) << int(Qt::Key_Tab)
+    QTest::newRow("entry row, alt+up, tab") << true << (int(Qt::AltModifier) | Qt::Key_Up) << int(Qt::Key_Tab)
                                             << QStringLiteral("0");
 }
 
