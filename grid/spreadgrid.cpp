@@ -1435,20 +1435,24 @@ void SpreadGrid::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
-    // Function keys belong to the form (its shortcuts see them first), except F2 and
-    // F4 when the grid itself can use them on the current cell.
+    const QModelIndex cur = currentIndex();
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool editable = cur.isValid() && (sheet_->flags(cur) & Qt::ItemIsEditable) && state() != EditingState;
+    // F4, Alt+Down and Alt+Up show the list of a drop-down cell not yet open,
+    // unless the form has an action for the key (a register's F4 deletes).
+    const bool listKey = (plain && e->key() == Qt::Key_F4)
+        || ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && (e->modifiers() & Qt::AltModifier));
+    if (listKey && actionKeys_[2] && editable && sheet_->cellType(cur.column() + 1, cur.row() + 1) == CellType::Combo) {
+        if (FormTakesKey(this, e)) return;
+        if (edit(cur, AllEditTriggers, e))
+            if (auto* cb = qobject_cast<QComboBox*>(QApplication::focusWidget())) cb->showPopup();
+        return;
+    }
+    // Function keys belong to the form (its shortcuts see them first), except F2
+    // when the grid itself edits the current cell with it (and F4 above).
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) {
-        const QModelIndex cur = currentIndex();
-        const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        const bool editable = cur.isValid() && (sheet_->flags(cur) & Qt::ItemIsEditable) && state() != EditingState;
         if (plain && e->key() == Qt::Key_F2 && actionKeys_[1] && editable) {
             QTableView::keyPressEvent(e);
-            return;
-        }
-        if (plain && e->key() == Qt::Key_F4 && actionKeys_[2] && editable
-            && sheet_->cellType(cur.column() + 1, cur.row() + 1) == CellType::Combo) {
-            if (edit(cur, AllEditTriggers, e))
-                if (auto* cb = qobject_cast<QComboBox*>(QApplication::focusWidget())) cb->showPopup();
             return;
         }
         e->ignore();

@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -132,12 +133,61 @@ public:
     }
 };
 
+// The form whose keys come before those of w: w's window (a dialog), or the
+// child window's form that holds w. A grid standing alone has none.
+QWidget* formAbove(QWidget* w)
+{
+    if (!w || w->isWindow()) return nullptr;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (p->isWindow()) return qobject_cast<QAbstractItemView*>(p) ? nullptr : p;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget()); sub && sub->widget() == p) return p;
+    }
+    return nullptr;
+}
+
+// The drop-down box that w is or edits in (its line edit); none otherwise.
+QComboBox* boxOf(QWidget* w)
+{
+    if (auto* box = qobject_cast<QComboBox*>(w)) return box;
+    auto* box = w->parentWidget() ? qobject_cast<QComboBox*>(w->parentWidget()) : nullptr;
+    return box && box->lineEdit() == w ? box : nullptr;
+}
+
+// Alt+Up and Alt+Down (with whatever else is held): the keys that open and
+// close a drop-down's list.
+bool listToggleByAlt(const QKeyEvent* k)
+{
+    return (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) && (k->modifiers() & Qt::AltModifier);
+}
+
+// A key a drop-down's shown list uses to close itself (plain F4, Alt+Up,
+// Alt+Down), which a form may have an action for as well.
+bool listToggleKey(const QKeyEvent* k)
+{
+    return listToggleByAlt(k) || (k->key() == Qt::Key_F4 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+}
+
+// The list's own closing key: the highlighted item is taken, as Enter does.
+void takeHighlighted(QComboBox* box, const QModelIndex& item)
+{
+    if (!item.isValid()) return;
+    const int row = item.row();
+    if (row != box->currentIndex()) {
+        box->setCurrentIndex(row);
+    } else if (QLineEdit* le = box->lineEdit()) {
+        le->selectAll();
+        le->setText(box->itemText(row));
+    }
+    emit box->activated(row);
+    emit box->textActivated(box->itemText(row));
+}
+
 // A form sees its keys before its controls do, but a drop-down box uses
-// some itself: F4 and Alt+Down open its list, and F4 with Shift or Ctrl is
-// swallowed. So a function key, or Alt+Down or Alt+Up, pressed in a
-// drop-down box goes to its form first; the box has it only when the form
-// has no action for it. A grid's drop-down cells keep their keys (the grid
-// passes on what it does not use itself).
+// some itself: F4, Alt+Down and Alt+Up open its list, and F4 with Shift or
+// Ctrl is swallowed. So a function key, or Alt+Down or Alt+Up, pressed in a
+// drop-down box (a grid cell's too) goes to its form first; the box has it
+// only when the form has no action for it, and Alt+Up then opens the list as
+// Alt+Down does (the box's own would step to the item above).
 class FormKeysFirstFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -146,46 +196,26 @@ public:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* k = static_cast<QKeyEvent*>(event);
         if (!formMayClaim(k)) return false;
-        QWidget* form = formOf(static_cast<QWidget*>(watched));
-        if (!form || !form->isEnabled()) return false;
-        // The form's own handler alone, as a key it previews: sent, the key
-        // would go on past an unused form to the window area and main window
-        // (which scroll on Alt+Down), and the box would never have it.
-        const std::unique_ptr<QKeyEvent> ask(k->clone());
-        ask->setAccepted(true);
-        static_cast<QObject*>(form)->event(ask.get());
-        return ask->isAccepted();
+        QComboBox* box = boxOf(static_cast<QWidget*>(watched));
+        if (!box) return false;
+        if (FormTakesKey(box, k)) return true;
+        if (k->key() == Qt::Key_Up && listToggleByAlt(k)) {
+            box->showPopup();
+            return true;
+        }
+        return false;
     }
 
 private:
     static bool formMayClaim(const QKeyEvent* k)
     {
-        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35) return true;
-        return (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) && (k->modifiers() & Qt::AltModifier);
-    }
-
-    // The form whose keys come before those of the drop-down box w is or
-    // edits in: its window (a dialog), or the child window's form.
-    static QWidget* formOf(QWidget* w)
-    {
-        auto* box = qobject_cast<QComboBox*>(w);
-        if (!box && w->parentWidget()) {
-            box = qobject_cast<QComboBox*>(w->parentWidget());
-            if (box && box->lineEdit() != w) box = nullptr;
-        }
-        if (!box || box->isWindow()) return nullptr;
-        for (QWidget* p = box->parentWidget(); p; p = p->parentWidget()) {
-            if (qobject_cast<QAbstractItemView*>(p)) return nullptr;
-            if (p->isWindow()) return p;
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget()); sub && sub->widget() == p) return p;
-        }
-        return nullptr;
+        return (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35) || listToggleByAlt(k);
     }
 };
 
 // Keys a shown drop-down list uses itself: moving through its items, taking
-// or dropping one (plain F4 and Alt+Up/Down close it), typing to find one,
-// and the modifier keys alone.
+// or dropping one, typing to find one, and the modifier keys alone (its
+// closing keys, plain F4 and Alt+Up/Down, go to the form first).
 bool listKeepsKey(const QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
@@ -209,8 +239,6 @@ bool listKeepsKey(const QKeyEvent* e)
     case Qt::Key_AltGr:
     case Qt::Key_Meta:
         return true;
-    case Qt::Key_F4:
-        return mods == Qt::NoModifier;
     default:
         break;
     }
@@ -225,6 +253,10 @@ bool listKeepsKey(const QKeyEvent* e)
 // goes to the box as with the list closed: the form's keys, a button's
 // access key and the main window's act alike either way. Closed while the
 // shortcut check asks, the list leaves the window's shortcuts to match.
+// The keys that close the list (plain F4, Alt+Up, Alt+Down) close it first
+// and go to the form: where its table has the key, the form acts and the box
+// keeps its item; else the list takes the highlighted item as its own
+// closing key does (Alt+Up as Alt+Down, whose list would only step up).
 class ShownListKeysFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -234,7 +266,21 @@ public:
         if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !watched->isWidgetType()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         QComboBox* box = ListBoxOf(static_cast<QWidget*>(watched));
-        if (!box || listKeepsKey(key)) return false;
+        if (!box) return false;
+        if (listToggleKey(key)) {
+            if (!box->view()->isVisible()) return false;
+            // Decided at the press, past the list's own closing in the shortcut check.
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            const QPointer<QComboBox> open(box);
+            const QPersistentModelIndex item(box->view()->currentIndex());
+            box->hidePopup();
+            if (!FormTakesKey(box, key) && open) takeHighlighted(box, item);
+            return true;
+        }
+        if (listKeepsKey(key)) return false;
         // hidePopup leaves the box's item as it was; a key in the list may take the highlighted one.
         if (box->view()->isVisible()) box->hidePopup();
         QKeyEvent again(type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
@@ -643,6 +689,19 @@ QEvent::Type LateComposeEvent::kind()
 {
     static const auto type = QEvent::Type(QEvent::registerEventType());
     return type;
+}
+
+bool FormTakesKey(QWidget* w, const QKeyEvent* e)
+{
+    QWidget* form = formAbove(w);
+    if (!form || !form->isEnabled()) return false;
+    // The form's own handler alone, as a key it previews: sent, the key
+    // would go on past an unused form to the window area and main window
+    // (which scroll on Alt+Down), and w would never have it.
+    const std::unique_ptr<QKeyEvent> ask(e->clone());
+    ask->setAccepted(true);
+    static_cast<QObject*>(form)->event(ask.get());
+    return ask->isAccepted();
 }
 
 QComboBox* ListBoxOf(QWidget* w)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QMdiSubWindow;
 class QWidget;
@@ -35,17 +36,24 @@ void InstallComposeOnClick();
 // without it, the turn goes on to what lies under it (the scroll area, the
 // grid).
 void InstallWheelNeedsFocus();
-// A function key, Alt+Down or Alt+Up pressed in a drop-down box goes to the
-// box's form (its dialog, or the child window's form) first: the box opens
-// its list on F4 or Alt+Down only when the form has no action for the key.
-// A grid's drop-down cells keep their keys.
+// A function key, Alt+Down or Alt+Up pressed in a drop-down box (a grid
+// cell's too) goes to the box's form (its dialog, or the child window's
+// form) first: the box opens its list on F4, Alt+Down or Alt+Up only when the
+// form has no action for the key.
 void InstallFormKeysFirst();
 // A drop-down box's shown list (a dialog's, a child window's, a grid cell's)
 // keeps only its own keys: arrows, PgUp/PgDn, Home/End, Enter, Escape, Tab,
-// plain F4, typed letters without Ctrl or Alt, modifiers alone. Any other key
-// closes the list without taking the highlighted item and goes to the box as
-// with the list closed, so a form's keys act alike with the list shown.
+// typed letters without Ctrl or Alt, modifiers alone. Any other key closes
+// the list without taking the highlighted item and goes to the box as with
+// the list closed, so a form's keys act alike with the list shown. Plain F4,
+// Alt+Up and Alt+Down close the list and go to the form; one the form has no
+// action for takes the highlighted item, as the list's own closing key.
 void InstallShownListKeys();
+// The form whose keys come before those of w (w's dialog, or the child
+// window's form that holds it) is handed the key as one it previews: true
+// when the form has an action for it and took it. w's own use of the key (a
+// box's list, a grid's drop-down cell) comes only after a false.
+bool FormTakesKey(QWidget* w, const QKeyEvent* e);
 // What the input method sent, after a click, for a box the click closed (a
 // grid's cell editor): the answer to a key typed there that was still on its
 // way when the mouse was pressed. Sent to the box's parents, nearest first,

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPointer>
 
 using F = FSAttend_save;
 
@@ -27,6 +28,8 @@ private slots:
     void queryTakesOpenCell();
     void workFormListKeepsTheRow_data();
     void workFormListKeepsTheRow();
+    void f4DeletesFromAWorkFormCell_data();
+    void f4DeletesFromAWorkFormCell();
 
 private:
     // The stored row of the 1st that the register lists above its entry row.
@@ -158,7 +161,8 @@ void TestKeys::workFormListKeepsTheRow_data()
     QTest::newRow("listed row, escape") << false << 0 << int(Qt::Key_Escape) << QStringLiteral("1");
     QTest::newRow("entry row, alt+down, tab") << true << int(Qt::AltModifier | Qt::Key_Down) << int(Qt::Key_Tab)
                                               << QStringLiteral("0");
-    QTest::newRow("entry row, f4, tab") << true << int(Qt::Key_F4) << int(Qt::Key_Tab) << QStringLiteral("0");
+    QTest::newRow("entry row, alt+up, tab") << true << (int(Qt::AltModifier) | Qt::Key_Up) << int(Qt::Key_Tab)
+                                            << QStringLiteral("0");
 }
 
 // The work-form list open on a row (shown or not): Up and Up go through its
@@ -180,14 +184,14 @@ void TestKeys::workFormListKeepsTheRow()
     } else {
         f.spList->setActiveCell(F::cForm, 1);
     }
-    QComboBox* list = nullptr;
+    QPointer<QComboBox> list;
     QTRY_VERIFY((list = qobject_cast<QComboBox*>(QApplication::focusWidget())));
     QCOMPARE(f.spList->activeCol(), int(F::cForm));
     QCOMPARE(f.spList->activeRow(), row);
     if (shows) {
         QTest::keyClick(list, Qt::Key(shows & ~int(Qt::KeyboardModifierMask)),
                         Qt::KeyboardModifiers(shows & int(Qt::KeyboardModifierMask)));
-        QTRY_VERIFY(list->view()->isVisible());
+        QTRY_VERIFY(list && list->view()->isVisible());
     }
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
@@ -211,6 +215,51 @@ void TestKeys::workFormListKeepsTheRow()
     QCOMPARE(afix::count(QStringLiteral("tvattend"), QStringLiteral("code = ? AND days = 1 AND dvcode1 = '0001' AND tvocode = 1"),
                          {listed}),
              qint64(1));
+    f.hide();
+}
+
+void TestKeys::f4DeletesFromAWorkFormCell_data()
+{
+    QTest::addColumn<bool>("shown");     // the cell's list shown, another item highlighted
+    QTest::addColumn<bool>("yes");       // the answer to the delete question
+    QTest::newRow("open cell, yes") << false << true;
+    QTest::newRow("open cell, no") << false << false;
+    QTest::newRow("shown list, yes") << true << true;
+    QTest::newRow("shown list, no") << true << false;
+}
+
+// F4 on a listed row's work-form cell is the register's delete of the active
+// row, asked first, whether the cell's list is shown or not; the cell's
+// list never takes the highlighted item on the way.
+void TestKeys::f4DeletesFromAWorkFormCell()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, yes);
+    const qint64 listed = addListed();
+    F f;
+    QVERIFY(showListed(f));
+    f.spList->setActiveCell(F::cForm, 1);
+    QComboBox* list = nullptr;
+    QTRY_VERIFY((list = qobject_cast<QComboBox*>(QApplication::focusWidget())));
+    if (shown) {
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(list->view()->currentIndex().data().toString(), QStringLiteral("0"));
+    }
+    env->messages.shown.clear();
+    env->messages.answer(yes ? seam::kResYes : seam::kResNo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QApplication::processEvents();
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("선택된 내역을 삭제하시겠습니까?"));
+    QVERIFY(!f.findChild<QComboBox*>() || !f.findChild<QComboBox*>()->view()->isVisible());
+    QCOMPARE(afix::count(QStringLiteral("tvattend"), QStringLiteral("code = ?"), {listed}), qint64(yes ? 0 : 1));
+    if (!yes) {
+        QCOMPARE(f.spList->text(F::cForm, 1), QStringLiteral("1"));
+        QCOMPARE(afix::count(QStringLiteral("tvattend"), QStringLiteral("code = ? AND days = 1"), {listed}), qint64(1));
+    }
+    QCOMPARE(f.spList->maxRows(), yes ? 1 : 2);
     f.hide();
 }
 

@@ -5,6 +5,7 @@
 #include "basedataforms.h"
 #include "dbfixture.h"
 #include "fboffice_save.h"
+#include "fbcode_admin.h"
 #include "fbcos_save.h"
 #include "fbcar_sel.h"
 #include "fbinsa_admin.h"
@@ -12,6 +13,7 @@
 #include "fbcar_save.h"
 #include "fbsago_save.h"
 #include "formregistry.h"
+#include "fuelforms.h"
 #include "fsattend_save.h"
 #include "globals.h"
 #include "inputfirst.h"
@@ -83,6 +85,7 @@ struct MainWithForms {
         RegisterAttendanceForms();
         RegisterRepairForms();
         RegisterStatisticsForms();
+        RegisterFuelForms();
         main = new FrmMain;
         main->show();
         main->activateWindow();
@@ -202,6 +205,8 @@ private slots:
     void formKeysBeforeDropDowns();
     void formKeysOverAShownList_data();
     void formKeysOverAShownList();
+    void f4OverAListShown_data();
+    void f4OverAListShown();
 };
 
 void TestFormKeys::keys_data()
@@ -595,6 +600,8 @@ void TestFormKeys::formKeysBeforeDropDowns_data()
     QTest::newRow("accident F4 in the driver's find box") << "FBSaGo_save" << "ufDriv" << int(Qt::Key_F4) << none << personDeleted;
     // Alt+Down is no key of the dialog's: the list opens.
     QTest::newRow("accident Alt+Down in 신고구분") << "FBSaGo_save" << report << int(Qt::Key_Down) << alt << list + QStringLiteral(" | persons: 1");
+    // Alt+Up opens the list as Alt+Down does (never the item above).
+    QTest::newRow("accident Alt+Up in 신고구분") << "FBSaGo_save" << report << int(Qt::Key_Up) << alt << list + QStringLiteral(" | persons: 1");
     // 인사정보 등록: F4 in any shift state but Ctrl deletes the employee.
     const QString matchMode = QStringLiteral("검색연산(Ctrl+F3)");
     QTest::newRow("employees F4 in the match-mode list") << "FBInsa_admin" << matchMode << int(Qt::Key_F4) << none << askDelete;
@@ -602,6 +609,7 @@ void TestFormKeys::formKeysBeforeDropDowns_data()
     QTest::newRow("employees F4 in the search-field list") << "FBInsa_admin" << QStringLiteral("검색구분(Shift+F3)") << int(Qt::Key_F4) << none << askDelete;
     QTest::newRow("employees F4 in the workplace list") << "FBInsa_admin" << "cmbAreaPart" << int(Qt::Key_F4) << none << askDelete;
     QTest::newRow("employees Alt+Down in the match-mode list") << "FBInsa_admin" << matchMode << int(Qt::Key_Down) << alt << list;
+    QTest::newRow("employees Alt+Up in the match-mode list") << "FBInsa_admin" << matchMode << int(Qt::Key_Up) << alt << list;
     // The course register's F4 from its version list.
     QTest::newRow("courses F4 in the version list") << "FBCos_save" << "cmbDate" << int(Qt::Key_F4) << none
                                                      << QStringLiteral("box: 먼저 그리드에서 삭제할 자료를 선택하세요.");
@@ -613,6 +621,8 @@ void TestFormKeys::formKeysBeforeDropDowns_data()
     QTest::newRow("report Alt+Down in the workplace list") << "FR22005" << "cmbAreaPart" << int(Qt::Key_Down) << alt << list;
     QTest::newRow("vehicle dialog F4") << "FBCar_save" << "cmbField_0" << int(Qt::Key_F4) << none << list;
     QTest::newRow("vehicle dialog Alt+Down") << "FBCar_save" << "cmbField_0" << int(Qt::Key_Down) << alt << list;
+    QTest::newRow("vehicle dialog Alt+Up") << "FBCar_save" << "cmbField_0" << int(Qt::Key_Up) << alt << list;
+    QTest::newRow("report Alt+Up in the workplace list") << "FR22005" << "cmbAreaPart" << int(Qt::Key_Up) << alt << list;
 }
 
 // Where a form's key table gives a key an action, the form's action runs with
@@ -638,6 +648,7 @@ void TestFormKeys::formKeysBeforeDropDowns()
     QVERIFY(f && w->isAncestorOf(f));
     auto* box = qobject_cast<QComboBox*>(f);
     if (!box && f->parentWidget()) box = qobject_cast<QComboBox*>(f->parentWidget());
+    const int held = box ? box->currentIndex() : -1;
     env.messages.shown.clear();
     env.modal.opened.clear();
     env.messages.answer(form == QLatin1String("FBSaGo_save") ? seam::kResYes : seam::kResNo);
@@ -648,6 +659,8 @@ void TestFormKeys::formKeysBeforeDropDowns()
         seen << QStringLiteral("box: ") + b.text.section(QStringLiteral("\r\n"), 0, 0);
     if (box && box->view()->isVisible()) {
         seen << QStringLiteral("list");
+        // Shown on the item the box held.
+        QCOMPARE(box->currentIndex(), held);
         box->hidePopup();
     }
     if (form == QLatin1String("FBSaGo_save"))
@@ -676,14 +689,16 @@ void TestFormKeys::formKeysOverAShownList_data()
                                       << askDelete + QStringLiteral(" | persons: 0 | type1: 2") << true;
     QTest::newRow("accident F2") << "FBSaGo_save" << report << int(Qt::Key_F2) << none
                                  << QStringLiteral("saved | persons: 1 | type1: 2") << true;
-    // Plain F4 is the shown list's own: it closes the list (whether it takes
-    // the highlighted item is the list's own too).
+    // Plain F4 too: the dialog's key table has it.
     QTest::newRow("accident F4") << "FBSaGo_save" << report << int(Qt::Key_F4) << none
-                                 << QStringLiteral("persons: 1 | type1: 2") << false;
+                                 << askDelete + QStringLiteral(" | persons: 0 | type1: 2") << true;
     // A child window: 인사정보 등록's match-mode list.
     const QString matchMode = QStringLiteral("검색연산(Ctrl+F3)");
     QTest::newRow("employees Shift+F4") << "FBInsa_admin" << matchMode << int(Qt::Key_F4) << shift << askDelete << true;
-    QTest::newRow("employees F4") << "FBInsa_admin" << matchMode << int(Qt::Key_F4) << none << QString() << false;
+    QTest::newRow("employees F4") << "FBInsa_admin" << matchMode << int(Qt::Key_F4) << none << askDelete << true;
+    // A form without an F4 of its own: F4 is the list's, which takes the
+    // highlighted item.
+    QTest::newRow("report F4") << "FR22005" << "cmbAreaPart" << int(Qt::Key_F4) << none << QString() << false;
 }
 
 // With a drop-down's list shown and another item highlighted in it, a key the
@@ -736,6 +751,81 @@ void TestFormKeys::formKeysOverAShownList()
     if (keeps) QCOMPARE(box->currentIndex(), held);
     if (dialog) dialog->close();
     settle();
+}
+
+void TestFormKeys::f4OverAListShown_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("focus");  // a drop-down box's name; "" for the search field list a key focuses
+    QTest::addColumn<int>("shows");      // the key (with its modifiers) that shows the list
+    QTest::addColumn<QString>("outcome");
+    const int shiftF3 = int(Qt::ShiftModifier) | Qt::Key_F3, ctrlF3 = int(Qt::ControlModifier) | Qt::Key_F3;
+    const int altUp = int(Qt::AltModifier) | Qt::Key_Up;
+    const QString askDelete = QStringLiteral("box: 선택된 자료를 정말로 삭제 하시겠습니까?");
+    // The search lists show their list as soon as they get the keyboard.
+    for (const char* form : {"FBInsa_admin", "FBSaGo_admin", "FBCar_admin"}) {
+        QTest::addRow("%s Shift+F3", form) << form << QString() << shiftF3 << askDelete;
+        QTest::addRow("%s Ctrl+F3", form) << form << QString() << ctrlF3 << askDelete;
+    }
+    QTest::newRow("FBCode_admin group list") << "FBCode_admin" << "cmbSect" << altUp << askDelete;
+    QTest::newRow("FBSaGo_admin workplace list") << "FBSaGo_admin" << "cmbAreaPart" << altUp << askDelete;
+    QTest::newRow("FBSaGo_admin kind list") << "FBSaGo_admin" << "cmbType" << altUp << askDelete;
+    QTest::newRow("FBCos_save version list") << "FBCos_save" << "cmbDate" << altUp
+                                             << QStringLiteral("box: 먼저 그리드에서 삭제할 자료를 선택하세요.");
+    QTest::newRow("FSCarOil_save 지역코드") << "FSCarOil_save" << "cmbSHouse" << altUp
+                                           << QStringLiteral("box: 삭제할 행을 먼저 선택하세요.");
+}
+
+// F4 with a form's drop-down list shown and another item highlighted there:
+// the form's F4 runs (asking first), the list closes, and the box keeps the
+// item it held.
+void TestFormKeys::f4OverAListShown()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, focus);
+    QFETCH(int, shows);
+    QFETCH(QString, outcome);
+    TestEnv env;
+    MainWithForms m(env);
+    QVERIFY(QTest::qWaitForWindowActive(m.main));
+    if (form == QLatin1String("FSCarOil_save"))
+        dbfix::exec(QStringLiteral("INSERT INTO storehouse (code, name) VALUES (1, '본창고'), (3, '주유소')"));
+    if (form == QLatin1String("FBCos_save")) {
+        dbfix::exec(QStringLiteral("INSERT INTO tvcourse (startdate, cos) VALUES ('2001-01-01', 7)"));
+        dbfix::exec(QStringLiteral("INSERT INTO tvcourse (startdate, cos) VALUES ('2001-06-01', 7)"));
+    }
+    std::unique_ptr<RecordDialog> dialog;
+    std::unique_ptr<FBCode_admin> codes;
+    QWidget* w = nullptr;
+    if (form == QLatin1String("FBCode_admin")) {
+        // A dialog of its own, which the menu runs modally.
+        codes = std::make_unique<FBCode_admin>();
+        w = codes.get();
+        codes->show();
+        QVERIFY(QTest::qWaitForWindowActive(codes.get()));
+        focusOn(w, focus);
+    } else {
+        openKeysForm(form, 0, focus, dialog, w);
+    }
+    if (QTest::currentTestFailed()) return;
+    pressWhereFocused(w, Qt::Key(shows & ~int(Qt::KeyboardModifierMask)),
+                      Qt::KeyboardModifiers(shows & int(Qt::KeyboardModifierMask)));
+    QPointer<QComboBox> box = ListBoxOf(QApplication::focusWidget());
+    QVERIFY2(box && w->isAncestorOf(box), "the list is shown");
+    const int held = box->currentIndex();
+    QVERIFY(box->count() > 1);
+    QTest::keyClick(QApplication::focusWidget(), held == box->count() - 1 ? Qt::Key_Home : Qt::Key_End);
+    QVERIFY(box->view()->currentIndex().row() != held);
+    env.messages.shown.clear();
+    env.messages.answer(seam::kResNo);
+    pressWhereFocused(w, Qt::Key_F4, Qt::NoModifier);
+    QStringList seen;
+    for (const fake::ShownMessage& b : std::as_const(env.messages.shown))
+        seen << QStringLiteral("box: ") + b.text.section(QStringLiteral("\r\n"), 0, 0);
+    QCOMPARE(seen.join(QStringLiteral(" | ")), outcome);
+    QVERIFY(box);
+    QVERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentIndex(), held);
 }
 
 QTEST_MAIN(TestFormKeys)

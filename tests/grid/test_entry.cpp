@@ -37,6 +37,8 @@ private slots:
     void pickCellKeepsStoredValue_data();
     void pickCellKeepsStoredValue();
     void pickCellMarksStoredValue();
+    void formKeysBeforeAPickCell_data();
+    void formKeysBeforeAPickCell();
     void frozenColumnsStayInView();
     void frozenCellsEditInPlace_data();
     void frozenCellsEditInPlace();
@@ -388,6 +390,11 @@ void TestEntry::pickListKeepsKeysInTheCell_data()
                                        << int(Qt::Key_Backtab) << QStringLiteral("0.5") << 1;
     QTest::newRow("alt+down, up, enter") << QList<int>{alt | down, up} << true << QStringLiteral("0.5") << enter
                                          << QStringLiteral("0.5") << 2;
+    // Alt+Up shows the list as Alt+Down does: it does not step to the item above.
+    QTest::newRow("up, alt+up, tab") << QList<int>{up, alt | up} << true << QStringLiteral("0.5") << tab
+                                     << QStringLiteral("0.5") << 3;
+    QTest::newRow("alt+up, up, up, tab") << QList<int>{alt | up, up, up} << true << QStringLiteral("0") << tab
+                                         << QStringLiteral("0") << 3;
 }
 
 // In an open drop-down cell the vertical keys go through its items and the
@@ -563,6 +570,111 @@ void TestEntry::pickCellMarksStoredValue()
         QVERIFY2(pick == text, qPrintable(seen[r - 1]));
     }
     QCOMPARE(g.text(1, 1), QStringLiteral("0.75"));   // the sheet holds the value as stored
+}
+
+void TestEntry::formKeysBeforeAPickCell_data()
+{
+    QTest::addColumn<bool>("open");         // the cell's editor open (edit mode permanent), else the grid has the keyboard
+    QTest::addColumn<QList<int>>("first");  // key | modifiers pressed before, in the cell
+    QTest::addColumn<bool>("formF4");       // the form has an F4 of its own
+    QTest::addColumn<int>("key");           // key | modifiers pressed then
+    QTest::addColumn<QString>("ran");       // what the form ran
+    QTest::addColumn<bool>("shown");        // the cell's list shown then
+    QTest::addColumn<QString>("cell");      // the cell's text then
+    const int up = Qt::Key_Up, down = Qt::Key_Down, alt = int(Qt::AltModifier), f4 = Qt::Key_F4;
+    const QString formF4 = QStringLiteral("F4"), one = QStringLiteral("1"), half = QStringLiteral("0.5");
+    for (const bool open : {true, false}) {
+        const QByteArray in = open ? "open cell: " : "grid: ";
+        // The form's F4 comes before the cell's list; without one, F4 shows it.
+        QTest::newRow(in + "F4, the form's") << open << QList<int>{} << true << f4 << formF4 << false << one;
+        QTest::newRow(in + "F4, the cell's") << open << QList<int>{} << false << f4 << QString() << true << one;
+        // Alt+Up shows the list as Alt+Down does.
+        QTest::newRow(in + "alt+down") << open << QList<int>{} << true << (alt | down) << QString() << true << one;
+        QTest::newRow(in + "alt+up") << open << QList<int>{} << true << (alt | up) << QString() << true << one;
+    }
+    // With the cell's list shown and another item highlighted: the form's F4
+    // closes it, the cell keeping its value; without one, the list's own F4
+    // takes the highlighted item.
+    QTest::newRow("shown list: F4, the form's") << true << QList<int>{alt | down, up} << true << f4 << formF4 << false
+                                                << one;
+    QTest::newRow("shown list: F4, the list's") << true << QList<int>{alt | down, up} << false << f4 << QString()
+                                                << false << half;
+    // Alt+Up closes the list as Alt+Down does, also where the form has an F4.
+    for (const bool withF4 : {true, false}) {
+        const QByteArray form = withF4 ? ", a form with F4" : "";
+        QTest::newRow("shown list: alt+up" + form) << true << QList<int>{alt | down, up} << withF4 << (alt | up)
+                                                   << QString() << false << half;
+        QTest::newRow("shown list: alt+down" + form) << true << QList<int>{alt | up, up} << withF4 << (alt | down)
+                                                     << QString() << false << half;
+        QTest::newRow("open cell: alt+up" + form) << true << QList<int>{} << withF4 << (alt | up) << QString() << true
+                                                  << one;
+    }
+}
+
+// A register's form sees its keys before a drop-down cell of its grid: where
+// the form has an F4, it runs whether the cell is open, its list shown or the
+// grid has the keyboard, and the cell keeps its value; where it has none, F4
+// is the cell's, as Alt+Down and Alt+Up are.
+void TestEntry::formKeysBeforeAPickCell()
+{
+    QFETCH(bool, open);
+    QFETCH(QList<int>, first);
+    QFETCH(bool, formF4);
+    QFETCH(int, key);
+    QFETCH(QString, ran);
+    QFETCH(bool, shown);
+    QFETCH(QString, cell);
+    struct Form : QWidget {
+        SpreadGrid* g = new SpreadGrid(this);
+        bool ownF4 = false;
+        QStringList ran;
+        Form() { (new QVBoxLayout(this))->addWidget(g); }
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if (ownF4 && e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
+                g->commitEdit();
+                ran << QStringLiteral("F4");
+                return;
+            }
+            QWidget::keyPressEvent(e);
+        }
+    };
+    TestEnv env;
+    Form f;
+    f.ownF4 = formF4;
+    SpreadGrid& g = *f.g;
+    g.setMaxCols(3);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    g.setEditModePermanent(open);
+    g.setActionKeyEnabled(2, true);   // the grid's own F4 on a drop-down cell
+    CellStyle st = StyleType(CellType::Combo);
+    st.set |= CellStyle::FItems;
+    st.items = QStringList{QStringLiteral("0"), QStringLiteral("0.5"), QStringLiteral("1")};
+    g.sheet()->applyStyle(2, -1, st);
+    for (int r = 1; r <= 3; ++r) g.setText(2, r, QStringLiteral("1"));
+    f.resize(300, 200);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    g.setFocus();
+    g.setActiveCell(2, 2);
+    if (open) QTRY_VERIFY(qobject_cast<QComboBox*>(QApplication::focusWidget()));
+    else QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&g));
+    const auto press = [&f](int k) {
+        QTest::keyClick(f.windowHandle(), Qt::Key(k & ~int(Qt::KeyboardModifierMask)),
+                        Qt::KeyboardModifiers(k & int(Qt::KeyboardModifierMask)));
+        QApplication::processEvents();
+    };
+    for (int k : first) press(k);
+    press(key);
+    QCOMPARE(f.ran.join(u','), ran);
+    auto* cb = g.findChild<QComboBox*>();
+    QCOMPARE(cb && cb->view()->isVisible(), shown);
+    if (shown) cb->hidePopup();
+    QApplication::processEvents();
+    g.commitEdit();
+    QCOMPARE(g.text(2, 2), cell);
+    QCOMPARE(QStringLiteral("%1,%2").arg(g.activeCol()).arg(g.activeRow()), QStringLiteral("2,2"));
 }
 
 void TestEntry::frozenColumnsStayInView()

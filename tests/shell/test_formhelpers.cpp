@@ -46,6 +46,8 @@ private slots:
     void enterInAChildWindow();
     void tabInAShownList_data();
     void tabInAShownList();
+    void altUpOpensAndClosesAList_data();
+    void altUpOpensAndClosesAList();
     void wheelTurnsOnlyAFocusedBox_data();
     void wheelTurnsOnlyAFocusedBox();
     void wheelFromTheWindowSystem_data();
@@ -489,6 +491,69 @@ void FormHelpersTest::tabInAShownList()
     QVERIFY(!box->view()->isVisible());
     QCOMPARE(box->currentText(), QStringLiteral("2 중형"));
     QCOMPARE(picked, QStringList{QStringLiteral("2 중형")});
+}
+
+void FormHelpersTest::altUpOpensAndClosesAList_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QList<int>>("keys");  // key | modifiers, pressed in turn
+    QTest::addColumn<bool>("shown");       // the list shown after them
+    QTest::addColumn<QString>("item");     // the box's item then
+    QTest::addColumn<QStringList>("picked");
+    const int up = Qt::Key_Up, down = Qt::Key_Down, alt = int(Qt::AltModifier), f4 = Qt::Key_F4;
+    const QString held = QStringLiteral("2 중학교"), above = QStringLiteral("1 국민학교");
+    for (const bool editable : {false, true}) {
+        const char* kind = editable ? "editable box" : "list box";
+        // Alt+Up opens the list as Alt+Down does; the item stays.
+        QTest::addRow("alt+up, %s", kind) << editable << QList<int>{alt | up} << true << held << QStringList();
+        QTest::addRow("alt+down, %s", kind) << editable << QList<int>{alt | down} << true << held << QStringList();
+        // And closes it as Alt+Down does, taking the highlighted item.
+        QTest::addRow("alt+up, alt+up, %s", kind) << editable << QList<int>{alt | up, alt | up} << false << held
+                                                  << QStringList{held};
+        QTest::addRow("alt+up, up, alt+up, %s", kind) << editable << QList<int>{alt | up, up, alt | up} << false
+                                                      << above << QStringList{above};
+        QTest::addRow("alt+down, up, alt+up, %s", kind) << editable << QList<int>{alt | down, up, alt | up} << false
+                                                        << above << QStringList{above};
+        QTest::addRow("alt+up, up, alt+down, %s", kind) << editable << QList<int>{alt | up, up, alt | down} << false
+                                                        << above << QStringList{above};
+        // A dialog without an F4 of its own: F4 is the list's.
+        QTest::addRow("alt+up, up, f4, %s", kind) << editable << QList<int>{alt | up, up, f4} << false << above
+                                                  << QStringList{above};
+        QTest::addRow("f4, up, f4, %s", kind) << editable << QList<int>{f4, up, f4} << false << above
+                                              << QStringList{above};
+    }
+}
+
+// Alt+Up in a dialog's drop-down box opens its list and closes it again as
+// Alt+Down does: with the list shut it never steps to the item above.
+void FormHelpersTest::altUpOpensAndClosesAList()
+{
+    QFETCH(bool, editable);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, shown);
+    QFETCH(QString, item);
+    QFETCH(QStringList, picked);
+    QDialog dlg;
+    auto* box = new QComboBox(&dlg);
+    (new QVBoxLayout(&dlg))->addWidget(box);
+    box->setEditable(editable);
+    box->addItems({QStringLiteral("1 국민학교"), QStringLiteral("2 중학교"), QStringLiteral("3 고등학교")});
+    box->setCurrentIndex(1);
+    QStringList seen;
+    connect(box, &QComboBox::activated, &dlg, [&seen, box](int i) { seen << box->itemText(i); });
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus() || (box->lineEdit() && box->lineEdit()->hasFocus()));
+    for (int k : keys) {
+        QTest::keyClick(dlg.windowHandle(), Qt::Key(k & ~int(Qt::KeyboardModifierMask)),
+                        Qt::KeyboardModifiers(k & int(Qt::KeyboardModifierMask)));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(box->view()->isVisible(), shown);
+    QCOMPARE(box->currentText(), item);
+    QCOMPARE(seen, picked);
+    if (shown) box->hidePopup();
 }
 
 void FormHelpersTest::wheelTurnsOnlyAFocusedBox_data()

@@ -736,40 +736,59 @@ void MainWindowTest::keysWithAListShown_data()
 {
     QTest::addColumn<bool>("inDialog");     // the form is a dialog's, not a child window's
     QTest::addColumn<QList<int>>("keys");   // key | modifiers, pressed in the shown list
-    QTest::addColumn<bool>("formCtrlF4");   // the form binds Ctrl+F4 itself
+    QTest::addColumn<QString>("binds");     // the F4 the form binds itself: "F4", "Ctrl+F4" or none
     QTest::addColumn<QString>("ran");       // what the form saw, or "closed" (the child)
     QTest::addColumn<bool>("shown");        // the list still shown
     QTest::addColumn<int>("item");          // the box's item then
     QTest::addColumn<QString>("text");      // an editable box's text then; "": a box that takes no typing
     const int ctrlF4 = int(Qt::ControlModifier) | Qt::Key_F4;
     const int ctrlV = int(Qt::ControlModifier) | Qt::Key_V;
+    const int down = Qt::Key_Down, f4 = Qt::Key_F4, alt = int(Qt::AltModifier);
     const QString pasted = QStringLiteral("0 전지역붙여넣은 글");
+    const QString none, plainF4 = QStringLiteral("F4");
     for (const bool dialog : {false, true}) {
         const QByteArray in = dialog ? "dialog: " : "";
         // Ctrl+F4 is the main window's (a drop-down box passes it on there).
         if (!dialog) {
-            QTest::newRow("Ctrl+F4: the form's") << dialog << QList<int>{ctrlF4} << true << QStringLiteral("Ctrl+F4")
-                                                 << false << 0 << QString();
-            QTest::newRow("Ctrl+F4: closes the child") << dialog << QList<int>{ctrlF4} << false << QStringLiteral("closed")
+            QTest::newRow("Ctrl+F4: the form's") << dialog << QList<int>{ctrlF4} << QStringLiteral("Ctrl+F4")
+                                                 << QStringLiteral("Ctrl+F4") << false << 0 << QString();
+            QTest::newRow("Ctrl+F4: closes the child") << dialog << QList<int>{ctrlF4} << none << QStringLiteral("closed")
                                                        << false << 0 << QString();
         }
-        QTest::newRow(in + "F5: the form's") << dialog << QList<int>{int(Qt::Key_F5)} << false << QStringLiteral("F5")
+        QTest::newRow(in + "F5: the form's") << dialog << QList<int>{int(Qt::Key_F5)} << none << QStringLiteral("F5")
                                              << false << 0 << QString();
         // The form's key with another item highlighted: the box keeps its item.
-        QTest::newRow(in + "down, F5") << dialog << QList<int>{int(Qt::Key_Down), int(Qt::Key_F5)} << false
+        QTest::newRow(in + "down, F5") << dialog << QList<int>{down, int(Qt::Key_F5)} << none
                                        << QStringLiteral("F5") << false << 0 << QString();
+        // Plain F4 is the form's where the form binds it (the child window's
+        // form; a dialog's keys are the dialog's own), the list's own closing
+        // key (taking the highlighted item) where it does not.
+        if (!dialog) {
+            QTest::newRow("F4: the form's") << dialog << QList<int>{f4} << plainF4 << plainF4 << false << 0 << QString();
+            QTest::newRow("down, F4: the form's") << dialog << QList<int>{down, f4} << plainF4 << plainF4 << false << 0
+                                                  << QString();
+            QTest::newRow("down, F4: the form's, editable box") << dialog << QList<int>{down, f4} << plainF4 << plainF4
+                                                                << false << 0 << QStringLiteral("0 전지역");
+        }
+        // Alt+Up closes the list as Alt+Down does.
+        for (const int closer : {int(Qt::Key_Up), down}) {
+            const QByteArray by = closer == down ? "alt+down" : "alt+up";
+            QTest::newRow(in + "down, " + by) << dialog << QList<int>{down, alt | closer} << plainF4 << QString() << false
+                                              << 1 << QString();
+        }
         // The list's own keys.
-        QTest::newRow(in + "down") << dialog << QList<int>{int(Qt::Key_Down)} << true << QString() << true << 0 << QString();
-        QTest::newRow(in + "down, enter") << dialog << QList<int>{int(Qt::Key_Down), int(Qt::Key_Return)} << true
+        QTest::newRow(in + "down") << dialog << QList<int>{down} << none << QString() << true << 0 << QString();
+        QTest::newRow(in + "down, enter") << dialog << QList<int>{down, int(Qt::Key_Return)} << none
                                           << QString() << false << 1 << QString();
-        QTest::newRow(in + "down, escape") << dialog << QList<int>{int(Qt::Key_Down), int(Qt::Key_Escape)} << true
+        QTest::newRow(in + "down, escape") << dialog << QList<int>{down, int(Qt::Key_Escape)} << none
                                            << QString() << false << 0 << QString();
-        QTest::newRow(in + "f4") << dialog << QList<int>{int(Qt::Key_F4)} << true << QString() << false << 0 << QString();
+        QTest::newRow(in + "f4") << dialog << QList<int>{f4} << none << QString() << false << 0 << QString();
+        QTest::newRow(in + "down, f4") << dialog << QList<int>{down, f4} << none << QString() << false << 1 << QString();
         // A paste is not the list's: it closes the list and goes into the box's
         // text as with the list closed, the item only highlighted left as it was.
-        QTest::newRow(in + "Ctrl+V, editable box") << dialog << QList<int>{ctrlV} << true << QString() << false << 0
+        QTest::newRow(in + "Ctrl+V, editable box") << dialog << QList<int>{ctrlV} << none << QString() << false << 0
                                                    << pasted;
-        QTest::newRow(in + "down, Ctrl+V, editable box") << dialog << QList<int>{int(Qt::Key_Down), ctrlV} << true
+        QTest::newRow(in + "down, Ctrl+V, editable box") << dialog << QList<int>{down, ctrlV} << none
                                                          << QString() << false << 0 << pasted;
     }
 }
@@ -780,14 +799,14 @@ void MainWindowTest::keysWithAListShown()
 {
     QFETCH(bool, inDialog);
     QFETCH(QList<int>, keys);
-    QFETCH(bool, formCtrlF4);
+    QFETCH(QString, binds);
     QFETCH(QString, ran);
     QFETCH(bool, shown);
     QFETCH(int, item);
     QFETCH(QString, text);
     struct Form : QWidget {
         QComboBox* list = new QComboBox(this);
-        bool ownCtrlF4 = false;
+        QString binds;
         QStringList ran;
         Form()
         {
@@ -796,9 +815,10 @@ void MainWindowTest::keysWithAListShown()
         }
         void keyPressEvent(QKeyEvent* e) override
         {
+            const QString f4 = e->modifiers() == Qt::ControlModifier ? QStringLiteral("Ctrl+F4") : QStringLiteral("F4");
             if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) ran << QStringLiteral("F5");
-            else if (ownCtrlF4 && e->key() == Qt::Key_F4 && e->modifiers() == Qt::ControlModifier)
-                ran << QStringLiteral("Ctrl+F4");
+            else if (e->key() == Qt::Key_F4 && f4 == binds && (e->modifiers() & ~Qt::ControlModifier) == Qt::NoModifier)
+                ran << f4;
             else QWidget::keyPressEvent(e);
         }
     };
@@ -818,7 +838,7 @@ void MainWindowTest::keysWithAListShown()
         w->RunMenuItem(QStringLiteral("FR41015"));
     }
     QVERIFY(form);
-    form->ownCtrlF4 = formCtrlF4;
+    form->binds = binds;
     QPointer<QMdiSubWindow> frame = inDialog ? nullptr : w->mdiArea()->activeSubWindow();
     QPointer<QComboBox> list = form->list;
     list->setEditable(!text.isEmpty());
