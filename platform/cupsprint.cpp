@@ -1,5 +1,7 @@
 #include "cupsprint.h"
 
+#include <QFileInfo>
+
 #include <cups/cups.h>
 
 namespace seam {
@@ -39,6 +41,17 @@ QString lastDetail()
 bool serviceFailed(ipp_status_t status)
 {
     return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
+}
+
+// No scheduler on this machine and no other server named: a desktop without
+// printing, which has no printer rather than a print service that failed.
+bool noPrintServiceHere()
+{
+    const QString server = QString::fromLocal8Bit(cupsServer());
+    const bool local = server.startsWith(QLatin1Char('/')) || server == QLatin1String("localhost")
+                       || server.startsWith(QLatin1String("localhost:"));
+    return local && !QFileInfo::exists(QStringLiteral("/usr/sbin/cupsd"))
+           && !QFileInfo::exists(QStringLiteral("/usr/local/sbin/cupsd"));
 }
 
 struct QueueState {
@@ -119,7 +132,7 @@ public:
             if (dests[i].is_default && defaultPrinter) *defaultPrinter = name;
         }
         cupsFreeDests(n, dests);
-        if (names.isEmpty() && serviceFailed(status) && error) *error = statusReason(status, lastDetail());
+        if (names.isEmpty() && serviceFailed(status) && error && !noPrintServiceHere()) *error = statusReason(status, lastDetail());
         return names;
     }
 
