@@ -76,6 +76,21 @@ void design(SpreadGrid& g)
     g.setFocus();
 }
 
+// A register's drop-down column (column 2) in permanent edit mode, Enter moving on.
+void pickDesign(SpreadGrid& g, const QStringList& items)
+{
+    g.setMaxCols(3);
+    CommonSpreadDesign(&g, false, true, false, true, true);
+    g.setMaxRows(3);
+    g.setEditModePermanent(true);
+    g.setEditModeReplace(true);
+    g.setEnterAction(EnterAction::Next);
+    CellStyle st = StyleType(CellType::Combo);
+    st.set |= CellStyle::FItems;
+    st.items = items;
+    g.sheet()->applyStyle(2, -1, st);
+}
+
 QLineEdit* editor(SpreadGrid& g)
 {
     QApplication::processEvents();
@@ -412,16 +427,7 @@ void TestEntry::pickListKeepsKeysInTheCell()
     QFETCH(int, col);
     TestEnv env;
     SpreadGrid g;
-    g.setMaxCols(3);
-    CommonSpreadDesign(&g, false, true, false, true, true);
-    g.setMaxRows(3);
-    g.setEditModePermanent(true);
-    g.setEditModeReplace(true);
-    g.setEnterAction(EnterAction::Next);
-    CellStyle st = StyleType(CellType::Combo);
-    st.set |= CellStyle::FItems;
-    st.items = QStringList{QStringLiteral("0"), QStringLiteral("0.5"), QStringLiteral("1")};
-    g.sheet()->applyStyle(2, -1, st);
+    pickDesign(g, {QStringLiteral("0"), QStringLiteral("0.5"), QStringLiteral("1")});
     for (int r = 1; r <= 3; ++r) g.setText(2, r, QStringLiteral("1"));
     QStringList left;
     connect(&g, &SpreadGrid::editMode, &g, [&](int c, int r, int mode, bool) {
@@ -489,16 +495,7 @@ void TestEntry::pickCellKeepsStoredValue()
     QFETCH(QString, cell);
     TestEnv env;
     SpreadGrid g;
-    g.setMaxCols(3);
-    CommonSpreadDesign(&g, false, true, false, true, true);
-    g.setMaxRows(3);
-    g.setEditModePermanent(true);
-    g.setEditModeReplace(true);
-    g.setEnterAction(EnterAction::Next);
-    CellStyle st = StyleType(CellType::Combo);
-    st.set |= CellStyle::FItems;
-    st.items = items;
-    g.sheet()->applyStyle(2, -1, st);
+    pickDesign(g, items);
     g.setText(2, 2, stored);
     g.resize(300, 200);
     g.show();

@@ -79,6 +79,8 @@ private:
     void previewScripted(MemoryGrid& g, const QString& key, qint16 scaling = 1);
     // Pushes a preview script that clicks the toolbar buttons in turn.
     void pushToolbarClicks(std::initializer_list<FrmSPPrint_Preview::Button> buttons);
+    // Print in the preview, then 인쇄 in the print window; *closed tells whether the preview closed.
+    void pushPrintClicks(bool* closed);
     QString pdfText(const QString& path);
     TestEnv* env = nullptr;
 };
@@ -126,6 +128,20 @@ void TestPreview::pushToolbarClicks(std::initializer_list<FrmSPPrint_Preview::Bu
         auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
         for (const auto b : clicks) w->ToolbarClick(b);
         return w->result();
+    });
+}
+
+void TestPreview::pushPrintClicks(bool* closed)
+{
+    env->modal.push([closed](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        *closed = w->result() == QDialog::Accepted;
+        return w->result();
+    });
+    env->modal.push([](QDialog* d) {
+        qobject_cast<FrmSPPrint_PrintDlg*>(d)->printButton()->click();
+        return d->result();
     });
 }
 
@@ -1034,16 +1050,7 @@ void TestPreview::noPrinterSavesPdf()
     size_t unaskedWhenTold = 0;
     env->messages.onShow = [&](const fake::ShownMessage&) { unaskedWhenTold = env->fileDialogs.answers.size(); };
     bool closed = false;
-    env->modal.push([&](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        closed = w->result() == QDialog::Accepted;
-        return w->result();
-    });
-    env->modal.push([](QDialog* d) {
-        qobject_cast<FrmSPPrint_PrintDlg*>(d)->printButton()->click();
-        return d->result();
-    });
+    pushPrintClicks(&closed);
     MemoryGrid g = rowsGrid(3);
     previewScripted(g, QStringLiteral("FR22015"));
     QCOMPARE(env->messages.shown.size(), 1);
@@ -1062,16 +1069,7 @@ void TestPreview::waitingJobIsTold()
 {
     env->printSystem.note = QStringLiteral("프린터가 멈춰 있어 인쇄 작업이 대기열에서 기다립니다.");
     bool closed = false;
-    env->modal.push([&](QDialog* d) {
-        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
-        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
-        closed = w->result() == QDialog::Accepted;
-        return w->result();
-    });
-    env->modal.push([](QDialog* d) {
-        qobject_cast<FrmSPPrint_PrintDlg*>(d)->printButton()->click();
-        return d->result();
-    });
+    pushPrintClicks(&closed);
     MemoryGrid g = rowsGrid(3);
     previewScripted(g, QStringLiteral("FR22015"));
     QVERIFY(closed);
