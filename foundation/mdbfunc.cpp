@@ -112,11 +112,17 @@ SqliteDb& Conn()
 QString ForeignDatabaseText(const QString& sFile)
 {
     const QString nl = QStringLiteral("\r\n");
+    // The installation the file belongs to: the folder above its DBS (a
+    // client's is the server's, through its mount).
+    QDir dbs = QFileInfo(sFile).absoluteDir();
+    const QString home = dbs.dirName().compare(QLatin1String("DBS"), Qt::CaseInsensitive) == 0 && dbs.cdUp()
+                             ? dbs.absolutePath()
+                             : ProgramFolder::path();
     return QStringLiteral("데이터베이스 파일을 이 설치의 암호로 열 수 없습니다.") + nl
            + QStringLiteral("다른 설치에서 만든 파일이거나 손상된 파일입니다.") + nl + QDir::toNativeSeparators(sFile) + nl
            + nl + QStringLiteral("백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 다음 명령을 실행하세요.") + nl
            + QStringLiteral("(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)") + nl
-           + ProgramFolder::adminCommand(QStringLiteral("restore <백업 파일>"));
+           + ProgramFolder::adminCommand(QStringLiteral("restore <백업 파일>"), home);
 }
 
 QString GetMDACVersion()

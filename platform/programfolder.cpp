@@ -62,11 +62,11 @@ QString asset(const QString& relative)
     return assetsDir() + QLatin1Char('/') + relative;
 }
 
-QString adminCommand(const QString& command)
+QString adminCommand(const QString& command, const QString& folder)
 {
     QString line = QStringLiteral("tovan_insa_admin ");
-    if (current() != resolve({})) {
-        QString dir = current();
+    QString dir = folder.isEmpty() ? current() : QDir::cleanPath(folder);
+    if (dir != resolve({})) {
         // Quoted for the shell where it holds more than plain path letters.
         static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
         if (!plain.match(dir).hasMatch())

@@ -98,18 +98,31 @@ void StartupTest::adminCommandNamesTheFolder()
 void StartupTest::foreignDatabaseSaidInKorean_data()
 {
     QTest::addColumn<bool>("otherInstallation");  // else a damaged file
-    QTest::newRow("another installation's file") << true;
-    QTest::newRow("damaged file") << false;
+    QTest::addColumn<bool>("client");              // the server's file, through its folder
+    QTest::newRow("another installation's file") << true << false;
+    QTest::newRow("damaged file") << false << false;
+    QTest::newRow("client: the server's file") << true << true;
 }
 
 // A database file the installation's key does not open ends start-up with a
-// Korean box: whose file it may be and how a backup is brought back.
+// Korean box: whose file it may be and how a backup is brought back, on the
+// installation the file belongs to.
 void StartupTest::foreignDatabaseSaidInKorean()
 {
     QFETCH(bool, otherInstallation);
+    QFETCH(bool, client);
     TestEnv env;
-    QVERIFY(makeInstallation(env.home()));
-    const QString file = env.home() + QStringLiteral("/DBS/dbMain.mdb");
+    QTemporaryDir serverRoot;
+    const QString home = client ? serverRoot.path() + QStringLiteral("/server") : env.home();
+    QVERIFY(makeInstallation(home));
+    if (client) {
+        InstallSettings mine;
+        mine.dbPassword = QStringLiteral("client-own-password-1");
+        QVERIFY(mine.save(env.home()));
+        SettingsStore::SaveSetting(g_sAppName, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+        SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), home + QStringLiteral("/DBS"));
+    }
+    const QString file = home + QStringLiteral("/DBS/dbMain.mdb");
     QVERIFY(QFile::remove(file));
     if (otherInstallation) {
         QString why;
@@ -127,7 +140,7 @@ void StartupTest::foreignDatabaseSaidInKorean()
                                       + QStringLiteral("\r\n\r\n백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 다음 명령을 실행하세요.\r\n"
                                                        "(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)\r\n"
                                                        "tovan_insa_admin --home ")
-                                      + env.home() + QStringLiteral(" restore <백업 파일>"));
+                                      + home + QStringLiteral(" restore <백업 파일>"));
     QCOMPARE(env.messages.shown.last().title, QStringLiteral("오류"));
     QVERIFY(!g_oConn || !g_oConn->isOpen());
 }
