@@ -63,11 +63,14 @@ void showOpenError(const DbError& e, const QString& sql)
 
 // "DB 연결 실패", the fault's number and its cause (in Korean where the
 // fault is one the user can act on: another PC saving, the file ...).
-void showConnectFailure(const DbError& e)
+// sMainFile: the program's database, whose key is the installation's; a
+// file that key does not open is said as such, with what to do.
+void showConnectFailure(const DbError& e, const QString& sMainFile = {})
 {
     SetLastError(e);
+    const bool foreign = !sMainFile.isEmpty() && (e.number & 0xff) == SQLITE_NOTADB;
     seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ")
-                              + DbFaultReason(e),
+                              + (foreign ? ForeignDatabaseText(sMainFile) : DbFaultReason(e)),
                           QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
 }
 
@@ -104,6 +107,22 @@ SqliteDb& Conn()
 {
     if (!g_oConn || !g_oConn->isOpen()) throw DbError(91, QStringLiteral("Object variable not set"));
     return *g_oConn;
+}
+
+QString ForeignDatabaseText(const QString& sFile)
+{
+    const QString nl = QStringLiteral("\r\n");
+    // The installation the file belongs to: the folder above its DBS (a
+    // client's is the server's, through its mount).
+    QDir dbs = QFileInfo(sFile).absoluteDir();
+    const QString home = dbs.dirName().compare(QLatin1String("DBS"), Qt::CaseInsensitive) == 0 && dbs.cdUp()
+                             ? dbs.absolutePath()
+                             : ProgramFolder::path();
+    return QStringLiteral("데이터베이스 파일을 이 설치의 암호로 열 수 없습니다.") + nl
+           + QStringLiteral("다른 설치에서 만든 파일이거나 손상된 파일입니다.") + nl + QDir::toNativeSeparators(sFile) + nl
+           + nl + QStringLiteral("백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 다음 명령을 실행하세요.") + nl
+           + QStringLiteral("(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)") + nl
+           + ProgramFolder::adminCommand(QStringLiteral("restore <백업 파일>"), home);
 }
 
 QString GetMDACVersion()
@@ -153,7 +172,7 @@ bool DBConnect(const QString& sDataSource, const QString& sPassword, bool bReadO
     g_oConn = new SqliteDb;
     DbError e;
     if (!g_oConn->open(sDataSource, sPassword, bReadOnly, /*create=*/false, &e)) {
-        showConnectFailure(e);
+        showConnectFailure(e, sDataSource);
         return false;
     }
     return true;

@@ -33,6 +33,10 @@ bool DBConnect(const QString& sDataSource, const QString& sPassword, bool bReadO
                bool bSqlLog = false);
 void DBTerminate();
 bool AdoConnect(SqliteDb& oConn, const QString& sDataSource, const QString& sPassword);
+// Why the program's database file did not open with the installation's key
+// (it belongs to another installation or is damaged), and how a backup is
+// brought back (the admin tool's restore).
+QString ForeignDatabaseText(const QString& sFile);
 // Version of the linked database engine (SQLCipher); empty when it is not SQLCipher.
 QString GetMDACVersion();
 

@@ -50,16 +50,28 @@ bool IniFile::load()
 
 bool IniFile::save(bool ownerOnly) const
 {
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // A new file is made empty and 0600 first: the temporary file the save
+    // writes then starts 0600 as well, never readable by others for a moment.
+    bool made = false;
+    if (ownerOnly) {
+        QFile first(path_);
+        made = first.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+    }
+    auto fail = [&]() {
+        if (made) QFile::remove(path_);
+        return false;
+    };
     QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (ownerOnly) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!f.open(QIODevice::WriteOnly)) return fail();
+    if (ownerOnly) f.setPermissions(kOwnerOnly);
     QByteArray out;
     for (const Section& s : sections_) {
         out += '[' + s.name.toUtf8() + "]\r\n";
         for (const auto& e : s.entries) out += e.first.toUtf8() + '=' + e.second.toUtf8() + "\r\n";
     }
-    if (f.write(out) != out.size()) return false;
-    return CommitWholeFile(f);
+    if (f.write(out) != out.size()) return fail();
+    return CommitWholeFile(f) || fail();
 }
 
 IniFile::Section* IniFile::find(const QString& name)

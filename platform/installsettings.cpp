@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace {
@@ -59,4 +60,22 @@ QString InstallSettings::generatePassword(int length)
     for (int i = 0; i < length; ++i)
         out += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(n)]);
     return out;
+}
+
+QString InstallSettings::keyFileOf(const QString& databaseCopy) { return databaseCopy + QStringLiteral(".key"); }
+
+bool InstallSettings::saveKeyFile(const QString& keyFile, const QString& password)
+{
+    IniFile ini(keyFile);
+    ini.setValue(kSection, QStringLiteral("DBPassword"), password);
+    return ini.save(/*ownerOnly=*/true);
+}
+
+bool InstallSettings::loadKeyFile(const QString& keyFile, QString* password)
+{
+    if (!QFileInfo(keyFile).isFile()) return false;
+    IniFile ini(keyFile);
+    if (!ini.load()) return false;
+    *password = ini.value(kSection, QStringLiteral("DBPassword"));
+    return !password->isEmpty();
 }

@@ -21,4 +21,12 @@ struct InstallSettings {
     // random one is generated and saved when missing. False when saving failed.
     static bool ensureDBPassword(const QString& programFolder, InstallSettings* out);
     static QString generatePassword(int length = 20);
+
+    // The key file that goes with a copy of the database (a backup): the
+    // copy's name followed by ".key", holding its DBPassword as install.ini
+    // does. Written whole or not at all, its user's alone (0600).
+    static QString keyFileOf(const QString& databaseCopy);
+    static bool saveKeyFile(const QString& keyFile, const QString& password);
+    // False when the file cannot be read or names no password.
+    static bool loadKeyFile(const QString& keyFile, QString* password);
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -59,6 +60,20 @@ QString asset(const QString& relative)
     const QString own = file(relative);
     if (QFileInfo::exists(own)) return own;
     return assetsDir() + QLatin1Char('/') + relative;
+}
+
+QString adminCommand(const QString& command, const QString& folder)
+{
+    QString line = QStringLiteral("tovan_insa_admin ");
+    QString dir = folder.isEmpty() ? current() : QDir::cleanPath(folder);
+    if (dir != resolve({})) {
+        // Quoted for the shell where it holds more than plain path letters.
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+        if (!plain.match(dir).hasMatch())
+            dir = QLatin1Char('\'') + dir.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+        line += QStringLiteral("--home ") + dir + QLatin1Char(' ');
+    }
+    return line + command;
 }
 
 bool makePrivateFolder(const QString& dir)

@@ -22,6 +22,11 @@ QString assetsDirFor(const QString& programDir);
 // An asset: the program folder's copy when it has one, else the installed one.
 QString asset(const QString& relative);
 
+// The admin tool's command line for a program folder (by default this one),
+// as a user types it ("tovan_insa_admin init"; "--home DIR" added where the
+// folder is not the one the tool finds by itself).
+QString adminCommand(const QString& command, const QString& folder = {});
+
 // The folders the program makes in the program folder (ExpExcel/, FormIni/,
 // Backup/) and the files it writes there are its user's alone: the exports
 // hold resident numbers, and a home other accounts may enter is common.

@@ -168,6 +168,14 @@ QString ServerNotFoundText()
     return lines.join(nl) + nl;
 }
 
+QString NoDatabaseText(const QString& sFolder)
+{
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("데이터베이스 파일을 찾을수 없습니다.") + nl + sFolder + nl + nl
+           + QStringLiteral("설치를 아직 만들지 않았다면 터미널에서 다음 명령으로 만드세요.") + nl
+           + ProgramFolder::adminCommand(QStringLiteral("init"));
+}
+
 bool InitApp()
 {
     // 1, 2: the print preview and the grid style belong to higher layers.
@@ -187,7 +195,7 @@ bool InitApp()
         // 4: the program folder's DBS, rewritten at every start.
         SetDBPath(defaultDBFolder());
         if (!QFileInfo(g_sDBPath).isDir()) {
-            ShowInfoMsg(QStringLiteral("데이터베이스 파일을 찾을수 없습니다.\r\n") + g_sDBPath);
+            ShowInfoMsg(NoDatabaseText(g_sDBPath));
             return false;
         }
     } else {

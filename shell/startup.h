@@ -49,3 +49,6 @@ void ResetProgramEnd();
 
 // The text of the box shown when the server of a client cannot be found.
 QString ServerNotFoundText();
+// The text of the box shown when the program folder holds no database
+// folder: where it was looked for and how the installation is made.
+QString NoDatabaseText(const QString& sFolder);

@@ -60,7 +60,7 @@ QString freeTarget(const QString& folder, const QDateTime& when)
     const QString base = BackupFileName(when);
     QString path = QDir(folder).filePath(base);
     const QString stem = base.left(base.size() - 4);
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo::exists(InstallSettings::keyFileOf(path)); ++n)
         path = QDir(folder).filePath(stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".mdb"));
     return path;
 }
@@ -110,6 +110,8 @@ bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTar
     if (!target.absoluteDir().exists())
         return failWith(QStringLiteral("백업할 폴더가 없습니다: ") + target.absolutePath());
     if (target.exists()) return failWith(QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + sTargetFile);
+    const QString keyFile = InstallSettings::keyFileOf(sTargetFile);
+    if (QFileInfo::exists(keyFile)) return failWith(QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + keyFile);
 
     // Written under a temporary name, renamed only when complete and sound.
     const QString part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
@@ -174,8 +176,14 @@ bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTar
         }
         dest.close();
     }
+    // The key goes with the copy, so that a new installation can open it.
+    if (!InstallSettings::saveKeyFile(keyFile, sPassword)) {
+        cleanup();
+        return failWith(QStringLiteral("백업의 암호 파일을 쓸 수 없습니다: ") + keyFile);
+    }
     if (!QFile::rename(part, sTargetFile)) {
         cleanup();
+        QFile::remove(keyFile);
         return failWith(QStringLiteral("백업 파일의 이름을 정할 수 없습니다: ") + sTargetFile);
     }
     return true;
@@ -217,9 +225,12 @@ bool ExecBackUp(int nKind, bool bAsk, const QString& sKeepForm, const QString& s
         return false;
     }
     // A backup in the program folder is its user's alone; one on a chosen disk keeps the user's umask.
+    // Its key file is its user's alone wherever it lies.
     if (inProgramFolder(nKind)) QFile::setPermissions(target, ProgramFolder::kPrivateFileMode);
     backupDone() = true;
-    ShowInfoMsg(QStringLiteral("데이터 백업이 완료되었습니다.\r\n") + target, AppTitle());
+    ShowInfoMsg(QStringLiteral("데이터 백업이 완료되었습니다.\r\n") + target + QStringLiteral("\r\n")
+                    + InstallSettings::keyFileOf(target) + QStringLiteral(" (암호 파일: 복원할 때 함께 필요합니다)"),
+                AppTitle());
     return true;
 }
 

@@ -21,7 +21,8 @@ QString ServerBackupFolder();
 // Copies the open database page by page under a read lock (the engine's
 // backup), so the copy is one consistent state even while other PCs write.
 // The new file is keyed with sPassword and checked before it takes its name;
-// a failure leaves no file behind. sError gets the reason (in Korean where
+// its key goes beside it in sTargetFile + ".key" (0600), which the admin
+// tool's restore reads; a failure leaves no file behind. sError gets the reason (in Korean where
 // the file could not be written: the folder refuses it, the disk is full).
 bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTargetFile, QString* sError);
 

@@ -328,7 +328,7 @@ void TestDb::emptyFileIsNoDatabase()
     f.close();
     QVERIFY(!DBConnect(path, QStringLiteral("pw"), false, false));
     QCOMPARE(env.messages.shown.size(), 1);
-    QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n26 : file is not a database"));
+    QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n26 : ") + ForeignDatabaseText(path));
     QCOMPARE(env.messages.shown.last().title, QStringLiteral("오류"));
     QCOMPARE(QFileInfo(path).size(), 0);  // left as it was, not turned into a new database
     DBTerminate();

@@ -28,6 +28,7 @@ private slots:
     void privateToItsUser();
     void refusedLayoutKeepsTheOldFile_data();
     void refusedLayoutKeepsTheOldFile();
+    void newPrivateIniRefusedLeavesNoFile();
 };
 
 namespace {
@@ -245,6 +246,30 @@ void TestFormIni::refusedLayoutKeepsTheOldFile()
     QCOMPARE(kept.readAll(), before);
     QCOMPARE(QDir(FormIni::Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{S("FBInsa_admin.ini")});
+}
+
+// A new private file (a key file, install.ini) whose save the disk refuses
+// leaves no file, not even the empty one made first to keep it private; a
+// save that goes through gives 0600 in an open folder.
+void TestFormIni::newPrivateIniRefusedLeavesNoFile()
+{
+    TestEnv env;
+    const QString folder = env.home() + S("/open");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(SetFileMode(folder, 0755));
+    IniFile ini(folder + S("/backup.mdb.key"));
+    ini.setValue(S("Install"), S("DBPassword"), S("k3y"));
+    {
+        failingsync::Refusal refusal(EIO);
+        QVERIFY(!ini.save(true));
+        QVERIFY(failingsync::refused() >= 1);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    QVERIFY(ini.save(true));
+    QCOMPARE(FileMode(ini.path()), 0600);
+    IniFile back(ini.path());
+    QVERIFY(back.load());
+    QCOMPARE(back.value(S("Install"), S("DBPassword")), S("k3y"));
 }
 
 QTEST_GUILESS_MAIN(TestFormIni)

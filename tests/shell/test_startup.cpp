@@ -17,6 +17,10 @@ private slots:
 
     void firstStartOnEmptyFolder();
     void serverFolderWithoutDatabase();
+    void adminCommandNamesTheFolder_data();
+    void adminCommandNamesTheFolder();
+    void foreignDatabaseSaidInKorean_data();
+    void foreignDatabaseSaidInKorean();
     void busyDatabaseSaidInKorean();
     void serverRewritesDBPathEveryStart();
     void secondInstanceRefused();
@@ -35,8 +39,11 @@ void StartupTest::firstStartOnEmptyFolder()
     TestEnv env;
     // Nothing installed: the program refuses and makes nothing.
     QVERIFY(!StartApp());
-    QCOMPARE(env.messages.last(),
-             QStringLiteral("데이터베이스 파일을 찾을수 없습니다.\r\n") + env.home() + QStringLiteral("/DBS"));
+    // The box says how the installation is made, for this program folder.
+    QCOMPARE(env.messages.last(), QStringLiteral("데이터베이스 파일을 찾을수 없습니다.\r\n") + env.home()
+                                      + QStringLiteral("/DBS\r\n\r\n설치를 아직 만들지 않았다면 터미널에서 다음 명령으로 만드세요.\r\n"
+                                                       "tovan_insa_admin --home ")
+                                      + env.home() + QStringLiteral(" init"));
     QVERIFY(!QFileInfo::exists(env.home() + QStringLiteral("/DBS/dbMain.mdb")));
     QCOMPARE(g_oConn, nullptr);
 
@@ -65,6 +72,76 @@ void StartupTest::serverFolderWithoutDatabase()
     QDir(env.home()).mkpath(QStringLiteral("DBS"));
     QVERIFY(!InitApp());
     QVERIFY(env.messages.saw(QStringLiteral("DB 연결 실패")));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+}
+
+void StartupTest::adminCommandNamesTheFolder_data()
+{
+    QTest::addColumn<QString>("folder");  // "@": the one the tool finds by itself
+    QTest::addColumn<QString>("command");
+    QTest::newRow("the tool's own") << QStringLiteral("@") << QStringLiteral("tovan_insa_admin init");
+    QTest::newRow("another") << QStringLiteral("/srv/tovan_insa") << QStringLiteral("tovan_insa_admin --home /srv/tovan_insa init");
+    QTest::newRow("quoted") << QStringLiteral("/srv/차량 인사") << QStringLiteral("tovan_insa_admin --home '/srv/차량 인사' init");
+    QTest::newRow("apostrophe") << QStringLiteral("/srv/it's") << QStringLiteral("tovan_insa_admin --home '/srv/it'\\''s' init");
+}
+
+// The command line a message tells the user to type works on this program folder.
+void StartupTest::adminCommandNamesTheFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, command);
+    TestEnv env;
+    ProgramFolder::setPath(folder == QLatin1String("@") ? ProgramFolder::resolve({}) : folder);
+    QCOMPARE(ProgramFolder::adminCommand(QStringLiteral("init")), command);
+}
+
+void StartupTest::foreignDatabaseSaidInKorean_data()
+{
+    QTest::addColumn<bool>("otherInstallation");  // else a damaged file
+    QTest::addColumn<bool>("client");              // the server's file, through its folder
+    QTest::newRow("another installation's file") << true << false;
+    QTest::newRow("damaged file") << false << false;
+    QTest::newRow("client: the server's file") << true << true;
+}
+
+// A database file the installation's key does not open ends start-up with a
+// Korean box: whose file it may be and how a backup is brought back, on the
+// installation the file belongs to.
+void StartupTest::foreignDatabaseSaidInKorean()
+{
+    QFETCH(bool, otherInstallation);
+    QFETCH(bool, client);
+    TestEnv env;
+    QTemporaryDir serverRoot;
+    const QString home = client ? serverRoot.path() + QStringLiteral("/server") : env.home();
+    QVERIFY(makeInstallation(home));
+    if (client) {
+        InstallSettings mine;
+        mine.dbPassword = QStringLiteral("client-own-password-1");
+        QVERIFY(mine.save(env.home()));
+        SettingsStore::SaveSetting(g_sAppName, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+        SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), home + QStringLiteral("/DBS"));
+    }
+    const QString file = home + QStringLiteral("/DBS/dbMain.mdb");
+    QVERIFY(QFile::remove(file));
+    if (otherInstallation) {
+        QString why;
+        QVERIFY2(CreateNewDatabase(file, QStringLiteral("another-installation-key"), &why), qPrintable(why));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    QVERIFY(!StartApp());
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n26 : 데이터베이스 파일을 이 설치의 암호로 열 수 없습니다.\r\n"
+                                                 "다른 설치에서 만든 파일이거나 손상된 파일입니다.\r\n")
+                                      + file
+                                      + QStringLiteral("\r\n\r\n백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 다음 명령을 실행하세요.\r\n"
+                                                       "(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)\r\n"
+                                                       "tovan_insa_admin --home ")
+                                      + home + QStringLiteral(" restore <백업 파일>"));
+    QCOMPARE(env.messages.shown.last().title, QStringLiteral("오류"));
     QVERIFY(!g_oConn || !g_oConn->isOpen());
 }
 

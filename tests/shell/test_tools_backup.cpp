@@ -4,10 +4,13 @@
 
 #include "backup.h"
 #include "filemode.h"
+#include "login.h"
 #include "programfolder.h"
 #include "smalldisk.h"
 #include "toolcommands.h"
 
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -74,7 +77,46 @@ fake::Modal::Script choose(int i)
 
 QStringList backups(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("dbMain_*")}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList({QStringLiteral("dbMain_*.mdb")}, QDir::Files | QDir::Hidden);
+}
+
+// The key file that goes with a copy: beside it, its user's alone, holding
+// the key that opens it.
+void checkKeyBeside(const QString& copy, const QString& key)
+{
+    const QString keyFile = copy + QStringLiteral(".key");
+    QCOMPARE(FileMode(keyFile), 0600);
+    QString stored;
+    QVERIFY(InstallSettings::loadKeyFile(keyFile, &stored));
+    QCOMPARE(stored, key);
+    SqliteDb db;
+    DbError e;
+    QVERIFY2(db.open(copy, stored, true, false, &e), qPrintable(e.description));
+}
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The admin tool, run as the README tells the user to run it.
+Run admin(const QString& home, const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), home} + args);
+    if (!p.waitForStarted()) return {};
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+FrmLogin* shownLogin()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<FrmLogin*>(w); l && l->isVisible()) return l;
+    return nullptr;
 }
 
 // The program's own installation with its database open, as a server.
@@ -108,6 +150,8 @@ private slots:
     void exitDialogKeys();
     void exitDialogFocusedButton_data();
     void exitDialogFocusedButton();
+    void keyFileInTheWayRefused();
+    void backupRestoredOnNewInstallation();
 };
 
 void ToolsBackupTest::snapshotWhileAnotherConnectionWrites()
@@ -143,6 +187,7 @@ void ToolsBackupTest::snapshotWhileAnotherConnectionWrites()
     QVERIFY(writer.batches > 3);
 
     for (const QString& c : copies) {
+        checkKeyBeside(c, kPw);
         SqliteDb copy;
         QVERIFY2(copy.open(c, kPw, true, false, &e), qPrintable(e.description));
         Recordset rs;
@@ -181,7 +226,7 @@ void ToolsBackupTest::failingTargetReportsFailure()
     env.fileDialogs.answers = {folder};
     QVERIFY(!ExecBackUp(bkDisk, false, QString(), QString()));
     QVERIFY(env.messages.last().startsWith(QStringLiteral("데이터 백업이 실패되었습니다.\r\n")));
-    QCOMPARE(QDir(folder).entryList({QStringLiteral("dbMain_*")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("dbMain_*")}, QDir::Files), QStringList());  // nor its key
     QVERIFY(!BackupDone());
 }
 
@@ -236,8 +281,11 @@ void ToolsBackupTest::backupCommand()
     env.fileDialogs.answers = {folder};
     QVERIFY(ExecBackUp(bkDisk, true, QString(), g_sDBPath + QLatin1Char('/')));
     QCOMPARE(backups(folder), QStringList{QStringLiteral("dbMain_20261214_093000.mdb")});
+    // The message names the key file the copy needs.
     QCOMPARE(env.messages.last(), QStringLiteral("데이터 백업이 완료되었습니다.\r\n") + folder
-                                      + QStringLiteral("/dbMain_20261214_093000.mdb"));
+                                      + QStringLiteral("/dbMain_20261214_093000.mdb\r\n") + folder
+                                      + QStringLiteral("/dbMain_20261214_093000.mdb.key (암호 파일: 복원할 때 함께 필요합니다)"));
+    checkKeyBeside(folder + QStringLiteral("/dbMain_20261214_093000.mdb"), kTestDBPassword);
     QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로")),
              g_sDBPath + QLatin1Char('/'));
     SqliteDb copy;
@@ -305,11 +353,14 @@ void ToolsBackupTest::exitDialog()
     QCOMPARE(backups(usb).size(), madeIn == QLatin1String("usb") ? 1 : 0);
     QCOMPARE(backups(ServerBackupFolder()).size(), madeIn == QLatin1String("server") ? 1 : 0);
     // A backup in the program folder is its user's alone; one on a chosen disk keeps the umask.
+    // Its key is never more readable than the copy.
     if (madeIn == QLatin1String("server")) {
         QCOMPARE(FileMode(ServerBackupFolder()), 0700);
         QCOMPARE(FileMode(ServerBackupFolder() + QLatin1Char('/') + backups(ServerBackupFolder()).value(0)), 0600);
+        checkKeyBeside(ServerBackupFolder() + QLatin1Char('/') + backups(ServerBackupFolder()).value(0), kTestDBPassword);
     } else if (madeIn == QLatin1String("usb")) {
         QCOMPARE(FileMode(usb + QLatin1Char('/') + backups(usb).value(0)), UmaskedFileMode());
+        checkKeyBeside(usb + QLatin1Char('/') + backups(usb).value(0), kTestDBPassword);
     }
     QCOMPARE(BackupDone(), !madeIn.isEmpty());
     if (csType != 0) QVERIFY(env.messages.saw(QStringLiteral("이기능은 서버에서만 가능합니다.")));
@@ -358,6 +409,88 @@ void ToolsBackupTest::exitDialogFocusedButton()
     QTest::keyClick(b, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(dlg.Result(), button);
     QVERIFY(!dlg.isVisible());
+}
+
+// A file in the key's place is neither replaced nor taken: no copy is made,
+// and the next backup takes the next free name with its key.
+void ToolsBackupTest::keyFileInTheWayRefused()
+{
+    TestEnv env;
+    openInstallation(env);
+    const QString folder = env.home() + QStringLiteral("/usb");
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("/dbMain_20261214_093000.mdb");
+    QFile other(target + QStringLiteral(".key"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("someone else's");
+    other.close();
+    QString why;
+    QVERIFY(!BackupDatabase(*g_oConn, kTestDBPassword, target, &why));
+    QCOMPARE(why, QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + target + QStringLiteral(".key"));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("someone else's"));
+    other.close();
+
+    env.fileDialogs.answers = {folder};
+    QVERIFY(ExecBackUp(bkDisk, false, QString(), QString()));
+    QCOMPARE(backups(folder), QStringList{QStringLiteral("dbMain_20261214_093000_2.mdb")});
+    checkKeyBeside(folder + QStringLiteral("/dbMain_20261214_093000_2.mdb"), kTestDBPassword);
+}
+
+// The server's disk is lost: a new installation in an empty folder brings
+// the data back from a disk backup by the README's restore, and the users
+// log in to their records.
+void ToolsBackupTest::backupRestoredOnNewInstallation()
+{
+    TestEnv env;
+    openInstallation(env);
+    addUser(QStringLiteral("01"), QStringLiteral("KIM"), QStringLiteral("김기사"), QStringLiteral("s3cret"));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvoffice (code, name, bigo) VALUES (?, ?, ?)"),
+                        {7, QStringLiteral("한빛차고지"), QStringLiteral("복원 확인")}),
+             qint64(1));
+    const QString usb = env.home() + QStringLiteral("/usb");
+    QDir().mkpath(usb);
+    env.fileDialogs.answers = {usb};
+    QVERIFY(ExecBackUp(bkDisk, false, QString(), QString()));
+    const QString copy = usb + QLatin1Char('/') + backups(usb).value(0);
+    resetProgramState();
+    ResetBackupDone();
+
+    QTemporaryDir newDisk;
+    const QString home = newDisk.path() + QStringLiteral("/tovan_insa");
+    const Run init = admin(home, {QStringLiteral("init")});
+    QCOMPARE(init.code, 0);
+    InstallSettings made;
+    QVERIFY(InstallSettings::load(home, &made));
+    QVERIFY(made.dbPassword != kTestDBPassword);
+    const Run restore = admin(home, {QStringLiteral("restore"), copy});
+    QVERIFY2(restore.code == 0, qPrintable(restore.err));
+    QCOMPARE(restore.err, QString());
+    InstallSettings after;
+    QVERIFY(InstallSettings::load(home, &after));
+    QCOMPARE(after.dbPassword, kTestDBPassword);
+    QCOMPARE(FileMode(InstallSettings::filePath(home)), 0600);
+    QCOMPARE(QDir(home + QStringLiteral("/DBS")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbMain.mdb")});
+
+    // The program on the new installation: start, log in by typing, the records there.
+    ProgramFolder::setPath(home);
+    QVERIFY(StartApp());
+    QVERIFY(env.messages.shown.size() == 1);  // the backup's completion only
+    FrmLogin* login = shownLogin();
+    QVERIFY(login);
+    login->txtUser()->setFocus();
+    login->txtUser()->selectAll();
+    QTest::keyClicks(login->txtUser(), QStringLiteral("kim"));
+    login->txtPass()->setFocus();
+    QTest::keyClicks(login->txtPass(), QStringLiteral("s3cret"));
+    QTest::keyClick(login->txtPass(), Qt::Key_Return);
+    QVERIFY(login->loginOK());
+    QCOMPARE(g_sUserCode, QStringLiteral("01"));
+    QCOMPARE(g_sUserName, QStringLiteral("김기사"));
+    QCOMPARE(g_sDBFile, home + QStringLiteral("/DBS/dbMain.mdb"));
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT name || '/' || bigo FROM tvoffice WHERE code = 7")).toString(),
+             QStringLiteral("한빛차고지/복원 확인"));
 }
 
 QTEST_MAIN(ToolsBackupTest)

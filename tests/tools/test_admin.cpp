@@ -1,6 +1,8 @@
 #include "fakeseams.h"
+#include "filemode.h"
 #include "installsettings.h"
 #include "mdbfunc.h"
+#include "menutable.h"
 #include "password.h"
 #include "schema.h"
 
@@ -29,6 +31,14 @@ private slots:
     void failures();
     void help_data();
     void help();
+    void commandHelp_data();
+    void commandHelp();
+    void emptyPasswordFromPipeRefused_data();
+    void emptyPasswordFromPipeRefused();
+    void manPageMenuKeys();
+    void restoreReplacesDatabaseAndKey();
+    void restoreRefused_data();
+    void restoreRefused();
     void passwordAtTerminal_data();
     void passwordAtTerminal();
     void cleanupTestCase() { shared_.reset(); }
@@ -234,6 +244,7 @@ void TestAdmin::passwordAtTerminal_data()
     QTest::newRow("same twice") << QByteArray("t3rm pass") << QByteArray("t3rm pass") << true;
     QTest::newRow("mismatch") << QByteArray("t3rm pass") << QByteArray("t3rm paws") << false;
     QTest::newRow("ctrl+c") << QByteArray("t3rm") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << QByteArray() << false;  // Enter at the first question: refused there
 }
 
 void TestAdmin::passwordAtTerminal()
@@ -249,7 +260,14 @@ void TestAdmin::passwordAtTerminal()
     QVERIFY2(tty.expect(QStringLiteral("새 암호: ").toUtf8()), tty.transcript.constData());
     QVERIFY(!(tty.modes() & ECHO));
     int status = 0;
-    if (second.isEmpty()) {
+    if (first.isEmpty()) {
+        tty.type("\n");
+        status = tty.finish();
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 1);
+        QVERIFY2(tty.transcript.contains(QStringLiteral("빈 암호는 쓸 수 없습니다").toUtf8()), tty.transcript.constData());
+        QVERIFY(!tty.transcript.contains(QStringLiteral("새 암호 확인").toUtf8()));
+    } else if (second.isEmpty()) {
         tty.type(first + '\x03');  // Ctrl+C while typing
         status = tty.finish();
         QVERIFY(WIFSIGNALED(status));
@@ -265,7 +283,7 @@ void TestAdmin::passwordAtTerminal()
         if (!stored) QVERIFY(tty.transcript.contains(QStringLiteral("두 번 입력한 암호가 서로 다릅니다").toUtf8()));
     }
     // Nothing typed was shown, and the terminal echoes again.
-    QVERIFY2(!tty.transcript.contains(first) && !tty.transcript.contains("t3rm"), tty.transcript.constData());
+    QVERIFY2(!tty.transcript.contains("t3rm"), tty.transcript.constData());
     QCOMPARE(tty.modes(), tty.modesBefore());
     QVERIFY(tty.modes() & ECHO);
 
@@ -318,7 +336,14 @@ void TestAdmin::failures_data()
                                     << QStringLiteral("부여되지 않은 권한");
     QTest::newRow("apostrophe") << QStringList{QStringLiteral("grant"), QStringLiteral("x' OR '1'='1"), QStringLiteral("K")}
                                 << QStringLiteral("없는 사용자");
-    QTest::newRow("wrong db password") << QStringList{QStringLiteral("users")} << QStringLiteral("DB 연결 실패");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")}
+                                     << QStringLiteral("알 수 없는 명령입니다: frobnicate\n사용법: tovan_insa_admin");
+    QTest::newRow("window of 근태조회(기사별)") << QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("fr51027")}
+                                           << QStringLiteral("메뉴에 없는 메뉴 키입니다: fr51027\n근태조회(기사별) 화면(FR51027)의 메뉴 키는 FR51025입니다.");
+    QTest::newRow("window of 근태조회(차량별)") << QStringList{QStringLiteral("revoke"), QStringLiteral("admin"), QStringLiteral("FR51032")}
+                                           << QStringLiteral("메뉴에 없는 메뉴 키입니다: FR51032\n근태조회(차량별) 화면(FR51032)의 메뉴 키는 FR51030입니다.");
+    QTest::newRow("wrong db password") << QStringList{QStringLiteral("users")}
+                                       << QStringLiteral("DB 연결 실패\n26 : 데이터베이스 파일을 이 설치의 암호로 열 수 없습니다.");
     QTest::newRow("unusable folder") << QStringList{QStringLiteral("init")} << QStringLiteral("프로그램 폴더를 쓸 수 없습니다");
 }
 
@@ -350,6 +375,216 @@ void TestAdmin::failures()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     const Run users = admin(home, {QStringLiteral("users")});
     QCOMPARE(users.out, QStringLiteral("00\tADMIN\t관리자\t0\n"));
+}
+
+namespace {
+const char* const kCommandNames[] = {"init", "users", "add-user", "set-password", "grant", "revoke", "restore"};
+}
+
+void TestAdmin::commandHelp_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("option");
+    for (const char* c : kCommandNames) {
+        QTest::addRow("%s --help", c) << QString::fromLatin1(c) << QStringLiteral("--help");
+        QTest::addRow("%s -h", c) << QString::fromLatin1(c) << QStringLiteral("-h");
+    }
+}
+
+// Each command is listed with what it does; COMMAND --help gives its use.
+void TestAdmin::commandHelp()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, option);
+    TestEnv env;
+    const Run r = admin(env.home(), {command, option});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QString());
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 2, qPrintable(r.out));
+    const QString use = QStringLiteral("사용법: tovan_insa_admin [--home DIR] ") + command;
+    QVERIFY2(lines[0] == use || lines[0].startsWith(use + QLatin1Char(' ')), qPrintable(lines[0]));
+    const QString about = lines[1].chopped(1);  // without its full stop
+    QVERIFY(!about.trimmed().isEmpty());
+    // The same words stand beside the command in the list of all commands.
+    const Run all = admin(env.home(), {QStringLiteral("--help")});
+    const QString head = lines[0].mid(QStringLiteral("사용법: tovan_insa_admin [--home DIR] ").size());
+    bool listed = false;
+    for (const QString& line : all.out.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("  ") + head + QLatin1Char(' ')) && line.trimmed().endsWith(about)) listed = true;
+    QVERIFY2(listed, qPrintable(all.out));
+    // No installation is opened or made for a question.
+    QCOMPARE(QDir(env.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestAdmin::emptyPasswordFromPipeRefused_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("empty line") << QByteArray("\n");
+    QTest::newRow("empty line from Windows") << QByteArray("\r\n");
+}
+
+// An empty password would let anyone log in under the id: refused in
+// Korean, and the password stays as it was.
+void TestAdmin::emptyPasswordFromPipeRefused()
+{
+    QFETCH(QByteArray, input);
+    TestEnv env;
+    const QString home = env.home();
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(home, {QStringLiteral("add-user"), QStringLiteral("01"), QStringLiteral("kim"), QStringLiteral("김철수")}).code, 0);
+    QCOMPARE(admin(home, {QStringLiteral("set-password"), QStringLiteral("KIM")}, "old pass\n").code, 0);
+    const Run r = admin(home, {QStringLiteral("set-password"), QStringLiteral("KIM")}, input);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, QStringLiteral("빈 암호는 쓸 수 없습니다. 새 암호를 입력하세요. 암호를 바꾸지 않았습니다.\n"));
+    InstallSettings inst;
+    QVERIFY(InstallSettings::load(home, &inst));
+    QVERIFY(DBConnect(home + QStringLiteral("/DBS/dbMain.mdb"), inst.dbPassword));
+    const QString stored = GetDBValue(QStringLiteral("SELECT loginpwd FROM local_user WHERE code = '01'")).toString();
+    DBTerminate();
+    QVERIFY(VerifyPassword(stored, QStringLiteral("old pass")));
+}
+
+// The manual page lists every menu key with its menu and item, and the
+// window where it differs from the key, as the menus have them.
+void TestAdmin::manPageMenuKeys()
+{
+    QFile f(QStringLiteral(TOVAN_ADMIN_MAN));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const qsizetype start = lines.indexOf(QStringLiteral(".SH MENU KEYS"));
+    QVERIFY(start > 0);
+    QStringList listed;
+    for (qsizetype i = start + 1; i + 1 < lines.size() && !lines[i].startsWith(QLatin1String(".SH")); ++i)
+        if (lines[i] == QLatin1String(".TP") && lines[i + 1].startsWith(QLatin1String(".B ")))
+            listed << lines[i + 1].mid(3) + QLatin1Char('|') + lines[i + 2];
+    QStringList expected;
+    for (const MenuItemDef& d : MainMenuItems()) {
+        if (d.key.isEmpty() || d.hidden) continue;
+        QString line = d.key + QLatin1Char('|') + d.menu + QStringLiteral(" \\(-> ") + d.caption;
+        if (d.form != d.key) line += QStringLiteral(" (window ") + d.form + QLatin1Char(')');
+        expected << line;
+    }
+    QCOMPARE(listed, expected);
+    QVERIFY(listed.contains(QStringLiteral("FR51025|근태관리 \\(-> 근태조회(기사별) (window FR51027)")));
+}
+
+namespace {
+// A second installation whose database is backed up: the copy and its key file.
+struct Backup {
+    QString file;
+    QString key;
+};
+
+Backup makeBackup(const QString& folder, const QString& sourceHome)
+{
+    Backup b;
+    if (admin(sourceHome, {QStringLiteral("init")}).code != 0) return b;
+    admin(sourceHome, {QStringLiteral("add-user"), QStringLiteral("07"), QStringLiteral("lee"), QStringLiteral("이백업")});
+    InstallSettings inst;
+    InstallSettings::load(sourceHome, &inst);
+    QDir().mkpath(folder);
+    b.file = folder + QStringLiteral("/dbMain_20261214_093000.mdb");
+    b.key = inst.dbPassword;
+    if (!QFile::copy(sourceHome + QStringLiteral("/DBS/dbMain.mdb"), b.file)) return {};
+    if (!InstallSettings::saveKeyFile(b.file + QStringLiteral(".key"), b.key)) return {};
+    return b;
+}
+}  // namespace
+
+// The backup takes the database's place and the installation its key; the
+// database keeps its file mode, install.ini stays private.
+void TestAdmin::restoreReplacesDatabaseAndKey()
+{
+    TestEnv env;
+    const QString home = env.home() + QStringLiteral("/inst");
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    const Backup b = makeBackup(env.home() + QStringLiteral("/usb"), env.home() + QStringLiteral("/old"));
+    QVERIFY(!b.file.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QVERIFY(SetFileMode(db, 0640));
+    const QByteArray copy = digest(b.file);
+
+    const Run r = admin(home, {QStringLiteral("restore"), b.file});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.out, QStringLiteral("데이터베이스를 백업에서 되살렸습니다: ") + db + QStringLiteral("\n백업: ") + b.file + QStringLiteral("\n"));
+    QCOMPARE(digest(db), copy);
+    QCOMPARE(digest(b.file), copy);  // the backup itself only read
+    QCOMPARE(FileMode(db), 0640);
+    QCOMPARE(FileMode(InstallSettings::filePath(home)), 0600);
+    InstallSettings inst;
+    QVERIFY(InstallSettings::load(home, &inst));
+    QCOMPARE(inst.dbPassword, b.key);
+    QCOMPARE(QDir(home + QStringLiteral("/DBS")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(admin(home, {QStringLiteral("users")}).out, QStringLiteral("00\tADMIN\t관리자\t0\n07\tLEE\t이백업\t0\n"));
+}
+
+void TestAdmin::restoreRefused_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    const QString unchanged = QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.");
+    QTest::newRow("no backup") << QStringLiteral("no backup") << QStringLiteral("백업 파일이 없습니다: @");
+    QTest::newRow("no key file") << QStringLiteral("no key file") << QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: @.key");
+    QTest::newRow("key of another backup") << QStringLiteral("other key")
+                                           << QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: @\n"
+                                                             "암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다.")
+                                                  + unchanged;
+    QTest::newRow("damaged backup") << QStringLiteral("damaged") << QStringLiteral("백업 파일이 손상되었습니다: @") + unchanged;
+    QTest::newRow("not this program's") << QStringLiteral("foreign") << QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: @") + unchanged;
+    QTest::newRow("database being written") << QStringLiteral("journal")
+                                            << QStringLiteral("데이터베이스를 쓰는 중입니다: %/DBS/dbMain.mdb-journal\n"
+                                                              "모든 PC에서 프로그램을 닫은 뒤 다시 실행하세요.")
+                                                   + unchanged;
+}
+
+// A backup that cannot be brought back whole leaves the installation as it
+// was: its database, its key and nothing beside them.
+void TestAdmin::restoreRefused()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    TestEnv env;
+    const QString home = env.home() + QStringLiteral("/inst");
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    Backup b = makeBackup(env.home() + QStringLiteral("/usb"), env.home() + QStringLiteral("/old"));
+    QVERIFY(!b.file.isEmpty());
+    const QString keyFile = b.file + QStringLiteral(".key");
+    if (fault == QLatin1String("no backup")) {
+        QVERIFY(QFile::remove(b.file));
+    } else if (fault == QLatin1String("no key file")) {
+        QVERIFY(QFile::remove(keyFile));
+    } else if (fault == QLatin1String("other key")) {
+        QVERIFY(InstallSettings::saveKeyFile(keyFile, QStringLiteral("key-of-another-backup")));
+    } else if (fault == QLatin1String("damaged")) {
+        QFile f(b.file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() - 2000));
+        f.write(QByteArray(100, '\x5a'));
+    } else if (fault == QLatin1String("foreign")) {
+        QVERIFY(QFile::remove(b.file));
+        SqliteDb other;
+        DbError e;
+        QVERIFY(other.open(b.file, b.key, false, true, &e));
+        QVERIFY(other.execScript(QStringLiteral("CREATE TABLE notes(t TEXT)"), &e));
+    } else if (fault == QLatin1String("journal")) {
+        QFile j(home + QStringLiteral("/DBS/dbMain.mdb-journal"));
+        QVERIFY(j.open(QIODevice::WriteOnly));
+    }
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    const QByteArray iniBefore = digest(InstallSettings::filePath(home));
+    const QStringList filesBefore = QDir(home + QStringLiteral("/DBS")).entryList(QDir::Files | QDir::Hidden);
+
+    const Run r = admin(home, {QStringLiteral("restore"), b.file});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, message.replace(QLatin1Char('@'), b.file).replace(QLatin1Char('%'), home) + QLatin1Char('\n')
+                        + (fault == QLatin1String("no key file")
+                               ? QStringLiteral("암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 합니다.\n")
+                               : QString()));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(digest(InstallSettings::filePath(home)), iniBefore);
+    QCOMPARE(QDir(home + QStringLiteral("/DBS")).entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

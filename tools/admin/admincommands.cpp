@@ -1,6 +1,8 @@
 #include "admincommands.h"
 
+#include "filecopy.h"
 #include "installsettings.h"
+#include "msgbox.h"
 #include "mdbfunc.h"
 #include "menutable.h"
 #include "password.h"
@@ -11,17 +13,80 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "사용법: tovan_insa_admin [--home DIR] COMMAND\n"
-    "  init\n"
-    "  users\n"
-    "  add-user CODE LOGINID NAME\n"
-    "  set-password LOGINID   (터미널에서는 두 번 묻고, 아니면 표준입력의 한 줄)\n"
-    "  grant LOGINID MENUKEY\n"
-    "  revoke LOGINID MENUKEY\n"
-    "  --help, -h   (이 사용법)");
+// Each command with its arguments and what it does (the help texts).
+struct CommandDef {
+    const char* name;
+    const char* args;
+    const char* about;   // one line, in the list of commands
+    const char* detail;  // more for COMMAND --help; may be empty
+};
+
+const CommandDef kCommands[] = {
+    {"init", "", "새 설치를 만듭니다: 프로그램 폴더, install.ini(새 데이터베이스 암호), 새 데이터베이스",
+     "데이터베이스가 이미 있으면 그대로 둡니다."},
+    {"users", "", "사용자를 보입니다: 코드, 로그인 ID, 이름, 메뉴 권한 수", ""},
+    {"add-user", "CODE LOGINID NAME", "빈 암호의 사용자를 더합니다 (코드는 두 글자까지)",
+     "로그인 ID는 대문자로 저장합니다. 암호는 set-password로 정하거나 첫 로그인에서 정합니다."},
+    {"set-password", "LOGINID", "사용자의 새 암호를 정합니다 (빈 암호는 받지 않습니다)",
+     "터미널에서는 새 암호를 보이지 않게 두 번 묻고, 아니면 표준입력의 첫 줄을 새 암호로 씁니다."},
+    {"grant", "LOGINID MENUKEY", "사용자에게 메뉴 하나의 권한을 줍니다",
+     "MENUKEY는 메뉴 항목의 권한 키로, 보통 그 메뉴가 여는 화면의 폼 이름입니다 (FBInsa_admin, FR22005 ...).\n"
+     "근태조회(기사별)는 FR51025, 근태조회(차량별)는 FR51030입니다. 키와 메뉴의 목록: man tovan_insa_admin"},
+    {"revoke", "LOGINID MENUKEY", "사용자의 메뉴 권한을 거둡니다", "MENUKEY는 grant와 같습니다."},
+    {"restore", "FILE", "백업 파일로 데이터베이스를 되살립니다 (FILE 옆의 암호 파일 FILE.key가 필요합니다)",
+     "모든 PC에서 프로그램을 닫고 실행하세요. 백업이 그 암호로 열리고 온전한지 확인한 뒤에야\n"
+     "지금의 데이터베이스를 바꾸고, install.ini의 데이터베이스 암호를 백업의 암호로 바꿉니다."},
+};
+
+const CommandDef* findCommand(const QString& name)
+{
+    for (const CommandDef& c : kCommands)
+        if (name == QLatin1String(c.name)) return &c;
+    return nullptr;
+}
+
+int arityOf(const CommandDef& c)
+{
+    const QString args = QString::fromUtf8(c.args);
+    return args.isEmpty() ? 0 : int(args.split(QLatin1Char(' ')).size());
+}
+
+QString usageLine(const CommandDef& c)
+{
+    QString line = QStringLiteral("사용법: tovan_insa_admin [--home DIR] ") + QLatin1String(c.name);
+    if (*c.args) line += QLatin1Char(' ') + QString::fromUtf8(c.args);
+    return line;
+}
+
+QString commandHelp(const CommandDef& c)
+{
+    QString text = usageLine(c) + QLatin1Char('\n') + QString::fromUtf8(c.about) + QLatin1Char('.');
+    if (*c.detail) text += QLatin1Char('\n') + QString::fromUtf8(c.detail);
+    return text;
+}
+
+QString usage()
+{
+    QString text = QStringLiteral("사용법: tovan_insa_admin [--home DIR] COMMAND [인수]\n명령:\n");
+    for (const CommandDef& c : kCommands) {
+        QString head = QLatin1String(c.name);
+        if (*c.args) head += QLatin1Char(' ') + QString::fromUtf8(c.args);
+        text += QStringLiteral("  ") + head.leftJustified(31) + QString::fromUtf8(c.about) + QLatin1Char('\n');
+    }
+    text += QStringLiteral("  ") + QStringLiteral("--help, -h").leftJustified(31) + QStringLiteral("이 도움말\n");
+    text += QStringLiteral("  ") + QStringLiteral("COMMAND --help").leftJustified(31) + QStringLiteral("그 명령의 사용법\n");
+    text += QStringLiteral("--home DIR: 프로그램 폴더 (없으면 $TOVAN_INSA_HOME, 아니면 $XDG_DATA_HOME/tovan_insa, 보통 ~/.local/share/tovan_insa)");
+    return text;
+}
 
 struct Failure {
     QString message;
@@ -111,12 +176,16 @@ int cmdAddUser(const QString& code, const QString& loginId, const QString& name)
     return 0;
 }
 
+// An empty password would let anyone at a PC log in under that id.
+QString emptyPasswordText() { return QStringLiteral("빈 암호는 쓸 수 없습니다. 새 암호를 입력하세요. 암호를 바꾸지 않았습니다."); }
+
 // The new password: at a terminal asked twice and compared, else one line of in.
 QString newPassword(QTextStream& in, const SecretPrompt& prompt)
 {
     if (prompt) {
         const std::optional<QString> first = prompt(QStringLiteral("새 암호: "));
         if (!first) throw Failure{QStringLiteral("새 암호를 읽을 수 없습니다.")};
+        if (first->isEmpty()) throw Failure{emptyPasswordText()};
         const std::optional<QString> again = prompt(QStringLiteral("새 암호 확인: "));
         if (!again) throw Failure{QStringLiteral("새 암호를 읽을 수 없습니다.")};
         if (*first != *again) throw Failure{QStringLiteral("두 번 입력한 암호가 서로 다릅니다. 암호를 바꾸지 않았습니다.")};
@@ -132,9 +201,10 @@ int cmdSetPassword(const QString& loginId, QTextStream& in, const SecretPrompt& 
 {
     const QString code = userCode(loginId);
     const QString pw = newPassword(in, prompt);
+    if (pw.isEmpty()) throw Failure{emptyPasswordText()};
     if (pw.contains(QChar(0))) throw Failure{QStringLiteral("암호에 쓸 수 없는 문자가 있습니다.")};
     const QString hash = HashPassword(pw);
-    if (!pw.isEmpty() && hash.isEmpty()) throw Failure{QStringLiteral("암호를 처리할 수 없습니다.")};
+    if (hash.isEmpty()) throw Failure{QStringLiteral("암호를 처리할 수 없습니다.")};
     Conn().execOrThrow(QStringLiteral("UPDATE local_user SET loginpwd = ? WHERE code = ?"), {hash, code});
     return 0;
 }
@@ -142,8 +212,15 @@ int cmdSetPassword(const QString& loginId, QTextStream& in, const SecretPrompt& 
 // A rights key that one of the program's menus has, upper-cased as stored.
 QString knownMenuKey(const QString& menuKey)
 {
-    if (!FindMenuItemByKey(menuKey))
-        throw Failure{QStringLiteral("메뉴에 없는 메뉴 키입니다: ") + menuKey};
+    if (!FindMenuItemByKey(menuKey)) {
+        QString why = QStringLiteral("메뉴에 없는 메뉴 키입니다: ") + menuKey;
+        // A form whose menu item has a key of its own: that key is meant.
+        for (const MenuItemDef& d : MainMenuItems())
+            if (!d.key.isEmpty() && d.form.compare(menuKey, Qt::CaseInsensitive) == 0)
+                why += QStringLiteral("\n") + d.caption + QStringLiteral(" 화면(") + d.form + QStringLiteral(")의 메뉴 키는 ")
+                       + d.key + QStringLiteral("입니다.");
+        throw Failure{why};
+    }
     return menuKey.toUpper();
 }
 
@@ -181,28 +258,177 @@ int cmdRevoke(const QString& loginId, const QString& menuKey)
     return 0;
 }
 
+// Copies the backup whole into a new file beside the database, synced to the
+// disk; the backup itself is only read.
+void copyWhole(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Failure{QStringLiteral("백업 파일을 읽을 수 없습니다: ") + from + QStringLiteral(" (") + in.errorString()
+                      + QLatin1Char(')')};
+    const QString folder = QFileInfo(to).absolutePath();
+    QFile out(to);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, ProgramFolder::kPrivateFileMode))
+        throw Failure{FileWriteFailureReason(folder, WriteErrnoOf(out.errorString(), errno))};
+    auto writeFailed = [&]() {
+        const int saved = errno;
+        const QString why = FileWriteFailureReason(folder, WriteErrnoOf(out.errorString(), saved));
+        out.close();
+        QFile::remove(to);
+        throw Failure{why};
+    };
+    for (;;) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty()) break;
+        if (out.write(chunk) != chunk.size()) writeFailed();
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.close();
+        QFile::remove(to);
+        throw Failure{QStringLiteral("백업 파일을 읽을 수 없습니다: ") + from + QStringLiteral(" (") + in.errorString()
+                      + QLatin1Char(')')};
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0) writeFailed();
+    out.close();
+}
+
+// The mode a new file gets here (0666 less the umask), for a database made anew.
+QFileDevice::Permissions newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t m = 0666 & ~mask;
+    QFileDevice::Permissions p;
+    if (m & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (m & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (m & S_IRGRP) p |= QFileDevice::ReadGroup;
+    if (m & S_IWGRP) p |= QFileDevice::WriteGroup;
+    if (m & S_IROTH) p |= QFileDevice::ReadOther;
+    if (m & S_IWOTH) p |= QFileDevice::WriteOther;
+    return p;
+}
+
+// Brings a backup back: the copy is written beside the database under a
+// temporary name and checked with the key that goes with it; only then does
+// the installation take that key and the copy the database's name. Until
+// the rename the current database stays as it was.
+int cmdRestore(const QString& file, QTextStream& out)
+{
+    const QString backup = QFileInfo(file).absoluteFilePath();
+    if (!QFileInfo(backup).isFile()) throw Failure{QStringLiteral("백업 파일이 없습니다: ") + backup};
+    const QString keyFile = InstallSettings::keyFileOf(backup);
+    QString key;
+    if (!InstallSettings::loadKeyFile(keyFile, &key))
+        throw Failure{QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile
+                      + QStringLiteral("\n암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 합니다.")};
+
+    const QString folder = ProgramFolder::path();
+    if (!folderUsable(folder) || !folderUsable(folder + QStringLiteral("/DBS")))
+        throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder};
+    const QString db = dbFile();
+    const QString unchanged = QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.");
+    // A journal beside the database is a write under way (or cut off): it
+    // would be played into the copy.
+    for (const char* suffix : {"-journal", "-wal"})
+        if (QFileInfo::exists(db + QLatin1String(suffix)))
+            throw Failure{QStringLiteral("데이터베이스를 쓰는 중입니다: ") + db + QLatin1String(suffix)
+                          + QStringLiteral("\n모든 PC에서 프로그램을 닫은 뒤 다시 실행하세요.") + unchanged};
+    InstallSettings inst;
+    if (!InstallSettings::load(folder, &inst))
+        throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + InstallSettings::filePath(folder)};
+
+    const QString part = QFileInfo(db).absolutePath() + QStringLiteral("/.dbMain.mdb.restore");
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+    copyWhole(backup, part);
+    auto dropPart = [&part]() {
+        QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal"));
+    };
+    {
+        SqliteDb copy;
+        DbError e;
+        if (!copy.open(part, key, /*readOnly=*/true, /*create=*/false, &e)) {
+            dropPart();
+            if ((e.number & 0xff) == SQLITE_NOTADB)
+                throw Failure{QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: ") + backup
+                              + QStringLiteral("\n암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다.") + unchanged};
+            throw Failure{QStringLiteral("백업 파일을 열 수 없습니다: ") + backup + QStringLiteral("\n") + DbFaultReason(e)
+                          + unchanged};
+        }
+        Recordset rs;
+        const bool sound = copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) && !rs.eof()
+                           && rs.field(0).toString() == QLatin1String("ok");
+        const bool ours = sound
+                          && copy.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'local_user'"),
+                                        {}, &rs, &e)
+                          && !rs.eof();
+        copy.close();
+        if (!sound) {
+            dropPart();
+            throw Failure{QStringLiteral("백업 파일이 손상되었습니다: ") + backup + unchanged};
+        }
+        if (!ours) {
+            dropPart();
+            throw Failure{QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: ") + backup + unchanged};
+        }
+    }
+    QFile::setPermissions(part, QFileInfo::exists(db) ? QFile::permissions(db) : newFileMode());
+
+    // The key first: a failure there leaves everything as it was.
+    const QString oldKey = inst.dbPassword;
+    inst.dbPassword = key;
+    if (!inst.save(folder)) {
+        dropPart();
+        throw Failure{QStringLiteral("설치 설정을 저장할 수 없습니다: ") + InstallSettings::filePath(folder) + unchanged};
+    }
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(db).constData()) != 0) {
+        const int saved = errno;
+        inst.dbPassword = oldKey;
+        inst.save(folder);
+        dropPart();
+        throw Failure{FileWriteFailureReason(QFileInfo(db).absolutePath(), saved) + unchanged};
+    }
+    out << "데이터베이스를 백업에서 되살렸습니다: " << db << Qt::endl << "백업: " << backup << Qt::endl;
+    return 0;
+}
+
 }  // namespace
 
 int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err,
                     const SecretPrompt& prompt)
 {
     const QString cmd = args.value(0);
+    auto isHelp = [](const QString& a) { return a == QLatin1String("--help") || a == QLatin1String("-h"); };
     // Asking how to use the tool is no failure: the usage goes to standard output.
-    if (args.size() == 1 && (cmd == QLatin1String("--help") || cmd == QLatin1String("-h"))) {
-        out << kUsage << Qt::endl;
+    if (args.size() == 1 && isHelp(cmd)) {
+        out << usage() << Qt::endl;
         return 0;
     }
-    static const QHash<QString, int> arity = {{QStringLiteral("init"), 0},     {QStringLiteral("users"), 0},
-                                              {QStringLiteral("add-user"), 3}, {QStringLiteral("set-password"), 1},
-                                              {QStringLiteral("grant"), 2},    {QStringLiteral("revoke"), 2}};
-    if (!arity.contains(cmd) || args.size() - 1 != arity.value(cmd)) {
-        err << kUsage << Qt::endl;
+    const CommandDef* def = findCommand(cmd);
+    if (!def) {
+        if (cmd.isEmpty())
+            err << "명령이 없습니다.\n";
+        else
+            err << "알 수 없는 명령입니다: " << cmd << '\n';
+        err << usage() << Qt::endl;
+        return 1;
+    }
+    if (args.size() == 2 && isHelp(args[1])) {
+        out << commandHelp(*def) << Qt::endl;
+        return 0;
+    }
+    if (args.size() - 1 != arityOf(*def)) {
+        err << "인수의 수가 맞지 않습니다.\n" << commandHelp(*def) << Qt::endl;
         return 1;
     }
     int rc = 1;
     try {
         if (cmd == QLatin1String("init")) {
             rc = cmdInit(out);
+        } else if (cmd == QLatin1String("restore")) {
+            rc = cmdRestore(args[1], out);
         } else {
             connect();
             if (cmd == QLatin1String("users")) rc = cmdUsers(out);
