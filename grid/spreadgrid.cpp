@@ -1440,9 +1440,8 @@ void SpreadGrid::keyPressEvent(QKeyEvent* e)
     const bool editable = cur.isValid() && (sheet_->flags(cur) & Qt::ItemIsEditable) && state() != EditingState;
     // F4, Alt+Down and Alt+Up show the list of a drop-down cell not yet open,
     // unless the form has an action for the key (a register's F4 deletes).
-    const bool listKey = (plain && e->key() == Qt::Key_F4)
-        || ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && (e->modifiers() & Qt::AltModifier));
-    if (listKey && actionKeys_[2] && editable && sheet_->cellType(cur.column() + 1, cur.row() + 1) == CellType::Combo) {
+    if (IsListToggleKey(e) && actionKeys_[2] && editable
+        && sheet_->cellType(cur.column() + 1, cur.row() + 1) == CellType::Combo) {
         if (FormTakesKey(this, e)) return;
         if (edit(cur, AllEditTriggers, e))
             if (auto* cb = qobject_cast<QComboBox*>(QApplication::focusWidget())) cb->showPopup();

@@ -160,13 +160,6 @@ bool listToggleByAlt(const QKeyEvent* k)
     return (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) && (k->modifiers() & Qt::AltModifier);
 }
 
-// A key a drop-down's shown list uses to close itself (plain F4, Alt+Up,
-// Alt+Down), which a form may have an action for as well.
-bool listToggleKey(const QKeyEvent* k)
-{
-    return listToggleByAlt(k) || (k->key() == Qt::Key_F4 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
-}
-
 // The list's own closing key: the highlighted item is taken, as Enter does.
 void takeHighlighted(QComboBox* box, const QModelIndex& item)
 {
@@ -267,7 +260,7 @@ public:
         auto* key = static_cast<QKeyEvent*>(event);
         QComboBox* box = ListBoxOf(static_cast<QWidget*>(watched));
         if (!box) return false;
-        if (listToggleKey(key)) {
+        if (IsListToggleKey(key)) {
             if (!box->view()->isVisible()) return false;
             // Decided at the press, past the list's own closing in the shortcut check.
             if (type == QEvent::ShortcutOverride) {
@@ -689,6 +682,11 @@ QEvent::Type LateComposeEvent::kind()
 {
     static const auto type = QEvent::Type(QEvent::registerEventType());
     return type;
+}
+
+bool IsListToggleKey(const QKeyEvent* k)
+{
+    return listToggleByAlt(k) || (k->key() == Qt::Key_F4 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
 }
 
 bool FormTakesKey(QWidget* w, const QKeyEvent* e)

@@ -49,6 +49,9 @@ void InstallFormKeysFirst();
 // Alt+Up and Alt+Down close the list and go to the form; one the form has no
 // action for takes the highlighted item, as the list's own closing key.
 void InstallShownListKeys();
+// A key that opens or closes a drop-down's list (plain F4, Alt+Up,
+// Alt+Down), which a form may have an action for as well.
+bool IsListToggleKey(const QKeyEvent* k);
 // The form whose keys come before those of w (w's dialog, or the child
 // window's form that holds it) is handed the key as one it previews: true
 // when the form has an action for it and took it. w's own use of the key (a
