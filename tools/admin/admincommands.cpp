@@ -60,12 +60,15 @@ int arityOf(const CommandDef& c)
     return args.isEmpty() ? 0 : int(args.split(QLatin1Char(' ')).size());
 }
 
-QString usageLine(const CommandDef& c)
+// "name ARGS", as the command is typed.
+QString synopsis(const CommandDef& c)
 {
-    QString line = QStringLiteral("사용법: tovan_insa_admin [--home DIR] ") + QLatin1String(c.name);
-    if (*c.args) line += QLatin1Char(' ') + QString::fromUtf8(c.args);
-    return line;
+    QString head = QLatin1String(c.name);
+    if (*c.args) head += QLatin1Char(' ') + QString::fromUtf8(c.args);
+    return head;
 }
+
+QString usageLine(const CommandDef& c) { return QStringLiteral("사용법: tovan_insa_admin [--home DIR] ") + synopsis(c); }
 
 QString commandHelp(const CommandDef& c)
 {
@@ -77,11 +80,8 @@ QString commandHelp(const CommandDef& c)
 QString usage()
 {
     QString text = QStringLiteral("사용법: tovan_insa_admin [--home DIR] COMMAND [인수]\n명령:\n");
-    for (const CommandDef& c : kCommands) {
-        QString head = QLatin1String(c.name);
-        if (*c.args) head += QLatin1Char(' ') + QString::fromUtf8(c.args);
-        text += QStringLiteral("  ") + head.leftJustified(31) + QString::fromUtf8(c.about) + QLatin1Char('\n');
-    }
+    for (const CommandDef& c : kCommands)
+        text += QStringLiteral("  ") + synopsis(c).leftJustified(31) + QString::fromUtf8(c.about) + QLatin1Char('\n');
     text += QStringLiteral("  ") + QStringLiteral("--help, -h").leftJustified(31) + QStringLiteral("이 도움말\n");
     text += QStringLiteral("  ") + QStringLiteral("COMMAND --help").leftJustified(31) + QStringLiteral("그 명령의 사용법\n");
     text += QStringLiteral("--home DIR: 프로그램 폴더 (없으면 $TOVAN_INSA_HOME, 아니면 $XDG_DATA_HOME/tovan_insa, 보통 ~/.local/share/tovan_insa)");
