@@ -165,17 +165,15 @@ public:
             ipp_status_t asked = IPP_STATUS_OK;
             const QueueState now = sent > IPP_STATUS_OK_EVENTS_COMPLETE ? QueueState{} : queueState(name, &asked);
             if (!now.found || !now.accepting || serviceDown()) return fail(failureReason(name, sent, sentDetail));
-        } else if (state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_CANCELED) {
-            ipp_status_t s = IPP_STATUS_OK;
-            const QueueState after = queueState(name, &s);
-            return fail(QStringLiteral("프린터가 인쇄 작업을 중단했습니다.")
-                        + (after.message.isEmpty() ? QString() : QStringLiteral(" (") + after.message + QLatin1Char(')')));
         }
         ipp_status_t s = IPP_STATUS_OK;
         const QueueState after = queueState(name, &s);
+        // The queue's own word on its state, where it has one.
+        const QString said = after.message.isEmpty() ? QString() : QStringLiteral(" (") + after.message + QLatin1Char(')');
+        if (job > lastJob && (state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_CANCELED))
+            return fail(QStringLiteral("프린터가 인쇄 작업을 중단했습니다.") + said);
         if (after.stopped && note)
-            *note = QStringLiteral("프린터가 멈춰 있어 인쇄 작업이 대기열에서 기다립니다. 프린터를 다시 켜면 인쇄됩니다.")
-                    + (after.message.isEmpty() ? QString() : QStringLiteral(" (") + after.message + QLatin1Char(')'));
+            *note = QStringLiteral("프린터가 멈춰 있어 인쇄 작업이 대기열에서 기다립니다. 프린터를 다시 켜면 인쇄됩니다.") + said;
         return true;
     }
 };
