@@ -775,15 +775,10 @@ void TestFrames::countGoesWithRowsWhileBusy()
     QVERIFY(other.held());
     int rowsAsked = -1;
     QString countAsked;
-    env->messages.onShow = [&](const fake::ShownMessage& m) {
-        if (m.text != DbBusyQuestion(true)) return;
+    other.whileAsked(env->messages, refresh, [&] {
         rowsAsked = list->maxRows();
         countAsked = count();
-        other.release();
-    };
-    env->messages.answer(seam::kResRetry);
-    refresh();
-    env->messages.onShow = nullptr;
+    });
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(rowsAsked, 0);
     QCOMPARE(countAsked, QStringLiteral("0"));

@@ -217,15 +217,10 @@ void TestListFrame::countGoesWithRowsWhileBusy()
     QVERIFY(other.held());
     int rowsAsked = -1;
     QString countAsked;
-    env->messages.onShow = [&](const fake::ShownMessage& m) {
-        if (m.text != DbBusyQuestion(true)) return;
+    other.whileAsked(env->messages, [&] { f.Refresh_Sheet(); }, [&] {
         rowsAsked = f.spList->maxRows();
         countAsked = f.lblRecCount->text();
-        other.release();
-    };
-    env->messages.answer(seam::kResRetry);
-    f.Refresh_Sheet();
-    env->messages.onShow = nullptr;
+    });
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(rowsAsked, 0);
     QCOMPARE(countAsked, QStringLiteral("0"));

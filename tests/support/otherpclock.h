@@ -3,9 +3,12 @@
 // write of the program's connection waits on it.
 #pragma once
 
+#include "fakeseams.h"
 #include "mdbfunc.h"
+#include "msgbox.h"
 
 #include <QString>
+#include <functional>
 
 class OtherPcLock {
 public:
@@ -25,6 +28,21 @@ public:
         if (held_) db_.execScript(QStringLiteral("ROLLBACK"), &e);
         held_ = false;
         db_.close();
+    }
+
+    // Runs act with the lock held: when the program asks whether to wait on
+    // it, seen() looks at what the screen shows meanwhile, then the lock goes
+    // and the clerk keeps waiting.
+    void whileAsked(fake::Messages& messages, const std::function<void()>& act, const std::function<void()>& seen)
+    {
+        messages.onShow = [&](const fake::ShownMessage& m) {
+            if (m.text != DbBusyQuestion(true)) return;
+            seen();
+            release();
+        };
+        messages.answer(seam::kResRetry);
+        act();
+        messages.onShow = nullptr;
     }
 
 private:
