@@ -362,7 +362,11 @@ constexpr int kKeptRole = Qt::UserRole + 7;
 // Up and Down only show an item; every other way out keeps the stored one.
 constexpr char kTakenItem[] = "spreadTakenItem";
 static void TakeShownItem(QComboBox* cb) { cb->setProperty(kTakenItem, cb->currentIndex()); }
-static int TakenItem(const QComboBox* cb) { return cb->property(kTakenItem).toInt(); }
+static int TakenItem(const QComboBox* cb)
+{
+    const QVariant taken = cb->property(kTakenItem);
+    return taken.isValid() ? taken.toInt() : -1;
+}
 
 class SpreadDelegate : public QStyledItemDelegate {
 public:
@@ -467,7 +471,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override
     {
         if (auto* cb = qobject_cast<QComboBox*>(editor)) {
-            // Taken the kept value (or none): nothing was picked, the cell stays.
+            // The kept value (or none) taken: nothing was picked, the cell stays.
             const int taken = TakenItem(cb);
             if (taken < 0 || taken >= cb->count() || cb->itemData(taken, kKeptRole).toBool()) return;
             model->setData(idx, cb->itemText(taken), Qt::EditRole);
