@@ -11,7 +11,7 @@ namespace {
 // How long the print service may take over one question before it counts as
 // not answering: CUPS's own default connection waits minutes on a frozen
 // scheduler, with the program unable to repaint.
-constexpr int kAnswerMs = 3000;
+constexpr int kAnswerMs = 2500;
 
 QString noAnswerText()
 {
@@ -83,6 +83,15 @@ public:
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
     http_t* http() const { return http_; }
+    // Whether the service answers at all: one small question first, so that a
+    // hung scheduler costs one wait rather than one per request of a CUPS call.
+    bool answers() const
+    {
+        if (!http_) return false;
+        ipp_t* response = cupsDoRequest(http_, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        ippDelete(response);
+        return !noAnswer(cupsLastError());
+    }
 
 private:
     http_t* http_;
@@ -133,7 +142,7 @@ bool newestJob(const Service& service, const QByteArray& name, int* id, ipp_jsta
     if (!service.http()) return false;
     cups_job_t* jobs = nullptr;
     const int n = cupsGetJobs2(service.http(), &jobs, name.constData(), 1, CUPS_WHICHJOBS_ALL);
-    if (n < 0 || (n == 0 && failed(cupsLastError()) && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) return false;
+    if (n <= 0 && noAnswer(cupsLastError())) return false;
     for (int i = 0; i < n; ++i)
         if (jobs[i].id > *id) {
             *id = jobs[i].id;
@@ -147,7 +156,7 @@ bool newestJob(const Service& service, const QByteArray& name, int* id, ipp_jsta
 // question that failed where it shows nothing wrong.
 QString failureReason(const QueueState& q, ipp_status_t status)
 {
-    if (noAnswer(q.status)) return noAnswerText();
+    if (failed(q.status) && q.status != IPP_STATUS_ERROR_NOT_FOUND) return statusReason(q.status);
     if (!q.found) return statusReason(IPP_STATUS_ERROR_NOT_FOUND);
     if (!q.accepting) return statusReason(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
     return statusReason(status);
@@ -160,8 +169,8 @@ public:
         if (defaultPrinter) defaultPrinter->clear();
         if (error) error->clear();
         const Service service;
-        if (!service.http()) {
-            if (error && !noPrintServiceHere()) *error = noAnswerText();
+        if (!service.http() || !service.answers()) {
+            if (error && (service.http() || !noPrintServiceHere())) *error = noAnswerText();
             return {};
         }
         cups_dest_t* dests = nullptr;

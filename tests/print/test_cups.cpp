@@ -26,6 +26,7 @@
 #include <csignal>
 #include <cups/cups.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -89,7 +90,11 @@ public:
                             QStringLiteral("-s"), d + QStringLiteral("/cups-files.conf")});
         proc_.setStandardOutputFile(d + QStringLiteral("/log/stdout"));
         proc_.setStandardErrorFile(d + QStringLiteral("/log/stdout"));
-        proc_.setChildProcessModifier([] { setpgid(0, 0); });
+        // Ended with the test even when the test itself is killed (a frozen cupsd too).
+        proc_.setChildProcessModifier([] {
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
         proc_.start();
         if (!proc_.waitForStarted(5000)) return false;
         server_ = QStringLiteral("127.0.0.1:%1").arg(port_).toUtf8();
@@ -339,9 +344,13 @@ void TestCups::shownPrinterDeleted()
 void TestCups::frozenSchedulerAnswered_data()
 {
     QTest::addColumn<bool>("beforePreview");  // frozen before the preview opens, else while the print window is open
+    QTest::addColumn<bool>("setup");          // 프린터 설정 clicked, else 인쇄
     QTest::addColumn<QString>("said");
-    QTest::newRow("frozen while the print window is open") << false << QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.");
-    QTest::newRow("frozen before the preview") << true << QStringLiteral("인쇄하지 못했습니다.");
+    QTest::newRow("frozen while the print window is open") << false << false
+                                                           << QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.");
+    QTest::newRow("frozen before the preview") << true << false << QStringLiteral("인쇄하지 못했습니다.");
+    QTest::newRow("printer setup while frozen")
+        << false << true << QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 바뀌지 않았습니다.");
 }
 
 // A scheduler that stops answering is answered within seconds, under the wait
@@ -349,6 +358,7 @@ void TestCups::frozenSchedulerAnswered_data()
 void TestCups::frozenSchedulerAnswered()
 {
     QFETCH(bool, beforePreview);
+    QFETCH(bool, setup);
     QFETCH(QString, said);
     QVERIFY(cupsd->start());
     QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
@@ -361,7 +371,7 @@ void TestCups::frozenSchedulerAnswered()
         if (!beforePreview) cupsd->freeze();
         QElapsedTimer click;
         click.start();
-        dlg->printButton()->click();
+        (setup ? dlg->printerButton() : dlg->printButton())->click();
         printMs = click.elapsed();
     });
     const qint64 totalMs = timer.elapsed();
@@ -374,6 +384,7 @@ void TestCups::frozenSchedulerAnswered()
     QVERIFY2(m.text.startsWith(said + QStringLiteral("\r\n인쇄 서비스(CUPS)가 응답하지 않습니다.")), qPrintable(m.text));
     QVERIFY2(!hasLatinWord(m.text), qPrintable(m.text));
     QVERIFY(!m.waitCursor);
+    QCOMPARE(env->modal.opened.size(), 2);  // no printer dialog of Qt's, which would wait minutes
 }
 
 // A job on a stopped printer waits: the notice names the printer and gives
