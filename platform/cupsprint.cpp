@@ -27,7 +27,8 @@ QString statusReason(ipp_status_t status)
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
         return QStringLiteral("프린터가 인쇄 작업을 받지 않도록 설정되어 있습니다.");
     case IPP_STATUS_ERROR_NOT_FOUND:
-        return QStringLiteral("프린터가 없습니다. 삭제되었거나 이름이 바뀌었습니다.");
+        return QStringLiteral("프린터가 없습니다. 삭제되었거나 이름이 바뀌었습니다. "
+                              "프린터 설정에서 인쇄할 프린터를 고르십시오.");
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
     case IPP_STATUS_ERROR_INTERNAL:
         return noAnswerText();

@@ -338,7 +338,8 @@ void TestCups::shownPrinterDeleted()
     QVERIFY(cupsd->jobTitles(QStringLiteral("Second")).isEmpty());
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.last(), QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.\r\n"
-                                                  "프린터가 없습니다. 삭제되었거나 이름이 바뀌었습니다."));
+                                                  "프린터가 없습니다. 삭제되었거나 이름이 바뀌었습니다. "
+                                                  "프린터 설정에서 인쇄할 프린터를 고르십시오."));
 }
 
 void TestCups::frozenSchedulerAnswered_data()
