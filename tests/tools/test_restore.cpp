@@ -1,5 +1,6 @@
 #include "admintool.h"
 #include "fakeseams.h"
+#include "filemode.h"
 #include "installsettings.h"
 #include "programfolder.h"
 #include "restore.h"
@@ -108,6 +109,7 @@ private slots:
     void everyCallFailing();
     void everyCallCut();
     void busyWhileProgramWrites();
+    void programSaveWaitsForTheSwap_data();
     void programSaveWaitsForTheSwap();
     void hotJournalRolledBack();
     void cleanupTestCase() { template_.reset(); }
@@ -304,14 +306,32 @@ void TestRestore::busyWhileProgramWrites()
     QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
 }
 
+void TestRestore::programSaveWaitsForTheSwap_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("replaced file linked into Backup/") << QStringLiteral("link");
+    QTest::newRow("replaced file copied (Backup/ on another disk)") << QStringLiteral("copy");
+    QTest::newRow("backup that is the database's own file") << QStringLiteral("own");
+}
+
 // A program that saves while the restore runs waits (and gives up) until the
-// new database is in place: no save lands unseen in the file being replaced.
+// new database is in place: no save lands unseen in the file being replaced,
+// however the restore reads the files.
 void TestRestore::programSaveWaitsForTheSwap()
 {
+    QFETCH(QString, kind);
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QString file = backup_.file;
+    QString restored = QStringLiteral("00,07");
+    if (kind == QLatin1String("own")) {
+        file = env.home() + QStringLiteral("/same.mdb");
+        QVERIFY(QFile::link(db, file));
+        QVERIFY(InstallSettings::saveKeyFile(file + QStringLiteral(".key"), key_));
+        restored = QStringLiteral("00,08");
+    }
     SqliteDb program;
     DbError e;
     QVERIFY(program.open(db, key_, false, false, &e));
@@ -319,23 +339,37 @@ void TestRestore::programSaveWaitsForTheSwap()
     int tried = 0;
     bool stored = false;
     ScriptedFiles files;
-    // At the restore's first file call, right after it took the lock, and at its last step.
+    if (kind == QLatin1String("copy")) {
+        files.failName = QStringLiteral("link");
+        files.failErrno = EXDEV;
+    }
+    // Right after the restore took the lock (this process), and at its last
+    // step (another process: the files the restore read were closed by then,
+    // and closing a file drops the process's locks on it).
+    int otherProcess = -1;
     files.before = [&](const QString& call) {
-        if (!(files.calls.size() == 1 || call == QLatin1String("rename"))) return;
-        ++tried;
-        DbError fault;
-        stored = stored || program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
-        QCOMPARE(fault.number & 0xff, SQLITE_BUSY);
+        if (files.calls.size() == 1) {
+            ++tried;
+            DbError fault;
+            stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
+            QCOMPARE(fault.number & 0xff, SQLITE_BUSY);
+        } else if (call == QLatin1String("rename")) {
+            ++tried;
+            otherProcess = admin(home, {QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("late"), QStringLiteral("늦음")}).code;
+        }
     };
-    const Outcome o = restore(home, backup_.file, files);
+    const Outcome o = restore(home, file, files);
     program.close();
     QVERIFY2(o.code == 0, qPrintable(o.err));
     QCOMPARE(tried, 2);
     QVERIFY(!stored);
+    QCOMPARE(otherProcess, 1);
+    QCOMPARE(usersOf(db, key_), restored);
     // Named by the clock, which the waits moved on.
     const QStringList keptNames = QDir(home + QStringLiteral("/Backup")).entryList({QStringLiteral("*.mdb")}, QDir::Files);
     QCOMPARE(keptNames.size(), 1);
     const QString kept = home + QStringLiteral("/Backup/") + keptNames[0];
+    QCOMPARE(FileMode(kept), 0600);
     QCOMPARE(usersOf(kept, key_), QStringLiteral("00,08"));
     SqliteDb check;
     QVERIFY(check.open(kept, key_, true, false, &e));

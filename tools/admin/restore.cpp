@@ -129,7 +129,8 @@ public:
     Restore(RestoreFiles& files) : f_(files) {}
     ~Restore()
     {
-        if (srcFd_ >= 0) f_.close(srcFd_);
+        for (int fd : {srcFd_, inFd_})
+            if (fd >= 0) f_.close(fd);
         if (swapped_) return;
         for (const QString& p : made_) f_.unlink(native(p));
     }
@@ -153,7 +154,11 @@ private:
     bool hadDb_ = false;
     mode_t dbMode_ = 0;
     SqliteDb lock_;      // the current database under its write lock
-    int srcFd_ = -1;     // an open file of the current database keeps its locks: closed only at the end
+    // Closing any file of the current database drops the write lock the
+    // connection holds on it: files read are closed only at the end.
+    int srcFd_ = -1;
+    int inFd_ = -1;
+    bool keptLinked_ = false;  // the kept copy is the replaced file itself
     QStringList made_;   // removed again unless the swap happened
     bool swapped_ = false;
     QStringList warnings_;
@@ -242,13 +247,10 @@ void Restore::copyIn(const QString& backup)
     // Left by a restore that was cut off.
     f_.unlink(native(part_));
     f_.unlink(native(part_ + QStringLiteral("-journal")));
-    const int in = f_.open(native(backup), O_RDONLY);
+    // Kept open to the end, as the current database's own file may be given.
+    inFd_ = f_.open(native(backup), O_RDONLY);
+    const int in = inFd_;
     if (in < 0) refuse(QStringLiteral("백업 파일을 읽을 수 없습니다: ") + backup + QLatin1Char('\n') + readCause(errno));
-    struct Closer {
-        RestoreFiles& f;
-        int fd;
-        ~Closer() { f.close(fd); }
-    } closeIn{f_, in};
     const int outFd = f_.open(native(part_), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (outFd < 0) refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
     made_ << part_ << part_ + QStringLiteral("-journal");
@@ -379,6 +381,7 @@ QString Restore::keepCurrent(const QString& key)
         if (QFileInfo::exists(kept) || QFileInfo::exists(keyFile)) continue;
         if (f_.link(native(db_), native(kept)) == 0) {
             made_ << kept;
+            keptLinked_ = true;
         } else {
             const int why = errno;
             if (why == EEXIST) continue;
@@ -399,8 +402,6 @@ QString Restore::keepCurrent(const QString& key)
 
 void Restore::copyCurrentTo(const QString& kept)
 {
-    // Read through a file kept open to the end: closing it would drop the
-    // write lock the connection holds on the same file.
     srcFd_ = f_.open(native(db_), O_RDONLY);
     if (srcFd_ < 0) refuse(QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(errno));
     const int outFd = f_.open(native(kept), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -479,7 +480,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     if (hadDb_) kept = keepCurrent(key);
     swap();
     // The kept copy is the old file itself: now only the backup's, its user's alone.
-    if (!kept.isEmpty() && srcFd_ < 0 && f_.chmod(native(kept), 0600) != 0)
+    if (keptLinked_ && f_.chmod(native(kept), 0600) != 0)
         warnings_ << QStringLiteral("남긴 데이터베이스의 권한을 0600으로 바꾸지 못했습니다: ") + kept;
     lock_.close();
 
