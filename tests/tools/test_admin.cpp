@@ -533,6 +533,11 @@ void TestAdmin::restoreRefused_data()
                                      << QStringLiteral("이 폴더에는 설치가 없습니다 (install.ini가 없습니다): %\n"
                                                        "폴더 이름을 확인하세요. 새 설치는 먼저 다음 명령으로 만듭니다: "
                                                        "tovan_insa_admin --home % init");
+    QTest::newRow("database of another key")
+        << QStringLiteral("database of another key")
+        << QStringLiteral("지금의 데이터베이스가 install.ini의 암호로 열리지 않습니다: %/DBS/dbMain.mdb\n"
+                          "다른 설치의 파일이거나 손상된 파일입니다. 바꾸면 그 데이터를 열 암호가 남지 않으므로 바꾸지 않습니다.\n"
+                          "이 파일이 필요 없으면 DBS 폴더 밖으로 옮긴 뒤 다시 실행하세요.");
     QTest::newRow("folder at the temporary name")
         << QStringLiteral("temporary is a folder") << QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: %/DBS/.dbMain.mdb.restore") + again;
     QTest::newRow("folder at the database's name")
@@ -593,6 +598,9 @@ void TestAdmin::restoreRefused()
                            nullptr, &e));
     } else if (fault == QLatin1String("no installation")) {
         home = env.home() + QStringLiteral("/typo");  // never made with init
+    } else if (fault == QLatin1String("database of another key")) {
+        QVERIFY(QFile::remove(dbs + QStringLiteral("/dbMain.mdb")));
+        QVERIFY(QFile::copy(b.file, dbs + QStringLiteral("/dbMain.mdb")));
     } else if (fault == QLatin1String("temporary is a folder")) {
         QVERIFY(QDir().mkpath(dbs + QStringLiteral("/.dbMain.mdb.restore/inside")));
     } else if (fault == QLatin1String("database is a folder")) {

@@ -230,8 +230,8 @@ void Restore::lockCurrent(const QString& key)
         if (isBusy(e.number)) refuse(busyText(db_));
         if (damaged(e.number))
             refuse(QStringLiteral("지금의 데이터베이스가 install.ini의 암호로 열리지 않습니다: ") + db_ + QLatin1Char('\n')
-                   + QStringLiteral("다른 설치의 파일이거나 손상된 파일이어서, 그 데이터를 남길 수 없습니다.\n"
-                                    "이 파일이 필요 없으면 다른 폴더로 옮긴 뒤 다시 실행하세요."));
+                   + QStringLiteral("다른 설치의 파일이거나 손상된 파일입니다. 바꾸면 그 데이터를 열 암호가 남지 않으므로 바꾸지 않습니다.\n"
+                                    "이 파일이 필요 없으면 DBS 폴더 밖으로 옮긴 뒤 다시 실행하세요."));
         refuse(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(e.number, dbDir_));
     }
     if (!lock_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e)) {
