@@ -454,7 +454,7 @@ void TestAdmin::manPageMenuKeys()
 void TestAdmin::restoreKeepsReplacedDatabase()
 {
     TestEnv env;
-    const QString home = env.home() + QStringLiteral("/inst");
+    const QString home = env.home() + QStringLiteral("/inst 1");  // printed quoted
     QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
     QCOMPARE(admin(home, {QStringLiteral("add-user"), QStringLiteral("08"), QStringLiteral("park"), QStringLiteral("박현재")}).code, 0);
     const Backup b = makeBackup(env.home() + QStringLiteral("/usb"), env.home() + QStringLiteral("/old"));
@@ -479,8 +479,8 @@ void TestAdmin::restoreKeepsReplacedDatabase()
     const QString keptFile = backupDir + QLatin1Char('/') + kept[0];
     QCOMPARE(r.out, QStringLiteral("데이터베이스를 백업에서 되살렸습니다: ") + db + QStringLiteral("\n백업: ") + b.file
                         + QStringLiteral("\n바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ") + keptFile
-                        + QStringLiteral("\n그 데이터로 되돌리려면: tovan_insa_admin --home ") + home
-                        + QStringLiteral(" restore ") + keptFile + QLatin1Char('\n'));
+                        + QStringLiteral("\n그 데이터로 되돌리려면: tovan_insa_admin --home '") + home
+                        + QStringLiteral("' restore '") + keptFile + QStringLiteral("'\n"));
     QCOMPARE(digest(ini), iniBefore);
     QCOMPARE(usersOf(db, inst.dbPassword), QStringLiteral("00,07"));
     QCOMPARE(digest(b.file), copy);  // the backup itself only read

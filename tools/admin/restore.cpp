@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -114,6 +115,14 @@ QString busyText(const QString& db)
 }
 
 bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// A path as a shell takes it: quoted where it holds more than plain path letters.
+QString shellWord(QString path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch()) return path;
+    return QLatin1Char('\'') + path.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
 
 // The mode a new file gets here (0666 less the umask), for a database made anew.
 mode_t newFileMode()
@@ -488,7 +497,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     if (!kept.isEmpty())
         out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n'
             << "그 데이터로 되돌리려면: "
-            << ProgramFolder::adminCommand(QStringLiteral("restore ") + kept, folder_) << '\n';
+            << ProgramFolder::adminCommand(QStringLiteral("restore ") + shellWord(kept), folder_) << '\n';
     out.flush();
     for (const QString& w : warnings_) err << w << '\n';
     err.flush();
