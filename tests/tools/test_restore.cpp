@@ -112,6 +112,7 @@ private slots:
     void programSaveWaitsForTheSwap_data();
     void programSaveWaitsForTheSwap();
     void hotJournalRolledBack();
+    void noDatabaseYet();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -430,6 +431,25 @@ void TestRestore::hotJournalRolledBack()
                         {}, &rs, &e));
     QCOMPARE(rs.field(0).toString(), QStringLiteral("박현재"));
     QCOMPARE(rs.field(1).toInt(), 0);
+}
+
+// An installation whose database is gone gets the backup under its key, as a
+// new file; nothing is kept.
+void TestRestore::noDatabaseYet()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QVERIFY(QFile::remove(db));
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(o.out, QStringLiteral("데이터베이스를 백업에서 되살렸습니다: ") + db + QStringLiteral("\n백업: ") + backup_.file + QLatin1Char('\n'));
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    QCOMPARE(FileMode(db), UmaskedFileMode());
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("/Backup")));
 }
 
 QTEST_GUILESS_MAIN(TestRestore)
