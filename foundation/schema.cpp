@@ -244,14 +244,26 @@ bool stepExec(const QString& sql, const SqlParams& params)
     return ExecuteSQLEx(sql, params, /*bNoMsg=*/false).ok;
 }
 
-int ReadDBVersion()
+namespace {
+// The stored version as a whole number in the range of the check's integer.
+int versionOf(const QString& stored)
 {
-    const QVariant v = GetDBValue(QStringLiteral("SELECT ver FROM dbversion WHERE dbid='cust'"));
-    double n = leadingNumber(v.toString());
-    n = std::round(n);
+    double n = std::round(leadingNumber(stored));
     if (n > 32767) n = 32767;
     if (n < -32768) n = -32768;
     return int(n);
+}
+}  // namespace
+
+int ReadDBVersion()
+{
+    return versionOf(GetDBValue(QStringLiteral("SELECT ver FROM dbversion WHERE dbid='cust'")).toString());
+}
+
+int ReadDBVersion(SqliteDb& db)
+{
+    const Recordset rs = db.queryOrThrow(QStringLiteral("SELECT ver FROM dbversion WHERE dbid='cust'"));
+    return rs.eof() ? 0 : versionOf(rs.field(0).toString());
 }
 
 bool ChkDBpatch()

@@ -50,6 +50,8 @@ bool DBpatch_MDB(int nVersion);
 // The stored version as the check reads it: the leading number of the
 // 'cust' row's value, 0 when there is none. Throws DbError.
 int ReadDBVersion();
+// The same read on another connection (a backup being checked), without a box.
+int ReadDBVersion(SqliteDb& db);
 
 // One column the schema adds to a table of the accounting product.
 struct SchemaColumn {

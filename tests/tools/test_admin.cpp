@@ -1,3 +1,4 @@
+#include "admintool.h"
 #include "fakeseams.h"
 #include "filemode.h"
 #include "installsettings.h"
@@ -5,10 +6,8 @@
 #include "menutable.h"
 #include "password.h"
 #include "schema.h"
+#include "smalldisk.h"
 
-#include <QCryptographicHash>
-#include <QFile>
-#include <QProcess>
 #include <QtTest>
 #include <memory>
 
@@ -36,9 +35,11 @@ private slots:
     void emptyPasswordFromPipeRefused_data();
     void emptyPasswordFromPipeRefused();
     void manPageMenuKeys();
-    void restoreReplacesDatabaseAndKey();
+    void restoreKeepsReplacedDatabase();
     void restoreRefused_data();
     void restoreRefused();
+    void homeWithoutFolder_data();
+    void homeWithoutFolder();
     void passwordAtTerminal_data();
     void passwordAtTerminal();
     void cleanupTestCase() { shared_.reset(); }
@@ -48,24 +49,6 @@ private:
 };
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run admin(const QString& home, const QStringList& args, const QByteArray& input = {})
-{
-    QProcess p;
-    p.start(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), home} + args);
-    if (!p.waitForStarted()) return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // The tool run on a pseudo-terminal of its own, as a person at a terminal
 // runs it: the terminal is its standard input, output and error, and its
@@ -163,13 +146,6 @@ private:
     termios before_{};
     qsizetype seen_ = 0;
 };
-
-QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 }  // namespace
 
@@ -342,6 +318,8 @@ void TestAdmin::failures_data()
                                            << QStringLiteral("메뉴에 없는 메뉴 키입니다: fr51027\n근태조회(기사별) 화면(FR51027)의 메뉴 키는 FR51025입니다.");
     QTest::newRow("window of 근태조회(차량별)") << QStringList{QStringLiteral("revoke"), QStringLiteral("admin"), QStringLiteral("FR51032")}
                                            << QStringLiteral("메뉴에 없는 메뉴 키입니다: FR51032\n근태조회(차량별) 화면(FR51032)의 메뉴 키는 FR51030입니다.");
+    QTest::newRow("empty menu key") << QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QString()}
+                                    << QStringLiteral("메뉴 키가 비어 있습니다. 메뉴 키를 적어 다시 실행하세요.");
     QTest::newRow("wrong db password") << QStringList{QStringLiteral("users")}
                                        << QStringLiteral("DB 연결 실패\n26 : 데이터베이스 파일을 이 설치의 암호로 열 수 없습니다.");
     QTest::newRow("unusable folder") << QStringList{QStringLiteral("init")} << QStringLiteral("프로그램 폴더를 쓸 수 없습니다");
@@ -470,91 +448,133 @@ void TestAdmin::manPageMenuKeys()
     QVERIFY(listed.contains(QStringLiteral("mnuBackup|보조관리 \\(-> 자료백업")));
 }
 
-namespace {
-// A second installation whose database is backed up: the copy and its key file.
-struct Backup {
-    QString file;
-    QString key;
-};
-
-Backup makeBackup(const QString& folder, const QString& sourceHome)
-{
-    Backup b;
-    if (admin(sourceHome, {QStringLiteral("init")}).code != 0) return b;
-    admin(sourceHome, {QStringLiteral("add-user"), QStringLiteral("07"), QStringLiteral("lee"), QStringLiteral("이백업")});
-    InstallSettings inst;
-    InstallSettings::load(sourceHome, &inst);
-    QDir().mkpath(folder);
-    b.file = folder + QStringLiteral("/dbMain_20261214_093000.mdb");
-    b.key = inst.dbPassword;
-    if (!QFile::copy(sourceHome + QStringLiteral("/DBS/dbMain.mdb"), b.file)) return {};
-    if (!InstallSettings::saveKeyFile(b.file + QStringLiteral(".key"), b.key)) return {};
-    return b;
-}
-}  // namespace
-
-// The backup takes the database's place and the installation its key; the
-// database keeps its file mode, install.ini stays private.
-void TestAdmin::restoreReplacesDatabaseAndKey()
+// The backup takes the database's place under the installation's own key:
+// install.ini stays as it was, the database keeps its file mode, and the
+// database it replaced is kept with its key in Backup/, from where the same
+// command brings it back.
+void TestAdmin::restoreKeepsReplacedDatabase()
 {
     TestEnv env;
-    const QString home = env.home() + QStringLiteral("/inst");
+    const QString home = env.home() + QStringLiteral("/inst 1");  // printed quoted
     QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(home, {QStringLiteral("add-user"), QStringLiteral("08"), QStringLiteral("park"), QStringLiteral("박현재")}).code, 0);
     const Backup b = makeBackup(env.home() + QStringLiteral("/usb"), env.home() + QStringLiteral("/old"));
     QVERIFY(!b.file.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
     QVERIFY(SetFileMode(db, 0640));
+    const QString ini = InstallSettings::filePath(home);
+    const QByteArray iniBefore = digest(ini);
+    const QByteArray dbBefore = digest(db);
     const QByteArray copy = digest(b.file);
+    InstallSettings inst;
+    QVERIFY(InstallSettings::load(home, &inst));
+    QVERIFY(inst.dbPassword != b.key);
 
     const Run r = admin(home, {QStringLiteral("restore"), b.file});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(r.out, QStringLiteral("데이터베이스를 백업에서 되살렸습니다: ") + db + QStringLiteral("\n백업: ") + b.file + QStringLiteral("\n"));
-    QCOMPARE(digest(db), copy);
+    QCOMPARE(r.err, QString());
+    const QString backupDir = home + QStringLiteral("/Backup");
+    const QStringList kept = QDir(backupDir).entryList({QStringLiteral("dbMain_*.mdb")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^dbMain_\\d{8}_\\d{6}\\.mdb$")).match(kept[0]).hasMatch());
+    const QString keptFile = backupDir + QLatin1Char('/') + kept[0];
+    QCOMPARE(r.out, QStringLiteral("데이터베이스를 백업에서 되살렸습니다: ") + db + QStringLiteral("\n백업: ") + b.file
+                        + QStringLiteral("\n바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ") + keptFile
+                        + QStringLiteral("\n그 데이터로 되돌리려면: tovan_insa_admin --home '") + home
+                        + QStringLiteral("' restore '") + keptFile + QStringLiteral("'\n"));
+    QCOMPARE(digest(ini), iniBefore);
+    QCOMPARE(usersOf(db, inst.dbPassword), QStringLiteral("00,07"));
     QCOMPARE(digest(b.file), copy);  // the backup itself only read
     QCOMPARE(FileMode(db), 0640);
-    QCOMPARE(FileMode(InstallSettings::filePath(home)), 0600);
-    InstallSettings inst;
-    QVERIFY(InstallSettings::load(home, &inst));
-    QCOMPARE(inst.dbPassword, b.key);
     QCOMPARE(QDir(home + QStringLiteral("/DBS")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbMain.mdb")});
     QCOMPARE(admin(home, {QStringLiteral("users")}).out, QStringLiteral("00\tADMIN\t관리자\t0\n07\tLEE\t이백업\t0\n"));
+
+    // The replaced file itself, its key beside it, private as the program's backups.
+    QCOMPARE(digest(keptFile), dbBefore);
+    QString keptKey;
+    QVERIFY(InstallSettings::loadKeyFile(keptFile + QStringLiteral(".key"), &keptKey));
+    QCOMPARE(keptKey, inst.dbPassword);
+    QCOMPARE(FileMode(backupDir), 0700);
+    QCOMPARE(FileMode(keptFile), 0600);
+    QCOMPARE(FileMode(keptFile + QStringLiteral(".key")), 0600);
+
+    // And back: the old database whole, byte for byte.
+    const Run back = admin(home, {QStringLiteral("restore"), keptFile});
+    QVERIFY2(back.code == 0, qPrintable(back.err));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(digest(ini), iniBefore);
+    QCOMPARE(admin(home, {QStringLiteral("users")}).out, QStringLiteral("00\tADMIN\t관리자\t0\n08\tPARK\t박현재\t0\n"));
+    QCOMPARE(QDir(backupDir).entryList({QStringLiteral("dbMain_*.mdb")}, QDir::Files).size(), 2);
 }
 
 void TestAdmin::restoreRefused_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    const QString unchanged = QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.");
-    QTest::newRow("no backup") << QStringLiteral("no backup") << QStringLiteral("백업 파일이 없습니다: @");
-    QTest::newRow("no key file") << QStringLiteral("no key file") << QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: @.key");
+    const QString again = QStringLiteral("\n그 폴더를 옮기거나 지운 뒤 다시 실행하세요.");
+    QTest::newRow("no backup") << QStringLiteral("no backup")
+                               << QStringLiteral("백업 파일이 없습니다: @\n파일의 이름과 폴더를 확인한 뒤 다시 실행하세요.");
+    const QString keyText = QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: @.key\n암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 "
+                                           "있어야 하고, DBPassword= 줄에 암호가 있어야 합니다.");
+    QTest::newRow("no key file") << QStringLiteral("no key file") << keyText;
+    QTest::newRow("key file without a key") << QStringLiteral("empty key") << keyText;
     QTest::newRow("key of another backup") << QStringLiteral("other key")
                                            << QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: @\n"
-                                                             "암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다.")
-                                                  + unchanged;
-    QTest::newRow("damaged backup") << QStringLiteral("damaged") << QStringLiteral("백업 파일이 손상되었습니다: @") + unchanged;
-    QTest::newRow("not this program's") << QStringLiteral("foreign") << QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: @") + unchanged;
-    QTest::newRow("database being written") << QStringLiteral("journal")
-                                            << QStringLiteral("데이터베이스를 쓰는 중입니다: %/DBS/dbMain.mdb-journal\n"
-                                                              "모든 PC에서 프로그램을 닫은 뒤 다시 실행하세요.")
-                                                   + unchanged;
+                                                             "암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다.");
+    QTest::newRow("damaged backup") << QStringLiteral("damaged") << QStringLiteral("백업 파일이 손상되었습니다: @");
+    QTest::newRow("cut-off backup") << QStringLiteral("truncated") << QStringLiteral("백업 파일이 손상되었습니다: @");
+    QTest::newRow("not this program's") << QStringLiteral("foreign") << QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: @");
+    QTest::newRow("made by a newer program")
+        << QStringLiteral("newer")
+        << QStringLiteral("새 버전의 프로그램이 만든 백업입니다: @\n백업의 데이터베이스 구조 버전은 %1, 이 프로그램은 %2입니다.\n"
+                          "프로그램을 새 버전으로 바꾼 뒤 다시 실행하세요.")
+               .arg(kDBSchemaVersion + 1)
+               .arg(kDBSchemaVersion);
+    QTest::newRow("no installation") << QStringLiteral("no installation")
+                                     << QStringLiteral("이 폴더에는 설치가 없습니다 (install.ini가 없습니다): %\n"
+                                                       "폴더 이름을 확인하세요. 새 설치는 먼저 다음 명령으로 만듭니다: "
+                                                       "tovan_insa_admin --home % init");
+    QTest::newRow("database of another key")
+        << QStringLiteral("database of another key")
+        << QStringLiteral("지금의 데이터베이스가 install.ini의 암호로 열리지 않습니다: %/DBS/dbMain.mdb\n"
+                          "다른 설치의 파일이거나 손상된 파일입니다. 바꾸면 그 데이터를 열 암호가 남지 않으므로 바꾸지 않습니다.\n"
+                          "이 파일이 필요 없으면 DBS 폴더 밖으로 옮긴 뒤 다시 실행하세요.");
+    QTest::newRow("folder at the temporary name")
+        << QStringLiteral("temporary is a folder") << QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: %/DBS/.dbMain.mdb.restore") + again;
+    QTest::newRow("folder at the database's name")
+        << QStringLiteral("database is a folder") << QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: %/DBS/dbMain.mdb") + again;
+    QTest::newRow("database folder read-only")
+        << QStringLiteral("read-only")
+        << QStringLiteral("백업을 옮겨 쓸 수 없습니다: %/DBS/.dbMain.mdb.restore\n폴더에 쓸 권한이 없습니다.\n%/DBS\n"
+                          "폴더의 쓰기 권한을 확인한 뒤 다시 실행하세요.");
+    QTest::newRow("disk full") << QStringLiteral("full")
+                               << QStringLiteral("백업을 옮겨 쓸 수 없습니다: %/DBS/.dbMain.mdb.restore\n디스크 공간이 부족합니다.\n"
+                                                 "디스크의 빈 공간을 확보한 뒤 다시 실행하세요.");
 }
 
 // A backup that cannot be brought back whole leaves the installation as it
-// was: its database, its key and nothing beside them.
+// was: its database, its key and nothing beside them; the message says why
+// in Korean, what to do, and that nothing changed.
 void TestAdmin::restoreRefused()
 {
     QFETCH(QString, fault);
     QFETCH(QString, message);
     TestEnv env;
-    const QString home = env.home() + QStringLiteral("/inst");
+    QString home = env.home() + QStringLiteral("/inst");
     QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
     Backup b = makeBackup(env.home() + QStringLiteral("/usb"), env.home() + QStringLiteral("/old"));
     QVERIFY(!b.file.isEmpty());
     const QString keyFile = b.file + QStringLiteral(".key");
+    const QString dbs = home + QStringLiteral("/DBS");
+    std::unique_ptr<SmallDisk> disk;
     if (fault == QLatin1String("no backup")) {
         QVERIFY(QFile::remove(b.file));
     } else if (fault == QLatin1String("no key file")) {
         QVERIFY(QFile::remove(keyFile));
+    } else if (fault == QLatin1String("empty key")) {
+        QFile k(keyFile);
+        QVERIFY(k.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        k.write("[Install]\r\nDBPassword=\r\n");
     } else if (fault == QLatin1String("other key")) {
         QVERIFY(InstallSettings::saveKeyFile(keyFile, QStringLiteral("key-of-another-backup")));
     } else if (fault == QLatin1String("damaged")) {
@@ -562,15 +582,38 @@ void TestAdmin::restoreRefused()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.seek(f.size() - 2000));
         f.write(QByteArray(100, '\x5a'));
+    } else if (fault == QLatin1String("truncated")) {
+        QFile f(b.file);
+        QVERIFY(f.resize(f.size() / 2));
     } else if (fault == QLatin1String("foreign")) {
         QVERIFY(QFile::remove(b.file));
         SqliteDb other;
         DbError e;
         QVERIFY(other.open(b.file, b.key, false, true, &e));
         QVERIFY(other.execScript(QStringLiteral("CREATE TABLE notes(t TEXT)"), &e));
-    } else if (fault == QLatin1String("journal")) {
-        QFile j(home + QStringLiteral("/DBS/dbMain.mdb-journal"));
-        QVERIFY(j.open(QIODevice::WriteOnly));
+    } else if (fault == QLatin1String("newer")) {
+        SqliteDb newer;
+        DbError e;
+        QVERIFY(newer.open(b.file, b.key, false, false, &e));
+        QVERIFY(newer.exec(QStringLiteral("UPDATE dbversion SET ver = ? WHERE dbid = 'cust'"), {QString::number(kDBSchemaVersion + 1)},
+                           nullptr, &e));
+    } else if (fault == QLatin1String("no installation")) {
+        home = env.home() + QStringLiteral("/typo");  // never made with init
+    } else if (fault == QLatin1String("database of another key")) {
+        QVERIFY(QFile::remove(dbs + QStringLiteral("/dbMain.mdb")));
+        QVERIFY(QFile::copy(b.file, dbs + QStringLiteral("/dbMain.mdb")));
+    } else if (fault == QLatin1String("temporary is a folder")) {
+        QVERIFY(QDir().mkpath(dbs + QStringLiteral("/.dbMain.mdb.restore/inside")));
+    } else if (fault == QLatin1String("database is a folder")) {
+        QVERIFY(QFile::remove(dbs + QStringLiteral("/dbMain.mdb")));
+        QVERIFY(QDir().mkpath(dbs + QStringLiteral("/dbMain.mdb/inside")));
+    } else if (fault == QLatin1String("read-only")) {
+        disk = std::make_unique<SmallDisk>(dbs, QStringLiteral("64k"), true);
+        if (!disk->mounted()) QVERIFY(SetFileMode(dbs, 0500));
+    } else if (fault == QLatin1String("full")) {
+        QVERIFY(QFileInfo(b.file).size() > 64 * 1024);
+        disk = std::make_unique<SmallDisk>(dbs, QStringLiteral("64k"));
+        if (!disk->mounted()) QSKIP("mounting a small tmpfs needs root");
     }
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
     const QByteArray dbBefore = digest(db);
@@ -578,14 +621,37 @@ void TestAdmin::restoreRefused()
     const QStringList filesBefore = QDir(home + QStringLiteral("/DBS")).entryList(QDir::Files | QDir::Hidden);
 
     const Run r = admin(home, {QStringLiteral("restore"), b.file});
+    if (fault == QLatin1String("read-only") && !disk->mounted()) SetFileMode(dbs, 0700);
     QCOMPARE(r.code, 1);
-    QCOMPARE(r.err, message.replace(QLatin1Char('@'), b.file).replace(QLatin1Char('%'), home) + QLatin1Char('\n')
-                        + (fault == QLatin1String("no key file")
-                               ? QStringLiteral("암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 합니다.\n")
-                               : QString()));
+    QCOMPARE(r.err, message.replace(QLatin1Char('@'), b.file).replace(QLatin1Char('%'), home)
+                        + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(latinWords(r.err, {b.file, home}).join(QLatin1Char(' ')), QString());
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(digest(InstallSettings::filePath(home)), iniBefore);
     QCOMPARE(QDir(home + QStringLiteral("/DBS")).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    QCOMPARE(QDir(home + QStringLiteral("/Backup")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (fault == QLatin1String("no installation")) QVERIFY(!QFileInfo::exists(home));  // nothing made there
+}
+
+// --home with no folder after it is told as such, not as an unknown command.
+void TestAdmin::homeWithoutFolder_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("--home last") << QStringList{QStringLiteral("--home")};
+    QTest::newRow("command, then --home") << QStringList{QStringLiteral("users"), QStringLiteral("--home")};
+    QTest::newRow("--home=") << QStringList{QStringLiteral("--home="), QStringLiteral("users")};
+}
+
+void TestAdmin::homeWithoutFolder()
+{
+    QFETCH(QStringList, args);
+    QProcess p;
+    p.start(QStringLiteral(TOVAN_ADMIN_EXE), args);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             QStringLiteral("--home 뒤에 프로그램 폴더가 없습니다.\n"
+                            "사용법: tovan_insa_admin --home DIR COMMAND (예: tovan_insa_admin --home /srv/tovan_insa init)\n"));
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

@@ -1,24 +1,17 @@
 #include "admincommands.h"
 
-#include "filecopy.h"
 #include "installsettings.h"
 #include "msgbox.h"
 #include "mdbfunc.h"
 #include "menutable.h"
 #include "password.h"
 #include "programfolder.h"
+#include "restore.h"
 #include "schema.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <sqlcipher/sqlite3.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,8 +36,10 @@ const CommandDef kCommands[] = {
      "근태조회(기사별)는 FR51025, 근태조회(차량별)는 FR51030입니다. 키와 메뉴의 목록: man tovan_insa_admin"},
     {"revoke", "LOGINID MENUKEY", "사용자의 메뉴 권한을 거둡니다", "MENUKEY는 grant와 같습니다."},
     {"restore", "FILE", "백업 파일로 데이터베이스를 되살립니다 (FILE 옆의 암호 파일 FILE.key가 필요합니다)",
-     "모든 PC에서 프로그램을 닫고 실행하세요. 백업이 그 암호로 열리고 온전한지 확인한 뒤에야\n"
-     "지금의 데이터베이스를 바꾸고, install.ini의 데이터베이스 암호를 백업의 암호로 바꿉니다."},
+     "모든 PC에서 프로그램을 닫고 init으로 만든 설치에서 실행하세요. 데이터베이스를 잠그고, 백업을 옆에 옮겨 써서\n"
+     "그 암호로 열리고 온전한지 확인한 뒤 install.ini의 암호로 바꾸어 한 번에 지금의 데이터베이스와 바꿉니다.\n"
+     "install.ini는 바뀌지 않습니다. 바뀌기 전의 데이터베이스는 프로그램 폴더의 Backup/에\n"
+     "dbMain_YYYYMMDD_HHMMSS.mdb와 그 암호 파일(.key)로 남기고, 같은 restore로 되돌릴 수 있습니다."},
 };
 
 const CommandDef* findCommand(const QString& name)
@@ -149,9 +144,19 @@ int cmdUsers(QTextStream& out)
     return 0;
 }
 
+// A word with its particle: the first form after a final consonant (이, 을), else the second (가, 를).
+QString withParticle(const QString& word, const QString& afterConsonant, const QString& afterVowel)
+{
+    const char16_t last = word.isEmpty() ? 0 : word.back().unicode();
+    const bool finalConsonant = last >= 0xAC00 && last <= 0xD7A3 && (last - 0xAC00) % 28 != 0;
+    return word + (finalConsonant ? afterConsonant : afterVowel);
+}
+
 void checkText(const QString& what, const QString& value)
 {
-    if (value.trimmed().isEmpty()) throw Failure{what + QStringLiteral("이(가) 비어 있습니다.")};
+    if (value.trimmed().isEmpty())
+        throw Failure{withParticle(what, QStringLiteral("이"), QStringLiteral("가")) + QStringLiteral(" 비어 있습니다. ")
+                      + withParticle(what, QStringLiteral("을"), QStringLiteral("를")) + QStringLiteral(" 적어 다시 실행하세요.")};
     if (value.contains(QChar(0))) throw Failure{what + QStringLiteral("에 쓸 수 없는 문자가 있습니다.")};
 }
 
@@ -246,6 +251,7 @@ int cmdGrant(const QString& loginId, const QString& menuKey)
 
 int cmdRevoke(const QString& loginId, const QString& menuKey)
 {
+    checkText(QStringLiteral("메뉴 키"), menuKey);
     Transaction tx(Conn());
     if (!tx.ok()) throw tx.error();
     const QString code = userCode(loginId);
@@ -255,142 +261,6 @@ int cmdRevoke(const QString& loginId, const QString& menuKey)
         {code, key});
     if (n == 0) throw Failure{QStringLiteral("부여되지 않은 권한입니다: ") + loginId + QLatin1Char(' ') + key};
     if (!tx.commit()) throw tx.error();
-    return 0;
-}
-
-// Copies the backup whole into a new file beside the database, synced to the
-// disk; the backup itself is only read.
-void copyWhole(const QString& from, const QString& to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Failure{QStringLiteral("백업 파일을 읽을 수 없습니다: ") + from + QStringLiteral(" (") + in.errorString()
-                      + QLatin1Char(')')};
-    const QString folder = QFileInfo(to).absolutePath();
-    QFile out(to);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, ProgramFolder::kPrivateFileMode))
-        throw Failure{FileWriteFailureReason(folder, WriteErrnoOf(out.errorString(), errno))};
-    auto writeFailed = [&]() {
-        const int saved = errno;
-        const QString why = FileWriteFailureReason(folder, WriteErrnoOf(out.errorString(), saved));
-        out.close();
-        QFile::remove(to);
-        throw Failure{why};
-    };
-    for (;;) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty()) break;
-        if (out.write(chunk) != chunk.size()) writeFailed();
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.close();
-        QFile::remove(to);
-        throw Failure{QStringLiteral("백업 파일을 읽을 수 없습니다: ") + from + QStringLiteral(" (") + in.errorString()
-                      + QLatin1Char(')')};
-    }
-    if (!out.flush() || ::fsync(out.handle()) != 0) writeFailed();
-    out.close();
-}
-
-// The mode a new file gets here (0666 less the umask), for a database made anew.
-QFileDevice::Permissions newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t m = 0666 & ~mask;
-    QFileDevice::Permissions p;
-    if (m & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (m & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (m & S_IRGRP) p |= QFileDevice::ReadGroup;
-    if (m & S_IWGRP) p |= QFileDevice::WriteGroup;
-    if (m & S_IROTH) p |= QFileDevice::ReadOther;
-    if (m & S_IWOTH) p |= QFileDevice::WriteOther;
-    return p;
-}
-
-// Brings a backup back: the copy is written beside the database under a
-// temporary name and checked with the key that goes with it; only then does
-// the installation take that key and the copy the database's name. Until
-// the rename the current database stays as it was.
-int cmdRestore(const QString& file, QTextStream& out)
-{
-    const QString backup = QFileInfo(file).absoluteFilePath();
-    if (!QFileInfo(backup).isFile()) throw Failure{QStringLiteral("백업 파일이 없습니다: ") + backup};
-    const QString keyFile = InstallSettings::keyFileOf(backup);
-    QString key;
-    if (!InstallSettings::loadKeyFile(keyFile, &key))
-        throw Failure{QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile
-                      + QStringLiteral("\n암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 합니다.")};
-
-    const QString folder = ProgramFolder::path();
-    if (!folderUsable(folder) || !folderUsable(folder + QStringLiteral("/DBS")))
-        throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder};
-    const QString db = dbFile();
-    const QString unchanged = QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.");
-    // A journal beside the database is a write under way (or cut off): it
-    // would be played into the copy.
-    for (const char* suffix : {"-journal", "-wal"})
-        if (QFileInfo::exists(db + QLatin1String(suffix)))
-            throw Failure{QStringLiteral("데이터베이스를 쓰는 중입니다: ") + db + QLatin1String(suffix)
-                          + QStringLiteral("\n모든 PC에서 프로그램을 닫은 뒤 다시 실행하세요.") + unchanged};
-    InstallSettings inst;
-    if (!InstallSettings::load(folder, &inst))
-        throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + InstallSettings::filePath(folder)};
-
-    const QString part = QFileInfo(db).absolutePath() + QStringLiteral("/.dbMain.mdb.restore");
-    QFile::remove(part);
-    QFile::remove(part + QStringLiteral("-journal"));
-    copyWhole(backup, part);
-    auto dropPart = [&part]() {
-        QFile::remove(part);
-        QFile::remove(part + QStringLiteral("-journal"));
-    };
-    {
-        SqliteDb copy;
-        DbError e;
-        if (!copy.open(part, key, /*readOnly=*/true, /*create=*/false, &e)) {
-            dropPart();
-            if ((e.number & 0xff) == SQLITE_NOTADB)
-                throw Failure{QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: ") + backup
-                              + QStringLiteral("\n암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다.") + unchanged};
-            throw Failure{QStringLiteral("백업 파일을 열 수 없습니다: ") + backup + QStringLiteral("\n") + DbFaultReason(e)
-                          + unchanged};
-        }
-        Recordset rs;
-        const bool sound = copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) && !rs.eof()
-                           && rs.field(0).toString() == QLatin1String("ok");
-        const bool ours = sound
-                          && copy.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'local_user'"),
-                                        {}, &rs, &e)
-                          && !rs.eof();
-        copy.close();
-        if (!sound) {
-            dropPart();
-            throw Failure{QStringLiteral("백업 파일이 손상되었습니다: ") + backup + unchanged};
-        }
-        if (!ours) {
-            dropPart();
-            throw Failure{QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: ") + backup + unchanged};
-        }
-    }
-    QFile::setPermissions(part, QFileInfo::exists(db) ? QFile::permissions(db) : newFileMode());
-
-    // The key first: a failure there leaves everything as it was.
-    const QString oldKey = inst.dbPassword;
-    inst.dbPassword = key;
-    if (!inst.save(folder)) {
-        dropPart();
-        throw Failure{QStringLiteral("설치 설정을 저장할 수 없습니다: ") + InstallSettings::filePath(folder) + unchanged};
-    }
-    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(db).constData()) != 0) {
-        const int saved = errno;
-        inst.dbPassword = oldKey;
-        inst.save(folder);
-        dropPart();
-        throw Failure{FileWriteFailureReason(QFileInfo(db).absolutePath(), saved) + unchanged};
-    }
-    out << "데이터베이스를 백업에서 되살렸습니다: " << db << Qt::endl << "백업: " << backup << Qt::endl;
     return 0;
 }
 
@@ -428,7 +298,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
         if (cmd == QLatin1String("init")) {
             rc = cmdInit(out);
         } else if (cmd == QLatin1String("restore")) {
-            rc = cmdRestore(args[1], out);
+            rc = RestoreBackup(args[1], out, err);
         } else {
             connect();
             if (cmd == QLatin1String("users")) rc = cmdUsers(out);
@@ -438,7 +308,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             else if (cmd == QLatin1String("revoke")) rc = cmdRevoke(args[1], args[2]);
         }
     } catch (const Failure& f) {
-        if (!f.message.isEmpty()) err << f.message << Qt::endl;
+        if (!f.message.isEmpty()) err << QString(f.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
         rc = 1;
     } catch (const DbError& e) {
         err << "DB 오류 " << e.number << ": " << e.description << Qt::endl;

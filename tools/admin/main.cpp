@@ -38,6 +38,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream in(stdin), out(stdout), err(stderr);
     QStringList args = app.arguments().mid(1);
+    // --home with nothing after it would take the command for the folder, or be taken for a command.
+    const qsizetype homeAt = args.indexOf(QStringLiteral("--home"));
+    if ((homeAt >= 0 && homeAt + 1 >= args.size()) || args.contains(QStringLiteral("--home="))) {
+        err << "--home 뒤에 프로그램 폴더가 없습니다.\n"
+               "사용법: tovan_insa_admin --home DIR COMMAND (예: tovan_insa_admin --home /srv/tovan_insa init)"
+            << Qt::endl;
+        return 1;
+    }
     ProgramFolder::setPath(ProgramFolder::resolve(args));
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--home") && i + 1 < args.size()) {

@@ -1,0 +1,456 @@
+#include "admintool.h"
+#include "fakeseams.h"
+#include "filemode.h"
+#include "installsettings.h"
+#include "programfolder.h"
+#include "restore.h"
+#include "sqlitedb.h"
+
+#include <QtTest>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCutExit = 77;
+
+// The restore's file calls, counted: the one numbered failAt (or the first
+// named failName) fails with failErrno, or with cut the process ends right
+// there, as a power cut or a kill would end it.
+class ScriptedFiles : public RestoreFiles {
+public:
+    int failAt = 0;
+    QString failName;
+    int failErrno = EIO;
+    bool cut = false;
+    QStringList calls;
+    std::function<void(const QString& call)> before;
+
+    int open(const QByteArray& path, int flags, mode_t mode) override
+    {
+        return hit("open") ? -1 : RestoreFiles::open(path, flags, mode);
+    }
+    ssize_t read(int fd, void* buf, size_t n) override { return hit("read") ? -1 : RestoreFiles::read(fd, buf, n); }
+    ssize_t write(int fd, const void* buf, size_t n) override { return hit("write") ? -1 : RestoreFiles::write(fd, buf, n); }
+    int fsync(int fd) override { return hit("fsync") ? -1 : RestoreFiles::fsync(fd); }
+    int close(int fd) override
+    {
+        if (hit("close")) {
+            RestoreFiles::close(fd);
+            errno = failErrno;
+            return -1;
+        }
+        return RestoreFiles::close(fd);
+    }
+    int link(const QByteArray& from, const QByteArray& to) override { return hit("link") ? -1 : RestoreFiles::link(from, to); }
+    int rename(const QByteArray& from, const QByteArray& to) override
+    {
+        return hit("rename") ? -1 : RestoreFiles::rename(from, to);
+    }
+    int unlink(const QByteArray& path) override { return hit("unlink") ? -1 : RestoreFiles::unlink(path); }
+    int chmod(const QByteArray& path, mode_t mode) override { return hit("chmod") ? -1 : RestoreFiles::chmod(path, mode); }
+    bool makePrivateFolder(const QString& dir) override { return !hit("makePrivateFolder") && RestoreFiles::makePrivateFolder(dir); }
+    bool saveKeyFile(const QString& keyFile, const QString& key) override
+    {
+        return !hit("saveKeyFile") && RestoreFiles::saveKeyFile(keyFile, key);
+    }
+    int rekey(sqlite3* db, const QByteArray& key) override
+    {
+        if (hit("rekey")) return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+        return RestoreFiles::rekey(db, key);
+    }
+
+private:
+    bool hit(const char* call)
+    {
+        calls << QString::fromLatin1(call);
+        if (before) before(calls.last());
+        const bool chosen = calls.size() == failAt || (failAt == 0 && failName == calls.last());
+        if (!chosen) return false;
+        if (failAt == 0) failName.clear();
+        if (cut) ::_exit(kCutExit);
+        errno = failErrno;
+        return true;
+    }
+};
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Outcome restore(const QString& home, const QString& file, RestoreFiles& files)
+{
+    ProgramFolder::setPath(home);
+    Outcome o;
+    QTextStream out(&o.out), err(&o.err);
+    o.code = RestoreBackup(file, out, err, files);
+    out.flush();
+    err.flush();
+    return o;
+}
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+
+}  // namespace
+
+class TestRestore : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void finalRenameFailing();
+    void keyFileWithoutKey();
+    void everyCallFailing();
+    void everyCallCut();
+    void busyWhileProgramWrites();
+    void programSaveWaitsForTheSwap_data();
+    void programSaveWaitsForTheSwap();
+    void hotJournalRolledBack();
+    void noDatabaseYet();
+    void cleanupTestCase() { template_.reset(); }
+
+private:
+    // A fresh installation with users 00 and 08 (PARK), copied from the one made once.
+    QString freshInstallation(const QString& base);
+
+    std::unique_ptr<QTemporaryDir> template_;
+    QString templateHome_;
+    QString key_;      // the installation's key
+    Backup backup_;    // another installation's backup: users 00 and 07 (LEE)
+};
+
+void TestRestore::initTestCase()
+{
+    template_ = std::make_unique<QTemporaryDir>();
+    templateHome_ = template_->path() + QStringLiteral("/inst");
+    QCOMPARE(admin(templateHome_, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(templateHome_, {QStringLiteral("add-user"), QStringLiteral("08"), QStringLiteral("park"), QStringLiteral("박현재")}).code,
+             0);
+    InstallSettings inst;
+    QVERIFY(InstallSettings::load(templateHome_, &inst));
+    key_ = inst.dbPassword;
+    backup_ = makeBackup(template_->path() + QStringLiteral("/usb"), template_->path() + QStringLiteral("/old"));
+    QVERIFY(!backup_.file.isEmpty());
+    QVERIFY(backup_.key != key_);
+}
+
+QString TestRestore::freshInstallation(const QString& base)
+{
+    const QString home = base + QStringLiteral("/inst");
+    QDir().mkpath(home + QStringLiteral("/DBS"));
+    for (const char* f : {"install.ini", "DBS/dbMain.mdb"})
+        if (!QFile::copy(templateHome_ + QLatin1Char('/') + QLatin1String(f), home + QLatin1Char('/') + QLatin1String(f))) return {};
+    return home;
+}
+
+// The last step failing leaves the installation as it was: install.ini,
+// the database, nothing beside it and nothing kept.
+void TestRestore::finalRenameFailing()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QString ini = InstallSettings::filePath(home);
+    const QByteArray dbBefore = digest(db), iniBefore = digest(ini);
+    ScriptedFiles files;
+    files.failName = QStringLiteral("rename");
+    const Outcome o = restore(home, backup_.file, files);
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.err, QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db + QStringLiteral("\n파일을 쓸 수 없습니다.\n") + home
+                        + QStringLiteral("/DBS\n디스크를 확인한 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(o.out, QString());
+    QCOMPARE(digest(ini), iniBefore);
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
+}
+
+// A key file whose DBPassword is empty is refused before any file is touched.
+void TestRestore::keyFileWithoutKey()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString usb = env.home() + QStringLiteral("/usb");
+    QVERIFY(QDir().mkpath(usb));
+    const QString copy = usb + QStringLiteral("/dbMain_20261214_093000.mdb");
+    QVERIFY(QFile::copy(backup_.file, copy));
+    QFile k(copy + QStringLiteral(".key"));
+    QVERIFY(k.open(QIODevice::WriteOnly));
+    k.write("[Install]\r\nDBPassword=\r\n");
+    k.close();
+    ScriptedFiles files;
+    const Outcome o = restore(home, copy, files);
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.startsWith(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + copy + QStringLiteral(".key\n")), qPrintable(o.err));
+    QCOMPARE(files.calls, QStringList());
+}
+
+// Each file call of the restore failing in turn: the restore either says
+// nothing changed and nothing did, or it ended and the backup is in place.
+void TestRestore::everyCallFailing()
+{
+    ScriptedFiles dry;
+    {
+        TestEnv env;
+        const QString home = freshInstallation(env.home());
+        QVERIFY(!home.isEmpty());
+        QCOMPARE(restore(home, backup_.file, dry).code, 0);
+    }
+    QVERIFY(dry.calls.contains(QStringLiteral("rename")));
+    for (int n = 1; n <= dry.calls.size(); ++n) {
+        const QByteArray at = QByteArray::number(n) + ' ' + dry.calls[n - 1].toLatin1();
+        TestEnv env;
+        const QString home = freshInstallation(env.home());
+        const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+        const QString ini = InstallSettings::filePath(home);
+        const QByteArray dbBefore = digest(db), iniBefore = digest(ini);
+        ScriptedFiles files;
+        files.failAt = n;
+        files.failErrno = n % 2 ? EIO : ENOSPC;
+        const Outcome o = restore(home, backup_.file, files);
+        QVERIFY2(latinWords(o.err, {home, backup_.file}).isEmpty(), at + ": " + o.err.toUtf8());
+        QVERIFY2(digest(ini) == iniBefore, at);
+        const QStringList kept = QDir(home + QStringLiteral("/Backup")).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+        if (o.code == 0) {
+            QVERIFY2(usersOf(db, key_) == QLatin1String("00,07"), at);
+            QVERIFY2(kept.size() == 1, at);
+            QVERIFY2(usersOf(home + QStringLiteral("/Backup/") + kept[0], key_) == QLatin1String("00,08"), at);
+        } else {
+            QVERIFY2(o.code == 1 && o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), at + ": " + o.err.toUtf8());
+            QVERIFY2(digest(db) == dbBefore, at);
+            QVERIFY2(filesIn(home + QStringLiteral("/DBS")) == QStringList{QStringLiteral("dbMain.mdb")}, at);
+            QVERIFY2(filesIn(home + QStringLiteral("/Backup")).isEmpty(), at);
+        }
+    }
+}
+
+// The restore cut off before each of its file calls (the process ends there):
+// the database opens with install.ini's key and holds the old data or the
+// backup's, whole; what was kept opens with its key file; after the cut at
+// the last step the next restore goes through.
+void TestRestore::everyCallCut()
+{
+    ScriptedFiles dry;
+    {
+        TestEnv env;
+        const QString home = freshInstallation(env.home());
+        QVERIFY(!home.isEmpty());
+        QCOMPARE(restore(home, backup_.file, dry).code, 0);
+    }
+    for (int n = 1; n <= dry.calls.size(); ++n) {
+        const QByteArray at = QByteArray::number(n) + ' ' + dry.calls[n - 1].toLatin1();
+        TestEnv env;
+        const QString home = freshInstallation(env.home());
+        const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+        const QString ini = InstallSettings::filePath(home);
+        const QByteArray iniBefore = digest(ini);
+        const pid_t pid = fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ScriptedFiles files;
+            files.failAt = n;
+            files.cut = true;
+            ::_exit(restore(home, backup_.file, files).code);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(pid, &status, 0), pid);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == kCutExit, at);
+        QVERIFY2(digest(ini) == iniBefore, at);
+        const QString users = usersOf(db, key_);
+        QVERIFY2(users == QLatin1String("00,08") || users == QLatin1String("00,07"), at + ": " + users.toUtf8());
+        const QString backupDir = home + QStringLiteral("/Backup/");
+        for (const QString& k : QDir(backupDir).entryList({QStringLiteral("*.mdb.key")}, QDir::Files)) {
+            QString key;
+            QVERIFY2(InstallSettings::loadKeyFile(backupDir + k, &key), at);
+            QVERIFY2(usersOf(backupDir + k.chopped(4), key) == QLatin1String("00,08"), at);
+        }
+        // What a cut leaves at its last step (the copy, the kept file) does not stand in the way.
+        if (dry.calls[n - 1] != QLatin1String("rename")) continue;
+        RestoreFiles plain;
+        const Outcome again = restore(home, backup_.file, plain);
+        QVERIFY2(again.code == 0, at + ": " + again.err.toUtf8());
+        QVERIFY2(usersOf(db, key_) == QLatin1String("00,07"), at);
+        QVERIFY2(filesIn(home + QStringLiteral("/DBS")) == QStringList{QStringLiteral("dbMain.mdb")}, at);
+    }
+}
+
+// A program in the middle of a save holds the write lock: the restore waits a
+// moment, then refuses, naming the database, and changes nothing.
+void TestRestore::busyWhileProgramWrites()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    {
+        SqliteDb program;
+        DbError e;
+        QVERIFY(program.open(db, key_, false, false, &e));
+        QVERIFY(program.execScript(QStringLiteral("BEGIN IMMEDIATE; UPDATE local_user SET name = name || '1'"), &e));
+        const QStringList besideBefore = filesIn(home + QStringLiteral("/DBS"));
+        ScriptedFiles files;
+        const Outcome o = restore(home, backup_.file, files);
+        QCOMPARE(o.code, 1);
+        QCOMPARE(o.err, QStringLiteral("다른 PC나 프로그램이 데이터베이스를 쓰고 있습니다: ") + db
+                            + QStringLiteral("\n모든 PC에서 프로그램을 닫은 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"));
+        QCOMPARE(filesIn(home + QStringLiteral("/DBS")), besideBefore);
+        QVERIFY(program.execScript(QStringLiteral("ROLLBACK"), &e));
+    }
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
+}
+
+void TestRestore::programSaveWaitsForTheSwap_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("replaced file linked into Backup/") << QStringLiteral("link");
+    QTest::newRow("replaced file copied (Backup/ on another disk)") << QStringLiteral("copy");
+    QTest::newRow("backup that is the database's own file") << QStringLiteral("own");
+}
+
+// A program that saves while the restore runs waits (and gives up) until the
+// new database is in place: no save lands unseen in the file being replaced,
+// however the restore reads the files.
+void TestRestore::programSaveWaitsForTheSwap()
+{
+    QFETCH(QString, kind);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QString file = backup_.file;
+    QString restored = QStringLiteral("00,07");
+    if (kind == QLatin1String("own")) {
+        file = env.home() + QStringLiteral("/same.mdb");
+        QVERIFY(QFile::link(db, file));
+        QVERIFY(InstallSettings::saveKeyFile(file + QStringLiteral(".key"), key_));
+        restored = QStringLiteral("00,08");
+    }
+    SqliteDb program;
+    DbError e;
+    QVERIFY(program.open(db, key_, false, false, &e));
+    const QString saved = QStringLiteral("저장됨");
+    int tried = 0;
+    bool stored = false;
+    ScriptedFiles files;
+    if (kind == QLatin1String("copy")) {
+        files.failName = QStringLiteral("link");
+        files.failErrno = EXDEV;
+    }
+    // Right after the restore took the lock (this process), and at its last
+    // step (another process: the files the restore read were closed by then,
+    // and closing a file drops the process's locks on it).
+    int otherProcess = -1;
+    files.before = [&](const QString& call) {
+        if (files.calls.size() == 1) {
+            ++tried;
+            DbError fault;
+            stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
+            QCOMPARE(fault.number & 0xff, SQLITE_BUSY);
+        } else if (call == QLatin1String("rename")) {
+            ++tried;
+            otherProcess = admin(home, {QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("late"), QStringLiteral("늦음")}).code;
+        }
+    };
+    const Outcome o = restore(home, file, files);
+    program.close();
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(tried, 2);
+    QVERIFY(!stored);
+    QCOMPARE(otherProcess, 1);
+    QCOMPARE(usersOf(db, key_), restored);
+    // Named by the clock, which the waits moved on.
+    const QStringList keptNames = QDir(home + QStringLiteral("/Backup")).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+    QCOMPARE(keptNames.size(), 1);
+    const QString kept = home + QStringLiteral("/Backup/") + keptNames[0];
+    QCOMPARE(FileMode(kept), 0600);
+    QCOMPARE(usersOf(kept, key_), QStringLiteral("00,08"));
+    SqliteDb check;
+    QVERIFY(check.open(kept, key_, true, false, &e));
+    Recordset rs;
+    QVERIFY(check.query(QStringLiteral("SELECT name FROM local_user WHERE code = '08'"), {}, &rs, &e));
+    QCOMPARE(rs.field(0).toString(), QStringLiteral("박현재"));
+}
+
+// A journal left by a program cut off in a save is rolled back when the
+// restore opens the database: the kept copy holds the data as it was before
+// that save, whole, and no journal is left beside the database.
+void TestRestore::hotJournalRolledBack()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray before = digest(db);
+    // The program's files as a crash in the middle of a large save leaves
+    // them: the database with some new pages, the journal with the old ones.
+    const QString crashed = env.home() + QStringLiteral("/crashed");
+    QVERIFY(QDir().mkpath(crashed));
+    {
+        SqliteDb program;
+        DbError e;
+        QVERIFY(program.open(db, key_, false, false, &e));
+        QVERIFY(program.execScript(QStringLiteral("PRAGMA cache_size = 10; BEGIN IMMEDIATE;"
+                                                  " UPDATE local_user SET name = '반쯤' WHERE code = '08';"
+                                                  " CREATE TABLE filler(t BLOB);"
+                                                  " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                                                  " INSERT INTO filler SELECT randomblob(600) FROM n;"),
+                                   &e));
+        QVERIFY(QFileInfo(db + QStringLiteral("-journal")).size() > 0);
+        QVERIFY(digest(db) != before);  // pages spilled into the file
+        QVERIFY(QFile::copy(db, crashed + QStringLiteral("/dbMain.mdb")));
+        QVERIFY(QFile::copy(db + QStringLiteral("-journal"), crashed + QStringLiteral("/dbMain.mdb-journal")));
+        QVERIFY(program.execScript(QStringLiteral("ROLLBACK"), &e));
+    }
+    for (const char* f : {"dbMain.mdb", "dbMain.mdb-journal"}) {
+        QFile::remove(home + QStringLiteral("/DBS/") + QLatin1String(f));
+        QVERIFY(QFile::copy(crashed + QLatin1Char('/') + QLatin1String(f), home + QStringLiteral("/DBS/") + QLatin1String(f)));
+    }
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    const QString kept = home + QStringLiteral("/Backup/dbMain_20261214_093000.mdb");
+    QCOMPARE(usersOf(kept, key_), QStringLiteral("00,08"));
+    SqliteDb check;
+    DbError e;
+    QVERIFY(check.open(kept, key_, true, false, &e));
+    Recordset rs;
+    QVERIFY(check.query(QStringLiteral("SELECT (SELECT name FROM local_user WHERE code = '08'),"
+                                       " (SELECT count(*) FROM sqlite_master WHERE name = 'filler')"),
+                        {}, &rs, &e));
+    QCOMPARE(rs.field(0).toString(), QStringLiteral("박현재"));
+    QCOMPARE(rs.field(1).toInt(), 0);
+}
+
+// An installation whose database is gone gets the backup under its key, as a
+// new file; nothing is kept.
+void TestRestore::noDatabaseYet()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QVERIFY(QFile::remove(db));
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(o.out, QStringLiteral("데이터베이스를 백업에서 되살렸습니다: ") + db + QStringLiteral("\n백업: ") + backup_.file + QLatin1Char('\n'));
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    QCOMPARE(FileMode(db), UmaskedFileMode());
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("/Backup")));
+}
+
+QTEST_GUILESS_MAIN(TestRestore)
+#include "test_restore.moc"

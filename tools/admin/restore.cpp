@@ -1,0 +1,524 @@
+#include "restore.h"
+
+#include "filecopy.h"
+#include "installsettings.h"
+#include "programfolder.h"
+#include "schema.h"
+#include "seams.h"
+#include "sqlitedb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int RestoreFiles::open(const QByteArray& path, int flags, mode_t mode) { return ::open(path.constData(), flags | O_CLOEXEC, mode); }
+ssize_t RestoreFiles::read(int fd, void* buf, size_t n) { return ::read(fd, buf, n); }
+ssize_t RestoreFiles::write(int fd, const void* buf, size_t n) { return ::write(fd, buf, n); }
+int RestoreFiles::fsync(int fd) { return ::fsync(fd); }
+int RestoreFiles::close(int fd) { return ::close(fd); }
+int RestoreFiles::link(const QByteArray& from, const QByteArray& to) { return ::link(from.constData(), to.constData()); }
+int RestoreFiles::rename(const QByteArray& from, const QByteArray& to) { return ::rename(from.constData(), to.constData()); }
+int RestoreFiles::unlink(const QByteArray& path) { return ::unlink(path.constData()); }
+int RestoreFiles::chmod(const QByteArray& path, mode_t mode) { return ::chmod(path.constData(), mode); }
+
+bool RestoreFiles::makePrivateFolder(const QString& dir)
+{
+    errno = 0;
+    return ProgramFolder::makePrivateFolder(dir);
+}
+
+bool RestoreFiles::saveKeyFile(const QString& keyFile, const QString& key)
+{
+    errno = 0;
+    return InstallSettings::saveKeyFile(keyFile, key);
+}
+
+int RestoreFiles::rekey(sqlite3* db, const QByteArray& key) { return sqlite3_rekey(db, key.constData(), int(key.size())); }
+
+namespace {
+
+const QString kUnchanged = QStringLiteral("데이터베이스를 바꾸지 않았습니다.");
+
+struct Refusal {
+    QString message;
+};
+
+// A refusal before the database was swapped: nothing changed.
+[[noreturn]] void refuse(const QString& text) { throw Refusal{text + QLatin1Char('\n') + kUnchanged}; }
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QString oneLine(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+// What to do about a file that could not be written, by its cause.
+QString writeAdvice(int err)
+{
+    if (err == ENOSPC || err == EDQUOT) return QStringLiteral("디스크의 빈 공간을 확보한 뒤 다시 실행하세요.");
+    if (err == EACCES || err == EPERM || err == EROFS) return QStringLiteral("폴더의 쓰기 권한을 확인한 뒤 다시 실행하세요.");
+    return QStringLiteral("디스크를 확인한 뒤 다시 실행하세요.");
+}
+
+// "what: path", the Korean cause (FileWriteFailureReason names the folder), what to do.
+QString writeFailure(const QString& what, const QString& path, int err)
+{
+    return what + QStringLiteral(": ") + path + QLatin1Char('\n')
+           + oneLine(FileWriteFailureReason(QFileInfo(path).absolutePath(), err)) + QLatin1Char('\n') + writeAdvice(err);
+}
+
+QString readCause(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM: return QStringLiteral("파일을 읽을 권한이 없습니다.");
+    case EIO: return QStringLiteral("파일을 읽는 중 디스크 오류가 났습니다. 디스크나 USB 메모리를 확인하세요.");
+    case EISDIR: return QStringLiteral("파일이 아니라 폴더입니다.");
+    default: return QStringLiteral("파일을 읽을 수 없습니다 (오류 번호 %1).").arg(err);
+    }
+}
+
+bool damaged(int code)
+{
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ;
+}
+
+// The engine's fault in Korean, never its English text.
+QString engineCause(int code, const QString& folder)
+{
+    if (damaged(code)) return QStringLiteral("파일이 손상되었습니다.");
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("다른 PC나 프로그램이 데이터베이스를 쓰고 있습니다.");
+    case SQLITE_FULL: return QStringLiteral("디스크 공간이 부족합니다.");
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("파일이나 폴더에 쓸 수 없습니다. 권한을 확인하세요: ") + folder;
+    case SQLITE_IOERR: return QStringLiteral("파일을 읽거나 쓰는 중 디스크 오류가 났습니다. 디스크를 확인하세요.");
+    case SQLITE_NOMEM: return QStringLiteral("메모리가 부족합니다.");
+    default: return QStringLiteral("데이터베이스 엔진의 오류입니다 (코드 %1).").arg(code);
+    }
+}
+
+QString busyText(const QString& db)
+{
+    return QStringLiteral("다른 PC나 프로그램이 데이터베이스를 쓰고 있습니다: ") + db + QLatin1Char('\n')
+           + QStringLiteral("모든 PC에서 프로그램을 닫은 뒤 다시 실행하세요.");
+}
+
+bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// A path as a shell takes it: quoted where it holds more than plain path letters.
+QString shellWord(QString path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch()) return path;
+    return QLatin1Char('\'') + path.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+// The mode a new file gets here (0666 less the umask), for a database made anew.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The files the restore made, undone unless the swap happened.
+class Restore {
+public:
+    Restore(RestoreFiles& files) : f_(files) {}
+    ~Restore()
+    {
+        for (int fd : {srcFd_, inFd_})
+            if (fd >= 0) f_.close(fd);
+        if (swapped_) return;
+        for (const QString& p : made_) f_.unlink(native(p));
+    }
+
+    int run(const QString& file, QTextStream& out, QTextStream& err);
+
+private:
+    void checkBackup(const QString& backup, QString* key);
+    void checkInstallation(QString* key);
+    void lockCurrent(const QString& key);
+    void copyIn(const QString& backup);
+    void checkAndRekey(const QString& backup, const QString& backupKey, const QString& key);
+    void syncFile(const QString& path);
+    void syncFolder(const QString& dir, bool* ok = nullptr);
+    QString keepCurrent(const QString& key);
+    void copyCurrentTo(const QString& kept);
+    void swap();
+
+    RestoreFiles& f_;
+    QString folder_, dbDir_, db_, part_;
+    bool hadDb_ = false;
+    mode_t dbMode_ = 0;
+    SqliteDb lock_;      // the current database under its write lock
+    // Closing any file of the current database drops the write lock the
+    // connection holds on it: files read are closed only at the end.
+    int srcFd_ = -1;
+    int inFd_ = -1;
+    bool keptLinked_ = false;  // the kept copy is the replaced file itself
+    QStringList made_;   // removed again unless the swap happened
+    bool swapped_ = false;
+    QStringList warnings_;
+};
+
+void Restore::checkBackup(const QString& backup, QString* key)
+{
+    const QFileInfo bi(backup);
+    if (bi.isDir()) refuse(QStringLiteral("백업 파일이 아니라 폴더입니다: ") + backup + QStringLiteral("\n백업 파일(.mdb)의 이름을 적어 다시 실행하세요."));
+    if (!bi.isFile()) refuse(QStringLiteral("백업 파일이 없습니다: ") + backup + QStringLiteral("\n파일의 이름과 폴더를 확인한 뒤 다시 실행하세요."));
+    const QString keyFile = InstallSettings::keyFileOf(backup);
+    if (!InstallSettings::loadKeyFile(keyFile, key))
+        refuse(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile
+               + QStringLiteral("\n암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 하고, DBPassword= 줄에 암호가 있어야 합니다."));
+}
+
+void Restore::checkInstallation(QString* key)
+{
+    folder_ = ProgramFolder::path();
+    const QString ini = InstallSettings::filePath(folder_);
+    // A mistyped --home: nothing is made there.
+    if (!QFileInfo(ini).isFile())
+        refuse(QStringLiteral("이 폴더에는 설치가 없습니다 (install.ini가 없습니다): ") + folder_ + QLatin1Char('\n')
+               + QStringLiteral("폴더 이름을 확인하세요. 새 설치는 먼저 다음 명령으로 만듭니다: ")
+               + ProgramFolder::adminCommand(QStringLiteral("init"), folder_));
+    InstallSettings inst;
+    if (!InstallSettings::load(folder_, &inst)) {
+        QFile probe(ini);
+        errno = 0;
+        const int why = probe.open(QIODevice::ReadOnly) ? 0 : errno;
+        refuse(QStringLiteral("설치 설정을 읽을 수 없습니다: ") + ini + QLatin1Char('\n') + readCause(why)
+               + QStringLiteral("\n파일의 읽기 권한을 확인한 뒤 다시 실행하세요."));
+    }
+    if (inst.dbPassword.isEmpty())
+        refuse(QStringLiteral("설치 설정에 데이터베이스 암호(DBPassword)가 없습니다: ") + ini
+               + QStringLiteral("\n이 설치의 install.ini를 되돌린 뒤 다시 실행하세요."));
+    *key = inst.dbPassword;
+
+    dbDir_ = folder_ + QStringLiteral("/DBS");
+    db_ = dbDir_ + QStringLiteral("/dbMain.mdb");
+    part_ = dbDir_ + QStringLiteral("/.dbMain.mdb.restore");
+    const QFileInfo di(dbDir_);
+    if (di.exists() && !di.isDir())
+        refuse(QStringLiteral("데이터베이스 폴더 자리에 파일이 있습니다: ") + dbDir_
+               + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
+    if (!di.exists() && !QDir().mkdir(dbDir_))
+        refuse(writeFailure(QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"), dbDir_, errno));
+    for (const QString& name : {db_, part_})
+        if (QFileInfo(name).isDir())
+            refuse(QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: ") + name
+                   + QStringLiteral("\n그 폴더를 옮기거나 지운 뒤 다시 실행하세요."));
+}
+
+// The current database opened with the installation's key (a journal left by
+// a crash is rolled back there) and held under the write lock until the swap:
+// no save of a program lands in the file being replaced.
+void Restore::lockCurrent(const QString& key)
+{
+    struct stat st {};
+    hadDb_ = ::stat(native(db_).constData(), &st) == 0;
+    if (!hadDb_) {
+        if (errno != ENOENT)
+            refuse(QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(errno));
+        return;
+    }
+    dbMode_ = st.st_mode & 07777;
+    DbError e;
+    if (!lock_.open(db_, key, /*readOnly=*/false, /*create=*/false, &e)) {
+        if (isBusy(e.number)) refuse(busyText(db_));
+        if (damaged(e.number))
+            refuse(QStringLiteral("지금의 데이터베이스가 install.ini의 암호로 열리지 않습니다: ") + db_ + QLatin1Char('\n')
+                   + QStringLiteral("다른 설치의 파일이거나 손상된 파일입니다. 바꾸면 그 데이터를 열 암호가 남지 않으므로 바꾸지 않습니다.\n"
+                                    "이 파일이 필요 없으면 DBS 폴더 밖으로 옮긴 뒤 다시 실행하세요."));
+        refuse(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(e.number, dbDir_));
+    }
+    if (!lock_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e)) {
+        if (isBusy(e.number)) refuse(busyText(db_));
+        refuse(QStringLiteral("지금의 데이터베이스를 잠글 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(e.number, dbDir_));
+    }
+}
+
+// The backup copied whole beside the database under a temporary name; the
+// backup itself is only read.
+void Restore::copyIn(const QString& backup)
+{
+    // Left by a restore that was cut off.
+    f_.unlink(native(part_));
+    f_.unlink(native(part_ + QStringLiteral("-journal")));
+    // Kept open to the end, as the current database's own file may be given.
+    inFd_ = f_.open(native(backup), O_RDONLY);
+    const int in = inFd_;
+    if (in < 0) refuse(QStringLiteral("백업 파일을 읽을 수 없습니다: ") + backup + QLatin1Char('\n') + readCause(errno));
+    const int outFd = f_.open(native(part_), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (outFd < 0) refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
+    made_ << part_ << part_ + QStringLiteral("-journal");
+    auto failWrite = [&](int why) {
+        f_.close(outFd);
+        refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, why));
+    };
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = f_.read(in, buf.data(), size_t(buf.size()));
+        if (n < 0) {
+            const int why = errno;
+            f_.close(outFd);
+            refuse(QStringLiteral("백업 파일을 읽을 수 없습니다: ") + backup + QLatin1Char('\n') + readCause(why));
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = f_.write(outFd, buf.constData() + done, size_t(n - done));
+            if (w < 0) failWrite(errno);
+            if (w == 0) failWrite(ENOSPC);
+            done += w;
+        }
+    }
+    if (f_.fsync(outFd) != 0) failWrite(errno);
+    if (f_.close(outFd) != 0) refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
+}
+
+// The copy opens with the backup's key, is sound, is this program's and not
+// newer than it; then it takes the installation's key.
+void Restore::checkAndRekey(const QString& backup, const QString& backupKey, const QString& key)
+{
+    SqliteDb copy;
+    DbError e;
+    if (!copy.open(part_, backupKey, /*readOnly=*/false, /*create=*/false, &e)) {
+        if ((e.number & 0xff) == SQLITE_NOTADB)
+            refuse(QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: ") + backup
+                   + QStringLiteral("\n암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다."));
+        if (damaged(e.number)) refuse(QStringLiteral("백업 파일이 손상되었습니다: ") + backup);
+        refuse(QStringLiteral("백업 파일을 열 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(e.number, dbDir_));
+    }
+    Recordset rs;
+    if (!copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e)) {
+        if (damaged(e.number)) refuse(QStringLiteral("백업 파일이 손상되었습니다: ") + backup);
+        refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(e.number, dbDir_));
+    }
+    if (rs.eof() || rs.field(0).toString() != QLatin1String("ok"))
+        refuse(QStringLiteral("백업 파일이 손상되었습니다: ") + backup);
+    if (!copy.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('local_user', 'dbversion')"),
+                    {}, &rs, &e)
+        || rs.RecordCount() != 2)
+        refuse(QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: ") + backup);
+    int version = 0;
+    try {
+        version = ReadDBVersion(copy);
+    } catch (const DbError& fault) {
+        refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(fault.number, dbDir_));
+    }
+    // This program would not start on it, and could not read what the newer one wrote.
+    if (version > kDBSchemaVersion)
+        refuse(QStringLiteral("새 버전의 프로그램이 만든 백업입니다: ") + backup + QLatin1Char('\n')
+               + QStringLiteral("백업의 데이터베이스 구조 버전은 %1, 이 프로그램은 %2입니다.\n"
+                                "프로그램을 새 버전으로 바꾼 뒤 다시 실행하세요.")
+                     .arg(version)
+                     .arg(kDBSchemaVersion));
+    if (backupKey != key) {
+        const int rc = f_.rekey(copy.handle(), key.toUtf8());
+        if (rc != SQLITE_OK) {
+            const QString cause = (rc & 0xff) == SQLITE_FULL ? QStringLiteral("디스크 공간이 부족합니다.\n")
+                                                                   + writeAdvice(ENOSPC)
+                                                             : engineCause(rc, dbDir_);
+            refuse(QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + part_ + QLatin1Char('\n') + cause);
+        }
+    }
+    copy.close();
+    // Read back whole with the key install.ini holds, as the program will.
+    SqliteDb check;
+    if (!check.open(part_, key, /*readOnly=*/true, /*create=*/false, &e)
+        || !check.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) || rs.eof()
+        || rs.field(0).toString() != QLatin1String("ok"))
+        refuse(QStringLiteral("옮겨 쓴 백업을 이 설치의 암호로 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
+               + (e.number ? engineCause(e.number, dbDir_) : QStringLiteral("파일이 손상되었습니다.")));
+    check.close();
+    if (f_.chmod(native(part_), hadDb_ ? dbMode_ : newFileMode()) != 0)
+        refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
+    syncFile(part_);
+}
+
+void Restore::syncFile(const QString& path)
+{
+    const int fd = f_.open(native(path), O_RDONLY);
+    if (fd < 0) refuse(writeFailure(QStringLiteral("파일을 디스크에 기록할 수 없습니다"), path, errno));
+    const bool ok = f_.fsync(fd) == 0;
+    const int why = errno;
+    f_.close(fd);
+    if (!ok) refuse(writeFailure(QStringLiteral("파일을 디스크에 기록할 수 없습니다"), path, why));
+}
+
+// Makes a rename or link in dir last; after the swap a failure is only told.
+void Restore::syncFolder(const QString& dir, bool* ok)
+{
+    const int fd = f_.open(native(dir), O_RDONLY | O_DIRECTORY);
+    const bool synced = fd >= 0 && f_.fsync(fd) == 0;
+    const int why = errno;
+    if (fd >= 0) f_.close(fd);
+    if (ok) {
+        *ok = synced;
+        return;
+    }
+    if (!synced) refuse(writeFailure(QStringLiteral("폴더를 디스크에 기록할 수 없습니다"), dir, why));
+}
+
+// The database being replaced, kept with its key as the program's backups are
+// (Backup/dbMain_YYYYMMDD_HHMMSS.mdb and .key): a hard link to the file, or a
+// copy where the folders lie on different disks.
+QString Restore::keepCurrent(const QString& key)
+{
+    const QString dir = ProgramFolder::file(QStringLiteral("Backup"));
+    const QFileInfo bi(dir);
+    if (bi.exists() && !bi.isDir())
+        refuse(QStringLiteral("백업 폴더 자리에 파일이 있습니다: ") + dir + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
+    if (!f_.makePrivateFolder(dir)) refuse(writeFailure(QStringLiteral("백업 폴더를 만들 수 없습니다"), dir, errno));
+    const QString stamp = QStringLiteral("dbMain_") + seam::clock().now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString kept = dir + QLatin1Char('/') + stamp + (n > 1 ? QLatin1Char('_') + QString::number(n) : QString())
+                             + QStringLiteral(".mdb");
+        const QString keyFile = InstallSettings::keyFileOf(kept);
+        // Never over an existing file: link(2) refuses one that came meanwhile.
+        if (QFileInfo::exists(kept) || QFileInfo::exists(keyFile)) continue;
+        if (f_.link(native(db_), native(kept)) == 0) {
+            made_ << kept;
+            keptLinked_ = true;
+        } else {
+            const int why = errno;
+            if (why == EEXIST) continue;
+            if (why != EXDEV && why != EPERM && why != EOPNOTSUPP && why != EMLINK)
+                refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), kept, why));
+            copyCurrentTo(kept);
+        }
+        if (QFileInfo::exists(keyFile))
+            refuse(QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + keyFile + QStringLiteral("\n다시 실행하세요."));
+        if (!f_.saveKeyFile(keyFile, key))
+            refuse(writeFailure(QStringLiteral("지금의 데이터베이스의 암호 파일을 쓸 수 없습니다"), keyFile, errno));
+        made_ << keyFile;
+        syncFolder(dir);
+        return kept;
+    }
+    refuse(QStringLiteral("백업 폴더에 새 이름을 정할 수 없습니다: ") + dir);
+}
+
+void Restore::copyCurrentTo(const QString& kept)
+{
+    srcFd_ = f_.open(native(db_), O_RDONLY);
+    if (srcFd_ < 0) refuse(QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(errno));
+    const int outFd = f_.open(native(kept), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (outFd < 0) refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), kept, errno));
+    made_ << kept;
+    auto failWrite = [&](int why) {
+        f_.close(outFd);
+        refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), kept, why));
+    };
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = f_.read(srcFd_, buf.data(), size_t(buf.size()));
+        if (n < 0) {
+            const int why = errno;
+            f_.close(outFd);
+            refuse(QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(why));
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = f_.write(outFd, buf.constData() + done, size_t(n - done));
+            if (w < 0) failWrite(errno);
+            if (w == 0) failWrite(ENOSPC);
+            done += w;
+        }
+    }
+    if (f_.fsync(outFd) != 0) failWrite(errno);
+    if (f_.close(outFd) != 0) refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), kept, errno));
+}
+
+// One rename: at every moment the database's name holds the old file or the
+// new one whole, both under the key of install.ini.
+void Restore::swap()
+{
+    if (hadDb_) {
+        if (f_.rename(native(part_), native(db_)) != 0)
+            refuse(writeFailure(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다"), db_, errno));
+    } else {
+        // Never over a database that came meanwhile.
+        if (f_.link(native(part_), native(db_)) != 0) {
+            const int why = errno;
+            if (why == EEXIST)
+                refuse(QStringLiteral("되살리는 동안 데이터베이스가 생겼습니다: ") + db_ + QStringLiteral("\n다시 실행하세요."));
+            refuse(writeFailure(QStringLiteral("데이터베이스 파일을 만들 수 없습니다"), db_, why));
+        }
+        f_.unlink(native(part_));
+    }
+    swapped_ = true;
+    bool synced = true;
+    syncFolder(dbDir_, &synced);
+    if (!synced)
+        warnings_ << QStringLiteral("데이터베이스 폴더를 디스크에 기록했는지 확인하지 못했습니다: ") + dbDir_
+                         + QStringLiteral("\n컴퓨터를 끄기 전에 sync 명령을 실행하세요.");
+}
+
+int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
+{
+    const QString backup = QFileInfo(file).absoluteFilePath();
+    QString backupKey, key;
+    checkBackup(backup, &backupKey);
+    checkInstallation(&key);
+    // A program saving meanwhile is waited on a moment, then refused.
+    DbBusyHooks& hooks = dbBusyHooks();
+    const DbBusyHooks savedHooks = hooks;
+    hooks.askRetry = [] { return false; };
+    hooks.waitCursor = nullptr;
+    struct RestoreHooks {
+        DbBusyHooks& hooks;
+        DbBusyHooks saved;
+        ~RestoreHooks() { hooks = saved; }
+    } restoreHooks{hooks, savedHooks};
+
+    lockCurrent(key);
+    copyIn(backup);
+    checkAndRekey(backup, backupKey, key);
+    QString kept;
+    if (hadDb_) kept = keepCurrent(key);
+    swap();
+    // The kept copy is the old file itself: now only the backup's, its user's alone.
+    if (keptLinked_ && f_.chmod(native(kept), 0600) != 0)
+        warnings_ << QStringLiteral("남긴 데이터베이스의 권한을 0600으로 바꾸지 못했습니다: ") + kept;
+    lock_.close();
+
+    out << "데이터베이스를 백업에서 되살렸습니다: " << db_ << '\n' << "백업: " << backup << '\n';
+    if (!kept.isEmpty())
+        out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n'
+            << "그 데이터로 되돌리려면: "
+            << ProgramFolder::adminCommand(QStringLiteral("restore ") + shellWord(kept), folder_) << '\n';
+    out.flush();
+    for (const QString& w : warnings_) err << w << '\n';
+    err.flush();
+    return 0;
+}
+
+}  // namespace
+
+int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, RestoreFiles& files)
+{
+    try {
+        Restore r(files);
+        return r.run(file, out, err);
+    } catch (const Refusal& f) {
+        err << f.message << Qt::endl;
+        return 1;
+    }
+}
+
+int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err)
+{
+    RestoreFiles files;
+    return RestoreBackup(file, out, err, files);
+}

@@ -1,0 +1,41 @@
+// The admin tool's restore of a backup, apart from the command table so that
+// a test can fail or cut each of its file calls.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTextStream>
+
+#include <sys/types.h>
+
+struct sqlite3;
+
+// The file calls the restore makes, in the order it makes them. Each is the
+// system call of its name (-1 and errno on failure); a test overrides them.
+class RestoreFiles {
+public:
+    virtual ~RestoreFiles() = default;
+    virtual int open(const QByteArray& path, int flags, mode_t mode = 0);
+    virtual ssize_t read(int fd, void* buf, size_t n);
+    virtual ssize_t write(int fd, const void* buf, size_t n);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int link(const QByteArray& from, const QByteArray& to);
+    virtual int rename(const QByteArray& from, const QByteArray& to);
+    virtual int unlink(const QByteArray& path);
+    virtual int chmod(const QByteArray& path, mode_t mode);
+    // Backup/ in the program folder (0700); false with errno.
+    virtual bool makePrivateFolder(const QString& dir);
+    // The key file of a kept copy; false with errno.
+    virtual bool saveKeyFile(const QString& keyFile, const QString& key);
+    // Re-keys an open database (the engine writes every page); the engine's code.
+    virtual int rekey(sqlite3* db, const QByteArray& key);
+};
+
+// Brings the backup file (with its key file beside it) back as the program
+// folder's database. The database file is swapped by one rename while the
+// current one is held under the write lock; install.ini never changes: the
+// copy takes the installation's key. The replaced database is kept with its
+// key file in Backup/. Returns the exit code; the reason goes to err.
+int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, RestoreFiles& files);
+int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err);
