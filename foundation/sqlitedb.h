@@ -167,8 +167,6 @@ public:
     // One stat of the path; every statement passes it before it runs, a
     // transaction once more after its write lock is taken.
     bool checkFile(DbError* err);
-    // The user gave up waiting on another PC's lock in the last wait.
-    bool waitGivenUp() const { return busyGivenUp_; }
 
     // Throwing forms for code without its own error report.
     Recordset queryOrThrow(const QString& sql, const SqlParams& params = {});
