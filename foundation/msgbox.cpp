@@ -110,6 +110,12 @@ QString faultFile(const DbError& e)
     return g_oConn->path();
 }
 
+// The fault is of the program's one connection (its database file).
+bool isProgramDatabase(const DbError& e)
+{
+    return g_oConn && (e.file.isEmpty() || e.file == g_oConn->path());
+}
+
 // The file is no longer where the connection opened it (moved, deleted, its
 // folder or drive gone): no write can reach it, whatever the engine calls it.
 bool fileGone(const DbError& e)
@@ -159,8 +165,14 @@ QString DbFaultText(const DbError& e)
         // A folder the program may not write keeps the engine from making its journal there.
         return QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.") + nl
                + QStringLiteral("파일과 폴더의 쓰기 권한을 확인하세요.") + fileLine(e);
-    case SQLITE_CORRUPT: return DamagedDatabaseText(faultFile(e));
-    case SQLITE_NOTADB: return ForeignDatabaseText(faultFile(e));
+    // The program's own database comes back by a restore; another file
+    // (a backup being read) is only said to be damaged.
+    case SQLITE_CORRUPT:
+        if (isProgramDatabase(e)) return DamagedDatabaseText(faultFile(e));
+        return QStringLiteral("파일이 손상되어 읽을 수 없습니다.") + fileLine(e);
+    case SQLITE_NOTADB:
+        if (isProgramDatabase(e)) return ForeignDatabaseText(faultFile(e));
+        return QStringLiteral("파일을 그 암호로 열 수 없습니다. 다른 설치의 파일이거나 손상된 파일입니다.") + fileLine(e);
     case SQLITE_CONSTRAINT:
         // Every CHECK of the schema is a column's length: say so, never the engine's text.
         if (e.number == SQLITE_CONSTRAINT_CHECK)
