@@ -54,8 +54,8 @@ bool allowed(const char* call)
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// Renames without replacing what another took meanwhile and without the copy
-// QFile::rename falls back to (a copy cut short would stand under the name).
+// One rename, never the copy QFile::rename falls back to (a copy cut short
+// would stand under the final name). The names were free when the backup began.
 bool renameFile(const QString& from, const QString& to, int* savedErrno)
 {
     errno = 0;
@@ -209,21 +209,27 @@ QString chooseFolder(int nKind)
     return seam::fileDialogs().folder(nullptr, QStringLiteral("백업할 폴더 선택"), QDir::homePath());
 }
 
-// Whether src is damaged, asked after a copy failed in a way the engine
-// names no better (SQLCipher's page check fails a copy as a plain error).
+// Whether src itself is damaged (its own quick check), and the fault to say.
+bool sourceDamaged(SqliteDb& src, DbError* out)
+{
+    Recordset rs;
+    if (!src.query(QStringLiteral("PRAGMA quick_check(1)"), {}, &rs, out)) return true;
+    if (!rs.eof() && rs.field(0).toString() == QLatin1String("ok")) return false;
+    *out = DbError(SQLITE_CORRUPT, rs.eof() ? QString() : rs.field(0).toString());
+    out->engine = true;
+    out->file = src.path();
+    out->reading = true;
+    return true;
+}
+
+// A copy failed in a way the engine names no better (SQLCipher's page check
+// fails a copy as a plain error): the source's damage when it is damaged.
 DbError damageOf(SqliteDb& src, const DbError& fault)
 {
     const int primary = fault.number & 0xff;
     if (primary != SQLITE_ERROR && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return fault;
-    Recordset rs;
-    DbError e;
-    if (!src.query(QStringLiteral("PRAGMA quick_check(1)"), {}, &rs, &e)) return e;
-    if (rs.eof() || rs.field(0).toString() == QLatin1String("ok")) return fault;
-    DbError damaged(SQLITE_CORRUPT, rs.field(0).toString());
-    damaged.engine = true;
-    damaged.file = src.path();
-    damaged.reading = true;
-    return damaged;
+    DbError damaged;
+    return sourceDamaged(src, &damaged) ? damaged : fault;
 }
 
 // The engine's copy of src into the (empty, private) file part, checked;
@@ -270,10 +276,12 @@ QString copyInto(SqliteDb& src, const QString& sPassword, const QString& part, c
     }
     if (!dest.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e))
         return destFailure(folder, e.number, sqlite3_system_errno(dest.handle()));
-    if (rs.eof() || rs.field(0).toString() != QLatin1String("ok"))
-        return QStringLiteral("백업한 사본을 검사하니 온전하지 않아 지웠습니다.\r\n")
-               + QStringLiteral("백업할 디스크나 데이터베이스 파일이 손상되었을 수 있습니다. 다른 폴더에 다시 백업해 보고,\r\n")
-               + QStringLiteral("같은 일이 되풀이되면 데이터베이스를 검사하세요.\r\n") + DamagedDatabaseText(src.path());
+    if (rs.eof() || rs.field(0).toString() != QLatin1String("ok")) {
+        DbError damaged;
+        if (sourceDamaged(src, &damaged)) return sourceFailure(damaged);
+        return QStringLiteral("백업한 사본을 검사하니 온전하지 않아 지웠습니다.\r\n") + folder
+               + QStringLiteral("\r\n백업할 디스크를 확인하고 다른 폴더에 다시 백업해 보세요.");
+    }
     return {};
 }
 
