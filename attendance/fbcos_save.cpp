@@ -213,6 +213,7 @@ bool FBCos_save::Refresh_Sheet()
         const int ac = spList->activeCol(), ar = spList->activeRow();
         spList->setMaxRows(0);
         spList->setMaxRows(kRows);
+        beyond_.clear();
         spList->sheet()->applyStyleBlock(1, 1, kCols, kRows, grid::StyleFore(QColor(0, 0, 0)));
         for (int r = 2; r <= kRows; r += 2)
             spList->sheet()->applyStyle(-1, r, grid::StyleBack(QColor(243, 249, 251)));
@@ -231,6 +232,7 @@ bool FBCos_save::Refresh_Sheet()
                 QStringList items = list.split(QLatin1Char(';'));
                 if (list.endsWith(QLatin1Char(';'))) items.removeLast();
                 for (int i = 0; i < items.size() && 4 + i <= kCols; ++i) spList->setText(4 + i, r, items[i]);
+                if (items.size() > kCols - 3) beyond_.insert(r, items.mid(kCols - 3));
             };
             fill(row, rs.text(QStringLiteral("stnames")));
             fill(row + 1, rs.text(QStringLiteral("sttimes")));
@@ -346,10 +348,14 @@ QList<CoursePair> FBCos_save::CollectPairs() const
         p.hidden = spList->sheet()->rowHidden(i);
         p.seq = qint64(CellNumber(spList->text(2, i)));
         p.cosText = spList->text(3, i);
-        for (int c = 4; c <= lastCol; ++c) {
+        const QStringList moreNames = beyond_.value(i), moreTimes = beyond_.value(i + 1);
+        const int shownTo = moreNames.isEmpty() && moreTimes.isEmpty() ? lastCol : kCols;
+        for (int c = 4; c <= shownTo; ++c) {
             p.names << spList->text(c, i);
             p.times << spList->text(c, i + 1);
         }
+        p.names << moreNames;
+        p.times << moreTimes;
         pairs << p;
     }
     return pairs;

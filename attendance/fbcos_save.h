@@ -2,6 +2,8 @@
 // names above their times), written when the user saves.
 #pragma once
 
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -45,6 +47,9 @@ private:
     void GuardJoiner(int col, int row);
     void JoinerRefused();
 
+    // Per grid row, the stored stations (or times) past the last column: they
+    // are written back after the shown ones, as they were.
+    QHash<int, QStringList> beyond_;
     bool m_bModified = false;
     bool loading_ = false;
     bool joinerNotice_ = false;   // the word on a refused paste is on its way

@@ -188,7 +188,9 @@ void FBCode_admin::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F5: Refresh_Sheet(); return;
     default: break;
     }
-    QDialog::keyPressEvent(e);
+    // A list window, modal only to block the main window: its keys are those
+    // of the other list windows, not a dialog's (whose Escape would close it).
+    QWidget::keyPressEvent(e);
 }
 
 void FBCode_admin::done(int r)

@@ -148,7 +148,10 @@ QString FileWriteFailureReason(const QString& dir, int errnoValue)
     if (full) return QStringLiteral("디스크 공간이 부족합니다.");
     if (errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS)
         return QStringLiteral("폴더에 쓸 권한이 없습니다.") + QStringLiteral("\r\n") + dir;
-    if (errnoValue == ENOENT || errnoValue == ENOTDIR)
+    // A folder that is there yet takes no new file (/proc, /sys) says "no such file" too.
+    if ((errnoValue == ENOENT || errnoValue == ENOTDIR) && !QFileInfo(dir).isDir())
         return QStringLiteral("폴더가 없습니다.") + QStringLiteral("\r\n") + dir;
+    if (errnoValue == ENOENT || errnoValue == ENOTDIR)
+        return QStringLiteral("이 폴더에는 파일을 만들 수 없습니다. 다른 폴더를 고르십시오.") + QStringLiteral("\r\n") + dir;
     return QStringLiteral("파일을 쓸 수 없습니다.") + QStringLiteral("\r\n") + dir;
 }

@@ -357,6 +357,16 @@ private:
 
 // Marks the item a drop-down cell adds for a stored value its list lacks.
 constexpr int kKeptRole = Qt::UserRole + 7;
+// The item of an open drop-down cell that leaving it writes: the stored one
+// until the clerk takes another (Tab, Enter, a pick in the list, typing).
+// Up and Down only show an item; every other way out keeps the stored one.
+constexpr char kTakenItem[] = "spreadTakenItem";
+static void TakeShownItem(QComboBox* cb) { cb->setProperty(kTakenItem, cb->currentIndex()); }
+static int TakenItem(const QComboBox* cb)
+{
+    const QVariant taken = cb->property(kTakenItem);
+    return taken.isValid() ? taken.toInt() : -1;
+}
 
 class SpreadDelegate : public QStyledItemDelegate {
 public:
@@ -377,6 +387,7 @@ public:
             // A pick is a change at once; an item matched while typing is not
             // (the next key may match a longer one): leaving the cell takes it.
             QObject::connect(cb, &QComboBox::activated, cb, [this, cb] {
+                TakeShownItem(cb);
                 if (typingIn_ == cb) return;
                 auto* self = const_cast<SpreadDelegate*>(this);
                 emit self->commitData(cb);
@@ -431,6 +442,7 @@ public:
                 cb->setItemData(i, true, kKeptRole);
             }
             cb->setCurrentIndex(i);
+            TakeShownItem(cb);
             return;
         }
         QStyledItemDelegate::setEditorData(editor, idx);
@@ -459,9 +471,10 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override
     {
         if (auto* cb = qobject_cast<QComboBox*>(editor)) {
-            // Left on the kept value (or on none): nothing was picked, the cell stays.
-            if (cb->currentIndex() < 0 || cb->currentData(kKeptRole).toBool()) return;
-            model->setData(idx, cb->currentText(), Qt::EditRole);
+            // The kept value (or none) taken: nothing was picked, the cell stays.
+            const int taken = TakenItem(cb);
+            if (taken < 0 || taken >= cb->count() || cb->itemData(taken, kKeptRole).toBool()) return;
+            model->setData(idx, cb->itemText(taken), Qt::EditRole);
             return;
         }
         // A figure typed with more decimals than its cell keeps is rounded
@@ -564,6 +577,7 @@ public:
             const QModelIndex item = open->view()->currentIndex();
             open->hidePopup();
             if (item.isValid()) open->setCurrentIndex(item.row());
+            TakeShownItem(open);
             const bool back = ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
             commitAndMove(open, back ? EditPreviousItem : EditNextItem, ke->modifiers() & Qt::ControlModifier);
             return true;
@@ -592,12 +606,14 @@ public:
                 QCoreApplication::sendEvent(grid_, &move);
                 return true;
             }
+            const bool tab = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab;
             if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
                 int k = 13;
                 emit grid_->keyPress(&k);
                 if (k == 0) return true;
             }
-            const bool tab = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab;
+            // Enter and Tab take the item the cell shows.
+            if (cb && (tab || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) TakeShownItem(cb);
             // An empty number box is a blank cell, not unfinished input: Tab,
             // Shift+Tab and Enter leave it (the view's own check kept them).
             auto* le = qobject_cast<QLineEdit*>(obj);

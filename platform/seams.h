@@ -136,9 +136,11 @@ public:
     // (empty when none is marked). Empty with *error set when the print
     // service does not answer; empty without it when no printer is installed.
     virtual QStringList printers(QString* defaultPrinter, QString* error) = 0;
-    // Prints on queue: paint draws the pages on printer (already set to the
-    // queue). True only when the job reached the queue and the queue did not
-    // drop it; otherwise *reason says why in Korean and nothing is printed.
+    // Prints on queue: paint draws the pages on printer, which the print system
+    // sets to the queue once it has checked the queue (Qt's printer asks the
+    // service without a time limit, so every question before it is bounded).
+    // True only when the job reached the queue and the queue did not drop it;
+    // otherwise *reason says why in Korean and nothing is printed.
     // *note, on success, says what the clerk should know (the printer stopped:
     // the job waits), empty otherwise.
     virtual bool print(const QString& queue, QPrinter* printer, const std::function<bool()>& paint,

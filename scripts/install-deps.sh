@@ -10,6 +10,7 @@ PACKAGES=(
   libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev libcups2-dev
   fonts-nanum poppler-utils unzip qt6-translations-l10n
   samba smbclient gvfs-backends gvfs-fuse dbus
+  cups cups-client
   desktop-file-utils appstream dpkg-dev file lintian
 )
 

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "appglobals.h"
+#include "backup.h"
 #include "dateutil.h"
 #include "formhelpers.h"
 #include "inputfirst.h"
@@ -174,7 +175,9 @@ void FrmMain::buildMenus()
     connect(reinst, &QAction::triggered, this, &FrmMain::mnuReInstall_Click);
     QAction* net = tools->addAction(QStringLiteral("네트워크 설정"));
     net->setObjectName(QStringLiteral("mnuNetWorkSetup"));
-    connect(net, &QAction::triggered, this, [this] { ShowNetworkSetup(this); });
+    connect(net, &QAction::triggered, this, [this] {
+        if (PassToolRight(kNetworkSetupMenuKey)) ShowNetworkSetup(this);
+    });
 
     QAction* support = bar->addAction(QStringLiteral("원격지원(&E)"));
     support->setObjectName(QStringLiteral("mnuSupport"));
@@ -377,8 +380,16 @@ void FrmMain::RunToolbarButton(const QString& sButtonKey)
     }
 }
 
+bool FrmMain::PassToolRight(const QString& sKey)
+{
+    const MenuItemDef* d = FindMenuItemByKey(sKey);
+    return d && PassAuthority(d->key, d->title);
+}
+
 void FrmMain::mnuBackup_Click()
 {
+    // The copy goes with its key to a folder of the user's choosing: it is the data.
+    if (!PassToolRight(kBackupMenuKey)) return;
     if (g_nCSType != 0) {
         ShowInfoMsg(QStringLiteral("이기능은 서버에서만 가능합니다."));
         return;
@@ -387,6 +398,36 @@ void FrmMain::mnuBackup_Click()
         != seam::kResYes)
         return;
     if (ExecBackUp(bkDisk, true, QString(), g_sDBPath + QLatin1Char('/'))) close();
+}
+
+bool FrmMain::ExitBackup()
+{
+    const QString dbPath = g_sDBPath + QLatin1Char('/');
+    for (;;) {
+        if (BackupDone()) return true;
+        int choice = bcCancel;
+        {
+            FrmMsgBackUp dlg;
+            seam::modal().exec(&dlg);
+            choice = dlg.Result();
+        }
+        // 하드백업 writes the copy and its key where the user chooses: it needs
+        // the backup right. Refused, the user chooses again; the exit stays open.
+        if (choice == bcDisk && !PassToolRight(kBackupMenuKey)) continue;
+        switch (choice) {
+        case bcServer:
+        case bcDisk: {
+            if (ExecBackUp(choice == bcServer ? bkServer : bkDisk, false, QString(), dbPath)) return true;
+            // No backup was made: the user decides whether to leave anyway.
+            const int r = seam::messages().show(
+                QStringLiteral("데이터 백업이 되지 않았습니다.\r\n그래도 프로그램을 종료하시겠습니까?"), AppTitle(),
+                seam::kYesNo | seam::kQuestion | seam::kDefaultButton2);
+            return r == seam::kResYes;
+        }
+        case bcNoBackup: return true;
+        default: return false;
+        }
+    }
 }
 
 void FrmMain::mnuReInstall_Click()
@@ -604,7 +645,7 @@ void FrmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!m_bSkipExitBackup && !ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/'))) {
+    if (!m_bSkipExitBackup && !ExitBackup()) {
         event->ignore();
         return;
     }

@@ -29,8 +29,10 @@ public:
     // A data menu command: the right check, then the form.
     void RunMenuItem(const QString& sKey);
     void RunToolbarButton(const QString& sButtonKey);
-    // The backup command of the tools menu and the toolbar.
+    // The backup command of the tools menu and the toolbar (its right first).
     void mnuBackup_Click();
+    // The rights check of a tools-menu item (ToolMenuItems), with the menus' refusal.
+    static bool PassToolRight(const QString& sKey);
     void mnuReInstall_Click();
     // Enables exactly the items whose forms are registered.
     void RefreshMenuStates();
@@ -46,6 +48,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The exit-time backup dialog: false when the user cancels the exit.
+    bool ExitBackup();
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();

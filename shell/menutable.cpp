@@ -168,10 +168,22 @@ const QList<MenuItemDef>& MainMenuItems()
     return items;
 }
 
+const QList<MenuItemDef>& ToolMenuItems()
+{
+    static const QList<MenuItemDef> items = {
+        item("보조관리", "mnuBackup", 0, "자료백업", "mnuBackup", "[토반]자료백업", nullptr,
+             "copies the database with its key file into a folder the user chooses"),
+        item("보조관리", "mnuNetWorkSetup", 0, "네트워크 설정", "FrmTool_NTSetup", "[토반]네트워크 설정", nullptr,
+             "sets whether this PC holds the database or takes it from the server's share"),
+    };
+    return items;
+}
+
 const MenuItemDef* FindMenuItemByKey(const QString& sKey)
 {
-    for (const MenuItemDef& d : MainMenuItems())
-        if (!d.key.isEmpty() && d.key.compare(sKey, Qt::CaseInsensitive) == 0) return &d;
+    for (const QList<MenuItemDef>* list : {&MainMenuItems(), &ToolMenuItems()})
+        for (const MenuItemDef& d : *list)
+            if (!d.key.isEmpty() && d.key.compare(sKey, Qt::CaseInsensitive) == 0) return &d;
     return nullptr;
 }
 

@@ -20,11 +20,21 @@ struct MenuItemDef {
 
 // Every item in menu order, separators and hidden items included.
 const QList<MenuItemDef>& MainMenuItems();
-// The item with this rights key (any letter case), or nullptr.
+// The tools-menu items that carry the data off this PC or decide where it is
+// taken from, each held by a right as a data menu is: the backups to a folder
+// the user chooses (자료백업 in the menu and on the toolbar, 하드백업 at exit;
+// key kBackupMenuKey) and network setup (kNetworkSetupMenuKey). The server
+// backup into the program folder's private Backup/ needs none.
+const QList<MenuItemDef>& ToolMenuItems();
+inline const QString kBackupMenuKey = QStringLiteral("mnuBackup");
+inline const QString kNetworkSetupMenuKey = QStringLiteral("FrmTool_NTSetup");
+// The item with this rights key (any letter case), data menus and tools
+// alike, or nullptr.
 const MenuItemDef* FindMenuItemByKey(const QString& sKey);
 
 // Toolbar buttons ("인사등록" ...) with the rights key of the menu item each
-// runs; "자료백업" and "종료" have no key.
+// runs; "자료백업" (the backup command, which checks its own right) and
+// "종료" have none.
 struct ToolbarButtonDef {
     QString key;
     QString menuKey;

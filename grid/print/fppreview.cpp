@@ -144,13 +144,9 @@ void cFpPreview::SetAppName(const QString& sName)
     PrintState().m_sPrintAppName = sName;
 }
 
-QPrinter* cFpPreview::printer()
+QPageSize cFpPreview::paper() const
 {
-    if (!printer_) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setPageSize(QPageSize(QPageSize::A4));
-    }
-    return printer_.get();
+    return QPageSize(QPageSize::A4);
 }
 
 void cFpPreview::SpreadPreview(IPrintGrid* obj, const QString& sRegKey, const QString& sTitle,
@@ -185,7 +181,9 @@ QSizeF PrintPaperPoints(QPrinter* printer)
 
 QSizeF PrintPaperPoints(cFpPreview* service)
 {
-    return PrintPaperPoints(service ? service->printer() : nullptr);
+    QSizeF s = (service ? service->paper() : QPageSize(QPageSize::A4)).size(QPageSize::Point);
+    if (s.width() > s.height()) s.transpose();
+    return s;
 }
 
 void CreateGlobalPreview()

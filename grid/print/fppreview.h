@@ -4,6 +4,7 @@
 
 #include "printsource.h"
 
+#include <QPageSize>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
@@ -57,14 +58,12 @@ public:
                        qint16 iPrintScalingMethod, const QString& sPrintFootText);
 
     // The paper the preview lays the pages out on (A4). A print goes to a
-    // printer of its own, made by the print dialog for that print.
-    QPrinter* printer();
-
-private:
-    std::unique_ptr<QPrinter> printer_;
+    // printer of its own, made by the print dialog for that print: a Qt
+    // printer asks the print service as it is made, which a preview must not wait on.
+    QPageSize paper() const;
 };
 
-// The paper of the service's printer in points, portrait (A4 without a service).
+// The paper of the service in points, portrait (A4 without a service).
 QSizeF PrintPaperPoints(cFpPreview* service);
 // The paper of a printer in points, portrait.
 QSizeF PrintPaperPoints(QPrinter* printer);

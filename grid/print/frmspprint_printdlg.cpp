@@ -184,7 +184,7 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(cFpPreview* service, FrmSPPrint_Preview
     });
     connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
-    printer();  // the printer of this print, as the desktop's default is now
+    serviceAnswers(nullptr);  // the printer of this print, as the desktop's default is now
     // Load: the stored options; setting them stores nothing.
     for (int i = 0; i < 7; ++i)
         check_[i]->setChecked(PrintSettingNumber(GetPrintSetting(QStringLiteral("CheckBox_") + QString::number(i),
@@ -228,18 +228,38 @@ void FrmSPPrint_PrintDlg::rangeClicked()
 
 FrmSPPrint_PrintDlg::~FrmSPPrint_PrintDlg() = default;
 
-QPrinter* FrmSPPrint_PrintDlg::printer()
+bool FrmSPPrint_PrintDlg::serviceAnswers(QString* error)
 {
-    if (!target_) {
-        target_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        target_->setPageSize(service_->printer()->pageLayout().pageSize());
-        target_->setCopyCount(1);
+    const WaitCursor wait;
+    QString fallback, serviceError;
+    const QStringList queues = seam::printSystem().printers(&fallback, &serviceError);
+    if (!serviceError.isEmpty()) {
+        if (error) *error = serviceError;
+        return false;
     }
-    return target_.get();
+    if (!target_) {
+        shownQueue_ = fallback.isEmpty() && !queues.isEmpty() ? queues.first() : fallback;
+        target_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        target_->setPageSize(service_->paper());
+        target_->setCopyCount(1);
+        // What 프린터 설정 shows is where the print goes.
+        if (!shownQueue_.isEmpty()) target_->setPrinterName(shownQueue_);
+    }
+    return true;
+}
+
+QSizeF FrmSPPrint_PrintDlg::paperPoints()
+{
+    return target_ ? PrintPaperPoints(target_.get()) : PrintPaperPoints(service_);
 }
 
 void FrmSPPrint_PrintDlg::printerSetup()
 {
+    QString serviceError;
+    if (!serviceAnswers(&serviceError)) {
+        ShowWarnMsg(QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 바뀌지 않았습니다.\r\n") + serviceError);
+        return;
+    }
     PrinterSetupDialog dlg(printer(), this);
     // The pages to print are the print window's range; the dialog's own would compete with it.
     dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
@@ -269,7 +289,7 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
     if (kind == 1 && !s.block.isValid()) s.rangeKind = 0;  // no block selected: the whole sheet
     const Paginator pg = [&] {
         const WaitCursor wait;
-        return Paginator(*grid, s, PrintPaperPoints(printer()));
+        return Paginator(*grid, s, paperPoints());
     }();
     const int count = pg.pageCount();
     if (count == 0) {
@@ -283,7 +303,7 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
     } else if (kind == 3) {
         from = std::min(g.pageFrom, g.pageTo);
         to = std::max(g.pageFrom, g.pageTo);
-        if (from > count) {
+        if (from > count || to < 1) {
             // Nothing of the range is there: printing page 1 instead would be a print not asked for.
             ShowInfoMsg(QStringLiteral("%1쪽부터 %2쪽까지에는 인쇄할 쪽이 없습니다. 이 보고서는 %3쪽입니다.")
                             .arg(from)
@@ -300,29 +320,23 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
 
 bool FrmSPPrint_PrintDlg::printTo(const Paginator& pg, int from, int to)
 {
+    QString serviceError;
+    if (!target_ && !serviceAnswers(&serviceError)) {
+        // The service did not answer as the window opened and does not now: no printer was shown.
+        ShowWarnMsg(QStringLiteral("인쇄하지 못했습니다.\r\n") + serviceError);
+        return false;
+    }
     QPrinter* target = printer();
     target->setDocName(reportTitle());
     target->setPrintRange(QPrinter::AllPages);  // the range is in the pages drawn
-    // A file only when the printer dialog said so; otherwise the printer the desktop prints on.
-    bool toFile = targetChosen_ && (target->outputFormat() == QPrinter::PdfFormat || !target->outputFileName().isEmpty());
-    QString queue = targetChosen_ && !toFile ? target->printerName() : QString();
-    if (!targetChosen_) {
-        QString fallback, serviceError;
-        const QStringList queues = seam::printSystem().printers(&fallback, &serviceError);
-        if (!serviceError.isEmpty()) {
-            // The printer this dialog saw as it opened, if the service named one then.
-            const QString seen = target->printerName();
-            ShowWarnMsg((seen.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.")
-                                        : QStringLiteral("프린터 \"%1\"에 인쇄하지 못했습니다.").arg(seen))
-                        + QStringLiteral("\r\n") + serviceError);
-            return false;
-        }
-        if (queues.isEmpty()) {
-            ShowInfoMsg(QStringLiteral("설치된 프린터가 없습니다. 보고서를 PDF 파일로 저장합니다."));
-            toFile = true;
-        } else {
-            queue = fallback.isEmpty() ? queues.first() : fallback;
-        }
+    // Where the window shows: once 프린터 설정 was confirmed, its printer or file
+    // (a later 프린터 설정 cancelled leaves on the printer what it showed);
+    // else the printer the window opened on, also when it is gone by now.
+    bool toFile = targetChosen_ && target->outputFormat() == QPrinter::PdfFormat;
+    const QString queue = targetChosen_ ? target->printerName() : shownQueue_;
+    if (!targetChosen_ && shownQueue_.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("설치된 프린터가 없습니다. 보고서를 PDF 파일로 저장합니다."));
+        toFile = true;
     }
 
     QString error;
@@ -343,8 +357,7 @@ bool FrmSPPrint_PrintDlg::printTo(const Paginator& pg, int from, int to)
         return ok;
     }
 
-    target->setOutputFileName(QString());
-    target->setPrinterName(queue);
+    // The print system sets the printer to the queue once it has checked it.
     QString reason, note;
     bool ok = false;
     {

@@ -31,11 +31,18 @@ public:
     // Sets the print range on the grid and prints it. False when nothing was printed.
     bool PrintSpread();
     // The printer this print goes to: made for each opening of the dialog (one
-    // copy, the default printer, the preview's paper); 프린터 설정 changes it
-    // for this print only.
-    QPrinter* printer();
+    // copy, the default printer, the preview's paper) once the print service
+    // has answered, null until then; 프린터 설정 changes it for this print only.
+    QPrinter* printer() { return target_.get(); }
 
 private:
+    // Asks the print service for its printers, each question bounded; its first
+    // answer makes this print's printer, on the desktop's default printer. False
+    // with *error when it does not answer: Qt's printer and printer dialog,
+    // which ask it without a time limit, are then not reached.
+    bool serviceAnswers(QString* error);
+    // The paper the pages are laid out on.
+    QSizeF paperPoints();
     // The printer dialog on this print's printer, its own page range left out.
     void printerSetup();
     // Prints the laid-out pages on the target; false (said why) when nothing was printed.
@@ -54,4 +61,6 @@ private:
     bool loading_ = true;
     std::unique_ptr<QPrinter> target_;
     bool targetChosen_ = false;  // 프린터 설정 was confirmed
+    // The printer the window opened on (the desktop's default then); empty: none installed.
+    QString shownQueue_;
 };

@@ -42,6 +42,7 @@ private slots:
     void openCellTakenFirst_data();
     void openCellTakenFirst();
     void timesUnderTheirStations();
+    void stationsPastTheGridKept();
     void joinerNeverInACell_data();
     void joinerNeverInACell();
 
@@ -335,6 +336,37 @@ void TestCourses::timesUnderTheirStations()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 7")),
              QStringLiteral("가;나;다;라;|0600;0700;0800;0900;"));
+}
+
+// A course with more stations than the grid has columns: the grid shows the
+// first 38; one renamed by hand and saved, the others are stored as they were.
+void TestCourses::stationsPastTheGridKept()
+{
+    QString names, times;
+    for (int i = 1; i <= 40; ++i) {
+        names += QStringLiteral("정류장%1;").arg(i);
+        times += QStringLiteral("06%1;").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    afix::course(QStringLiteral("2026-06-01"), 7, names, times);
+    afix::course(QStringLiteral("2026-06-01"), 8, names, times);
+    FBCos_save f;
+    const int shown = FBCos_save::kCols - 3;
+    QCOMPARE(f.spList->text(FBCos_save::kCols, 1), QStringLiteral("정류장%1").arg(shown));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    grid::SpreadGrid* g = f.spList;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->sheet()->index(0, 4)).center());
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != g);
+    testkeys::typeThen(QStringLiteral("새정류장"), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QApplication::processEvents();
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames FROM tvcourse WHERE cos = 7")),
+             QString(names).replace(QStringLiteral("정류장2;"), QStringLiteral("새정류장;")));
+    QCOMPARE(afix::value(QStringLiteral("SELECT sttimes FROM tvcourse WHERE cos = 7")), times);
+    // The pair not changed is not written.
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || sttimes FROM tvcourse WHERE cos = 8")), names + times);
+    QVERIFY(!f.modified());
 }
 
 void TestCourses::joinerNeverInACell_data()

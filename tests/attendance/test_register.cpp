@@ -35,6 +35,8 @@ private slots:
     void carNumberLength();
     void pickCellKeepsStoredValue_data();
     void pickCellKeepsStoredValue();
+    void steppedItemNotWritten_data();
+    void steppedItemNotWritten();
     void deleteRow();
     void workplaceChangeNeedsItsRight();
     void workplaceChangeDialog();
@@ -333,6 +335,61 @@ void TestRegister::pickCellKeepsStoredValue()
     QCOMPARE(afix::value(sql, {row == 1 ? odd : absent}),
              row == 1 ? QStringLiteral("0.75||0101") : QStringLiteral("0.0|옛사유|0101"));
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRegister::steppedItemNotWritten_data()
+{
+    QTest::addColumn<int>("col");        // the reason of an absent row, or the work form of a 0.75 row
+    QTest::addColumn<QString>("steps");  // what Up and Down show there
+    QTest::addColumn<QString>("out");    // how the cell is left
+    for (const char* out : {"click", "F2", "F3", "F5", "F4 no"}) {
+        QTest::addRow("reason, %s", out) << int(F::cReason) << "down" << out;
+        QTest::addRow("work form, %s", out) << int(F::cForm) << "down, up, up, down" << out;
+    }
+}
+
+// An item Up and Down only showed is not written however the cell is left
+// without taking it: a click on another row, a function key (which takes the
+// cell being typed first), F4 whatever the answer to its question.
+void TestRegister::steppedItemNotWritten()
+{
+    QFETCH(int, col);
+    QFETCH(QString, steps);
+    QFETCH(QString, out);
+    const qint64 absent = afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 0,
+                                       QStringLiteral("0001"), {}, QStringLiteral("병가"));
+    const qint64 odd =
+        afix::attend(QStringLiteral("2026-12-03"), v1, 7, QStringLiteral("0101"), 0.75, QStringLiteral("0002"));
+    auto f = open();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    grid::SpreadGrid* g = f->spList;
+    const int row = col == F::cReason ? 1 : 2;
+    const auto at = [g](int c, int r) { return g->visualRect(g->sheet()->index(r - 1, c - 1)).center(); };
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at(col, row));
+    QComboBox* cb = nullptr;
+    QTRY_VERIFY((cb = qobject_cast<QComboBox*>(QApplication::focusWidget())));
+    QVERIFY(!cb->view()->isVisible());
+    for (const QString& k : steps.split(QStringLiteral(", ")))
+        QTest::keyClick(cb, k == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(cb->currentText(), col == F::cReason ? QStringLiteral("결혼") : QStringLiteral("1"));
+    env->messages.answer(seam::kResNo);
+    if (out == QLatin1String("click")) QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at(F::cDate, 3));
+    else if (out == QLatin1String("F2")) QTest::keyClick(cb, Qt::Key_F2);
+    else if (out == QLatin1String("F3")) QTest::keyClick(cb, Qt::Key_F3);
+    else if (out == QLatin1String("F5")) QTest::keyClick(cb, Qt::Key_F5);
+    else QTest::keyClick(cb, Qt::Key_F4);
+    QApplication::processEvents();
+    QStringList said;
+    for (const fake::ShownMessage& m : env->messages.shown) said << m.text;
+    QCOMPARE(said, out == QLatin1String("F4 no") ? QStringList{QStringLiteral("선택된 내역을 삭제하시겠습니까?")}
+                                                 : QStringList{});
+    const QString sql = QStringLiteral("SELECT days || '|' || bigo FROM tvattend WHERE code = ?");
+    QCOMPARE(afix::value(sql, {absent}), QStringLiteral("0.0|병가"));
+    QCOMPARE(afix::value(sql, {odd}), QStringLiteral("0.75|"));
+    QCOMPARE(g->text(F::cReason, 1), QStringLiteral("병가"));
+    QCOMPARE(g->text(F::cForm, 2), QStringLiteral("0.75"));
 }
 
 void TestRegister::deleteRow()

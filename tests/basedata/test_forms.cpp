@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <memory>
 
 class TestForms : public QObject {
@@ -29,6 +30,7 @@ private slots:
     void codeDuplicateAndOverflow();
     void codeLockedKeyBox();
     void codeEnterKeepsTheEditedRow();
+    void codeListIgnoresEscape();
     void officeAddContinueEditAndNames();
     void officeLeaveCheckBeforeSave();
     void officeDeleteInUse();
@@ -137,6 +139,33 @@ void TestForms::codeEnterKeepsTheEditedRow()
     QTest::keyClick(admin.spList, Qt::Key_Return);
     QCOMPARE(edited, (QStringList{QStringLiteral("결혼"), QStringLiteral("혼인")}));
     QCOMPARE(admin.spList->activeRow(), 2);
+    DBTerminate();
+}
+
+// Escape is no key of the code list, as of the other list windows: pressed in
+// its grid or its group box, the window stays open.
+void TestForms::codeListIgnoresEscape()
+{
+    TestEnv env;
+    fixture::open(env);
+    fixture::exec(QStringLiteral("INSERT INTO tvcode (code, name) VALUES ('0301', '관리')"));
+    FBCode_admin admin;
+    admin.cmbSect->setCurrentIndex(2);
+    admin.Refresh_Sheet();
+    admin.show();
+    admin.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&admin));
+    QSignalSpy rejected(&admin, &QDialog::rejected);
+    for (QWidget* w : {static_cast<QWidget*>(admin.spList), static_cast<QWidget*>(admin.cmbSect)}) {
+        w->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QApplication::processEvents();
+        QVERIFY(admin.isVisible());
+    }
+    QCOMPARE(rejected.count(), 0);
+    admin.btnClose->click();   // its close button still closes it
+    QVERIFY(!admin.isVisible());
     DBTerminate();
 }
 

@@ -481,11 +481,22 @@ void TestEntry::pickCellKeepsStoredValue_data()
     QTest::newRow("name, mouse") << reasons << "옛사유" << "mouse 1" << "옛사유 ??" << "병가";
     QTest::newRow("name, mouse on the empty item") << reasons << "옛사유" << "mouse 0" << "옛사유 ??" << "";
     QTest::newRow("name, mouse on itself") << reasons << "옛사유" << "mouse 3" << "옛사유 ??" << "옛사유";
+    // An item Up and Down only showed is not taken: a click on another row or
+    // the form's commit before an action keeps the stored value.
+    for (const char* how : {"click elsewhere", "commit"}) {
+        QTest::addRow("in the list, down, %s", how) << reasons << "병가" << QStringLiteral("down, %1").arg(QLatin1String(how)) << "병가"
+                                                    << "병가";
+        QTest::addRow("figure, down, up, up, down, %s", how)
+            << forms << "0.75" << QStringLiteral("down, up, up, down, %1").arg(QLatin1String(how)) << "0.75 ??" << "0.75";
+        QTest::addRow("name, up, %s", how) << reasons << "옛사유" << QStringLiteral("up, %1").arg(QLatin1String(how)) << "옛사유 ??"
+                                           << "옛사유";
+    }
 }
 
 // A drop-down cell whose stored text its list no longer holds shows it marked
 // and keeps it when left without a pick (Tab, Enter, Escape, a click on another
-// cell): no change is told, so a register writes nothing. A pick is a change.
+// cell): no change is told, so a register writes nothing. A pick is a change;
+// an item only stepped to with Up or Down is not, unless Tab or Enter takes it.
 void TestEntry::pickCellKeepsStoredValue()
 {
     QFETCH(QStringList, items);
@@ -511,9 +522,7 @@ void TestEntry::pickCellKeepsStoredValue()
     connect(&g, &SpreadGrid::editMode, &g, [&](int, int, int mode, bool changed) {
         if (mode == 0) left << changed;
     });
-    if (how == QLatin1String("click elsewhere")) {
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.sheet()->index(2, 0)).center());
-    } else if (how.startsWith(QLatin1String("mouse"))) {
+    if (how.startsWith(QLatin1String("mouse"))) {
         const int item = how.section(QLatin1Char(' '), 1).toInt();
         cb->showPopup();
         QTRY_VERIFY(cb->view()->isVisible());
@@ -523,9 +532,18 @@ void TestEntry::pickCellKeepsStoredValue()
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     } else {
         for (const QString& k : how.split(QStringLiteral(", "))) {
+            if (k == QLatin1String("click elsewhere")) {
+                QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.sheet()->index(2, 0)).center());
+                continue;
+            }
+            if (k == QLatin1String("commit")) {
+                QVERIFY(g.commitEdit());
+                continue;
+            }
             const Qt::Key key = k == QLatin1String("tab")      ? Qt::Key_Tab
                                 : k == QLatin1String("enter")  ? Qt::Key_Return
                                 : k == QLatin1String("escape") ? Qt::Key_Escape
+                                : k == QLatin1String("down")   ? Qt::Key_Down
                                                                : Qt::Key_Up;
             QTest::keyClick(QApplication::focusWidget(), key);
         }

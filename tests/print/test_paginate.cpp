@@ -312,7 +312,7 @@ void TestPaginate::mergedRunPrintsAsOne()
 
 void TestPaginate::pdfWriteFailure_data()
 {
-    QTest::addColumn<QString>("disk");  // the size of the small disk, "" for none (a missing folder)
+    QTest::addColumn<QString>("disk");  // the size of the small disk, "" for none (a missing folder), or a folder
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("reason");
     const QString full = QStringLiteral("디스크 공간이 부족합니다.");
@@ -322,6 +322,9 @@ void TestPaginate::pdfWriteFailure_data()
     QTest::newRow("16 KiB free, full at the end") << QStringLiteral("16k") << 130 << full;
     QTest::newRow("20 KiB free, full at the end") << QStringLiteral("20k") << 130 << full;
     QTest::newRow("missing folder") << QString() << 2000 << QStringLiteral("폴더가 없습니다.");
+    // A folder that is there but takes no file answers "no such file" as a missing one does.
+    QTest::newRow("folder taking no file") << QStringLiteral("/proc") << 20
+                                           << QStringLiteral("이 폴더에는 파일을 만들 수 없습니다.");
 }
 
 void TestPaginate::pdfWriteFailure()
@@ -330,9 +333,10 @@ void TestPaginate::pdfWriteFailure()
     QFETCH(int, rows);
     QFETCH(QString, reason);
     QTemporaryDir tmp;
-    const QString dir = tmp.path() + (disk.isEmpty() ? QStringLiteral("/missing/folder") : QStringLiteral("/small"));
+    const QString dir = disk.startsWith(QLatin1Char('/')) ? disk
+                        : tmp.path() + (disk.isEmpty() ? QStringLiteral("/missing/folder") : QStringLiteral("/small"));
     std::unique_ptr<SmallDisk> small;
-    if (!disk.isEmpty()) {
+    if (!disk.isEmpty() && dir != disk) {
         small = std::make_unique<SmallDisk>(dir, disk);
         if (!small->mounted()) QSKIP("mounting a small tmpfs needs root");
     }

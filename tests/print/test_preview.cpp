@@ -991,11 +991,13 @@ void TestPreview::pageRangePastEnd_data()
                                         << QStringLiteral("3쪽부터 5쪽까지에는 인쇄할 쪽이 없습니다. 이 보고서는 1쪽입니다.");
     QTest::newRow("5 to 3 of one page") << 1 << QStringLiteral("5") << QStringLiteral("3")
                                         << QStringLiteral("3쪽부터 5쪽까지에는 인쇄할 쪽이 없습니다. 이 보고서는 1쪽입니다.");
+    QTest::newRow("0 to 0 of one page") << 1 << QStringLiteral("0") << QStringLiteral("0")
+                                        << QStringLiteral("0쪽부터 0쪽까지에는 인쇄할 쪽이 없습니다. 이 보고서는 1쪽입니다.");
     QTest::newRow("4 to 4 of three pages") << 3 << QStringLiteral("4") << QStringLiteral("4")
                                            << QStringLiteral("4쪽부터 4쪽까지에는 인쇄할 쪽이 없습니다. 이 보고서는 3쪽입니다.");
 }
 
-// A page range wholly past the report's end prints nothing and says so; the
+// A page range wholly past the report's end (or before its first page) prints nothing and says so; the
 // print window and the preview stay open.
 void TestPreview::pageRangePastEnd()
 {

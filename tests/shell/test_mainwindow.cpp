@@ -22,10 +22,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -81,14 +84,38 @@ void pressKey(QWidget* fallback, Qt::Key key, Qt::KeyboardModifiers mods)
     QTest::keyClick(to ? to : fallback, key, mods);
 }
 
-// Answers the exit-time backup dialog with its "no backup" button.
-fake::Modal::Script noBackup()
+// Answers the exit-time backup dialog with one of its buttons, clicked.
+fake::Modal::Script exitButton(int choice)
 {
-    return [](QDialog* d) {
-        const auto buttons = d->findChildren<QPushButton*>();
-        if (buttons.size() > bcNoBackup) buttons[bcNoBackup]->click();
-        return int(QDialog::Accepted);
+    return [choice](QDialog* d) {
+        if (auto* b = d->findChild<QPushButton*>(QStringLiteral("cmdResult") + QString::number(choice)))
+            QTest::mouseClick(b, Qt::LeftButton);
+        return d->result();
     };
+}
+
+// Answers the exit-time backup dialog with its "no backup" button.
+fake::Modal::Script noBackup() { return exitButton(bcNoBackup); }
+
+QStringList backups(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("dbMain_*")}, QDir::Files | QDir::Hidden);
+}
+
+struct AdminRun {
+    int code = -1;
+    QString err;
+};
+
+// The admin tool, run as the README tells the administrator to run it.
+AdminRun admin(const QString& home, const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), home} + args);
+    if (!p.waitForStarted()) return {};
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }
 
 }  // namespace
@@ -111,6 +138,9 @@ private slots:
     void toolbarRunsMenuItems();
     void modalFormRunsThroughSeam();
     void backupRefusedOnClient();
+    void dataToolsNeedTheirRight_data();
+    void dataToolsNeedTheirRight();
+    void refusedDiskBackupBackToExitDialog();
     void cancelledExitKeepsChildren();
     void formKeptOpenCancelsExit();
     void exitClosesChildrenAndConnection();
@@ -137,6 +167,13 @@ private slots:
 
 private:
     FrmMain* openMain(const QString& userCode);
+    // KIM holds no right of this key (whatever a test before left).
+    void revokeFromKim(const QString& key)
+    {
+        Conn().execOrThrow(QStringLiteral("DELETE FROM priv_menu WHERE ucode = '01' AND menuid IN"
+                                          " (SELECT menuid FROM app_menu WHERE menuname = ?)"),
+                           {key.toUpper()});
+    }
     std::unique_ptr<TestEnv> env;
 };
 
@@ -147,13 +184,20 @@ void MainWindowTest::initTestCase()
     QVERIFY(InitApp());
     addUser(QStringLiteral("01"), QStringLiteral("KIM"), QStringLiteral("김기사"), QStringLiteral("pw"));
     DBTerminate();
+    // KIM may see one attendance view, and nothing else.
+    const AdminRun granted = admin(env->home(), {QStringLiteral("grant"), QStringLiteral("kim"), QStringLiteral("FR51025")});
+    QVERIFY2(granted.code == 0, qPrintable(granted.err));
 }
 
 void MainWindowTest::init()
 {
     QVERIFY(InitApp());
     env->messages.shown.clear();
+    env->messages.answers.clear();
     env->modal.scripts.clear();
+    env->modal.opened.clear();
+    env->fileDialogs.answers.clear();
+    ResetBackupDone();
     g_made = 0;
 }
 
@@ -329,6 +373,120 @@ void MainWindowTest::backupRefusedOnClient()
     QCOMPARE(env->messages.last(), QStringLiteral("모든 클라이언트를 종료후 처리하세요.\r\n모두 종료하였습니까?"));
     QCOMPARE(env->messages.shown.last().style, seam::kYesNo | seam::kQuestion | seam::kDefaultButton2);
     QVERIFY(w->isVisible());
+}
+
+// The tools that carry the data off (자료백업 in the menu and on the toolbar,
+// 하드백업 at exit: the copy with its key in a folder of the user's choosing)
+// and network setup each need a right of their own. A user who holds another
+// right only gets the menus' refusal and nothing else happens; granted the
+// tool's key with the admin tool, or as the administrator, the tool runs.
+void MainWindowTest::dataToolsNeedTheirRight_data()
+{
+    QTest::addColumn<QString>("way");   // menu, toolbar, exit, network
+    QTest::addColumn<QString>("user");  // "01" (KIM) or "00" (ADMIN)
+    QTest::addColumn<bool>("granted");  // KIM granted the tool's key
+    for (const char* way : {"menu", "toolbar", "exit", "network"}) {
+        QTest::addRow("%s, FR51025 only", way) << QString::fromLatin1(way) << QStringLiteral("01") << false;
+        QTest::addRow("%s, granted", way) << QString::fromLatin1(way) << QStringLiteral("01") << true;
+        QTest::addRow("%s, ADMIN", way) << QString::fromLatin1(way) << QStringLiteral("00") << false;
+    }
+}
+
+void MainWindowTest::dataToolsNeedTheirRight()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, user);
+    QFETCH(bool, granted);
+    const bool network = way == QLatin1String("network");
+    const MenuItemDef* tool = FindMenuItemByKey(network ? kNetworkSetupMenuKey : kBackupMenuKey);
+    QVERIFY(tool);
+    revokeFromKim(tool->key);
+    if (granted) {
+        const AdminRun r = admin(env->home(), {QStringLiteral("grant"), QStringLiteral("kim"), tool->key});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+    }
+    const bool allowed = user == QLatin1String("00") || granted;
+    QTemporaryDir usb;
+    env->fileDialogs.answers = {usb.path()};
+    const qsizetype serverBackups = backups(ServerBackupFolder()).size();
+
+    QPointer<FrmMain> w = openMain(user);
+    if (way == QLatin1String("menu") || way == QLatin1String("toolbar")) {
+        env->messages.answer(seam::kResYes);  // 모든 클라이언트를 종료후 처리하세요 ...
+        env->messages.answer(seam::kResYes);  // 안전한 백업을 위하여 ...
+    }
+    if (way == QLatin1String("menu")) {
+        w->menuBar()->findChild<QAction*>(QStringLiteral("mnuBackup"))->trigger();
+    } else if (way == QLatin1String("toolbar")) {
+        auto* tb = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        QWidget* button = tb->widgetForAction(w->toolbarAction(QStringLiteral("자료백업")));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (way == QLatin1String("exit")) {
+        env->modal.push(exitButton(bcDisk));
+        w->menuBar()->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+    } else {
+        w->menuBar()->findChild<QAction*>(QStringLiteral("mnuNetWorkSetup"))->trigger();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QString refusal = QStringLiteral("해당메뉴[") + tool->title + QStringLiteral("] 사용권한이 없습니다.");
+    QCOMPARE(env->messages.saw(refusal), !allowed);
+    if (network) {
+        QCOMPARE(env->modal.opened.contains(QStringLiteral("FrmTool_NTSetup")), allowed);
+    } else {
+        QCOMPARE(backups(usb.path()).size(), allowed ? 2 : 0);  // the copy and its key
+        QCOMPARE(backups(ServerBackupFolder()).size(), serverBackups);
+        // Made, the backup ends the run; refused, the program goes on.
+        QCOMPARE(ProgramEndRequested(), allowed);
+        QCOMPARE(w.isNull(), allowed);
+    }
+    if (!allowed) {
+        QCOMPARE(env->messages.shown.size(), 1);  // the refusal, no question after it
+        QVERIFY(w && w->isVisible());
+        QVERIFY(g_oConn);
+        // Registered as the menus are, for the rights maintenance to offer.
+        QCOMPARE(GetDBValue(QStringLiteral("SELECT bigo FROM app_menu WHERE menuname = ?"), {tool->key.toUpper()})
+                     .toString(),
+                 tool->title);
+    }
+    if (granted) {
+        const AdminRun r = admin(env->home(), {QStringLiteral("revoke"), QStringLiteral("kim"), tool->key});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+    }
+}
+
+// 하드백업 refused at exit brings the exit dialog back: cancelled there, the
+// program goes on; the server backup into the program folder needs no right.
+void MainWindowTest::refusedDiskBackupBackToExitDialog()
+{
+    registerProbe(QStringLiteral("FR51027"));
+    revokeFromKim(kBackupMenuKey);
+    const qsizetype serverBackups = backups(ServerBackupFolder()).size();
+    QTemporaryDir usb;
+    env->fileDialogs.answers = {usb.path()};
+    FrmMain* w = openMain(QStringLiteral("01"));
+    w->RunMenuItem(QStringLiteral("FR51025"));
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 1);
+    env->modal.push(exitButton(bcDisk));
+    env->modal.push(exitButton(bcCancel));
+    QVERIFY(!w->close());
+    QCOMPARE(env->modal.opened, QStringList(2, QStringLiteral("frmMsgBackUp")));
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("해당메뉴[[토반]자료백업] 사용권한이 없습니다."));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->mdiArea()->subWindowList().size(), 1);
+    QVERIFY(!ProgramEndRequested());
+    QVERIFY(backups(usb.path()).isEmpty());
+
+    env->modal.opened.clear();
+    env->modal.push(exitButton(bcDisk));
+    env->modal.push(exitButton(bcServer));
+    w->close();
+    QCOMPARE(env->modal.opened, QStringList(2, QStringLiteral("frmMsgBackUp")));
+    QCOMPARE(backups(ServerBackupFolder()).size(), serverBackups + 2);
+    QVERIFY(backups(usb.path()).isEmpty());
+    QVERIFY(ProgramEndRequested());
 }
 
 void MainWindowTest::cancelledExitKeepsChildren()

@@ -459,7 +459,7 @@ void TestAdmin::manPageMenuKeys()
         if (lines[i] == QLatin1String(".TP") && lines[i + 1].startsWith(QLatin1String(".B ")))
             listed << lines[i + 1].mid(3) + QLatin1Char('|') + lines[i + 2];
     QStringList expected;
-    for (const MenuItemDef& d : MainMenuItems()) {
+    for (const MenuItemDef& d : MainMenuItems() + ToolMenuItems()) {
         if (d.key.isEmpty() || d.hidden) continue;
         QString line = d.key + QLatin1Char('|') + d.menu + QStringLiteral(" \\(-> ") + d.caption;
         if (d.form != d.key) line += QStringLiteral(" (window ") + d.form + QLatin1Char(')');
@@ -467,6 +467,7 @@ void TestAdmin::manPageMenuKeys()
     }
     QCOMPARE(listed, expected);
     QVERIFY(listed.contains(QStringLiteral("FR51025|근태관리 \\(-> 근태조회(기사별) (window FR51027)")));
+    QVERIFY(listed.contains(QStringLiteral("mnuBackup|보조관리 \\(-> 자료백업")));
 }
 
 namespace {

@@ -1,0 +1,467 @@
+// Printing through the real CUPS print system: a private cupsd on the loopback
+// (a free port, its configuration, spool, cache and state in a temporary
+// folder, queues printing to /dev/null), started and stopped by each test, and
+// changed meanwhile with the CUPS tools as an administrator would.
+#include "cupsprint.h"
+#include "fakeseams.h"
+#include "fppreview.h"
+#include "frmspprint_preview.h"
+#include "frmspprint_printdlg.h"
+#include "memorysource.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cups/cups.h>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A TCP port on the loopback nobody listens on.
+int freePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    close(fd);
+    return port;
+}
+
+QString cupsdProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("cupsd"),
+                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
+}
+
+// A scheduler of the test's own; this process's CUPS calls (Qt's included) go to it.
+class PrivateCupsd {
+public:
+    ~PrivateCupsd() { stop(); }
+
+    // Starts cupsd with the lines added to its configuration and waits until it answers.
+    bool start(const QString& extraConf = QString())
+    {
+        const QString d = dir_.path();
+        for (const char* sub : {"tmp", "spool", "cache", "state", "log"}) QDir(d).mkpath(QString::fromLatin1(sub));
+        // cupsd, when root, runs the jobs as lp, which must reach the spool.
+        QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                     | QFile::ExeOther);
+        port_ = freePort();
+        if (port_ <= 0) return false;
+        const QString conf = QStringLiteral(
+                                 "Listen 127.0.0.1:%1\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                                 "LogLevel info\nPreserveJobHistory Yes\n"
+                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                 "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
+                                 "</Policy>\n")
+                                 .arg(port_)
+                             + extraConf;
+        const QString files = QStringLiteral(
+                                  "ServerRoot %1\nTempDir %1/tmp\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                                  "StateDir %1/state\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
+                                  "PageLog %1/log/page_log\nPrintcap %1/printcap\nFileDevice Yes\n")
+                                  .arg(d);
+        if (!write(d + QStringLiteral("/cupsd.conf"), conf) || !write(d + QStringLiteral("/cups-files.conf"), files))
+            return false;
+        proc_.setProgram(cupsdProgram());
+        proc_.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
+                            QStringLiteral("-s"), d + QStringLiteral("/cups-files.conf")});
+        proc_.setStandardOutputFile(d + QStringLiteral("/log/stdout"));
+        proc_.setStandardErrorFile(d + QStringLiteral("/log/stdout"));
+        // Ended with the test even when the test itself is killed (a frozen cupsd too).
+        proc_.setChildProcessModifier([] {
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
+        proc_.start();
+        if (!proc_.waitForStarted(5000)) return false;
+        server_ = QStringLiteral("127.0.0.1:%1").arg(port_).toUtf8();
+        cupsSetServer(server_.constData());
+        QDeadlineTimer deadline(60000);
+        QString said;
+        while (tool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &said) != 0
+               || !said.contains(QStringLiteral("scheduler is running"))) {
+            if (deadline.hasExpired() || proc_.state() == QProcess::NotRunning) return false;
+            QTest::qWait(100);
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        if (proc_.state() == QProcess::NotRunning) return;
+        const pid_t pid = pid_t(proc_.processId());
+        kill(-pid, SIGCONT);
+        kill(-pid, SIGTERM);
+        if (!proc_.waitForFinished(5000)) {
+            kill(-pid, SIGKILL);
+            proc_.waitForFinished(2000);
+        }
+        cupsSetServer(nullptr);
+    }
+
+    // The scheduler stops answering (and answers again).
+    void freeze() { kill(pid_t(proc_.processId()), SIGSTOP); }
+    void thaw() { kill(pid_t(proc_.processId()), SIGCONT); }
+
+    // Runs a CUPS tool (lpadmin, cupsreject, ...) against this scheduler; its exit code.
+    int tool(const QString& program, const QStringList& args, QString* output = nullptr) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CUPS_SERVER"), QString::fromUtf8(server_));
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return -1;
+        }
+        if (output) *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    // A queue printing to nothing.
+    bool addQueue(const QString& name)
+    {
+        return tool(QStringLiteral("lpadmin"),
+                    {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")})
+               == 0;
+    }
+
+    // The titles of the jobs a queue got, finished ones too, oldest first.
+    QStringList jobTitles(const QString& queue) const
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+        QList<QPair<int, QString>> list;
+        for (int i = 0; i < n; ++i) list << qMakePair(jobs[i].id, QString::fromUtf8(jobs[i].title));
+        if (n > 0) cupsFreeJobs(n, jobs);
+        std::sort(list.begin(), list.end());
+        QStringList titles;
+        for (const auto& j : list) titles << j.second;
+        return titles;
+    }
+
+private:
+    static bool write(const QString& path, const QString& text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) > 0;
+    }
+    QTemporaryDir dir_;
+    QProcess proc_;
+    int port_ = 0;
+    QByteArray server_;
+};
+
+MemoryGrid rowsGrid(int rows)
+{
+    MemoryGrid g(4, rows);
+    for (int c = 1; c <= 4; ++c) g.setHeader(0, c, QStringLiteral("열") + QString::number(c));
+    for (int r = 1; r <= rows; ++r) {
+        g.setText(1, r, QStringLiteral("사원") + QString::number(r));
+        g.setNumber(2, r, r * 1000);
+    }
+    return g;
+}
+
+bool hasLatinWord(const QString& s)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{4,}"));
+    // Printer names and CUPS's own name are the only Latin the boxes may hold.
+    QString rest = s;
+    for (const char* allowed : {"Office", "Second", "CUPS"}) rest.remove(QString::fromLatin1(allowed));
+    return word.match(rest).hasMatch();
+}
+
+}  // namespace
+
+class TestCups : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void refusedAsItIsSent();
+    void printsOnTheDefaultQueue();
+    void shownPrinterDeleted();
+    void frozenSchedulerAnswered_data();
+    void frozenSchedulerAnswered();
+    void stoppedPrinterNamedWithItsReason();
+    void tooLargeJobSaid();
+    void cancelledSetupLeavesWhatItShowed();
+
+private:
+    // Opens the preview of a small report titled title and, in the print
+    // window, runs inDialog; returns whether the preview closed (a print done).
+    bool printThroughWindow(const QString& title, const std::function<void(FrmSPPrint_PrintDlg*)>& inDialog);
+    TestEnv* env = nullptr;
+    PrivateCupsd* cupsd = nullptr;
+    seam::ScopedBindings* cups = nullptr;
+};
+
+void TestCups::initTestCase()
+{
+    if (cupsdProgram().isEmpty())
+        QSKIP("cupsd is not installed (Debian package cups): no real print service to test against");
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+}
+
+void TestCups::init()
+{
+    env = new TestEnv;
+    seam::Bindings b;
+    b.printSystem = &seam::CupsPrintSystem();
+    cups = new seam::ScopedBindings(b);
+    CreateGlobalPreview();
+    g_oPreview->SetAppName(QStringLiteral("로벤장부II"));
+    cupsd = new PrivateCupsd;
+}
+
+void TestCups::cleanup()
+{
+    delete cupsd;  // stopped first: Qt's printer dialog and printers must not wait on it
+    cupsd = nullptr;
+    ReleaseGlobalPreview();
+    PrintState() = SpreadPrintState{};
+    delete cups;
+    delete env;
+}
+
+bool TestCups::printThroughWindow(const QString& title, const std::function<void(FrmSPPrint_PrintDlg*)>& inDialog)
+{
+    bool closed = false;
+    env->modal.push([&](QDialog* d) {
+        auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
+        w->ToolbarClick(FrmSPPrint_Preview::BtnPrint);
+        closed = w->result() == QDialog::Accepted;
+        return w->result();
+    });
+    env->modal.push([&](QDialog* d) {
+        auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
+        inDialog(dlg);
+        return dlg->result();
+    });
+    MemoryGrid g = rowsGrid(3);
+    g_oPreview->SpreadPreview(&g, QStringLiteral("FR22015"), title, QString(), QString(), 1, 0.3, 0.3, 0.5, 0.5, true,
+                              1, QString());
+    return closed;
+}
+
+// A queue made to refuse jobs while the pages are drawn: the job Qt hands over
+// is refused, and the print says so rather than reporting it printed.
+void TestCups::refusedAsItIsSent()
+{
+    QVERIFY(cupsd->start());
+    QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("거절"));
+    QString reason, note;
+    const bool ok = seam::CupsPrintSystem().print(
+        QStringLiteral("Office"), &printer,
+        [&] {
+            if (cupsd->tool(QStringLiteral("cupsreject"), {QStringLiteral("Office")}) != 0) return false;
+            QPainter p;
+            if (!p.begin(&printer)) return false;
+            p.drawText(100, 100, QStringLiteral("쪽"));
+            return p.end();
+        },
+        &reason, &note);
+    QVERIFY(!ok);
+    QCOMPARE(reason, QStringLiteral("프린터가 인쇄 작업을 받지 않도록 설정되어 있습니다."));
+    QVERIFY(cupsd->jobTitles(QStringLiteral("Office")).isEmpty());
+}
+
+// With several queues the print goes to the desktop's default, not to the first listed.
+void TestCups::printsOnTheDefaultQueue()
+{
+    QVERIFY(cupsd->start());
+    for (const char* q : {"Office", "Second", "Third"}) QVERIFY(cupsd->addQueue(QString::fromLatin1(q)));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Second")}), 0);
+    const bool closed = printThroughWindow(QStringLiteral("기본프린터"), [](FrmSPPrint_PrintDlg* dlg) {
+        dlg->printButton()->click();
+    });
+    QVERIFY2(env->messages.shown.isEmpty(), qPrintable(env->messages.last()));
+    QVERIFY(closed);
+    QCOMPARE(cupsd->jobTitles(QStringLiteral("Second")), QStringList{QStringLiteral("기본프린터")});
+    QVERIFY(cupsd->jobTitles(QStringLiteral("Office")).isEmpty());
+    QVERIFY(cupsd->jobTitles(QStringLiteral("Third")).isEmpty());
+}
+
+// The print window opened on the default printer, 프린터 설정 showed it and
+// was cancelled, then the printer was deleted: 인쇄 fails naming it, prints on
+// no other queue, and the preview stays open.
+void TestCups::shownPrinterDeleted()
+{
+    QVERIFY(cupsd->start());
+    for (const char* q : {"Office", "Second"}) QVERIFY(cupsd->addQueue(QString::fromLatin1(q)));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+    QString shown;
+    bool dialogOpen = false;
+    const bool closed = printThroughWindow(QStringLiteral("삭제"), [&](FrmSPPrint_PrintDlg* dlg) {
+        env->modal.scripts.push_front([&](QDialog* d) {
+            if (auto* box = d->findChild<QComboBox*>(QStringLiteral("printers"))) shown = box->currentText();
+            return int(QDialog::Rejected);
+        });
+        dlg->printerButton()->click();
+        cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("Office")});
+        dlg->printButton()->click();
+        dialogOpen = dlg->result() != QDialog::Accepted;
+    });
+    QCOMPARE(shown, QStringLiteral("Office"));
+    QVERIFY(!closed);
+    QVERIFY(dialogOpen);
+    QVERIFY(cupsd->jobTitles(QStringLiteral("Second")).isEmpty());
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.\r\n"
+                                                  "프린터가 없습니다. 삭제되었거나 이름이 바뀌었습니다. "
+                                                  "프린터 설정에서 인쇄할 프린터를 고르십시오."));
+}
+
+void TestCups::frozenSchedulerAnswered_data()
+{
+    QTest::addColumn<bool>("beforePreview");  // frozen before the preview opens, else while the print window is open
+    QTest::addColumn<bool>("setup");          // 프린터 설정 clicked, else 인쇄
+    QTest::addColumn<QString>("said");
+    QTest::newRow("frozen while the print window is open") << false << false
+                                                           << QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.");
+    QTest::newRow("frozen before the preview") << true << false << QStringLiteral("인쇄하지 못했습니다.");
+    QTest::newRow("printer setup while frozen")
+        << false << true << QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 바뀌지 않았습니다.");
+}
+
+// A scheduler that stops answering is answered within seconds, under the wait
+// cursor, in Korean: the service does not answer; the preview stays open.
+void TestCups::frozenSchedulerAnswered()
+{
+    QFETCH(bool, beforePreview);
+    QFETCH(bool, setup);
+    QFETCH(QString, said);
+    QVERIFY(cupsd->start());
+    QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+    if (beforePreview) cupsd->freeze();
+    QElapsedTimer timer;
+    timer.start();
+    qint64 printMs = -1;
+    const bool closed = printThroughWindow(QStringLiteral("멈춤"), [&](FrmSPPrint_PrintDlg* dlg) {
+        if (!beforePreview) cupsd->freeze();
+        QElapsedTimer click;
+        click.start();
+        (setup ? dlg->printerButton() : dlg->printButton())->click();
+        printMs = click.elapsed();
+    });
+    const qint64 totalMs = timer.elapsed();
+    cupsd->thaw();
+    QVERIFY(!closed);
+    QVERIFY2(printMs < 10000, qPrintable(QString::number(printMs)));
+    QVERIFY2(totalMs < 20000, qPrintable(QString::number(totalMs)));
+    QCOMPARE(env->messages.shown.size(), 1);
+    const fake::ShownMessage& m = env->messages.shown.first();
+    QVERIFY2(m.text.startsWith(said + QStringLiteral("\r\n인쇄 서비스(CUPS)가 응답하지 않습니다.")), qPrintable(m.text));
+    QVERIFY2(!hasLatinWord(m.text), qPrintable(m.text));
+    QVERIFY(!m.waitCursor);
+    QCOMPARE(env->modal.opened.size(), 2);  // no printer dialog of Qt's, which would wait minutes
+}
+
+// A job on a stopped printer waits: the notice names the printer and gives
+// the reason the administrator stopped it with.
+void TestCups::stoppedPrinterNamedWithItsReason()
+{
+    QVERIFY(cupsd->start());
+    QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+    QCOMPARE(cupsd->tool(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("용지 걸림"),
+                                                        QStringLiteral("Office")}),
+             0);
+    const bool closed = printThroughWindow(QStringLiteral("대기"), [](FrmSPPrint_PrintDlg* dlg) {
+        dlg->printButton()->click();
+    });
+    QVERIFY(closed);
+    QCOMPARE(cupsd->jobTitles(QStringLiteral("Office")), QStringList{QStringLiteral("대기")});
+    QCOMPARE(env->messages.last(),
+             QStringLiteral("프린터 \"Office\"이(가) 멈춰 있어 인쇄 작업이 대기열에서 기다립니다. 프린터를 다시 켜면 "
+                            "인쇄됩니다.\r\n프린터의 상태: 용지 걸림"));
+}
+
+// A job larger than the service takes (HTTP 413) is said as such, not as one
+// the printer dropped.
+void TestCups::tooLargeJobSaid()
+{
+    QVERIFY(cupsd->start(QStringLiteral("MaxRequestSize 4k\n")));
+    QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+    const bool closed = printThroughWindow(QStringLiteral("큰보고서"), [](FrmSPPrint_PrintDlg* dlg) {
+        dlg->printButton()->click();
+    });
+    QVERIFY(!closed);
+    QCOMPARE(env->messages.last(), QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.\r\n"
+                                                  "인쇄 작업이 너무 커서 인쇄 서비스가 받지 않았습니다. 쪽 범위를 나누어 "
+                                                  "인쇄하십시오."));
+}
+
+// 프린터 설정 confirmed on a PDF file, opened again (Qt's dialog then shows a
+// printer) and cancelled: the print goes to the printer it showed.
+void TestCups::cancelledSetupLeavesWhatItShowed()
+{
+    QVERIFY(cupsd->start());
+    for (const char* q : {"Office", "Second"}) QVERIFY(cupsd->addQueue(QString::fromLatin1(q)));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+    const QString pdf = env->home() + QStringLiteral("/설정.pdf");
+    env->fileDialogs.answers.push_back(pdf);
+    QString shown;
+    const bool closed = printThroughWindow(QStringLiteral("설정취소"), [&](FrmSPPrint_PrintDlg* dlg) {
+        env->modal.scripts.push_front([&](QDialog* d) {
+            auto* box = d->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* pd = qobject_cast<QPrintDialog*>(d);
+            pd->show();  // Qt adds its file entry as the dialog shows
+            box->setCurrentIndex(box->count() - 1);
+            d->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+            pd->accept();
+            pd->hide();
+            return int(QDialog::Accepted);
+        });
+        dlg->printerButton()->click();
+        env->modal.scripts.push_front([&](QDialog* d) {
+            auto* pd = qobject_cast<QPrintDialog*>(d);
+            pd->show();
+            shown = d->findChild<QComboBox*>(QStringLiteral("printers"))->currentText();
+            pd->hide();
+            return int(QDialog::Rejected);
+        });
+        dlg->printerButton()->click();
+        dlg->printButton()->click();
+    });
+    QVERIFY(closed);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(cupsd->jobTitles(shown), QStringList{QStringLiteral("설정취소")});
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(env->fileDialogs.answers.size(), size_t(1));  // no file asked for
+}
+
+QTEST_MAIN(TestCups)
+#include "test_cups.moc"
