@@ -24,10 +24,20 @@
 #include "statisticsforms.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char* argv[])
 {
+    // The use is printed before any window system is asked for.
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (AskedForUsage(args)) {
+        const QByteArray text = ProgramUsageText().toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tovan_insa"));
     InstallControlStyle();

@@ -68,9 +68,18 @@ void showOpenError(const DbError& e, const QString& sql)
 void showConnectFailure(const DbError& e, const QString& sMainFile = {})
 {
     SetLastError(e);
-    const bool foreign = !sMainFile.isEmpty() && (e.number & 0xff) == SQLITE_NOTADB;
-    seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ")
-                              + (foreign ? ForeignDatabaseText(sMainFile) : DbFaultReason(e)),
+    QString cause = DbFaultReason(e);
+    if (!sMainFile.isEmpty()) {
+        // The program's own database: what became of it and how it comes back.
+        const int primary = e.number & 0xff;
+        if (primary == SQLITE_NOTADB)
+            cause = ForeignDatabaseText(sMainFile);
+        else if (primary == SQLITE_CORRUPT)
+            cause = DamagedDatabaseText(sMainFile);
+        else if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(sMainFile) && QFileInfo(sMainFile).absoluteDir().exists())
+            cause = MissingDatabaseText(sMainFile);
+    }
+    seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ") + cause,
                           QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
 }
 
@@ -109,20 +118,56 @@ SqliteDb& Conn()
     return *g_oConn;
 }
 
+namespace {
+// The installation a database file belongs to: the folder above its DBS (a
+// client's is the server's, through its mount).
+QString homeOf(const QString& sFile)
+{
+    QDir dbs = QFileInfo(sFile).absoluteDir();
+    return dbs.dirName().compare(QLatin1String("DBS"), Qt::CaseInsensitive) == 0 && dbs.cdUp() ? dbs.absolutePath()
+                                                                                              : ProgramFolder::path();
+}
+
+// How a backup is brought back into the installation of sFile.
+QString restoreLines(const QString& sFile)
+{
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 다음 명령을 실행하세요.") + nl
+           + QStringLiteral("(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)") + nl
+           + ProgramFolder::adminCommand(QStringLiteral("restore <백업 파일>"), homeOf(sFile));
+}
+}  // namespace
+
 QString ForeignDatabaseText(const QString& sFile)
 {
     const QString nl = QStringLiteral("\r\n");
-    // The installation the file belongs to: the folder above its DBS (a
-    // client's is the server's, through its mount).
-    QDir dbs = QFileInfo(sFile).absoluteDir();
-    const QString home = dbs.dirName().compare(QLatin1String("DBS"), Qt::CaseInsensitive) == 0 && dbs.cdUp()
-                             ? dbs.absolutePath()
-                             : ProgramFolder::path();
     return QStringLiteral("데이터베이스 파일을 이 설치의 암호로 열 수 없습니다.") + nl
            + QStringLiteral("다른 설치에서 만든 파일이거나 손상된 파일입니다.") + nl + QDir::toNativeSeparators(sFile) + nl
-           + nl + QStringLiteral("백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 다음 명령을 실행하세요.") + nl
-           + QStringLiteral("(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)") + nl
-           + ProgramFolder::adminCommand(QStringLiteral("restore <백업 파일>"), home);
+           + nl + restoreLines(sFile);
+}
+
+QString DamagedDatabaseText(const QString& sFile)
+{
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("데이터베이스 파일이 손상되어 자료를 읽거나 쓸 수 없습니다.") + nl + QDir::toNativeSeparators(sFile)
+           + nl + nl + restoreLines(sFile);
+}
+
+QString MissingDatabaseText(const QString& sFile)
+{
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("데이터베이스 파일이 없습니다.") + nl + QDir::toNativeSeparators(sFile) + nl + nl
+           + restoreLines(sFile) + nl + nl + QStringLiteral("백업 없이 새 데이터베이스로 시작하려면 다음 명령을 실행하세요.")
+           + nl + ProgramFolder::adminCommand(QStringLiteral("init"), homeOf(sFile));
+}
+
+QString ReplacedDatabaseText(const QString& sFile)
+{
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("데이터베이스 파일이 백업에서 복원되었거나 다른 파일로 바뀌었습니다.") + nl
+           + QDir::toNativeSeparators(sFile) + nl
+           + QStringLiteral("이 프로그램은 바뀌기 전의 파일을 열어 두고 있어, 그 파일로는 자료를 읽거나 저장하거나 백업하지 않습니다.")
+           + nl + QStringLiteral("이번 작업으로 바뀐 것은 없습니다. 프로그램을 닫고 다시 시작하세요.");
 }
 
 QString GetMDACVersion()

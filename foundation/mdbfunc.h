@@ -37,6 +37,14 @@ bool AdoConnect(SqliteDb& oConn, const QString& sDataSource, const QString& sPas
 // (it belongs to another installation or is damaged), and how a backup is
 // brought back (the admin tool's restore).
 QString ForeignDatabaseText(const QString& sFile);
+// The same for a file the engine finds damaged (SQLITE_CORRUPT).
+QString DamagedDatabaseText(const QString& sFile);
+// The program's database missing from its folder (a lost disk, a file
+// deleted): the restore command, and init for a new database.
+QString MissingDatabaseText(const QString& sFile);
+// The file at the database's path is not the one the program opened (a
+// restore replaced it): nothing was read, saved or backed up; start again.
+QString ReplacedDatabaseText(const QString& sFile);
 // Version of the linked database engine (SQLCipher); empty when it is not SQLCipher.
 QString GetMDACVersion();
 

@@ -49,10 +49,16 @@ int AskYesNoCancel(const QString& sMsg, const QString& sTitle, int nStyleAdd)
     return seam::kResCancel;
 }
 
-void SetLastError(int number, const QString& description) { errState() = ErrState{number, description}; }
+void SetLastError(int number, const QString& description)
+{
+    ErrState s;
+    s.number = number;
+    s.description = description;
+    errState() = s;
+}
 void SetLastError(const DbError& e)
 {
-    errState() = ErrState{e.number, e.description, e.engine, e.file, e.reading, e.saving};
+    errState() = ErrState{e.number, e.description, e.engine, e.file, e.reading, e.saving, e.replaced};
 }
 void ClearLastError() { errState() = ErrState{}; }
 ErrState LastError() { return errState(); }
@@ -68,6 +74,7 @@ DbError lastFault()
     e.file = s.file;
     e.reading = s.reading;
     e.saving = s.saving;
+    e.replaced = s.replaced;
     return e;
 }
 }  // namespace
@@ -96,6 +103,19 @@ QString fileLine(const DbError& e)
     return e.file.isEmpty() ? QString() : QStringLiteral("\r\n") + QDir::toNativeSeparators(e.file);
 }
 
+// The database file of a fault: its own, else the one connection's.
+QString faultFile(const DbError& e)
+{
+    if (!e.file.isEmpty() || !g_oConn) return e.file;
+    return g_oConn->path();
+}
+
+// The fault is of the program's one connection (its database file).
+bool isProgramDatabase(const DbError& e)
+{
+    return g_oConn && (e.file.isEmpty() || e.file == g_oConn->path());
+}
+
 // The file is no longer where the connection opened it (moved, deleted, its
 // folder or drive gone): no write can reach it, whatever the engine calls it.
 bool fileGone(const DbError& e)
@@ -113,6 +133,7 @@ QString DbFaultText(const DbError& e)
     if (!e.engine) return {};
     const QString nl = QStringLiteral("\r\n");
     const int primary = e.number & 0xff;
+    if (e.replaced) return ReplacedDatabaseText(faultFile(e));
     if ((primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && fileGone(e))
         return QStringLiteral("데이터베이스 파일을 찾을 수 없어 ")
                + (e.reading ? QStringLiteral("자료를 읽지 못했습니다.") : QStringLiteral("자료를 저장하지 못했습니다."))
@@ -144,6 +165,14 @@ QString DbFaultText(const DbError& e)
         // A folder the program may not write keeps the engine from making its journal there.
         return QStringLiteral("데이터베이스 파일에 쓸 수 없어 자료를 저장하지 못했습니다.") + nl
                + QStringLiteral("파일과 폴더의 쓰기 권한을 확인하세요.") + fileLine(e);
+    // The program's own database comes back by a restore; another file
+    // (a backup being read) is only said to be damaged.
+    case SQLITE_CORRUPT:
+        if (isProgramDatabase(e)) return DamagedDatabaseText(faultFile(e));
+        return QStringLiteral("파일이 손상되어 읽을 수 없습니다.") + fileLine(e);
+    case SQLITE_NOTADB:
+        if (isProgramDatabase(e)) return ForeignDatabaseText(faultFile(e));
+        return QStringLiteral("파일을 그 암호로 열 수 없습니다. 다른 설치의 파일이거나 손상된 파일입니다.") + fileLine(e);
     case SQLITE_CONSTRAINT:
         // Every CHECK of the schema is a column's length: say so, never the engine's text.
         if (e.number == SQLITE_CONSTRAINT_CHECK)
@@ -178,7 +207,9 @@ bool LastErrorIsDatabaseState()
     case SQLITE_FULL:
     case SQLITE_IOERR:
     case SQLITE_READONLY:
-    case SQLITE_CANTOPEN: return true;
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return true;
     default: return false;
     }
 }

@@ -20,6 +20,7 @@ struct ErrState {
     QString file;         // the database file of an engine fault
     bool reading = false; // the failed statement only read
     bool saving = false;  // the failed statement was part of a save
+    bool replaced = false; // the database file was replaced (DbError::replaced)
 };
 void SetLastError(int number, const QString& description);
 void SetLastError(const DbError& e);
@@ -47,7 +48,9 @@ void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kin
 // full, a read or write fault (I/O), a write refused (read-only, or its
 // journal cannot be made beside it; a database the program opened read-only
 // says so), the file gone from its place (moved or deleted while open),
-// a value over its column's length (a CHECK). Faults of the file name it.
+// the file replaced by another (a restore: start the program again), a
+// damaged file (with the restore command), a value over its column's
+// length (a CHECK). Faults of the file name it.
 // Empty for other faults and for the program's own numbers.
 QString DbFaultText(const DbError& e);
 // The fault as a message names it: its Korean cause, else the engine's text.

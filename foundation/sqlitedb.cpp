@@ -6,11 +6,37 @@
 #include "seams.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+// Device and inode of the file at a path; false when they cannot be told
+// (nothing there now, a path the system cannot reach at the moment).
+bool fileIdOf(const QString& path, quint64* dev, quint64* ino)
+{
+#ifdef Q_OS_WIN
+    // Windows refuses to rename a file over one the engine holds open (it
+    // opens without delete sharing): a restore cannot replace the database
+    // under a running program there, so there is nothing to compare.
+    Q_UNUSED(path);
+    Q_UNUSED(dev);
+    Q_UNUSED(ino);
+    return false;
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    *dev = quint64(st.st_dev);
+    *ino = quint64(st.st_ino);
+    return true;
+#endif
+}
 
 void bindAll(sqlite3_stmt* st, const SqlParams& params)
 {
@@ -281,7 +307,38 @@ bool SqliteDb::fail(DbError* err)
         // A read that a save makes is the save's: it speaks of saving.
         err->saving = DbSaving::active();
         err->reading = reading_ && !err->saving;
+        // A write the engine refused because the file moved is, when another
+        // file stands at the path now, a replaced database like any other.
+        err->replaced = db_ && fileReplaced();
     }
+    return false;
+}
+
+bool SqliteDb::fileReplaced() const
+{
+    if (!idKnown_) return false;
+    quint64 dev = 0, ino = 0;
+    // Nothing at the path (moved, deleted, a share gone) is not a replacement.
+    if (!fileIdOf(path_, &dev, &ino)) return false;
+    return dev != dev_ || ino != ino_;
+}
+
+DbError SqliteDb::replacedFault() const
+{
+    DbError e(SQLITE_READONLY_DBMOVED, QStringLiteral("the database file was replaced"));
+    e.engine = true;
+    e.file = path_;
+    e.replaced = true;
+    e.saving = DbSaving::active();
+    e.reading = reading_ && !e.saving;
+    return e;
+}
+
+bool SqliteDb::checkFile(DbError* err)
+{
+    if (!fileReplaced()) return true;
+    ++faults_;
+    if (err) *err = replacedFault();
     return false;
 }
 
@@ -378,6 +435,8 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
     db_ = db;
     readOnly_ = readOnly;
     path_ = path;
+    // The engine has opened the file: what stands at the path now is it.
+    idKnown_ = fileIdOf(path, &dev_, &ino_);
     sqlite3_busy_handler(db_, &SqliteDb::busyHandler, this);
     if (!password.isEmpty()) {
         const QByteArray k = password.toUtf8();
@@ -421,6 +480,7 @@ void SqliteDb::close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    idKnown_ = false;
 }
 
 bool SqliteDb::query(const QString& sql, const SqlParams& params, Recordset* out, DbError* err)
@@ -459,9 +519,11 @@ bool SqliteDb::prepare(const QString& sql, const SqlParams& params, sqlite3_stmt
         if (err) *err = DbError(91, QStringLiteral("no connection"));
         return false;
     }
-    const QByteArray s = sql.toUtf8();
     reading_ = true;  // preparing reads the schema
     busyGivenUp_ = false;
+    // Never a statement on a file a restore has replaced: its rows are gone.
+    if (!checkFile(err)) return false;
+    const QByteArray s = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(*st);
         *st = nullptr;
@@ -576,6 +638,14 @@ Transaction::Transaction(SqliteDb& db, bool exclusive) : db_(db)
     } else {
         started_ = db_.execScript(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"),
                                   &error_);
+        // Looked at again under the write lock: a restore takes that lock
+        // before it renames, so a file still ours now stays ours until the
+        // commit, and one replaced before gets no commit at all.
+        if (started_ && !db_.checkFile(&error_)) {
+            DbError e;
+            db_.execScript(QStringLiteral("ROLLBACK"), &e);
+            started_ = false;
+        }
     }
     done_ = !started_;
 }

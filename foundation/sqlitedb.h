@@ -28,6 +28,9 @@ struct DbError : std::exception {
     bool waitGivenUp = false;  // busy: the user gave up waiting on another PC when asked
     bool reading = false;      // the statement only read (a busy wait speaks of reading)
     bool saving = false;       // the statement was part of a save (DbSaving)
+    // The file at the connection's path is no longer the one it opened (a
+    // restore put another file there): nothing was read from or written to it.
+    bool replaced = false;
     DbError() = default;
     DbError(int n, QString d) : number(n), description(std::move(d)) {}
     const char* what() const noexcept override { return "database error"; }
@@ -158,6 +161,12 @@ public:
     // Statements of this connection that failed so far: work of several
     // statements tells by it whether any of them failed, whoever reported it.
     quint64 faultCount() const { return faults_; }
+    // False, with the fault in *err (DbError::replaced), when the file at the
+    // connection's path is not the file it opened: a restore renamed another
+    // over it, and whatever the connection reads or writes is the old one.
+    // One stat of the path; every statement passes it before it runs, a
+    // transaction once more after its write lock is taken.
+    bool checkFile(DbError* err);
 
     // Throwing forms for code without its own error report.
     Recordset queryOrThrow(const QString& sql, const SqlParams& params = {});
@@ -185,6 +194,8 @@ private:
     static int busyHandler(void* self, int count);
     void endBusyWait();
     bool fail(DbError* err);
+    bool fileReplaced() const;
+    DbError replacedFault() const;
     // The statement being stepped only reads: the wait question says so.
     bool reading_ = false;
     quint64 faults_ = 0;
@@ -194,6 +205,11 @@ private:
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     QString path_;
+    // Device and inode of the file the connection opened (POSIX); not known
+    // (no check) for a database in memory or where the system has none.
+    bool idKnown_ = false;
+    quint64 dev_ = 0;
+    quint64 ino_ = 0;
 };
 
 // What a wait on another PC's lock does beyond sleeping: show a wait cursor

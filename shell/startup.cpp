@@ -317,6 +317,30 @@ bool StartApp()
     return true;
 }
 
+QString ProgramUsageText()
+{
+    return QStringLiteral("사용법: tovan_insa [--home DIR]\n"
+                          "차량.인사관리 프로그램을 시작합니다 (로그인 창).\n"
+                          "\n"
+                          "  --home DIR   프로그램 폴더 (없으면 $TOVAN_INSA_HOME, 아니면 $XDG_DATA_HOME/tovan_insa,\n"
+                          "               보통 ~/.local/share/tovan_insa)\n"
+                          "  --help, -h   이 도움말을 보이고 끝냅니다\n"
+                          "\n"
+                          "설치, 사용자와 메뉴 권한, 백업에서 되살리기는 tovan_insa_admin으로 합니다 (tovan_insa_admin --help).\n");
+}
+
+bool AskedForUsage(const QStringList& args)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--home")) {
+            ++i;  // the folder, whatever its name
+            continue;
+        }
+        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) return true;
+    }
+    return false;
+}
+
 int RunMain(const QStringList&)
 {
     std::unique_ptr<QLockFile> lock(AcquireSingleInstance());

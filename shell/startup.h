@@ -27,6 +27,11 @@ StartupHooks& startupHooks();
 // Returns nullptr when another instance holds it.
 QLockFile* AcquireSingleInstance(const QString& sLockDir = {});
 
+// The program's use, printed for --help (or -h) before anything starts.
+QString ProgramUsageText();
+// Whether the command line asks for the use (a folder named after --home aside).
+bool AskedForUsage(const QStringList& args);
+
 // Main: instance check, settings name, StartApp, then the event loop.
 // Returns the process exit code.
 int RunMain(const QStringList& args);

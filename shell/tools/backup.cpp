@@ -24,6 +24,13 @@
 #include <QVBoxLayout>
 #include <cerrno>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 bool& backupDone()
@@ -32,25 +39,149 @@ bool& backupDone()
     return b;
 }
 
-QString errText(sqlite3* db, int rc)
+BackupFileCallHook& fileCallHook()
 {
-    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return QStringLiteral("(") + QString::number(rc) + QStringLiteral(") ") + msg;
+    static BackupFileCallHook h;
+    return h;
 }
 
-// A backup file that could not be written says why as any other file the
-// program writes (the folder cannot be written, the disk is full); other
-// faults keep the engine's text.
-QString writeFailure(const QString& folder, int rc, int systemErrno, const QString& engineText)
+// Every file call of a backup passes here first; false: the call fails as a
+// refusing disk would make it fail.
+bool allowed(const char* call)
+{
+    return !fileCallHook() || fileCallHook()(QString::fromLatin1(call));
+}
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// One rename, never the copy QFile::rename falls back to (a copy cut short
+// would stand under the final name). The names were free when the backup began.
+bool renameFile(const QString& from, const QString& to, int* savedErrno)
+{
+    errno = 0;
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+    *savedErrno = errno;
+    return false;
+}
+
+// The file's data on the disk before its name is given to it.
+bool syncFile(const QString& path, int* savedErrno)
+{
+#ifdef Q_OS_WIN
+    QFile f(path);
+    if (f.open(QIODevice::ReadWrite) && ::_commit(f.handle()) == 0) return true;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::fsync(fd) == 0) {
+        ::close(fd);
+        return true;
+    }
+    if (fd >= 0) ::close(fd);
+#endif
+    *savedErrno = errno;
+    return false;
+}
+
+// The renames on the disk. A file system that cannot sync a folder (it keeps
+// no such order, or refuses the call) is no failure of the backup.
+bool syncFolder(const QString& folder, int* savedErrno)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    Q_UNUSED(savedErrno);
+    return true;
+#else
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const int rc = ::fsync(fd);
+    const int saved = errno;
+    ::close(fd);
+    if (rc == 0 || saved == EINVAL || saved == ENOTSUP || saved == EBADF) return true;
+    *savedErrno = saved;
+    return false;
+#endif
+}
+
+// The hidden files a backup writes before they take their names.
+QString copyPartOf(const QString& target)
+{
+    const QFileInfo t(target);
+    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QStringLiteral(".part");
+}
+QString keyPartOf(const QString& target)
+{
+    const QFileInfo t(target);
+    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QStringLiteral(".key.part");
+}
+
+void removeParts(const QString& target)
+{
+    const QString part = copyPartOf(target);
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+    QFile::remove(keyPartOf(target));
+}
+
+// What a backup cut off (power, a crash) left in the folder: its hidden
+// files go, except a key written whole beside a copy already under its
+// name, which takes its own name beside it (the cut came between the two
+// renames).
+void clearLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    const QString keySuffix = QStringLiteral(".key.part");
+    const QStringList names = dir.entryList({QStringLiteral(".dbMain_*.part*")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        if (name.endsWith(keySuffix)) {
+            const QString copy = dir.filePath(name.mid(1, name.size() - 1 - keySuffix.size()));
+            const QString keyFile = InstallSettings::keyFileOf(copy);
+            QString key;
+            int why = 0;
+            if (QFileInfo(copy).isFile() && !QFileInfo::exists(keyFile) && InstallSettings::loadKeyFile(path, &key)
+                && allowed("rename key") && renameFile(path, keyFile, &why))
+                continue;
+        }
+        if (allowed("remove")) QFile::remove(path);
+    }
+}
+
+// A fault of the database being copied, said in Korean with its file and
+// what to do, whatever the engine called it.
+QString sourceFailure(const DbError& e)
+{
+    const QString file = nativePath(e.file);
+    const QString known = DbFaultText(e);
+    if (!known.isEmpty()) return known.contains(file) ? known : known + QStringLiteral("\r\n") + file;
+    return QStringLiteral("데이터베이스를 읽는 중 오류(") + QString::number(e.number) + QStringLiteral(")가 발생하여 백업하지 못했습니다.\r\n")
+           + file + QStringLiteral("\r\n프로그램을 다시 시작한 뒤 다시 백업하세요.");
+}
+
+// Why the copy could not be made when the folder or disk of the copy is at
+// fault, said as for any file the program writes; "" for a fault of the
+// database being copied.
+QString copyFailure(const QString& folder, int rc, int systemErrno)
 {
     switch (rc & 0xff) {
     case SQLITE_FULL: return FileWriteFailureReason(folder, ENOSPC);
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_IOERR: return FileWriteFailureReason(folder, systemErrno);
-    default: return engineText;
+    case SQLITE_PERM: return FileWriteFailureReason(folder, systemErrno);
+    case SQLITE_IOERR:
+        if (rc != SQLITE_IOERR_READ && rc != SQLITE_IOERR_SHORT_READ) return FileWriteFailureReason(folder, systemErrno);
+        return {};
+    default: return {};
     }
+}
+
+// A fault of the copy's own file, in Korean whatever the engine called it.
+QString destFailure(const QString& folder, int rc, int systemErrno)
+{
+    const QString why = copyFailure(folder, rc, systemErrno);
+    if (!why.isEmpty()) return why;
+    return QStringLiteral("백업 파일을 만드는 중 오류(") + QString::number(rc) + QStringLiteral(")가 발생했습니다.\r\n") + folder
+           + QStringLiteral("\r\n다른 폴더에 다시 백업해 보세요.");
 }
 
 // The first free name for a backup in the folder (two backups in one second
@@ -78,6 +209,82 @@ QString chooseFolder(int nKind)
     return seam::fileDialogs().folder(nullptr, QStringLiteral("백업할 폴더 선택"), QDir::homePath());
 }
 
+// Whether src itself is damaged (its own quick check), and the fault to say.
+bool sourceDamaged(SqliteDb& src, DbError* out)
+{
+    Recordset rs;
+    if (!src.query(QStringLiteral("PRAGMA quick_check(1)"), {}, &rs, out)) return true;
+    if (!rs.eof() && rs.field(0).toString() == QLatin1String("ok")) return false;
+    *out = DbError(SQLITE_CORRUPT, rs.eof() ? QString() : rs.field(0).toString());
+    out->engine = true;
+    out->file = src.path();
+    out->reading = true;
+    return true;
+}
+
+// A copy failed in a way the engine names no better (SQLCipher's page check
+// fails a copy as a plain error): the source's damage when it is damaged.
+DbError damageOf(SqliteDb& src, const DbError& fault)
+{
+    const int primary = fault.number & 0xff;
+    if (primary != SQLITE_ERROR && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return fault;
+    DbError damaged;
+    return sourceDamaged(src, &damaged) ? damaged : fault;
+}
+
+// The engine's copy of src into the (empty, private) file part, checked;
+// "" when it is sound, else why not.
+QString copyInto(SqliteDb& src, const QString& sPassword, const QString& part, const QString& folder)
+{
+    // The read lock first, through a statement of the connection: a wait on
+    // another PC's lock asks as any read does, and a 취소 ends the backup.
+    DbError e;
+    const bool ownRead = !src.inTransaction();
+    if (ownRead && !src.execScript(QStringLiteral("BEGIN"), &e)) return sourceFailure(e);
+    struct EndRead {
+        SqliteDb& db;
+        bool own;
+        ~EndRead()
+        {
+            DbError ignored;
+            if (own && db.inTransaction()) db.execScript(QStringLiteral("ROLLBACK"), &ignored);
+        }
+    } endRead{src, ownRead};
+    Recordset rs;
+    if (!src.query(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &rs, &e))
+        return sourceFailure(damageOf(src, e));
+
+    SqliteDb dest;
+    if (!dest.open(part, sPassword, false, true, &e)) return destFailure(folder, e.number, 0);
+    sqlite3_backup* b = sqlite3_backup_init(dest.handle(), "main", src.handle(), "main");
+    if (!b) return destFailure(folder, sqlite3_extended_errcode(dest.handle()), sqlite3_system_errno(dest.handle()));
+    // All pages in one step under the one read lock: one consistent state.
+    const int rc = sqlite3_backup_step(b, -1);
+    const int rcFinish = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE || rcFinish != SQLITE_OK) {
+        const int failed = rc != SQLITE_DONE ? rc : rcFinish;
+        const int extended = (sqlite3_extended_errcode(dest.handle()) & 0xff) == (failed & 0xff)
+                                 ? sqlite3_extended_errcode(dest.handle())
+                                 : failed;
+        const QString why = copyFailure(folder, extended, sqlite3_system_errno(dest.handle()));
+        if (!why.isEmpty()) return why;
+        DbError fault(extended, QString::fromUtf8(sqlite3_errstr(extended)));
+        fault.engine = true;
+        fault.file = src.path();
+        fault.reading = true;
+        return sourceFailure(damageOf(src, fault));
+    }
+    if (!dest.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e))
+        return destFailure(folder, e.number, sqlite3_system_errno(dest.handle()));
+    if (rs.eof() || rs.field(0).toString() != QLatin1String("ok")) {
+        DbError damaged;
+        if (sourceDamaged(src, &damaged)) return sourceFailure(damaged);
+        return QStringLiteral("백업한 사본을 검사하니 온전하지 않아 지웠습니다.\r\n") + folder
+               + QStringLiteral("\r\n백업할 디스크를 확인하고 다른 폴더에 다시 백업해 보세요.");
+    }
+    return {};
+}
+
 }  // namespace
 
 QString BackupTitleWord(int nKind)
@@ -99,6 +306,8 @@ QString ServerBackupFolder() { return ProgramFolder::file(QStringLiteral("Backup
 bool BackupDone() { return backupDone(); }
 void ResetBackupDone() { backupDone() = false; }
 
+void SetBackupFileCallHook(BackupFileCallHook hook) { fileCallHook() = std::move(hook); }
+
 bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTargetFile, QString* sError)
 {
     auto failWith = [sError](const QString& why) {
@@ -107,84 +316,68 @@ bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTar
     };
     if (!src.isOpen()) return failWith(QStringLiteral("열려 있는 데이터베이스가 없습니다."));
     const QFileInfo target(sTargetFile);
-    if (!target.absoluteDir().exists())
-        return failWith(QStringLiteral("백업할 폴더가 없습니다: ") + target.absolutePath());
+    const QString folder = target.absolutePath();
+    if (!target.absoluteDir().exists()) return failWith(QStringLiteral("백업할 폴더가 없습니다: ") + folder);
+    clearLeftovers(folder);
     if (target.exists()) return failWith(QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + sTargetFile);
     const QString keyFile = InstallSettings::keyFileOf(sTargetFile);
     if (QFileInfo::exists(keyFile)) return failWith(QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + keyFile);
+    // A file a restore has put in the database's place is not the one this
+    // program works on: neither is backed up as the newest state.
+    DbError replaced;
+    if (!src.checkFile(&replaced)) return failWith(sourceFailure(replaced));
 
-    // Written under a temporary name, renamed only when complete and sound.
-    const QString part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-    auto cleanup = [&part]() {
-        QFile::remove(part);
-        QFile::remove(part + QStringLiteral("-journal"));
+    // The order keeps every cut sound: the key, then the copy, written whole
+    // under hidden names; the copy takes its name, then the key. A cut leaves
+    // hidden files (cleared by the next backup) or a copy whose key waits
+    // under its hidden name (given its name by the next backup), never a key
+    // without its copy.
+    const QString part = copyPartOf(sTargetFile);
+    const QString keyPart = keyPartOf(sTargetFile);
+    removeParts(sTargetFile);
+    auto dropWith = [&](const QString& why) {
+        removeParts(sTargetFile);
+        return failWith(why);
     };
-    cleanup();
-    // Made here, where the failure tells why the folder refuses a file (the
-    // engine's open retries read-only and loses it); the engine takes the
-    // empty file for a new database.
-    {
-        QFile made(part);
+    // Each file is made here first, private from its first byte (the copy is
+    // personal data wherever it lies), where the failure tells why the folder
+    // refuses a file (the engine's open retries read-only and loses it).
+    auto makePrivate = [&](const char* call, const QString& path) {
+        QFile made(path);
         errno = 0;
-        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return failWith(FileWriteFailureReason(target.absolutePath(), WriteErrnoOf(made.errorString(), errno)));
+        if (allowed(call) && made.open(QIODevice::WriteOnly | QIODevice::NewOnly, ProgramFolder::kPrivateFileMode))
+            return QString();
+        return FileWriteFailureReason(folder, WriteErrnoOf(made.errorString(), errno));
+    };
+    int why = 0;
+    QString refused = makePrivate("make key", keyPart);
+    if (!refused.isEmpty()) return dropWith(refused);
+    if (!allowed("write key") || !InstallSettings::saveKeyFile(keyPart, sPassword))
+        return dropWith(QStringLiteral("백업의 암호 파일을 쓸 수 없습니다: ") + keyFile + QStringLiteral("\r\n")
+                        + FileWriteFailureReason(folder, errno));
+    // The engine takes the empty file for a new database.
+    refused = makePrivate("make copy", part);
+    if (!refused.isEmpty()) return dropWith(refused);
+    if (!allowed("copy")) return dropWith(FileWriteFailureReason(folder, EIO));
+    const QString copyFault = copyInto(src, sPassword, part, folder);
+    if (!copyFault.isEmpty()) return dropWith(copyFault);
+    if (!allowed("sync copy") || !syncFile(part, &why)) return dropWith(FileWriteFailureReason(folder, why));
+    // Replaced while it was copied: what was copied is the old file.
+    if (!src.checkFile(&replaced)) return dropWith(sourceFailure(replaced));
+    if (!allowed("rename copy") || !renameFile(part, sTargetFile, &why))
+        return dropWith(QStringLiteral("백업 파일의 이름을 정할 수 없습니다: ") + sTargetFile + QStringLiteral("\r\n")
+                        + FileWriteFailureReason(folder, why));
+    if (!allowed("rename key") || !renameFile(keyPart, keyFile, &why)) {
+        // The copy goes first: a cut between leaves a hidden key, never a key alone.
+        QFile::remove(sTargetFile);
+        return dropWith(QStringLiteral("백업의 암호 파일의 이름을 정할 수 없습니다: ") + keyFile + QStringLiteral("\r\n")
+                        + FileWriteFailureReason(folder, why));
     }
-
-    {
-        SqliteDb dest;
-        DbError e;
-        if (!dest.open(part, sPassword, false, true, &e)) {
-            cleanup();
-            return failWith(writeFailure(target.absolutePath(), e.number, 0,
-                                         QStringLiteral("백업 파일을 만들 수 없습니다: ") + e.description));
-        }
-        sqlite3_backup* b = sqlite3_backup_init(dest.handle(), "main", src.handle(), "main");
-        if (!b) {
-            const QString why = errText(dest.handle(), sqlite3_errcode(dest.handle()));
-            dest.close();
-            cleanup();
-            return failWith(why);
-        }
-        // All pages in one step under one read lock: one consistent state.
-        // A writer of another PC holding its commit lock makes us wait.
-        const QDeadlineTimer deadline(SqliteDb::kBusyTimeoutMs);
-        int rc = SQLITE_OK;
-        for (;;) {
-            rc = sqlite3_backup_step(b, -1);
-            if (rc == SQLITE_DONE) break;
-            if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !deadline.hasExpired()) {
-                QThread::msleep(50);
-                continue;
-            }
-            break;
-        }
-        const int rcFinish = sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE || rcFinish != SQLITE_OK) {
-            const int failed = rc != SQLITE_DONE ? rc : rcFinish;
-            const QString why = writeFailure(target.absolutePath(), failed, sqlite3_system_errno(dest.handle()),
-                                             errText(dest.handle(), failed));
-            dest.close();
-            cleanup();
-            return failWith(why);
-        }
-        Recordset rs;
-        if (!dest.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) || rs.eof()
-            || rs.field(0).toString() != QLatin1String("ok")) {
-            dest.close();
-            cleanup();
-            return failWith(QStringLiteral("백업 파일 검사에 실패했습니다. ") + e.description);
-        }
-        dest.close();
-    }
-    // The key goes with the copy, so that a new installation can open it.
-    if (!InstallSettings::saveKeyFile(keyFile, sPassword)) {
-        cleanup();
-        return failWith(QStringLiteral("백업의 암호 파일을 쓸 수 없습니다: ") + keyFile);
-    }
-    if (!QFile::rename(part, sTargetFile)) {
-        cleanup();
+    if (!allowed("sync folder") || !syncFolder(folder, &why)) {
+        // The key goes first: a cut between leaves a copy without its key, never a key alone.
         QFile::remove(keyFile);
-        return failWith(QStringLiteral("백업 파일의 이름을 정할 수 없습니다: ") + sTargetFile);
+        QFile::remove(sTargetFile);
+        return failWith(FileWriteFailureReason(folder, why));
     }
     return true;
 }
@@ -224,9 +417,6 @@ bool ExecBackUp(int nKind, bool bAsk, const QString& sKeepForm, const QString& s
         ShowWarnMsg(QStringLiteral("데이터 백업이 실패되었습니다.\r\n") + why, AppTitle());
         return false;
     }
-    // A backup in the program folder is its user's alone; one on a chosen disk keeps the user's umask.
-    // Its key file is its user's alone wherever it lies.
-    if (inProgramFolder(nKind)) QFile::setPermissions(target, ProgramFolder::kPrivateFileMode);
     backupDone() = true;
     ShowInfoMsg(QStringLiteral("데이터 백업이 완료되었습니다.\r\n") + target + QStringLiteral("\r\n")
                     + InstallSettings::keyFileOf(target) + QStringLiteral(" (암호 파일: 복원할 때 함께 필요합니다)"),

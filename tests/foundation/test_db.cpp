@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <optional>
 
+#include <unistd.h>
+
 class TestDb : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +38,10 @@ private slots:
     void busyStatementKind_data();
     void busyStatementKind();
     void movedFileNamedAtSave();
+    void restoredFileRefused_data();
+    void restoredFileRefused();
+    void restoreWhileSaveWaits();
+    void damagedFileSaidInKorean();
 };
 
 namespace {
@@ -648,6 +654,186 @@ void TestDb::movedFileNamedAtSave()
     // The file where it went holds what it held.
     QVERIFY(DBConnect(env.home() + QStringLiteral("/moved/t.db"), pw));
     QCOMPARE(GetRecordCount(QStringLiteral("tvcode")), 1);
+    DBTerminate();
+}
+
+namespace {
+// A restore as the admin tool makes one: under the database's exclusive
+// lock, the old file kept by a hard link in Backup/, another database
+// (holding the code '99') renamed over the path in one step.
+class Restore {
+public:
+    Restore(const QString& path, const QString& pw) : path_(path), pw_(pw)
+    {
+        const QString dir = QFileInfo(path).absolutePath();
+        next_ = dir + QStringLiteral("/.dbMain.mdb.restore");
+        SqliteDb made;
+        DbError e;
+        ok_ = made.open(next_, pw, false, true, &e)
+              && made.execScript(QStringLiteral("CREATE TABLE tvcode(code TEXT PRIMARY KEY, name TEXT);"
+                                                "INSERT INTO tvcode VALUES ('99', 'restored');"),
+                                 &e);
+        made.close();
+        QDir(dir).mkpath(QStringLiteral("Backup"));
+        kept_ = dir + QStringLiteral("/Backup/before.mdb");
+        ok_ = ok_ && lock_.open(path, pw, false, false, &e) && lock_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e);
+    }
+    bool ok() const { return ok_; }
+    // The rename, then the lock released.
+    bool finish()
+    {
+        DbError e;
+        const bool done = ::link(QFile::encodeName(path_).constData(), QFile::encodeName(kept_).constData()) == 0
+                          && ::rename(QFile::encodeName(next_).constData(), QFile::encodeName(path_).constData()) == 0;
+        lock_.execScript(QStringLiteral("ROLLBACK"), &e);
+        lock_.close();
+        return done;
+    }
+    // The codes of the old file (kept) or of the one now at the path.
+    QStringList codes(bool old) const
+    {
+        SqliteDb db;
+        DbError e;
+        Recordset rs;
+        QStringList out;
+        if (!db.open(old ? kept_ : path_, pw_, true, false, &e)
+            || !db.query(QStringLiteral("SELECT code FROM tvcode ORDER BY code"), {}, &rs, &e))
+            return {QStringLiteral("unreadable")};
+        for (; !rs.eof(); rs.MoveNext()) out << rs.text(0);
+        return out;
+    }
+
+private:
+    QString path_, pw_, next_, kept_;
+    SqliteDb lock_;
+    bool ok_ = false;
+};
+}  // namespace
+
+void TestDb::restoredFileRefused_data()
+{
+    QTest::addColumn<int>("how");  // 0 a list, 1 rows one by one, 2 a statement, 3 a save, 4 a lookup
+    QTest::newRow("a list read again (F5)") << 0;
+    QTest::newRow("rows read one by one") << 1;
+    QTest::newRow("a statement that writes") << 2;
+    QTest::newRow("a save of several statements") << 3;
+    QTest::newRow("a value looked up") << 4;
+}
+
+// A restore replaces the database while the program is open: the program
+// reads nothing of the old file and writes nothing into it, and one box says
+// the file was replaced and the program must be started again.
+void TestDb::restoredFileRefused()
+{
+    QFETCH(int, how);
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    QVERIFY(DBConnect(path, pw));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'a')")), 1);
+    Restore restore(path, pw);
+    QVERIFY(restore.ok());
+    QVERIFY(restore.finish());
+
+    ClearLastError();
+    QStringList seen;
+    bool ran = false;
+    if (how == 0) {
+        Recordset rs;
+        ran = OpenRecordset(rs, QStringLiteral("SELECT code FROM tvcode")) >= 0;
+        for (; ran && !rs.eof(); rs.MoveNext()) seen << rs.text(0);
+    } else if (how == 1) {
+        RowReader rd;
+        ran = OpenReader(rd, QStringLiteral("SELECT code FROM tvcode"));
+        while (ran && rd.next()) seen << rd.text(0);
+        ran = ran && !rd.failed();
+    } else if (how == 2) {
+        ran = ExecuteSQLEx(QStringLiteral("INSERT INTO tvcode VALUES ('02', 'b')")).ok;
+    } else {
+        try {
+            if (how == 3)
+                RunWithKeyRetry([] { Conn().execOrThrow(QStringLiteral("INSERT INTO tvcode VALUES ('03', 'c')")); });
+            else
+                seen << GetDBValue(QStringLiteral("SELECT min(code) FROM tvcode")).toString();
+            ran = true;
+        } catch (const DbError& fault) {
+            SetLastError(fault);
+            ShowFaultBox(fault, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), QStringLiteral("FBCode_save"));
+        }
+    }
+    QVERIFY(!ran);
+    QCOMPARE(seen, QStringList());
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(), ReplacedDatabaseText(path));
+    QVERIFY(env.messages.last().contains(QStringLiteral("다시 시작하세요")));
+    QVERIFY(LastErrorIsDatabaseState());
+    QCOMPARE(restore.codes(true), QStringList{QStringLiteral("01")});
+    QCOMPARE(restore.codes(false), QStringList{QStringLiteral("99")});
+    DBTerminate();
+}
+
+// The restore takes the lock while a save waits for it, and renames before
+// letting go: the save, given the lock on the old file, stores nothing there.
+void TestDb::restoreWhileSaveWaits()
+{
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    QVERIFY(DBConnect(path, pw));
+    Restore restore(path, pw);
+    QVERIFY(restore.ok());
+    bool renamed = false;
+    env.messages.onShow = [&](const fake::ShownMessage& m) {
+        if (m.text == DbBusyQuestion(false)) renamed = restore.finish();
+    };
+    env.messages.answer(seam::kResRetry);
+    bool stored = false;
+    try {
+        RunWithKeyRetry([] { Conn().execOrThrow(QStringLiteral("INSERT INTO tvcode VALUES ('03', 'c')")); });
+        stored = true;
+    } catch (const DbError& fault) {
+        ShowFaultBox(fault, QStringLiteral("btnSave_Click"), QStringLiteral("Form"), QStringLiteral("FBCode_save"));
+    }
+    env.messages.onShow = nullptr;
+    QVERIFY(renamed);
+    QVERIFY(!stored);
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.last(), ReplacedDatabaseText(path));
+    QCOMPARE(restore.codes(true), QStringList());
+    QCOMPARE(restore.codes(false), QStringList{QStringLiteral("99")});
+    QVERIFY(!Conn().inTransaction());
+    DBTerminate();
+}
+
+// A database the engine finds damaged is said in Korean with its file and
+// the restore command, at the connection as at a later statement.
+void TestDb::damagedFileSaidInKorean()
+{
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    {
+        SqliteDb db;
+        DbError e;
+        QVERIFY(db.open(path, pw, false, false, &e));
+        QVERIFY(db.execScript(QStringLiteral("CREATE TABLE big(pad TEXT);"), &e));
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO big VALUES (?)"), {QString(400, QLatin1Char('z'))}, nullptr, &e));
+    }
+    // A page of the table's rows overwritten.
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() - 4096 * 3 + 100));
+    f.write(QByteArray(64, '\x5a'));
+    f.close();
+    QVERIFY(DBConnect(path, pw));
+    Recordset rs;
+    QCOMPARE(OpenRecordset(rs, QStringLiteral("SELECT count(*), max(pad) FROM big")), -1);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(), DamagedDatabaseText(path));
+    QVERIFY(env.messages.last().contains(QStringLiteral(" restore <백업 파일>")));
+    QVERIFY(!env.messages.last().contains(QStringLiteral("malformed")));
+    QVERIFY(LastErrorIsDatabaseState());
     DBTerminate();
 }
 

@@ -8,7 +8,33 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
+
+namespace {
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// One of the programs, run as a user runs it from a terminal.
+Run runProgram(const QString& exe, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(exe, args);
+    if (!p.waitForStarted()) return {};
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+}  // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -22,6 +48,10 @@ private slots:
     void foreignDatabaseSaidInKorean_data();
     void foreignDatabaseSaidInKorean();
     void busyDatabaseSaidInKorean();
+    void damagedOrMissingDatabaseNamesRestore_data();
+    void damagedOrMissingDatabaseNamesRestore();
+    void usageAsked_data();
+    void usageAsked();
     void serverRewritesDBPathEveryStart();
     void secondInstanceRefused();
     void clientUnreachableAndRemapFails();
@@ -165,6 +195,77 @@ void StartupTest::busyDatabaseSaidInKorean()
     QVERIFY(!env.messages.saw(QStringLiteral("database is locked")));
     QVERIFY(!g_oConn || !g_oConn->isOpen());
     other.close();
+}
+
+void StartupTest::damagedOrMissingDatabaseNamesRestore_data()
+{
+    QTest::addColumn<bool>("damaged");  // else the file is gone, install.ini still there (a lost disk)
+    QTest::newRow("damaged file") << true;
+    QTest::newRow("file missing, install.ini there") << false;
+}
+
+// A damaged or missing database stops the start with a Korean box that says
+// so and names the restore command (and init for a missing one); the admin
+// tool's commands that connect say the same.
+void StartupTest::damagedOrMissingDatabaseNamesRestore()
+{
+    QFETCH(bool, damaged);
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    const QString file = env.home() + QStringLiteral("/DBS/dbMain.mdb");
+    if (damaged) {
+        // Every page but the first (which the key opens) overwritten in part.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        for (qint64 at = 4096 + 100; at < f.size(); at += 4096) {
+            QVERIFY(f.seek(at));
+            f.write(QByteArray(64, 'Z'));
+        }
+    } else {
+        QVERIFY(QFile::remove(file));
+    }
+    const QString cause = damaged ? DamagedDatabaseText(file) : MissingDatabaseText(file);
+    QVERIFY(!StartApp());
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(),
+             QStringLiteral("DB 연결 실패\r\n") + (damaged ? QStringLiteral("11") : QStringLiteral("14")) + QStringLiteral(" : ") + cause);
+    const QString restore = QStringLiteral("tovan_insa_admin --home ") + env.home() + QStringLiteral(" restore <백업 파일>");
+    QVERIFY(cause.contains(restore));
+    QCOMPARE(cause.contains(QStringLiteral("tovan_insa_admin --home ") + env.home() + QStringLiteral(" init")), !damaged);
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    QVERIFY(QFileInfo::exists(file) == damaged);  // nothing made in its place
+
+    const Run users = runProgram(QStringLiteral(TOVAN_ADMIN_EXE), {QStringLiteral("--home"), env.home(), QStringLiteral("users")});
+    QCOMPARE(users.code, 1);
+    QVERIFY2(users.err.contains(QString(cause).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), qPrintable(users.err));
+}
+
+void StartupTest::usageAsked_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")};
+    QTest::newRow("with a folder") << QStringList{QStringLiteral("--home"), QStringLiteral("@"), QStringLiteral("--help")};
+}
+
+// tovan_insa --help prints its use and ends without a window: no window
+// system is asked for (none can be found here) and nothing is written.
+void StartupTest::usageAsked()
+{
+    QFETCH(QStringList, args);
+    TestEnv env;
+    args.replaceInStrings(QStringLiteral("@"), env.home());
+    QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
+    penv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-window-system"));
+    penv.insert(QStringLiteral("TOVAN_INSA_HOME"), env.home());
+    penv.insert(QStringLiteral("XDG_CONFIG_HOME"), env.home() + QStringLiteral("/config"));
+    const Run run = runProgram(QStringLiteral(TOVAN_INSA_EXE), args, penv);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, ProgramUsageText());
+    QVERIFY(run.out.startsWith(QStringLiteral("사용법: tovan_insa [--home DIR]\n")));
+    QVERIFY(run.out.contains(QStringLiteral("--home DIR")));
+    QCOMPARE(QDir(env.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 void StartupTest::serverRewritesDBPathEveryStart()

@@ -5,6 +5,7 @@
 #include "backup.h"
 #include "filemode.h"
 #include "login.h"
+#include "otherpclock.h"
 #include "programfolder.h"
 #include "smalldisk.h"
 #include "toolcommands.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -152,6 +154,11 @@ private slots:
     void exitDialogFocusedButton();
     void keyFileInTheWayRefused();
     void backupRestoredOnNewInstallation();
+    void cutAtEachFileCall_data();
+    void cutAtEachFileCall();
+    void replacedDatabaseNotBackedUp();
+    void engineFaultsSaidInKorean_data();
+    void engineFaultsSaidInKorean();
 };
 
 void ToolsBackupTest::snapshotWhileAnotherConnectionWrites()
@@ -171,6 +178,9 @@ void ToolsBackupTest::snapshotWhileAnotherConnectionWrites()
         QVERIFY(t.commit());
     }
 
+    // The clerk goes on waiting whenever asked while the writer commits.
+    dbBusyHooks().askRetry = [] { return true; };
+    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
     Writer writer(path);
     writer.start();
     QTRY_VERIFY_WITH_TIMEOUT(writer.batches >= 3 || !writer.error.isEmpty(), 10000);
@@ -352,14 +362,13 @@ void ToolsBackupTest::exitDialog()
     QCOMPARE(env.messages.saw(asked), exitAnyway != 0);
     QCOMPARE(backups(usb).size(), madeIn == QLatin1String("usb") ? 1 : 0);
     QCOMPARE(backups(ServerBackupFolder()).size(), madeIn == QLatin1String("server") ? 1 : 0);
-    // A backup in the program folder is its user's alone; one on a chosen disk keeps the umask.
-    // Its key is never more readable than the copy.
+    // A copy is its user's alone wherever it lies, as its key is.
     if (madeIn == QLatin1String("server")) {
         QCOMPARE(FileMode(ServerBackupFolder()), 0700);
         QCOMPARE(FileMode(ServerBackupFolder() + QLatin1Char('/') + backups(ServerBackupFolder()).value(0)), 0600);
         checkKeyBeside(ServerBackupFolder() + QLatin1Char('/') + backups(ServerBackupFolder()).value(0), kTestDBPassword);
     } else if (madeIn == QLatin1String("usb")) {
-        QCOMPARE(FileMode(usb + QLatin1Char('/') + backups(usb).value(0)), UmaskedFileMode());
+        QCOMPARE(FileMode(usb + QLatin1Char('/') + backups(usb).value(0)), 0600);
         checkKeyBeside(usb + QLatin1Char('/') + backups(usb).value(0), kTestDBPassword);
     }
     QCOMPARE(BackupDone(), !madeIn.isEmpty());
@@ -491,6 +500,168 @@ void ToolsBackupTest::backupRestoredOnNewInstallation()
     QCOMPARE(g_sDBFile, home + QStringLiteral("/DBS/dbMain.mdb"));
     QCOMPARE(GetDBValue(QStringLiteral("SELECT name || '/' || bigo FROM tvoffice WHERE code = 7")).toString(),
              QStringLiteral("한빛차고지/복원 확인"));
+}
+
+namespace {
+// A backup cut off at a file call, as a power failure would end it.
+struct Cut {};
+
+// The folder as a cut or a failure may leave it: every key file lies beside
+// its copy and opens it; none is empty.
+void checkNoKeyAlone(const QString& folder)
+{
+    const QStringList keys = QDir(folder).entryList({QStringLiteral("*.key")}, QDir::Files);
+    for (const QString& key : keys) {
+        const QString copy = folder + QLatin1Char('/') + key.chopped(4);
+        QVERIFY2(QFileInfo(copy).isFile(), qPrintable(key + QStringLiteral(" without its copy")));
+        checkKeyBeside(copy, kTestDBPassword);
+    }
+}
+}  // namespace
+
+void ToolsBackupTest::cutAtEachFileCall_data()
+{
+    QTest::addColumn<bool>("cut");  // else the call fails and the backup goes on to its failure
+    QTest::newRow("a file call fails") << false;
+    QTest::newRow("cut off at a file call") << true;
+}
+
+// At every file call in turn a backup fails or is cut off: no key file lies
+// without its copy, none is empty, a failure leaves nothing, and the next
+// backup into the folder clears what a cut left and gives a copy its key.
+void ToolsBackupTest::cutAtEachFileCall()
+{
+    QFETCH(bool, cut);
+    TestEnv env;
+    openInstallation(env);
+    const QString target = BackupFileName(env.clock.now());
+    int n = 1;
+    for (;; ++n) {
+        const QString folder = env.home() + QStringLiteral("/usb") + QString::number(n);
+        QDir().mkpath(folder);
+        int calls = 0;
+        QString at;
+        SetBackupFileCallHook([&](const QString& call) {
+            if (++calls != n) return true;
+            at = call;
+            if (cut) throw Cut{};
+            return false;
+        });
+        QString why;
+        bool made = false;
+        try {
+            made = BackupDatabase(*g_oConn, kTestDBPassword, folder + QLatin1Char('/') + target, &why);
+        } catch (const Cut&) {
+        }
+        SetBackupFileCallHook({});
+        if (at.isEmpty()) {  // the backup ran past its last file call
+            QVERIFY(made);
+            break;
+        }
+        const QByteArray where = QStringLiteral("call %1, %2").arg(n).arg(at).toUtf8();
+        QVERIFY2(!made, where.constData());
+        checkNoKeyAlone(folder);
+        if (!cut) {
+            QVERIFY2(!why.isEmpty() && !why.contains(QStringLiteral(") ")), qPrintable(why));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+            continue;
+        }
+        // The next backup into the folder.
+        ResetBackupDone();
+        env.fileDialogs.answers = {folder};
+        QVERIFY2(ExecBackUp(bkDisk, false, QString(), QString()), where.constData());
+        QCOMPARE(QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
+        checkNoKeyAlone(folder);
+        for (const QString& copy : backups(folder)) checkKeyBeside(folder + QLatin1Char('/') + copy, kTestDBPassword);
+    }
+    QVERIFY(n >= 8);
+}
+
+// A restore replaced the database while the program stayed open: the exit's
+// 서버백업 makes no backup of the old file and says why.
+void ToolsBackupTest::replacedDatabaseNotBackedUp()
+{
+    TestEnv env;
+    openInstallation(env);
+    const QString usb = env.home() + QStringLiteral("/usb");
+    QDir().mkpath(usb);
+    QString why;
+    const QString copy = usb + QStringLiteral("/dbMain_20261201_180000.mdb");
+    QVERIFY2(BackupDatabase(*g_oConn, kTestDBPassword, copy, &why), qPrintable(why));
+    const Run restore = admin(env.home(), {QStringLiteral("restore"), copy});
+    QVERIFY2(restore.code == 0, qPrintable(restore.err));
+    const QStringList before = QDir(ServerBackupFolder()).entryList(QDir::Files | QDir::Hidden);
+
+    env.modal.push(choose(bcServer));
+    env.messages.answer(seam::kResOk);
+    env.messages.answer(seam::kResYes);  // leave without a backup
+    QVERIFY(ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/')));
+    QCOMPARE(QDir(ServerBackupFolder()).entryList(QDir::Files | QDir::Hidden), before);
+    QVERIFY(!BackupDone());
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown.first().text, QStringLiteral("데이터 백업이 실패되었습니다.\r\n")
+                                                  + ReplacedDatabaseText(g_sDBPath + QStringLiteral("/dbMain.mdb")));
+    QVERIFY(!env.messages.saw(QStringLiteral("데이터 백업이 완료되었습니다.")));
+}
+
+void ToolsBackupTest::engineFaultsSaidInKorean_data()
+{
+    QTest::addColumn<bool>("damaged");  // else another PC holds the database and the wait is given up
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("server backup of a damaged database") << true << QStringLiteral("데이터베이스 파일이 손상되어");
+    QTest::newRow("backup after 취소 on the wait question")
+        << false << QStringLiteral("다른 PC에서 자료를 저장하고 있어 자료를 읽지 못했습니다.\r\n잠시 후 다시 시도하세요.");
+}
+
+// A backup the database's own fault stops says it in Korean with the
+// database's file and what to do, never in the engine's words.
+void ToolsBackupTest::engineFaultsSaidInKorean()
+{
+    QFETCH(bool, damaged);
+    QFETCH(QString, cause);
+    TestEnv env;
+    openInstallation(env);
+    const QString file = g_sDBPath + QStringLiteral("/dbMain.mdb");
+    std::optional<OtherPcLock> other;
+    if (damaged) {
+        // A page of the data overwritten behind the open connection.
+        DBTerminate();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() - 4096 * 2 + 100));
+        f.write(QByteArray(64, 'Z'));
+        f.close();
+        QVERIFY(DBConnect(file, kTestDBPassword, false, false));
+        env.modal.push(choose(bcServer));
+    } else {
+        other.emplace(kTestDBPassword);
+        QVERIFY(other->held());
+        env.messages.answer(seam::kResCancel);
+        env.fileDialogs.answers = {env.home()};
+    }
+    env.messages.answer(seam::kResOk);
+    env.messages.answer(seam::kResNo);  // stay after the failed exit backup
+    if (damaged)
+        QVERIFY(!ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/')));
+    else
+        QVERIFY(!ExecBackUp(bkDisk, false, QString(), QString()));
+    QStringList failures;
+    for (const fake::ShownMessage& m : std::as_const(env.messages.shown))
+        if (m.text.startsWith(QStringLiteral("데이터 백업이 실패되었습니다.\r\n"))) failures << m.text;
+    QCOMPARE(failures.size(), 1);
+    const QString box = failures.first();
+    QVERIFY2(box.contains(cause), qPrintable(box));
+    QVERIFY2(box.contains(QStringLiteral("\r\n") + QDir::toNativeSeparators(file)), qPrintable(box));
+    if (damaged) QVERIFY(box.contains(QStringLiteral(" restore <백업 파일>")));
+    for (const char* english : {"SQL logic error", "database is locked", "malformed", "(1)", "(5)", "(11)"})
+        QVERIFY2(!box.contains(QLatin1String(english)), qPrintable(box));
+    // Asked once whether to wait; 취소 ends the backup.
+    int asked = 0;
+    for (const fake::ShownMessage& m : std::as_const(env.messages.shown)) asked += m.text == DbBusyQuestion(true);
+    QCOMPARE(asked, damaged ? 0 : 1);
+    QVERIFY(!BackupDone());
+    QCOMPARE(backups(ServerBackupFolder()), QStringList());
+    QCOMPARE(QDir(env.home()).entryList({QStringLiteral("*dbMain_*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(ToolsBackupTest)
