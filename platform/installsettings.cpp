@@ -64,6 +64,12 @@ QString InstallSettings::generatePassword(int length)
 
 QString InstallSettings::keyFileOf(const QString& databaseCopy) { return databaseCopy + QStringLiteral(".key"); }
 
+QString InstallSettings::backupFileName(const QDateTime& when, int n)
+{
+    return QStringLiteral("dbMain_") + when.toString(QStringLiteral("yyyyMMdd_HHmmss"))
+           + (n > 1 ? QLatin1Char('_') + QString::number(n) : QString()) + QStringLiteral(".mdb");
+}
+
 bool InstallSettings::saveKeyFile(const QString& keyFile, const QString& password)
 {
     IniFile ini(keyFile);

@@ -2,6 +2,7 @@
 // section [Install]. Holds what must not be a constant in the code.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 struct InstallSettings {
@@ -26,6 +27,9 @@ struct InstallSettings {
     // copy's name followed by ".key", holding its DBPassword as install.ini
     // does. Written whole or not at all, its user's alone (0600).
     static QString keyFileOf(const QString& databaseCopy);
+    // The name of a backup copy made at that moment: dbMain_YYYYMMDD_HHMMSS.mdb,
+    // and with "_n" before ".mdb" for the n-th copy of one second (n > 1).
+    static QString backupFileName(const QDateTime& when, int n = 1);
     static bool saveKeyFile(const QString& keyFile, const QString& password);
     // False when the file cannot be read or names no password.
     static bool loadKeyFile(const QString& keyFile, QString* password);

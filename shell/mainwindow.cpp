@@ -400,36 +400,6 @@ void FrmMain::mnuBackup_Click()
     if (ExecBackUp(bkDisk, true, QString(), g_sDBPath + QLatin1Char('/'))) close();
 }
 
-bool FrmMain::ExitBackup()
-{
-    const QString dbPath = g_sDBPath + QLatin1Char('/');
-    for (;;) {
-        if (BackupDone()) return true;
-        int choice = bcCancel;
-        {
-            FrmMsgBackUp dlg;
-            seam::modal().exec(&dlg);
-            choice = dlg.Result();
-        }
-        // 하드백업 writes the copy and its key where the user chooses: it needs
-        // the backup right. Refused, the user chooses again; the exit stays open.
-        if (choice == bcDisk && !PassToolRight(kBackupMenuKey)) continue;
-        switch (choice) {
-        case bcServer:
-        case bcDisk: {
-            if (ExecBackUp(choice == bcServer ? bkServer : bkDisk, false, QString(), dbPath)) return true;
-            // No backup was made: the user decides whether to leave anyway.
-            const int r = seam::messages().show(
-                QStringLiteral("데이터 백업이 되지 않았습니다.\r\n그래도 프로그램을 종료하시겠습니까?"), AppTitle(),
-                seam::kYesNo | seam::kQuestion | seam::kDefaultButton2);
-            return r == seam::kResYes;
-        }
-        case bcNoBackup: return true;
-        default: return false;
-        }
-    }
-}
-
 void FrmMain::mnuReInstall_Click()
 {
     if (GoReInst(QStringLiteral("DBS"), QStringLiteral("tovan_insa"))) {
@@ -645,7 +615,10 @@ void FrmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!m_bSkipExitBackup && !ExitBackup()) {
+    // 하드백업 writes the copy and its key where the user chooses: it needs the
+    // backup right; refused, the user chooses again and the exit stays open.
+    const auto allowChoice = [](int choice) { return choice != bcDisk || PassToolRight(kBackupMenuKey); };
+    if (!m_bSkipExitBackup && !ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/'), allowChoice)) {
         event->ignore();
         return;
     }

@@ -48,8 +48,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The exit-time backup dialog: false when the user cancels the exit.
-    bool ExitBackup();
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();

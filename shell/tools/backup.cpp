@@ -188,11 +188,9 @@ QString destFailure(const QString& folder, int rc, int systemErrno)
 // do not overwrite each other).
 QString freeTarget(const QString& folder, const QDateTime& when)
 {
-    const QString base = BackupFileName(when);
-    QString path = QDir(folder).filePath(base);
-    const QString stem = base.left(base.size() - 4);
+    QString path = QDir(folder).filePath(InstallSettings::backupFileName(when));
     for (int n = 2; QFileInfo::exists(path) || QFileInfo::exists(InstallSettings::keyFileOf(path)); ++n)
-        path = QDir(folder).filePath(stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".mdb"));
+        path = QDir(folder).filePath(InstallSettings::backupFileName(when, n));
     return path;
 }
 
@@ -294,11 +292,6 @@ QString BackupTitleWord(int nKind)
     case bkAS: return QStringLiteral("AS");
     default: return QStringLiteral("하드");
     }
-}
-
-QString BackupFileName(const QDateTime& when)
-{
-    return QStringLiteral("dbMain_") + when.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".mdb");
 }
 
 QString ServerBackupFolder() { return ProgramFolder::file(QStringLiteral("Backup")); }
@@ -424,15 +417,16 @@ bool ExecBackUp(int nKind, bool bAsk, const QString& sKeepForm, const QString& s
     return true;
 }
 
-bool ExecBackUpAuto(const QString& sKeepForm, const QString& sBackupPath)
+bool ExecBackUpAuto(const QString& sKeepForm, const QString& sBackupPath,
+                    const std::function<bool(int nChoice)>& allowChoice)
 {
     if (backupDone()) return true;
     int choice = bcCancel;
-    {
+    do {
         FrmMsgBackUp dlg;
         seam::modal().exec(&dlg);
         choice = dlg.Result();
-    }
+    } while (allowChoice && !allowChoice(choice));
     switch (choice) {
     case bcServer:
     case bcDisk: {

@@ -14,8 +14,6 @@ enum BackupChoice { bcServer = 0, bcDisk = 1, bcNoBackup = 2, bcCancel = 3 };
 
 // The kind's word in the question's title ("하드", "서버", "AS").
 QString BackupTitleWord(int nKind);
-// "dbMain_YYYYMMDD_HHMMSS.mdb"
-QString BackupFileName(const QDateTime& when);
 // Folder of the server backups (kept on this PC, below the program folder).
 QString ServerBackupFolder();
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QMdiArea;
 class QWidget;
 
@@ -20,8 +22,10 @@ void SetMainBackground(int nCmd, QMdiArea* area);
 enum BackupKind { bkDisk = 0, bkServer = 1, bkAS = 2, bkDiskAuto = 3 };
 // The backup command: true when a backup was made (the main window then closes).
 bool ExecBackUp(int nKind, bool bAsk, const QString& sKeepForm, const QString& sBackupPath);
-// The exit-time backup dialog: false when the user cancels the exit.
-bool ExecBackUpAuto(const QString& sKeepForm, const QString& sBackupPath);
+// The exit-time backup dialog: false when the user cancels the exit. A choice
+// that allowChoice refuses (it has said why) brings the dialog back.
+bool ExecBackUpAuto(const QString& sKeepForm, const QString& sBackupPath,
+                    const std::function<bool(int nChoice)>& allowChoice = {});
 
 // Reinstall launcher: true when the updater was started (the main window then closes).
 bool GoReInst(const QString& sDBFoldName, const QString& sExeName);

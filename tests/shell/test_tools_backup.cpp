@@ -476,9 +476,10 @@ void ToolsBackupTest::backupRestoredOnNewInstallation()
     const Run restore = admin(home, {QStringLiteral("restore"), copy});
     QVERIFY2(restore.code == 0, qPrintable(restore.err));
     QCOMPARE(restore.err, QString());
+    // The installation keeps its own key: the copy was re-keyed to it.
     InstallSettings after;
     QVERIFY(InstallSettings::load(home, &after));
-    QCOMPARE(after.dbPassword, kTestDBPassword);
+    QCOMPARE(after.dbPassword, made.dbPassword);
     QCOMPARE(FileMode(InstallSettings::filePath(home)), 0600);
     QCOMPARE(QDir(home + QStringLiteral("/DBS")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbMain.mdb")});
 
@@ -534,7 +535,7 @@ void ToolsBackupTest::cutAtEachFileCall()
     QFETCH(bool, cut);
     TestEnv env;
     openInstallation(env);
-    const QString target = BackupFileName(env.clock.now());
+    const QString target = InstallSettings::backupFileName(env.clock.now());
     int n = 1;
     for (;; ++n) {
         const QString folder = env.home() + QStringLiteral("/usb") + QString::number(n);

@@ -311,7 +311,11 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
         if (!f.message.isEmpty()) err << QString(f.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
         rc = 1;
     } catch (const DbError& e) {
-        err << "DB 오류 " << e.number << ": " << e.description << Qt::endl;
+        // Said in Korean as the program says it; a code without a text of its own by its number only.
+        QString why = DbFaultText(e);
+        if (why.isEmpty())
+            why = QStringLiteral("데이터베이스 오류(") + QString::number(e.number) + QStringLiteral(")가 발생하여 명령을 마치지 못했습니다.");
+        err << QString(why).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
         rc = 1;
     }
     DBTerminate();

@@ -381,10 +381,9 @@ QString Restore::keepCurrent(const QString& key)
     if (bi.exists() && !bi.isDir())
         refuse(QStringLiteral("백업 폴더 자리에 파일이 있습니다: ") + dir + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
     if (!f_.makePrivateFolder(dir)) refuse(writeFailure(QStringLiteral("백업 폴더를 만들 수 없습니다"), dir, errno));
-    const QString stamp = QStringLiteral("dbMain_") + seam::clock().now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QDateTime now = seam::clock().now();
     for (int n = 1; n < 1000; ++n) {
-        const QString kept = dir + QLatin1Char('/') + stamp + (n > 1 ? QLatin1Char('_') + QString::number(n) : QString())
-                             + QStringLiteral(".mdb");
+        const QString kept = dir + QLatin1Char('/') + InstallSettings::backupFileName(now, n);
         const QString keyFile = InstallSettings::keyFileOf(kept);
         // Never over an existing file: link(2) refuses one that came meanwhile.
         if (QFileInfo::exists(kept) || QFileInfo::exists(keyFile)) continue;
