@@ -156,6 +156,7 @@ private:
     void syncFolder(const QString& dir, bool* ok = nullptr);
     QString keepCurrent(const QString& key);
     void copyCurrentTo(const QString& kept);
+    void copyWhole(int in, const QString& from, const QString& readFailed, const QString& to, const QString& writeFailed);
     void swap();
 
     RestoreFiles& f_;
@@ -260,12 +261,22 @@ void Restore::copyIn(const QString& backup)
     inFd_ = f_.open(native(backup), O_RDONLY);
     const int in = inFd_;
     if (in < 0) refuse(QStringLiteral("백업 파일을 읽을 수 없습니다: ") + backup + QLatin1Char('\n') + readCause(errno));
-    const int outFd = f_.open(native(part_), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (outFd < 0) refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
-    made_ << part_ << part_ + QStringLiteral("-journal");
+    copyWhole(in, backup, QStringLiteral("백업 파일을 읽을 수 없습니다: "), part_,
+              QStringLiteral("백업을 옮겨 쓸 수 없습니다"));
+    made_ << part_ + QStringLiteral("-journal");
+}
+
+// Copies the open file `in` whole into the new file `to` (0600, never over
+// one), synced; each failure said with its file and cause.
+void Restore::copyWhole(int in, const QString& from, const QString& readFailed, const QString& to,
+                        const QString& writeFailed)
+{
+    const int outFd = f_.open(native(to), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (outFd < 0) refuse(writeFailure(writeFailed, to, errno));
+    made_ << to;
     auto failWrite = [&](int why) {
         f_.close(outFd);
-        refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, why));
+        refuse(writeFailure(writeFailed, to, why));
     };
     QByteArray buf(1 << 20, Qt::Uninitialized);
     for (;;) {
@@ -273,7 +284,7 @@ void Restore::copyIn(const QString& backup)
         if (n < 0) {
             const int why = errno;
             f_.close(outFd);
-            refuse(QStringLiteral("백업 파일을 읽을 수 없습니다: ") + backup + QLatin1Char('\n') + readCause(why));
+            refuse(readFailed + from + QLatin1Char('\n') + readCause(why));
         }
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
@@ -284,7 +295,7 @@ void Restore::copyIn(const QString& backup)
         }
     }
     if (f_.fsync(outFd) != 0) failWrite(errno);
-    if (f_.close(outFd) != 0) refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
+    if (f_.close(outFd) != 0) refuse(writeFailure(writeFailed, to, errno));
 }
 
 // The copy opens with the backup's key, is sound, is this program's and not
@@ -412,31 +423,8 @@ void Restore::copyCurrentTo(const QString& kept)
 {
     srcFd_ = f_.open(native(db_), O_RDONLY);
     if (srcFd_ < 0) refuse(QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(errno));
-    const int outFd = f_.open(native(kept), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (outFd < 0) refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), kept, errno));
-    made_ << kept;
-    auto failWrite = [&](int why) {
-        f_.close(outFd);
-        refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), kept, why));
-    };
-    QByteArray buf(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = f_.read(srcFd_, buf.data(), size_t(buf.size()));
-        if (n < 0) {
-            const int why = errno;
-            f_.close(outFd);
-            refuse(QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(why));
-        }
-        if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = f_.write(outFd, buf.constData() + done, size_t(n - done));
-            if (w < 0) failWrite(errno);
-            if (w == 0) failWrite(ENOSPC);
-            done += w;
-        }
-    }
-    if (f_.fsync(outFd) != 0) failWrite(errno);
-    if (f_.close(outFd) != 0) refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), kept, errno));
+    copyWhole(srcFd_, db_, QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: "), kept,
+              QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"));
 }
 
 // One rename: at every moment the database's name holds the old file or the
