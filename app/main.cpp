@@ -37,6 +37,12 @@ int main(int argc, char* argv[])
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // A mistyped option is said before any window or folder is touched.
+    if (const QString wrong = ProgramArgsError(args); !wrong.isEmpty()) {
+        const QByteArray text = (wrong + QLatin1Char('\n') + ProgramUsageText()).toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tovan_insa"));

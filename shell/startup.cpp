@@ -341,6 +341,45 @@ bool AskedForUsage(const QStringList& args)
     return false;
 }
 
+QString ProgramArgsError(const QStringList& args)
+{
+    // The window system's own options (taken off by QApplication), with and without a value.
+    static const QStringList qtWithValue = {
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("style"), QStringLiteral("stylesheet"),
+        QStringLiteral("display"), QStringLiteral("geometry"), QStringLiteral("session"), QStringLiteral("name"),
+        QStringLiteral("title"), QStringLiteral("visual")};
+    static const QStringList qtAlone = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                        QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync")};
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--home")) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty())
+                return QStringLiteral("--home 뒤에 프로그램 폴더가 없습니다. --home DIR로 폴더를 적으세요.");
+            ++i;
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--home="))) {
+            if (a.size() == 7) return QStringLiteral("--home= 뒤에 프로그램 폴더가 없습니다. --home DIR로 폴더를 적으세요.");
+            continue;
+        }
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) continue;
+        QString name = a;
+        if (name.startsWith(QLatin1String("--"))) name.remove(0, 2);
+        else if (name.startsWith(QLatin1Char('-'))) name.remove(0, 1);
+        else name.clear();
+        const QString bare = name.section(QLatin1Char('='), 0, 0);
+        if (name.startsWith(QLatin1String("qmljsdebugger")) || qtAlone.contains(name)) continue;
+        if (qtWithValue.contains(bare)) {
+            if (!name.contains(QLatin1Char('='))) ++i;
+            continue;
+        }
+        return QStringLiteral("알 수 없는 옵션입니다: ") + a;
+    }
+    return {};
+}
+
 int RunMain(const QStringList&)
 {
     std::unique_ptr<QLockFile> lock(AcquireSingleInstance());

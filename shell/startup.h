@@ -31,6 +31,9 @@ QLockFile* AcquireSingleInstance(const QString& sLockDir = {});
 QString ProgramUsageText();
 // Whether the command line asks for the use (a folder named after --home aside).
 bool AskedForUsage(const QStringList& args);
+// What is wrong with the command line (an option neither ours nor the window
+// system's, --home without its folder), in Korean; empty when nothing is.
+QString ProgramArgsError(const QStringList& args);
 
 // Main: instance check, settings name, StartApp, then the event loop.
 // Returns the process exit code.

@@ -158,18 +158,27 @@ QString sourceFailure(const DbError& e)
            + file + QStringLiteral("\r\n프로그램을 다시 시작한 뒤 다시 백업하세요.");
 }
 
+// A file of the backup that could not be written, said as for any file the
+// program writes; a full disk also names the folder and what to do.
+QString backupWriteFailure(const QString& folder, int errnoValue)
+{
+    const QString why = FileWriteFailureReason(folder, errnoValue);
+    if (errnoValue != ENOSPC && errnoValue != EDQUOT) return why;
+    return why + QStringLiteral("\r\n") + folder + QStringLiteral("\r\n디스크의 빈 공간을 확보한 뒤 다시 백업하세요.");
+}
+
 // Why the copy could not be made when the folder or disk of the copy is at
 // fault, said as for any file the program writes; "" for a fault of the
 // database being copied.
 QString copyFailure(const QString& folder, int rc, int systemErrno)
 {
     switch (rc & 0xff) {
-    case SQLITE_FULL: return FileWriteFailureReason(folder, ENOSPC);
+    case SQLITE_FULL: return backupWriteFailure(folder, ENOSPC);
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-    case SQLITE_PERM: return FileWriteFailureReason(folder, systemErrno);
+    case SQLITE_PERM: return backupWriteFailure(folder, systemErrno);
     case SQLITE_IOERR:
-        if (rc != SQLITE_IOERR_READ && rc != SQLITE_IOERR_SHORT_READ) return FileWriteFailureReason(folder, systemErrno);
+        if (rc != SQLITE_IOERR_READ && rc != SQLITE_IOERR_SHORT_READ) return backupWriteFailure(folder, systemErrno);
         return {};
     default: return {};
     }
@@ -340,37 +349,37 @@ bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTar
         errno = 0;
         if (allowed(call) && made.open(QIODevice::WriteOnly | QIODevice::NewOnly, ProgramFolder::kPrivateFileMode))
             return QString();
-        return FileWriteFailureReason(folder, WriteErrnoOf(made.errorString(), errno));
+        return backupWriteFailure(folder, WriteErrnoOf(made.errorString(), errno));
     };
     int why = 0;
     QString refused = makePrivate("make key", keyPart);
     if (!refused.isEmpty()) return dropWith(refused);
     if (!allowed("write key") || !InstallSettings::saveKeyFile(keyPart, sPassword))
         return dropWith(QStringLiteral("백업의 암호 파일을 쓸 수 없습니다: ") + keyFile + QStringLiteral("\r\n")
-                        + FileWriteFailureReason(folder, errno));
+                        + backupWriteFailure(folder, errno));
     // The engine takes the empty file for a new database.
     refused = makePrivate("make copy", part);
     if (!refused.isEmpty()) return dropWith(refused);
-    if (!allowed("copy")) return dropWith(FileWriteFailureReason(folder, EIO));
+    if (!allowed("copy")) return dropWith(backupWriteFailure(folder, EIO));
     const QString copyFault = copyInto(src, sPassword, part, folder);
     if (!copyFault.isEmpty()) return dropWith(copyFault);
-    if (!allowed("sync copy") || !syncFile(part, &why)) return dropWith(FileWriteFailureReason(folder, why));
+    if (!allowed("sync copy") || !syncFile(part, &why)) return dropWith(backupWriteFailure(folder, why));
     // Replaced while it was copied: what was copied is the old file.
     if (!src.checkFile(&replaced)) return dropWith(sourceFailure(replaced));
     if (!allowed("rename copy") || !renameFile(part, sTargetFile, &why))
         return dropWith(QStringLiteral("백업 파일의 이름을 정할 수 없습니다: ") + sTargetFile + QStringLiteral("\r\n")
-                        + FileWriteFailureReason(folder, why));
+                        + backupWriteFailure(folder, why));
     if (!allowed("rename key") || !renameFile(keyPart, keyFile, &why)) {
         // The copy goes first: a cut between leaves a hidden key, never a key alone.
         QFile::remove(sTargetFile);
         return dropWith(QStringLiteral("백업의 암호 파일의 이름을 정할 수 없습니다: ") + keyFile + QStringLiteral("\r\n")
-                        + FileWriteFailureReason(folder, why));
+                        + backupWriteFailure(folder, why));
     }
     if (!allowed("sync folder") || !syncFolder(folder, &why)) {
         // The key goes first: a cut between leaves a copy without its key, never a key alone.
         QFile::remove(keyFile);
         QFile::remove(sTargetFile);
-        return failWith(FileWriteFailureReason(folder, why));
+        return failWith(backupWriteFailure(folder, why));
     }
     return true;
 }

@@ -52,6 +52,8 @@ private slots:
     void damagedOrMissingDatabaseNamesRestore();
     void usageAsked_data();
     void usageAsked();
+    void wrongArgsRefused_data();
+    void wrongArgsRefused();
     void serverRewritesDBPathEveryStart();
     void secondInstanceRefused();
     void clientUnreachableAndRemapFails();
@@ -266,6 +268,41 @@ void StartupTest::usageAsked()
     QVERIFY(run.out.startsWith(QStringLiteral("사용법: tovan_insa [--home DIR]\n")));
     QVERIFY(run.out.contains(QStringLiteral("--home DIR")));
     QCOMPARE(QDir(env.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void StartupTest::wrongArgsRefused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("알 수 없는 옵션입니다: --bogus");
+    QTest::newRow("stray word") << QStringList{QStringLiteral("home")} << QStringLiteral("알 수 없는 옵션입니다: home");
+    QTest::newRow("--home alone") << QStringList{QStringLiteral("--home")}
+                                  << QStringLiteral("--home 뒤에 프로그램 폴더가 없습니다.");
+    QTest::newRow("--home= empty") << QStringList{QStringLiteral("--home=")}
+                                   << QStringLiteral("--home= 뒤에 프로그램 폴더가 없습니다.");
+}
+
+// A mistyped command line is said on standard error before any window
+// system is asked for, and the program starts on no folder.
+void StartupTest::wrongArgsRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, said);
+    TestEnv env;
+    QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
+    penv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-window-system"));
+    penv.insert(QStringLiteral("TOVAN_INSA_HOME"), env.home());
+    penv.insert(QStringLiteral("XDG_CONFIG_HOME"), env.home() + QStringLiteral("/config"));
+    const Run run = runProgram(QStringLiteral(TOVAN_INSA_EXE), args, penv);
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.startsWith(said), qPrintable(run.err));
+    QVERIFY(run.err.contains(ProgramUsageText()));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(QDir(env.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    // The window system's own options still pass.
+    QCOMPARE(ProgramArgsError({QStringLiteral("tovan_insa"), QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                               QStringLiteral("--home"), env.home(), QStringLiteral("-reverse")}),
+             QString());
 }
 
 void StartupTest::serverRewritesDBPathEveryStart()

@@ -245,7 +245,8 @@ void ToolsBackupTest::unwritableTargetSaysWhy_data()
     QTest::addColumn<bool>("readOnly");  // else a disk too small for the copy
     QTest::addColumn<QString>("cause");  // "@" the folder
     QTest::newRow("folder that cannot be written") << true << QStringLiteral("폴더에 쓸 권한이 없습니다.\r\n@");
-    QTest::newRow("full disk") << false << QStringLiteral("디스크 공간이 부족합니다.");
+    QTest::newRow("full disk") << false
+                               << QStringLiteral("디스크 공간이 부족합니다.\r\n@\r\n디스크의 빈 공간을 확보한 뒤 다시 백업하세요.");
 }
 
 // A backup the chosen folder cannot take says why in Korean, never in the
