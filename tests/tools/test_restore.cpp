@@ -205,6 +205,7 @@ private slots:
     void diskFullWhileRekeying();
     void damagedDatabaseReplaced_data();
     void damagedDatabaseReplaced();
+    void journalBesideForeignDatabase();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -658,6 +659,27 @@ void TestRestore::damagedDatabaseReplaced()
                                              "첫 부분이 손상된 파일) 암호 파일 없이 그대로 남겼습니다: ")
                             + kept + QLatin1Char('\n'));
     }
+}
+
+// A journal left beside a database the key does not open is dealt with
+// before the swap: none is left to be rolled into the backup brought in.
+void TestRestore::journalBesideForeignDatabase()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QVERIFY(QFile::remove(db));
+    QVERIFY(QFile::copy(backup_.file, db));
+    QFile journal(db + QStringLiteral("-journal"));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(4096, '\x17'));
+    journal.close();
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

@@ -296,6 +296,8 @@ void Restore::lockCurrent(const QString& key)
     // there and the key kept with it; a file the key does not open at all
     // (another installation's, or damaged at its start) no program can have
     // open, and no key of ours reads it.
+    // A journal beside it was rolled back by the open above, whatever the key
+    // (the engine plays it back before it reads the first page).
     lockDamaged(key);
 }
 
