@@ -41,8 +41,9 @@ bool RestoreFiles::saveKeyFile(const QString& keyFile, const QString& key)
     return InstallSettings::saveKeyFile(keyFile, key);
 }
 
-// The engine's re-key rolls back a page it could not write yet answers
-// SQLITE_OK: the errno its failed write left is the one sign of a full disk.
+// The engine's re-key rolls back when a write fails (its journal's, on a
+// full disk) and still answers SQLITE_OK: the errno that write left is the
+// one sign of the full disk.
 int RestoreFiles::rekey(sqlite3* db, const QByteArray& key)
 {
     errno = 0;
@@ -295,9 +296,9 @@ void Restore::lockCurrent(const QString& key)
     // it is. Where install.ini's key reads its first page, the lock is taken
     // there and the key kept with it; a file the key does not open at all
     // (another installation's, or damaged at its start) no program can have
-    // open, and no key of ours reads it.
-    // A journal beside it was rolled back by the open above, whatever the key
-    // (the engine plays it back before it reads the first page).
+    // open, and no key of ours reads it. A journal beside it was rolled back
+    // by the open above, whatever the key: the engine plays it back before it
+    // reads the first page.
     lockDamaged(key);
 }
 
