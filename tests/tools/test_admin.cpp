@@ -323,6 +323,12 @@ void TestAdmin::failures_data()
     QTest::newRow("wrong db password") << QStringList{QStringLiteral("users")}
                                        << QStringLiteral("DB 연결 실패\n26 : 데이터베이스 파일을 이 설치의 암호로 열 수 없습니다.");
     QTest::newRow("unusable folder") << QStringList{QStringLiteral("init")} << QStringLiteral("프로그램 폴더를 쓸 수 없습니다");
+    const QString noInstallation = QStringLiteral("이 폴더에는 설치가 없습니다 (install.ini가 없습니다): @/typo\n"
+                                                  "폴더 이름을 확인하세요. 새 설치는 먼저 다음 명령으로 만듭니다: "
+                                                  "tovan_insa_admin --home @/typo init\n");
+    QTest::newRow("no installation: users") << QStringList{QStringLiteral("users")} << noInstallation;
+    QTest::newRow("no installation: grant") << QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")}
+                                            << noInstallation;
 }
 
 void TestAdmin::failures()
@@ -343,6 +349,9 @@ void TestAdmin::failures()
         QVERIFY(InstallSettings::load(target, &inst));
         inst.dbPassword += QLatin1Char('x');
         QVERIFY(inst.save(target));
+    } else if (QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("no installation"))) {
+        target = env->home() + QStringLiteral("/typo");  // a mistyped --home
+        message.replace(QLatin1Char('@'), env->home());
     } else if (QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("unusable folder")) {
         target = env->home() + QStringLiteral("/afile");
         QFile f(target);
@@ -351,6 +360,7 @@ void TestAdmin::failures()
     const Run r = admin(target, args);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    if (target.endsWith(QLatin1String("/typo"))) QVERIFY(!QFileInfo::exists(target));  // nothing made there
     const Run users = admin(home, {QStringLiteral("users")});
     QCOMPARE(users.out, QStringLiteral("00\tADMIN\t관리자\t0\n"));
 }
@@ -518,12 +528,19 @@ void TestAdmin::restoreRefused_data()
                                            "있어야 하고, DBPassword= 줄에 암호가 있어야 합니다.");
     QTest::newRow("no key file") << QStringLiteral("no key file") << keyText;
     QTest::newRow("key file without a key") << QStringLiteral("empty key") << keyText;
+    QTest::newRow("key file without its [Install] line")
+        << QStringLiteral("no section")
+        << QStringLiteral("백업의 암호 파일에 [Install] 줄이 없습니다: @.key\n암호 파일의 DBPassword= 줄 위에 [Install] 줄을 넣은 뒤 다시 실행하세요.");
     QTest::newRow("key of another backup") << QStringLiteral("other key")
                                            << QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: @\n"
                                                              "암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다.");
-    QTest::newRow("damaged backup") << QStringLiteral("damaged") << QStringLiteral("백업 파일이 손상되었습니다: @");
-    QTest::newRow("cut-off backup") << QStringLiteral("truncated") << QStringLiteral("백업 파일이 손상되었습니다: @");
-    QTest::newRow("not this program's") << QStringLiteral("foreign") << QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: @");
+    const QString damaged = QStringLiteral("백업 파일이 손상되었습니다: @\n다른 백업 파일을 골라 다시 실행하세요.");
+    QTest::newRow("damaged backup") << QStringLiteral("damaged") << damaged;
+    QTest::newRow("cut-off backup") << QStringLiteral("truncated") << damaged;
+    QTest::newRow("not this program's")
+        << QStringLiteral("foreign")
+        << QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: @\n"
+                          "이 프로그램이 만든 백업 파일(dbMain_YYYYMMDD_HHMMSS.mdb)을 골라 다시 실행하세요.");
     QTest::newRow("made by a newer program")
         << QStringLiteral("newer")
         << QStringLiteral("새 버전의 프로그램이 만든 백업입니다: @\n백업의 데이터베이스 구조 버전은 %1, 이 프로그램은 %2입니다.\n"
@@ -534,11 +551,6 @@ void TestAdmin::restoreRefused_data()
                                      << QStringLiteral("이 폴더에는 설치가 없습니다 (install.ini가 없습니다): %\n"
                                                        "폴더 이름을 확인하세요. 새 설치는 먼저 다음 명령으로 만듭니다: "
                                                        "tovan_insa_admin --home % init");
-    QTest::newRow("database of another key")
-        << QStringLiteral("database of another key")
-        << QStringLiteral("지금의 데이터베이스가 install.ini의 암호로 열리지 않습니다: %/DBS/dbMain.mdb\n"
-                          "다른 설치의 파일이거나 손상된 파일입니다. 바꾸면 그 데이터를 열 암호가 남지 않으므로 바꾸지 않습니다.\n"
-                          "이 파일이 필요 없으면 DBS 폴더 밖으로 옮긴 뒤 다시 실행하세요.");
     QTest::newRow("folder at the temporary name")
         << QStringLiteral("temporary is a folder") << QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: %/DBS/.dbMain.mdb.restore") + again;
     QTest::newRow("folder at the database's name")
@@ -575,6 +587,10 @@ void TestAdmin::restoreRefused()
         QFile k(keyFile);
         QVERIFY(k.open(QIODevice::WriteOnly | QIODevice::Truncate));
         k.write("[Install]\r\nDBPassword=\r\n");
+    } else if (fault == QLatin1String("no section")) {
+        QFile k(keyFile);
+        QVERIFY(k.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        k.write("DBPassword=" + b.key.toUtf8() + "\r\n");
     } else if (fault == QLatin1String("other key")) {
         QVERIFY(InstallSettings::saveKeyFile(keyFile, QStringLiteral("key-of-another-backup")));
     } else if (fault == QLatin1String("damaged")) {
@@ -599,9 +615,6 @@ void TestAdmin::restoreRefused()
                            nullptr, &e));
     } else if (fault == QLatin1String("no installation")) {
         home = env.home() + QStringLiteral("/typo");  // never made with init
-    } else if (fault == QLatin1String("database of another key")) {
-        QVERIFY(QFile::remove(dbs + QStringLiteral("/dbMain.mdb")));
-        QVERIFY(QFile::copy(b.file, dbs + QStringLiteral("/dbMain.mdb")));
     } else if (fault == QLatin1String("temporary is a folder")) {
         QVERIFY(QDir().mkpath(dbs + QStringLiteral("/.dbMain.mdb.restore/inside")));
     } else if (fault == QLatin1String("database is a folder")) {

@@ -98,6 +98,93 @@ Outcome restore(const QString& home, const QString& file, RestoreFiles& files)
 
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
 
+// The engine's files as on a disk with no room left for a rollback journal:
+// while armed, the journal's write (or sync) fails as the system's does on a
+// full disk (errno ENOSPC). Installed as the default while it lives.
+class FullJournalDisk {
+public:
+    enum Call { Write, Sync };
+    explicit FullJournalDisk(Call call)
+    {
+        call_ = call;
+        armed_ = false;
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "full-journal";
+        vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
+        vfs_.xOpen = &FullJournalDisk::open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FullJournalDisk() { sqlite3_vfs_unregister(&vfs_); }
+    static inline bool armed_ = false;
+
+private:
+    static inline sqlite3_vfs* base_ = nullptr;
+    static inline Call call_ = Write;
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int full()
+    {
+        errno = ENOSPC;
+        return call_ == Write ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
+    }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+    {
+        // Only the journal is wrapped; every other file is the real one in place.
+        if (!(flags & SQLITE_OPEN_MAIN_JOURNAL)) return base_->xOpen(base_, name, f, flags, outFlags);
+        auto* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = base_->xOpen(base_, name, file->real, flags, outFlags);
+        file->base.pMethods = rc == SQLITE_OK ? &methods_ : nullptr;
+        return rc;
+    }
+    static inline const sqlite3_io_methods methods_ = {
+        1,
+        [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            return armed_ && call_ == Write ? full() : real(f)->pMethods->xWrite(real(f), b, n, o);
+        },
+        [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); },
+        [](sqlite3_file* f, int flags) { return armed_ && call_ == Sync ? full() : real(f)->pMethods->xSync(real(f), flags); },
+        [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); },
+        [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); },
+        [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); },
+        [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); },
+        [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); },
+        [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+        [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    sqlite3_vfs vfs_{};
+};
+
+// The restore's own file calls as they are; the re-key on the full disk.
+class FullDiskAtRekey : public RestoreFiles {
+public:
+    int rekey(sqlite3* db, const QByteArray& key) override
+    {
+        FullJournalDisk::armed_ = true;
+        const int rc = RestoreFiles::rekey(db, key);
+        FullJournalDisk::armed_ = false;
+        return rc;
+    }
+};
+
+// Overwrites a few bytes inside each page of the file from page `from` on (4096-byte pages).
+bool spoilPages(const QString& file, int from)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    for (qint64 at = qint64(from - 1) * 4096 + 300; at < f.size(); at += 4096) {
+        if (!f.seek(at) || f.write(QByteArray(64, '\x5a')) != 64) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class TestRestore : public QObject {
@@ -107,12 +194,18 @@ private slots:
     void finalRenameFailing();
     void keyFileWithoutKey();
     void everyCallFailing();
+    void everyCallCut_data();
     void everyCallCut();
     void busyWhileProgramWrites();
     void programSaveWaitsForTheSwap_data();
     void programSaveWaitsForTheSwap();
     void hotJournalRolledBack();
     void noDatabaseYet();
+    void diskFullWhileRekeying_data();
+    void diskFullWhileRekeying();
+    void damagedDatabaseReplaced_data();
+    void damagedDatabaseReplaced();
+    void journalBesideForeignDatabase();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -232,26 +325,44 @@ void TestRestore::everyCallFailing()
     }
 }
 
+void TestRestore::everyCallCut_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::newRow("database of this installation") << false;
+    QTest::newRow("database of another installation") << true;
+}
+
 // The restore cut off before each of its file calls (the process ends there):
 // the database opens with install.ini's key and holds the old data or the
-// backup's, whole; what was kept opens with its key file; after the cut at
-// the last step the next restore goes through.
+// backup's, whole (or is still the old file no key of ours opens); what was
+// kept opens with its key file, or is the old file as it was; after the cut
+// at the last step the next restore goes through.
 void TestRestore::everyCallCut()
 {
+    QFETCH(bool, foreign);
+    auto installation = [&](const QString& base) {
+        const QString home = freshInstallation(base);
+        if (foreign && !home.isEmpty()) {
+            const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+            if (!QFile::remove(db) || !QFile::copy(backup_.file, db)) return QString();
+        }
+        return home;
+    };
     ScriptedFiles dry;
     {
         TestEnv env;
-        const QString home = freshInstallation(env.home());
+        const QString home = installation(env.home());
         QVERIFY(!home.isEmpty());
         QCOMPARE(restore(home, backup_.file, dry).code, 0);
     }
     for (int n = 1; n <= dry.calls.size(); ++n) {
         const QByteArray at = QByteArray::number(n) + ' ' + dry.calls[n - 1].toLatin1();
         TestEnv env;
-        const QString home = freshInstallation(env.home());
+        const QString home = installation(env.home());
         const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
         const QString ini = InstallSettings::filePath(home);
         const QByteArray iniBefore = digest(ini);
+        const QByteArray dbBefore = digest(db);
         const pid_t pid = fork();
         QVERIFY(pid >= 0);
         if (pid == 0) {
@@ -265,12 +376,20 @@ void TestRestore::everyCallCut()
         QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == kCutExit, at);
         QVERIFY2(digest(ini) == iniBefore, at);
         const QString users = usersOf(db, key_);
-        QVERIFY2(users == QLatin1String("00,08") || users == QLatin1String("00,07"), at + ": " + users.toUtf8());
+        if (foreign)
+            QVERIFY2(users == QLatin1String("00,07") || digest(db) == dbBefore, at + ": " + users.toUtf8());
+        else
+            QVERIFY2(users == QLatin1String("00,08") || users == QLatin1String("00,07"), at + ": " + users.toUtf8());
         const QString backupDir = home + QStringLiteral("/Backup/");
         for (const QString& k : QDir(backupDir).entryList({QStringLiteral("*.mdb.key")}, QDir::Files)) {
             QString key;
             QVERIFY2(InstallSettings::loadKeyFile(backupDir + k, &key), at);
             QVERIFY2(usersOf(backupDir + k.chopped(4), key) == QLatin1String("00,08"), at);
+        }
+        // Once swapped, the other installation's file is kept whole.
+        if (foreign && users == QLatin1String("00,07")) {
+            const QStringList kept = QDir(backupDir).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+            QVERIFY2(kept.size() == 1 && digest(backupDir + kept[0]) == dbBefore, at);
         }
         // What a cut leaves at its last step (the copy, the kept file) does not stand in the way.
         if (dry.calls[n - 1] != QLatin1String("rename")) continue;
@@ -450,6 +569,117 @@ void TestRestore::noDatabaseYet()
     QCOMPARE(FileMode(db), UmaskedFileMode());
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
     QVERIFY(!QFileInfo::exists(home + QStringLiteral("/Backup")));
+}
+
+void TestRestore::diskFullWhileRekeying_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::newRow("journal write out of space") << int(FullJournalDisk::Write);
+    QTest::newRow("journal sync out of space") << int(FullJournalDisk::Sync);
+}
+
+// The re-key needs room for its journal; with none left the restore says the
+// disk is full, what to do, and that nothing changed - never a damaged file.
+void TestRestore::diskFullWhileRekeying()
+{
+    QFETCH(int, call);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    Outcome o;
+    {
+        FullJournalDisk disk{FullJournalDisk::Call(call)};
+        FullDiskAtRekey files;
+        o = restore(home, backup_.file, files);
+    }
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.err, QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + home
+                        + QStringLiteral("/DBS/.dbMain.mdb.restore\n디스크 공간이 부족합니다.\n"
+                                         "디스크의 빈 공간을 확보한 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
+}
+
+void TestRestore::damagedDatabaseReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("keyKept");
+    QTest::newRow("another installation's database") << QStringLiteral("foreign") << false;
+    QTest::newRow("damaged at its start") << QStringLiteral("start") << false;
+    QTest::newRow("damaged past its first page") << QStringLiteral("pages") << true;
+    QTest::newRow("damaged in its last page") << QStringLiteral("last") << true;
+}
+
+// A database the program cannot work on is what its start message sends the
+// restore to: the backup comes in, and the replaced file is kept as it was,
+// with install.ini's key where that key still reads it, else without a key
+// (said so).
+void TestRestore::damagedDatabaseReplaced()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, keyKept);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    if (kind == QLatin1String("foreign")) {
+        QVERIFY(QFile::remove(db));
+        QVERIFY(QFile::copy(backup_.file, db));
+    } else if (kind == QLatin1String("start")) {
+        QFile f(db);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(QByteArray(64, '\x5a')), qint64(64));
+    } else {
+        QVERIFY(spoilPages(db, kind == QLatin1String("pages") ? 2 : int(QFileInfo(db).size() / 4096)));
+    }
+    QVERIFY(usersOf(db, key_).isEmpty());
+    const QByteArray dbBefore = digest(db);
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(o.err, QString());
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    const QString kept = home + QStringLiteral("/Backup/dbMain_20261214_093000.mdb");
+    QCOMPARE(digest(kept), dbBefore);
+    const QString head = QStringLiteral("데이터베이스를 백업에서 되살렸습니다: ") + db + QStringLiteral("\n백업: ") + backup_.file + QLatin1Char('\n');
+    if (keyKept) {
+        QString key;
+        QVERIFY(InstallSettings::loadKeyFile(kept + QStringLiteral(".key"), &key));
+        QCOMPARE(key, key_);
+        QVERIFY2(o.out.startsWith(head + QStringLiteral("바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ") + kept + QLatin1Char('\n')),
+                 qPrintable(o.out));
+    } else {
+        QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList{QStringLiteral("dbMain_20261214_093000.mdb")});
+        QCOMPARE(o.out, head
+                            + QStringLiteral("바뀌기 전의 데이터베이스는 이 설치의 암호로 열리지 않는 파일이어서(다른 설치의 파일이거나 "
+                                             "첫 부분이 손상된 파일) 암호 파일 없이 그대로 남겼습니다: ")
+                            + kept + QLatin1Char('\n'));
+    }
+}
+
+// A journal left beside a database the key does not open is dealt with
+// before the swap: none is left to be rolled into the backup brought in.
+void TestRestore::journalBesideForeignDatabase()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QVERIFY(QFile::remove(db));
+    QVERIFY(QFile::copy(backup_.file, db));
+    QFile journal(db + QStringLiteral("-journal"));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(4096, '\x17'));
+    journal.close();
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

@@ -118,6 +118,9 @@ int cmdInit(QTextStream& out)
 // Opens the program folder's database with the installation's password.
 void connect()
 {
+    // A mistyped --home: said as such, never as a missing database.
+    if (!QFileInfo(InstallSettings::filePath(ProgramFolder::path())).isFile())
+        throw Failure{NoInstallationText(ProgramFolder::path())};
     InstallSettings inst;
     if (!InstallSettings::load(ProgramFolder::path(), &inst))
         throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + InstallSettings::filePath(ProgramFolder::path())};

@@ -41,7 +41,23 @@ bool RestoreFiles::saveKeyFile(const QString& keyFile, const QString& key)
     return InstallSettings::saveKeyFile(keyFile, key);
 }
 
-int RestoreFiles::rekey(sqlite3* db, const QByteArray& key) { return sqlite3_rekey(db, key.constData(), int(key.size())); }
+// The engine's re-key rolls back when a write fails (its journal's, on a
+// full disk) and still answers SQLITE_OK: the errno that write left is the
+// one sign of the full disk.
+int RestoreFiles::rekey(sqlite3* db, const QByteArray& key)
+{
+    errno = 0;
+    const int rc = sqlite3_rekey(db, key.constData(), int(key.size()));
+    if (errno == ENOSPC || errno == EDQUOT) return SQLITE_FULL;
+    return rc;
+}
+
+QString NoInstallationText(const QString& folder)
+{
+    return QStringLiteral("이 폴더에는 설치가 없습니다 (install.ini가 없습니다): ") + folder + QLatin1Char('\n')
+           + QStringLiteral("폴더 이름을 확인하세요. 새 설치는 먼저 다음 명령으로 만듭니다: ")
+           + ProgramFolder::adminCommand(QStringLiteral("init"), folder);
+}
 
 namespace {
 
@@ -89,6 +105,14 @@ bool damaged(int code)
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ;
 }
 
+// An I/O fault whose system call ran out of space is a full disk.
+int withFullDisk(int code, sqlite3* db)
+{
+    if ((code & 0xff) != SQLITE_IOERR || !db) return code;
+    const int why = sqlite3_system_errno(db);
+    return why == ENOSPC || why == EDQUOT ? SQLITE_FULL : code;
+}
+
 // The engine's fault in Korean, never its English text.
 QString engineCause(int code, const QString& folder)
 {
@@ -96,7 +120,7 @@ QString engineCause(int code, const QString& folder)
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("다른 PC나 프로그램이 데이터베이스를 쓰고 있습니다.");
-    case SQLITE_FULL: return QStringLiteral("디스크 공간이 부족합니다.");
+    case SQLITE_FULL: return QStringLiteral("디스크 공간이 부족합니다.\n") + writeAdvice(ENOSPC);
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
@@ -140,6 +164,7 @@ public:
     {
         for (int fd : {srcFd_, inFd_})
             if (fd >= 0) f_.close(fd);
+        if (rawLock_) sqlite3_close(rawLock_);
         if (swapped_) return;
         for (const QString& p : made_) f_.unlink(native(p));
     }
@@ -150,6 +175,7 @@ private:
     void checkBackup(const QString& backup, QString* key);
     void checkInstallation(QString* key);
     void lockCurrent(const QString& key);
+    void lockDamaged(const QString& key);
     void copyIn(const QString& backup);
     void checkAndRekey(const QString& backup, const QString& backupKey, const QString& key);
     void syncFile(const QString& path);
@@ -164,6 +190,8 @@ private:
     bool hadDb_ = false;
     mode_t dbMode_ = 0;
     SqliteDb lock_;      // the current database under its write lock
+    sqlite3* rawLock_ = nullptr;  // or, when it is damaged, the engine's lock on it
+    bool foreign_ = false;        // install.ini's key does not open the current database
     // Closing any file of the current database drops the write lock the
     // connection holds on it: files read are closed only at the end.
     int srcFd_ = -1;
@@ -174,13 +202,30 @@ private:
     QStringList warnings_;
 };
 
+// A key file written by hand with its DBPassword= line but not the section above it.
+bool keyWithoutSection(const QString& keyFile)
+{
+    QFile f(keyFile);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    static const QRegularExpression section(QStringLiteral("^\\s*\\[Install\\]\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression keyLine(QStringLiteral("^\\s*DBPassword\\s*=\\s*\\S"),
+                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QString text = QString::fromUtf8(f.read(64 * 1024));
+    return keyLine.match(text).hasMatch() && !section.match(text).hasMatch();
+}
+
 void Restore::checkBackup(const QString& backup, QString* key)
 {
     const QFileInfo bi(backup);
     if (bi.isDir()) refuse(QStringLiteral("백업 파일이 아니라 폴더입니다: ") + backup + QStringLiteral("\n백업 파일(.mdb)의 이름을 적어 다시 실행하세요."));
     if (!bi.isFile()) refuse(QStringLiteral("백업 파일이 없습니다: ") + backup + QStringLiteral("\n파일의 이름과 폴더를 확인한 뒤 다시 실행하세요."));
     const QString keyFile = InstallSettings::keyFileOf(backup);
-    if (!InstallSettings::loadKeyFile(keyFile, key))
+    const bool loaded = InstallSettings::loadKeyFile(keyFile, key);
+    if (!loaded && keyWithoutSection(keyFile))
+        refuse(QStringLiteral("백업의 암호 파일에 [Install] 줄이 없습니다: ") + keyFile
+               + QStringLiteral("\n암호 파일의 DBPassword= 줄 위에 [Install] 줄을 넣은 뒤 다시 실행하세요."));
+    if (!loaded)
         refuse(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile
                + QStringLiteral("\n암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 하고, DBPassword= 줄에 암호가 있어야 합니다."));
 }
@@ -190,10 +235,7 @@ void Restore::checkInstallation(QString* key)
     folder_ = ProgramFolder::path();
     const QString ini = InstallSettings::filePath(folder_);
     // A mistyped --home: nothing is made there.
-    if (!QFileInfo(ini).isFile())
-        refuse(QStringLiteral("이 폴더에는 설치가 없습니다 (install.ini가 없습니다): ") + folder_ + QLatin1Char('\n')
-               + QStringLiteral("폴더 이름을 확인하세요. 새 설치는 먼저 다음 명령으로 만듭니다: ")
-               + ProgramFolder::adminCommand(QStringLiteral("init"), folder_));
+    if (!QFileInfo(ini).isFile()) refuse(NoInstallationText(folder_));
     InstallSettings inst;
     if (!InstallSettings::load(folder_, &inst)) {
         QFile probe(ini);
@@ -236,18 +278,54 @@ void Restore::lockCurrent(const QString& key)
     }
     dbMode_ = st.st_mode & 07777;
     DbError e;
-    if (!lock_.open(db_, key, /*readOnly=*/false, /*create=*/false, &e)) {
-        if (isBusy(e.number)) refuse(busyText(db_));
-        if (damaged(e.number))
-            refuse(QStringLiteral("지금의 데이터베이스가 install.ini의 암호로 열리지 않습니다: ") + db_ + QLatin1Char('\n')
-                   + QStringLiteral("다른 설치의 파일이거나 손상된 파일입니다. 바꾸면 그 데이터를 열 암호가 남지 않으므로 바꾸지 않습니다.\n"
-                                    "이 파일이 필요 없으면 DBS 폴더 밖으로 옮긴 뒤 다시 실행하세요."));
+    if (lock_.open(db_, key, /*readOnly=*/false, /*create=*/false, &e)) {
+        if (!lock_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e)) {
+            if (isBusy(e.number)) refuse(busyText(db_));
+            if (!damaged(e.number))
+                refuse(QStringLiteral("지금의 데이터베이스를 잠글 수 없습니다: ") + db_ + QLatin1Char('\n')
+                       + engineCause(withFullDisk(e.number, lock_.handle()), dbDir_));
+            // Damaged where the lock reads: no program works on it either.
+            lock_.close();
+        }
+        return;
+    }
+    if (isBusy(e.number)) refuse(busyText(db_));
+    if (!damaged(e.number))
         refuse(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(e.number, dbDir_));
+    // A damaged database is what a restore is for: it is replaced and kept as
+    // it is. Where install.ini's key reads its first page, the lock is taken
+    // there and the key kept with it; a file the key does not open at all
+    // (another installation's, or damaged at its start) no program can have
+    // open, and no key of ours reads it. A journal beside it was rolled back
+    // by the open above, whatever the key: the engine plays it back before it
+    // reads the first page.
+    lockDamaged(key);
+}
+
+// The write lock on a file whose pages past the first are damaged: the
+// engine's own lock, taken without reading the schema.
+void Restore::lockDamaged(const QString& key)
+{
+    sqlite3* db = nullptr;
+    const QByteArray k = key.toUtf8();
+    int rc = sqlite3_open_v2(native(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
+    // The page size and key derivation every database of the program has.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096; PRAGMA kdf_iter = 256000;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        // Reads the first page only, under the key.
+        rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     }
-    if (!lock_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e)) {
-        if (isBusy(e.number)) refuse(busyText(db_));
-        refuse(QStringLiteral("지금의 데이터베이스를 잠글 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(e.number, dbDir_));
+    if (rc == SQLITE_OK) {
+        rawLock_ = db;
+        return;
     }
+    sqlite3_close(db);
+    if (isBusy(rc)) refuse(busyText(db_));
+    if ((rc & 0xff) == SQLITE_NOTADB) foreign_ = true;
+    // Else the key reads its first page, which is damaged: kept with that key.
 }
 
 // The backup copied whole beside the database under a temporary name; the
@@ -302,31 +380,35 @@ void Restore::copyWhole(int in, const QString& from, const QString& readFailed, 
 // newer than it; then it takes the installation's key.
 void Restore::checkAndRekey(const QString& backup, const QString& backupKey, const QString& key)
 {
+    const QString damagedBackup =
+        QStringLiteral("백업 파일이 손상되었습니다: ") + backup + QStringLiteral("\n다른 백업 파일을 골라 다시 실행하세요.");
     SqliteDb copy;
     DbError e;
     if (!copy.open(part_, backupKey, /*readOnly=*/false, /*create=*/false, &e)) {
         if ((e.number & 0xff) == SQLITE_NOTADB)
             refuse(QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: ") + backup
                    + QStringLiteral("\n암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다."));
-        if (damaged(e.number)) refuse(QStringLiteral("백업 파일이 손상되었습니다: ") + backup);
+        if (damaged(e.number)) refuse(damagedBackup);
         refuse(QStringLiteral("백업 파일을 열 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(e.number, dbDir_));
     }
     Recordset rs;
     if (!copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e)) {
-        if (damaged(e.number)) refuse(QStringLiteral("백업 파일이 손상되었습니다: ") + backup);
-        refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(e.number, dbDir_));
+        if (damaged(e.number)) refuse(damagedBackup);
+        refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n')
+               + engineCause(withFullDisk(e.number, copy.handle()), dbDir_));
     }
-    if (rs.eof() || rs.field(0).toString() != QLatin1String("ok"))
-        refuse(QStringLiteral("백업 파일이 손상되었습니다: ") + backup);
+    if (rs.eof() || rs.field(0).toString() != QLatin1String("ok")) refuse(damagedBackup);
     if (!copy.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('local_user', 'dbversion')"),
                     {}, &rs, &e)
         || rs.RecordCount() != 2)
-        refuse(QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: ") + backup);
+        refuse(QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: ") + backup
+               + QStringLiteral("\n이 프로그램이 만든 백업 파일(dbMain_YYYYMMDD_HHMMSS.mdb)을 골라 다시 실행하세요."));
     int version = 0;
     try {
         version = ReadDBVersion(copy);
     } catch (const DbError& fault) {
-        refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(fault.number, dbDir_));
+        refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n')
+               + engineCause(withFullDisk(fault.number, copy.handle()), dbDir_));
     }
     // This program would not start on it, and could not read what the newer one wrote.
     if (version > kDBSchemaVersion)
@@ -337,21 +419,23 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
                      .arg(kDBSchemaVersion));
     if (backupKey != key) {
         const int rc = f_.rekey(copy.handle(), key.toUtf8());
-        if (rc != SQLITE_OK) {
-            const QString cause = (rc & 0xff) == SQLITE_FULL ? QStringLiteral("디스크 공간이 부족합니다.\n")
-                                                                   + writeAdvice(ENOSPC)
-                                                             : engineCause(rc, dbDir_);
-            refuse(QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + part_ + QLatin1Char('\n') + cause);
-        }
+        if (rc != SQLITE_OK)
+            refuse(QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + part_ + QLatin1Char('\n')
+                   + engineCause(withFullDisk(rc, copy.handle()), dbDir_));
     }
     copy.close();
     // Read back whole with the key install.ini holds, as the program will.
     SqliteDb check;
+    e = DbError();
     if (!check.open(part_, key, /*readOnly=*/true, /*create=*/false, &e)
         || !check.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) || rs.eof()
-        || rs.field(0).toString() != QLatin1String("ok"))
+        || rs.field(0).toString() != QLatin1String("ok")) {
+        const int code = withFullDisk(e.number, check.handle());
+        // The copy was sound before: what spoilt it was the writing.
         refuse(QStringLiteral("옮겨 쓴 백업을 이 설치의 암호로 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
-               + (e.number ? engineCause(e.number, dbDir_) : QStringLiteral("파일이 손상되었습니다.")));
+               + (code && !damaged(code) ? engineCause(code, dbDir_)
+                                         : QStringLiteral("암호를 바꾸어 쓰는 중 파일이 손상되었습니다.\n디스크를 확인한 뒤 다시 실행하세요.")));
+    }
     check.close();
     if (f_.chmod(native(part_), hadDb_ ? dbMode_ : newFileMode()) != 0)
         refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
@@ -383,8 +467,9 @@ void Restore::syncFolder(const QString& dir, bool* ok)
 }
 
 // The database being replaced, kept with its key as the program's backups are
-// (Backup/dbMain_YYYYMMDD_HHMMSS.mdb and .key): a hard link to the file, or a
-// copy where the folders lie on different disks.
+// (Backup/dbMain_YYYYMMDD_HHMMSS.mdb and .key; no key where install.ini's does
+// not open it): a hard link to the file, or a copy where the folders lie on
+// different disks.
 QString Restore::keepCurrent(const QString& key)
 {
     const QString dir = ProgramFolder::file(QStringLiteral("Backup"));
@@ -407,6 +492,11 @@ QString Restore::keepCurrent(const QString& key)
             if (why != EXDEV && why != EPERM && why != EOPNOTSUPP && why != EMLINK)
                 refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), kept, why));
             copyCurrentTo(kept);
+        }
+        // No key of ours opens it: a key file beside it would only mislead.
+        if (foreign_) {
+            syncFolder(dir);
+            return kept;
         }
         if (QFileInfo::exists(keyFile))
             refuse(QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + keyFile + QStringLiteral("\n다시 실행하세요."));
@@ -479,9 +569,15 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     if (keptLinked_ && f_.chmod(native(kept), 0600) != 0)
         warnings_ << QStringLiteral("남긴 데이터베이스의 권한을 0600으로 바꾸지 못했습니다: ") + kept;
     lock_.close();
+    if (rawLock_) sqlite3_close(rawLock_);
+    rawLock_ = nullptr;
 
     out << "데이터베이스를 백업에서 되살렸습니다: " << db_ << '\n' << "백업: " << backup << '\n';
-    if (!kept.isEmpty())
+    if (!kept.isEmpty() && foreign_)
+        out << "바뀌기 전의 데이터베이스는 이 설치의 암호로 열리지 않는 파일이어서(다른 설치의 파일이거나 첫 부분이 손상된 파일) "
+               "암호 파일 없이 그대로 남겼습니다: "
+            << kept << '\n';
+    else if (!kept.isEmpty())
         out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n'
             << "그 데이터로 되돌리려면: "
             << ProgramFolder::adminCommand(QStringLiteral("restore ") + shellWord(kept), folder_) << '\n';

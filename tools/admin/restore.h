@@ -39,3 +39,6 @@ public:
 // key file in Backup/. Returns the exit code; the reason goes to err.
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, RestoreFiles& files);
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err);
+
+// A program folder without install.ini: a mistyped --home, or no installation yet.
+QString NoInstallationText(const QString& folder);
