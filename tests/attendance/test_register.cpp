@@ -46,6 +46,8 @@ private slots:
 
 private:
     std::unique_ptr<F> open();
+    // An absent row with that reason and a row worked 0.75, the register shown on them.
+    std::unique_ptr<F> openOnTwoRows(const QString& reason, qint64* absent, qint64* odd);
     TestEnv* env = nullptr;
     qint64 v1 = 0, v2 = 0;
 };
@@ -65,6 +67,18 @@ void TestRegister::cleanup()
 {
     afix::close();
     delete env;
+}
+
+std::unique_ptr<F> TestRegister::openOnTwoRows(const QString& reason, qint64* absent, qint64* odd)
+{
+    *absent = afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 0, QStringLiteral("0001"), {},
+                           reason);
+    *odd = afix::attend(QStringLiteral("2026-12-03"), v1, 7, QStringLiteral("0101"), 0.75, QStringLiteral("0002"));
+    auto f = open();
+    f->show();
+    f->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.get())) return nullptr;
+    return f;
 }
 
 std::unique_ptr<F> TestRegister::open()
@@ -303,14 +317,9 @@ void TestRegister::pickCellKeepsStoredValue()
     QFETCH(int, col);
     QFETCH(QString, keys);
     QFETCH(QString, stored);
-    const qint64 absent = afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 0,
-                                       QStringLiteral("0001"), {}, QStringLiteral("옛사유"));
-    const qint64 odd =
-        afix::attend(QStringLiteral("2026-12-03"), v1, 7, QStringLiteral("0101"), 0.75, QStringLiteral("0002"));
-    auto f = open();
-    f->show();
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    qint64 absent = 0, odd = 0;
+    auto f = openOnTwoRows(QStringLiteral("옛사유"), &absent, &odd);
+    QVERIFY(f);
     grid::SpreadGrid* g = f->spList;
     QCOMPARE(g->text(F::cReason, 1), QStringLiteral("옛사유"));
     QCOMPARE(g->text(F::cForm, 2), QStringLiteral("0.75"));
@@ -356,14 +365,9 @@ void TestRegister::steppedItemNotWritten()
     QFETCH(int, col);
     QFETCH(QString, steps);
     QFETCH(QString, out);
-    const qint64 absent = afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 0,
-                                       QStringLiteral("0001"), {}, QStringLiteral("병가"));
-    const qint64 odd =
-        afix::attend(QStringLiteral("2026-12-03"), v1, 7, QStringLiteral("0101"), 0.75, QStringLiteral("0002"));
-    auto f = open();
-    f->show();
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    qint64 absent = 0, odd = 0;
+    auto f = openOnTwoRows(QStringLiteral("병가"), &absent, &odd);
+    QVERIFY(f);
     grid::SpreadGrid* g = f->spList;
     const int row = col == F::cReason ? 1 : 2;
     const auto at = [g](int c, int r) { return g->visualRect(g->sheet()->index(r - 1, c - 1)).center(); };

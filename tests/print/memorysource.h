@@ -126,3 +126,15 @@ private:
     QRect sel_;
     GridPrintSettings settings_;
 };
+
+// A four-column grid of that many rows: a name and an amount on each.
+inline MemoryGrid RowsGrid(int rows)
+{
+    MemoryGrid g(4, rows);
+    for (int c = 1; c <= 4; ++c) g.setHeader(0, c, QStringLiteral("열") + QString::number(c));
+    for (int r = 1; r <= rows; ++r) {
+        g.setText(1, r, QStringLiteral("사원") + QString::number(r));
+        g.setNumber(2, r, r * 1000);
+    }
+    return g;
+}

@@ -5,6 +5,7 @@
 #include "cupsprint.h"
 #include "fakeseams.h"
 #include "fppreview.h"
+#include "freeport.h"
 #include "frmspprint_preview.h"
 #include "frmspprint_printdlg.h"
 #include "memorysource.h"
@@ -32,23 +33,6 @@
 
 namespace {
 
-// A TCP port on the loopback nobody listens on.
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
-}
-
 QString cupsdProgram()
 {
     return QStandardPaths::findExecutable(QStringLiteral("cupsd"),
@@ -68,7 +52,7 @@ public:
         // cupsd, when root, runs the jobs as lp, which must reach the spool.
         QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
                                      | QFile::ExeOther);
-        port_ = freePort();
+        port_ = FreeLoopbackPort();
         if (port_ <= 0) return false;
         const QString conf = QStringLiteral(
                                  "Listen 127.0.0.1:%1\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
@@ -177,16 +161,6 @@ private:
     QByteArray server_;
 };
 
-MemoryGrid rowsGrid(int rows)
-{
-    MemoryGrid g(4, rows);
-    for (int c = 1; c <= 4; ++c) g.setHeader(0, c, QStringLiteral("열") + QString::number(c));
-    for (int r = 1; r <= rows; ++r) {
-        g.setText(1, r, QStringLiteral("사원") + QString::number(r));
-        g.setNumber(2, r, r * 1000);
-    }
-    return g;
-}
 
 bool hasLatinWord(const QString& s)
 {
@@ -266,7 +240,7 @@ bool TestCups::printThroughWindow(const QString& title, const std::function<void
         inDialog(dlg);
         return dlg->result();
     });
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     g_oPreview->SpreadPreview(&g, QStringLiteral("FR22015"), title, QString(), QString(), 1, 0.3, 0.3, 0.5, 0.5, true,
                               1, QString());
     return closed;

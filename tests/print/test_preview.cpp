@@ -165,22 +165,12 @@ void store(const char* key, const char* name, const QString& value)
     SettingsStore::SaveSetting(QStringLiteral("로벤장부II_PritSetUp"), QString::fromLatin1(key), QString::fromLatin1(name),
                                value);
 }
-MemoryGrid rowsGrid(int rows)
-{
-    MemoryGrid g(4, rows);
-    for (int c = 1; c <= 4; ++c) g.setHeader(0, c, QStringLiteral("열") + QString::number(c));
-    for (int r = 1; r <= rows; ++r) {
-        g.setText(1, r, QStringLiteral("사원") + QString::number(r));
-        g.setNumber(2, r, r * 1000);
-    }
-    return g;
-}
 int rowsForPages(int pages) { return pages * 44 - 10; }  // about 44 rows per A4 page under the header
 }  // namespace
 
 void TestPreview::firstPreviewDefaults()
 {
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     QString counter;
     bool next = true, prev = true;
     int view = -1;
@@ -211,7 +201,7 @@ void TestPreview::firstPreviewDefaults()
 void TestPreview::noAppName()
 {
     g_oPreview->SetAppName(QString());
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     SettingsStore::SaveSetting(QStringLiteral("_PritSetUp"), QStringLiteral("FR1"), QStringLiteral("PrintOrientation"),
                                QStringLiteral("2"));
     preview(g, QStringLiteral("FR1"), [](FrmSPPrint_Preview* w) { w->ToolbarClick(FrmSPPrint_Preview::BtnClose); });
@@ -222,7 +212,7 @@ void TestPreview::noAppName()
 void TestPreview::separateReports()
 {
     store("FR_A", "PrintMarginLeft", QStringLiteral("1"));
-    MemoryGrid a = rowsGrid(3), b = rowsGrid(3);
+    MemoryGrid a = RowsGrid(3), b = RowsGrid(3);
     auto close = [](FrmSPPrint_Preview* w) { w->ToolbarClick(FrmSPPrint_Preview::BtnClose); };
     preview(a, QStringLiteral("FR_A"), close);
     preview(b, QStringLiteral("FR_B"), close);
@@ -246,7 +236,7 @@ void TestPreview::pagingButtons()
     QFETCH(int, zoom);
     QFETCH(QList<int>, nextStops);
     store("FR9", "PrintZoomType", QString::number(zoom));
-    MemoryGrid g = pages ? rowsGrid(rowsForPages(pages)) : MemoryGrid(4, 0);
+    MemoryGrid g = pages ? RowsGrid(rowsForPages(pages)) : MemoryGrid(4, 0);
     preview(g, QStringLiteral("FR9"), [&](FrmSPPrint_Preview* w) {
         FpPreviewControl* v = w->previewControl();
         QCOMPARE(v->pageCount(), pages);
@@ -274,7 +264,7 @@ void TestPreview::printsPdf()
 {
     const QString pdf = env->home() + QStringLiteral("/out.pdf");
     env->printSystem.jobFile = pdf;
-    MemoryGrid g = rowsGrid(rowsForPages(2));
+    MemoryGrid g = RowsGrid(rowsForPages(2));
     bool closedByPrint = false;
     env->modal.push([](QDialog*) { return 0; });  // placeholder replaced below
     env->modal.scripts.clear();
@@ -317,7 +307,7 @@ void TestPreview::pageRangeHeldToPageCount()
 {
     const QString pdf = env->home() + QStringLiteral("/range.pdf");
     env->printSystem.jobFile = pdf;
-    MemoryGrid g = rowsGrid(rowsForPages(3));
+    MemoryGrid g = RowsGrid(rowsForPages(3));
     pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
     env->modal.push([](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
@@ -339,7 +329,7 @@ void TestPreview::pageRangeHeldToPageCount()
 
 void TestPreview::optionsStoredAtClick()
 {
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
     env->modal.push([](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
@@ -360,7 +350,7 @@ void TestPreview::optionsStoredAtClick()
     QVERIFY(!g.printSettings().shadows);
     QCOMPARE(g.printSettings().scalingMethod, 1);
     // The next preview of the report reads them.
-    MemoryGrid g2 = rowsGrid(3);
+    MemoryGrid g2 = RowsGrid(3);
     preview(g2, QStringLiteral("FR7"), [](FrmSPPrint_Preview* w) { w->ToolbarClick(FrmSPPrint_Preview::BtnClose); });
     QVERIFY(!g2.printSettings().shadows);
     QCOMPARE(g2.printSettings().scalingMethod, 1);
@@ -369,7 +359,7 @@ void TestPreview::optionsStoredAtClick()
 void TestPreview::fitToPageUnavailable()
 {
     store("FR8", "CheckBox_7", QStringLiteral("1"));
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     pushToolbarClicks({FrmSPPrint_Preview::BtnPrint});
     env->modal.push([](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PrintDlg*>(d);
@@ -386,7 +376,7 @@ void TestPreview::fitToPageUnavailable()
 
 void TestPreview::pageSetupStores()
 {
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     int viewAfter = -1, across = 0, down = 0;
     env->modal.push([&](QDialog* d) {
         auto* w = qobject_cast<FrmSPPrint_Preview*>(d);
@@ -428,7 +418,7 @@ void TestPreview::pageSetupStores()
 void TestPreview::pageSetupUnderFit()
 {
     store("FR4", "CheckBox_7", QStringLiteral("1"));
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     pushToolbarClicks({FrmSPPrint_Preview::BtnSetup, FrmSPPrint_Preview::BtnClose});
     env->modal.push([](QDialog* d) {
         auto* dlg = qobject_cast<FrmSPPrint_PageSetup*>(d);
@@ -444,7 +434,7 @@ void TestPreview::pageSetupUnderFit()
 void TestPreview::zoomNotANumber()
 {
     store("FR3", "PrintZoomType", QStringLiteral("abc"));
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     int view = -1, pct = 0;
     preview(g, QStringLiteral("FR3"), [&](FrmSPPrint_Preview* w) {
         view = w->previewControl()->viewType();
@@ -458,7 +448,7 @@ void TestPreview::zoomNotANumber()
 
 void TestPreview::buttonsFollowRebind()
 {
-    MemoryGrid g = rowsGrid(rowsForPages(3));
+    MemoryGrid g = RowsGrid(rowsForPages(3));
     int before = 0, after = 0;
     bool nextBefore = false, nextAfter = true, prevAfter = true;
     preview(g, QStringLiteral("FR22015"), [&](FrmSPPrint_Preview* w) {
@@ -481,7 +471,7 @@ void TestPreview::buttonsFollowRebind()
 
 void TestPreview::disabledButtonKeepsCaption()
 {
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     QString text;
     QColor disabledText, bar;
     preview(g, QStringLiteral("FR22015"), [&](FrmSPPrint_Preview* w) {
@@ -522,7 +512,7 @@ void TestPreview::buttonsFollowKeys()
     QFETCH(int, pages);
     QFETCH(QList<int>, keys);
     QFETCH(int, page);
-    MemoryGrid g = rowsGrid(rowsForPages(pages));
+    MemoryGrid g = RowsGrid(rowsForPages(pages));
     preview(g, QStringLiteral("FR22015"), [&](FrmSPPrint_Preview* w) {
         FpPreviewControl* v = w->previewControl();
         CHECK_EQ(v->pageCount(), pages);
@@ -629,7 +619,7 @@ void TestPreview::printToFileAsks()
         dialogOpen = dlg->result() != QDialog::Accepted;
         return dlg->result();
     });
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     g_oPreview->SpreadPreview(&g, QStringLiteral("FR22015"), QStringLiteral("사원/입사현황"), QString(), QString(), 1, 0.3,
                               0.3, 0.5, 0.5, true, 1, QString());
 
@@ -717,7 +707,7 @@ void TestPreview::enterPressesFocusedButton()
     QFETCH(int, page);
     QFETCH(QString, opened);
     QFETCH(bool, closed);
-    MemoryGrid g = rowsGrid(rowsForPages(3));
+    MemoryGrid g = RowsGrid(rowsForPages(3));
     bool finished = false;
     int shown = 0;
     env->modal.push([&](QDialog* d) {
@@ -884,7 +874,7 @@ void TestPreview::failedPrintSaysWhy()
         dlg->printButton()->click();
         return dlg->result();
     });
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     previewScripted(g, QStringLiteral("FR22015"));
 
     QVERIFY(openAfterFailure);
@@ -946,7 +936,7 @@ void TestPreview::printerSetupHoldsForOnePrint()
         dlg->printButton()->click();
         return dlg->result();
     });
-    MemoryGrid first = rowsGrid(3);
+    MemoryGrid first = RowsGrid(3);
     first.setText(1, 1, QStringLiteral("첫보고서"));
     previewScripted(first, QStringLiteral("FR41015"));
     QVERIFY(setupAsNew);
@@ -965,7 +955,7 @@ void TestPreview::printerSetupHoldsForOnePrint()
         dlg->printButton()->click();
         return dlg->result();
     });
-    MemoryGrid second = rowsGrid(3);
+    MemoryGrid second = RowsGrid(3);
     second.setText(1, 1, QStringLiteral("둘째보고서"));
     g_oPreview->SpreadPreview(&second, QStringLiteral("FR61020"), QStringLiteral("차량별 주유집계"), QString(), QString(),
                               1, 0.3, 0.3, 0.5, 0.5, true, 1, QString());
@@ -1024,7 +1014,7 @@ void TestPreview::pageRangePastEnd()
         dialogOpen = dlg->result() != QDialog::Accepted;
         return dlg->result();
     });
-    MemoryGrid g = rowsGrid(pages == 1 ? 3 : rowsForPages(pages));
+    MemoryGrid g = RowsGrid(pages == 1 ? 3 : rowsForPages(pages));
     previewScripted(g, QStringLiteral("FR22015"));
     QVERIFY(dialogOpen);
     QVERIFY(previewOpen);
@@ -1053,7 +1043,7 @@ void TestPreview::noPrinterSavesPdf()
     env->messages.onShow = [&](const fake::ShownMessage&) { unaskedWhenTold = env->fileDialogs.answers.size(); };
     bool closed = false;
     pushPrintClicks(&closed);
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     previewScripted(g, QStringLiteral("FR22015"));
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.last(), QStringLiteral("설치된 프린터가 없습니다. 보고서를 PDF 파일로 저장합니다."));
@@ -1072,7 +1062,7 @@ void TestPreview::waitingJobIsTold()
     env->printSystem.note = QStringLiteral("프린터가 멈춰 있어 인쇄 작업이 대기열에서 기다립니다.");
     bool closed = false;
     pushPrintClicks(&closed);
-    MemoryGrid g = rowsGrid(3);
+    MemoryGrid g = RowsGrid(3);
     previewScripted(g, QStringLiteral("FR22015"));
     QVERIFY(closed);
     QCOMPARE(env->printSystem.jobs.size(), 1);

@@ -2,6 +2,7 @@
 // own configuration, state and pid folders), a session D-Bus and the GVfs
 // daemons of the test's own, all started here and stopped at the end, with
 // the RPC helpers smbd starts on demand in sessions of their own.
+#include "freeport.h"
 #include "shellfixture.h"
 
 #include "dbfolder.h"
@@ -33,24 +34,6 @@ const QString kEnv = QStringLiteral("환경설정");
 // How long a daemon may take to be ready on a busy machine: the waits end as
 // soon as it answers, this only bounds a daemon that never does.
 constexpr int kReadyMs = 90000;
-
-// A TCP port on the loopback nobody listens on.
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
-}
 
 bool portOpen(int port)
 {
@@ -251,7 +234,7 @@ void SmbClientTest::initTestCase()
                                                               | QFileDevice::ExeOwner);
 
     // 1. smbd on a free loopback port.
-    m_port = freePort();
+    m_port = FreeLoopbackPort();
     QVERIFY(m_port > 0);
     m_conf = d + QStringLiteral("/smb.conf");
     QFile conf(m_conf);
