@@ -445,9 +445,8 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
             close();
             return false;
         }
-        // Pin the file format so a library upgrade cannot change it silently.
         DbError e;
-        if (!execScript(QStringLiteral("PRAGMA cipher_page_size = 4096; PRAGMA kdf_iter = 256000;"), &e)) {
+        if (!execScript(QString::fromLatin1(kCipherFormat), &e)) {
             if (err) *err = e;
             close();
             return false;

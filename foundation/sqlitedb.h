@@ -185,6 +185,9 @@ public:
     static constexpr int kBusyTimeoutMs = 15000;
     // Page cache of a connection in KiB (set after the key, so pages are kept decrypted).
     static constexpr int kCacheKiB = 64 * 1024;
+    // The file format every database of the program has, pinned after the key
+    // so a library upgrade cannot change it silently.
+    static constexpr const char* kCipherFormat = "PRAGMA cipher_page_size = 4096; PRAGMA kdf_iter = 256000;";
 
 private:
     friend class RowReader;

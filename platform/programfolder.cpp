@@ -62,17 +62,18 @@ QString asset(const QString& relative)
     return assetsDir() + QLatin1Char('/') + relative;
 }
 
+QString shellWord(QString path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch()) return path;
+    return QLatin1Char('\'') + path.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
 QString adminCommand(const QString& command, const QString& folder)
 {
     QString line = QStringLiteral("tovan_insa_admin ");
-    QString dir = folder.isEmpty() ? current() : QDir::cleanPath(folder);
-    if (dir != resolve({})) {
-        // Quoted for the shell where it holds more than plain path letters.
-        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
-        if (!plain.match(dir).hasMatch())
-            dir = QLatin1Char('\'') + dir.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
-        line += QStringLiteral("--home ") + dir + QLatin1Char(' ');
-    }
+    const QString dir = folder.isEmpty() ? current() : QDir::cleanPath(folder);
+    if (dir != resolve({})) line += QStringLiteral("--home ") + shellWord(dir) + QLatin1Char(' ');
     return line + command;
 }
 

@@ -22,6 +22,9 @@ QString assetsDirFor(const QString& programDir);
 // An asset: the program folder's copy when it has one, else the installed one.
 QString asset(const QString& relative);
 
+// A path as a shell takes it as one word: quoted where it holds more than
+// plain path letters.
+QString shellWord(QString path);
 // The admin tool's command line for a program folder (by default this one),
 // as a user types it ("tovan_insa_admin init"; "--home DIR" added where the
 // folder is not the one the tool finds by itself).

@@ -140,14 +140,6 @@ QString busyText(const QString& db)
 
 bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
-// A path as a shell takes it: quoted where it holds more than plain path letters.
-QString shellWord(QString path)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
-    if (plain.match(path).hasMatch()) return path;
-    return QLatin1Char('\'') + path.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
-}
-
 // The mode a new file gets here (0666 less the umask), for a database made anew.
 mode_t newFileMode()
 {
@@ -310,9 +302,7 @@ void Restore::lockDamaged(const QString& key)
     const QByteArray k = key.toUtf8();
     int rc = sqlite3_open_v2(native(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
-    // The page size and key derivation every database of the program has.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096; PRAGMA kdf_iter = 256000;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
         // Reads the first page only, under the key.
@@ -580,7 +570,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     else if (!kept.isEmpty())
         out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n'
             << "그 데이터로 되돌리려면: "
-            << ProgramFolder::adminCommand(QStringLiteral("restore ") + shellWord(kept), folder_) << '\n';
+            << ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_) << '\n';
     out.flush();
     for (const QString& w : warnings_) err << w << '\n';
     err.flush();
