@@ -235,7 +235,7 @@ bool InitApp()
         }
         // Neither the database folder nor the server's install.ini above it:
         // the server's folder is not there (a share not mounted).
-        if (!QFileInfo(g_sDBPath).isDir()) {
+        if (!folderExists(g_sDBPath)) {
             QDir above(g_sDBPath);
             if (!above.cdUp() || !QFileInfo(InstallSettings::filePath(above.absolutePath())).isFile()) {
                 ShowInfoMsg(ServerNotFoundText());
@@ -244,7 +244,7 @@ bool InitApp()
         }
     }
 
-    // 6: the connection, keyed with the installation's database password.
+    // 6: the connection, keyed with that database's key (databaseKey).
     try {
         InstallSettings install;
         InstallSettings::load(ProgramFolder::path(), &install);

@@ -9,6 +9,7 @@
 #include "unwritablefolder.h"
 
 #include <QDirIterator>
+#include <optional>
 #include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
@@ -44,12 +45,12 @@ Run runProgram(const QString& exe, const QStringList& args, const QProcessEnviro
 
 constexpr uid_t kNobody = 65534;
 
-// The admin tool run by the account that owns the installation: a test run
-// as root (whom no mode stops) runs it as nobody, to whom it was handed.
+// The admin tool run by the account the test works as: a test run as root
+// that works as nobody meanwhile (UnwritableFolder) runs it as nobody wholly.
 Run runAdminAsOwner(const QString& home, const QStringList& args)
 {
     QProcess p;
-    if (::geteuid() == 0 || ::getuid() == 0)
+    if (::getuid() == 0 && ::geteuid() != 0)
         p.setChildProcessModifier([] {
             if (::seteuid(0) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 ::_exit(126);
@@ -124,6 +125,29 @@ bool leaveCutSave(const QString& file, const QString& key)
     return QFile::remove(file) && QFile::copy(crashed + QStringLiteral("/db"), file)
            && QFile::copy(crashed + QStringLiteral("/journal"), journal) && QDir(crashed).removeRecursively();
 }
+
+// A folder seen through a read-only mount of itself, while this lives (a disk
+// mounted read-only, which stops root too). Mounting needs root.
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const QString& dir) : dir_(dir)
+    {
+        if (::geteuid() != 0) return;
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), dir, dir}) != 0) return;
+        bound_ = true;
+        mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), dir}) == 0;
+    }
+    ~ReadOnlyMount()
+    {
+        if (bound_) QProcess::execute(QStringLiteral("umount"), {dir_});
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QString dir_;
+    bool bound_ = false;
+    bool mounted_ = false;
+};
 }  // namespace
 
 class StartupTest : public QObject {
@@ -153,8 +177,10 @@ private slots:
     void clientKeepsOwnPasswordUntilServerOpens_data();
     void clientKeepsOwnPasswordUntilServerOpens();
     void clientKeepsItsOwnDatabaseKey();
+    void clientSetUpEarlierKeepsWorking();
     void clientServerFolderWithoutDatabaseFolder_data();
     void clientServerFolderWithoutDatabaseFolder();
+    void cutSaveInUnwritableFolder_data();
     void cutSaveInUnwritableFolder();
     void unwritableDatabaseFolderRefusedAtStart();
     void hooksRunAtStartAndExit();
@@ -626,6 +652,28 @@ void StartupTest::clientKeepsItsOwnDatabaseKey()
     QCOMPARE(ConnectedDatabaseKey(), before.dbPassword);
 }
 
+// A client set up by an earlier version kept the server's key in DBPassword
+// (its own key lost): with the server's install.ini out of its reach it still
+// opens the server's database with that key, and nothing is rewritten.
+void StartupTest::clientSetUpEarlierKeepsWorking()
+{
+    TestEnv env;
+    QTemporaryDir serverRoot;
+    const QString server = serverRoot.path() + QStringLiteral("/tovan");
+    QVERIFY(makeInstallation(server));
+    QVERIFY(QFile::remove(InstallSettings::filePath(server)));
+    InstallSettings earlier;
+    earlier.dbPassword = kTestDBPassword;
+    QVERIFY(earlier.save(env.home()));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), server + QStringLiteral("/DBS"));
+    QVERIFY2(InitApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+    InstallSettings after;
+    QVERIFY(InstallSettings::load(env.home(), &after));
+    QCOMPARE(after.dbPassword, kTestDBPassword);
+    QCOMPARE(after.serverDBPassword, QString());
+}
+
 void StartupTest::clientServerFolderWithoutDatabaseFolder_data()
 {
     QTest::addColumn<bool>("installation");  // the server's install.ini still there (its DBS/ lost)
@@ -675,8 +723,16 @@ void StartupTest::clientServerFolderWithoutDatabaseFolder()
 // folder and what to do, never as a save cancelled or a disk fault; nothing
 // changes, and once the folder can be written the program starts on the data
 // as before the cut save.
+void StartupTest::cutSaveInUnwritableFolder_data()
+{
+    QTest::addColumn<bool>("readOnlyDisk");  // else a folder of another account (its mode)
+    QTest::newRow("folder not writable by the account") << false;
+    QTest::newRow("disk mounted read-only") << true;
+}
+
 void StartupTest::cutSaveInUnwritableFolder()
 {
+    QFETCH(bool, readOnlyDisk);
     TestEnv env;
     QVERIFY(makeInstallation(env.home()));
     const QString dbs = env.home() + QStringLiteral("/DBS");
@@ -688,11 +744,18 @@ void StartupTest::cutSaveInUnwritableFolder()
     QString why;
     QVERIFY2(CreateNewDatabase(copy, QStringLiteral("backup-key-0123456789"), &why), qPrintable(why));
     QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(copy), QStringLiteral("backup-key-0123456789")));
-    handToNobody({env.home(), env.settingsRoot()});
+    if (!readOnlyDisk) handToNobody({env.home(), env.settingsRoot()});
     QString said;
     QList<Run> admin;
     {
-        UnwritableFolder folder(dbs);
+        std::optional<UnwritableFolder> folder;
+        std::optional<ReadOnlyMount> disk;
+        if (readOnlyDisk) {
+            disk.emplace(dbs);
+            if (!disk->mounted()) QSKIP("a read-only mount needs root");
+        } else {
+            folder.emplace(dbs);
+        }
         said = StuckJournalText(file);
         QVERIFY(!StartApp());
         for (const QStringList& command : {QStringList{QStringLiteral("users")},
@@ -702,7 +765,12 @@ void StartupTest::cutSaveInUnwritableFolder()
     }
     QVERIFY(said.startsWith(QStringLiteral("데이터베이스 폴더에 쓸 수 없어, 저장 도중 끊긴 작업을 되돌리지 못했습니다.\r\n") + dbs
                             + QStringLiteral("\r\n")));
-    QVERIFY2(said.contains(QStringLiteral("폴더의 주인 계정으로 실행한 뒤 프로그램을 다시 시작하세요.")), qPrintable(said));
+    QVERIFY2(said.contains(readOnlyDisk ? QStringLiteral("폴더가 읽기 전용으로 연결된 디스크에 있습니다.")
+                                        : QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다")),
+             qPrintable(said));
+    QVERIFY2(said.endsWith(readOnlyDisk ? QStringLiteral("디스크를 읽기/쓰기로 다시 연결한 뒤 프로그램을 다시 시작하세요.")
+                                        : QStringLiteral("폴더의 주인 계정으로 실행한 뒤 프로그램을 다시 시작하세요.")),
+             qPrintable(said));
     QVERIFY(said.contains(QStringLiteral("dbMain.mdb-journal")));
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY2(env.messages.last().startsWith(QStringLiteral("DB 연결 실패\r\n")), qPrintable(env.messages.last()));
