@@ -1,5 +1,7 @@
 #include "mdbfunc.h"
 
+#include "dbplace.h"
+
 #include "appglobals.h"
 #include "msgbox.h"
 #include "installsettings.h"
@@ -12,11 +14,23 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 SqliteDb* g_oConn = nullptr;
 bool g_bDBReadOnly = false;
 bool g_bSqlLog = false;
 
 namespace {
+// The key g_oConn opened its file with (see ConnectedDatabaseKey).
+QString& connectedKey()
+{
+    static QString key;
+    return key;
+}
 
 const QString kModule = QStringLiteral("modMDB_Func");
 
@@ -76,8 +90,9 @@ void showConnectFailure(const DbError& e, const QString& sMainFile = {})
             cause = ForeignDatabaseText(sMainFile);
         else if (primary == SQLITE_CORRUPT)
             cause = DamagedDatabaseText(sMainFile);
-        else if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(sMainFile) && QFileInfo(sMainFile).absoluteDir().exists())
-            cause = MissingDatabaseText(sMainFile);
+        else if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(sMainFile)
+                 && (QFileInfo(sMainFile).absoluteDir().exists() || InstallationOfDatabaseExists(sMainFile)))
+            cause = MissingDatabaseText(sMainFile);  // the file alone, or its DBS with it (a lost disk)
     }
     seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ") + cause,
                           QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
@@ -161,6 +176,68 @@ QString MissingDatabaseText(const QString& sFile)
            + nl + ProgramFolder::adminCommand(QStringLiteral("init"), homeOf(sFile));
 }
 
+namespace {
+// Why this process cannot make and remove files in the folder (the engine's
+// journal) and what to do, in Korean; no cause when it can. Asked as the
+// engine's own calls are (the effective user), so a program run by another
+// account is told so.
+struct FolderWriteFault {
+    QString cause;
+    QString advice;
+};
+FolderWriteFault folderWriteFault(const QString& sFolder)
+{
+    const QByteArray p = QFile::encodeName(sFolder);
+    if (::faccessat(AT_FDCWD, p.constData(), W_OK | X_OK, AT_EACCESS) == 0) return {};
+    const int why = errno;
+    if (why == ENOENT || why == ENOTDIR) return {};  // a folder gone is said as such elsewhere
+    if (why == EROFS)
+        return {QStringLiteral("폴더가 읽기 전용으로 연결된 디스크에 있습니다."),
+                QStringLiteral("디스크를 읽기/쓰기로 다시 연결한 뒤 프로그램을 다시 시작하세요.")};
+    QString owner;
+    struct stat st {};
+    if (::stat(p.constData(), &st) == 0) {
+        const passwd* pw = ::getpwuid(st.st_uid);
+        owner = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+    }
+    return {owner.isEmpty() ? QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다.")
+                            : QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner + QStringLiteral(")."),
+            QStringLiteral("폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤 프로그램을 다시 시작하세요.")};
+}
+}  // namespace
+
+QString UnwritableDatabaseFolderText(const QString& sFile)
+{
+    const QString folder = QFileInfo(sFile).absolutePath();
+    const FolderWriteFault fault = folderWriteFault(folder);
+    if (fault.cause.isEmpty()) return {};
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("데이터베이스 폴더에 쓸 수 없어 자료를 저장할 수 없습니다.") + nl + QDir::toNativeSeparators(folder) + nl
+           + fault.cause + nl + nl
+           + QStringLiteral("저장할 때마다 이 폴더에 되돌리기 파일(") + QFileInfo(sFile).fileName()
+           + QStringLiteral("-journal)을 만들어야 하므로 프로그램을 시작하지 않습니다.") + nl + fault.advice;
+}
+
+QString StuckJournalText(const QString& sFile)
+{
+    const QString journal = sFile + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal)) return {};
+    const QString folder = QFileInfo(sFile).absolutePath();
+    const FolderWriteFault fault = folderWriteFault(folder);
+    if (fault.cause.isEmpty()) return {};
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("데이터베이스 폴더에 쓸 수 없어, 저장 도중 끊긴 작업을 되돌리지 못했습니다.") + nl
+           + QDir::toNativeSeparators(folder) + nl + fault.cause + nl + nl
+           + QStringLiteral("프로그램이 저장하던 중 끝나 되돌리기 파일(") + QFileInfo(journal).fileName()
+           + QStringLiteral(")이 남아 있습니다. 이 파일로 작업을 되돌리고 지워야 데이터베이스를 쓸 수 있으니, 이 파일을 지우거나 옮기지 마세요.")
+           + nl + fault.advice;
+}
+
+bool InstallationOfDatabaseExists(const QString& sFile)
+{
+    return QFileInfo(InstallSettings::filePath(homeOf(sFile))).isFile();
+}
+
 QString ReplacedDatabaseText(const QString& sFile)
 {
     const QString nl = QStringLiteral("\r\n");
@@ -215,13 +292,17 @@ bool DBConnect(const QString& sDataSource, const QString& sPassword, bool bReadO
     g_bSqlLog = bSqlLog;
     delete g_oConn;
     g_oConn = new SqliteDb;
+    connectedKey().clear();
     DbError e;
     if (!g_oConn->open(sDataSource, sPassword, bReadOnly, /*create=*/false, &e)) {
         showConnectFailure(e, sDataSource);
         return false;
     }
+    connectedKey() = sPassword;
     return true;
 }
+
+QString ConnectedDatabaseKey() { return g_oConn && g_oConn->isOpen() ? connectedKey() : QString(); }
 
 void DBTerminate()
 {
@@ -230,6 +311,7 @@ void DBTerminate()
         delete g_oConn;
         g_oConn = nullptr;
     }
+    connectedKey().clear();
     if (!g_bSqlLog) return;
     const QDate today = seam::clock().today();
     const QString keep1 = QFileInfo(logFileFor(today)).absoluteFilePath();

@@ -21,6 +21,7 @@ bool InstallSettings::load(const QString& programFolder, InstallSettings* out)
     IniFile ini(filePath(programFolder));
     if (!ini.load()) return false;
     out->dbPassword = ini.value(kSection, QStringLiteral("DBPassword"));
+    out->serverDBPassword = ini.value(kSection, QStringLiteral("ServerDBPassword"));
     out->downloadBase = ini.value(kSection, QStringLiteral("DownloadBase"));
     out->homePage = ini.value(kSection, QStringLiteral("HomePage"));
     out->remoteSupportBase = ini.value(kSection, QStringLiteral("RemoteSupportBase"));
@@ -35,6 +36,10 @@ bool InstallSettings::save(const QString& programFolder) const
     IniFile ini(filePath(programFolder));
     ini.load();
     ini.setValue(kSection, QStringLiteral("DBPassword"), dbPassword);
+    if (serverDBPassword.isEmpty())
+        ini.remove(kSection, QStringLiteral("ServerDBPassword"));
+    else
+        ini.setValue(kSection, QStringLiteral("ServerDBPassword"), serverDBPassword);
     ini.setValue(kSection, QStringLiteral("DownloadBase"), downloadBase);
     ini.setValue(kSection, QStringLiteral("HomePage"), homePage);
     ini.setValue(kSection, QStringLiteral("RemoteSupportBase"), remoteSupportBase);

@@ -6,7 +6,11 @@
 #include <QString>
 
 struct InstallSettings {
+    // The key of this installation's own database (DBS/ beside install.ini).
     QString dbPassword;
+    // A client's key of its server's database (ServerDBPassword), kept from
+    // the last start that opened it there; never the key of its own.
+    QString serverDBPassword;
     QString downloadBase;
     QString homePage;
     QString remoteSupportBase;

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "appglobals.h"
+#include "dbplace.h"
 #include "dbfolder.h"
 #include "formhelpers.h"
 #include "inputfirst.h"
@@ -57,28 +58,35 @@ QString joinPath(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-// A client opens the server's database with the server's password: the value
-// in the server's install.ini (next to its DBS folder); empty when there is
-// none or it is ours already.
-QString serverDBPassword(const InstallSettings& install)
+// The key of the database in g_sDBPath. Our own DBS opens with our own key
+// (DBPassword), whatever the mode. A server's opens with the key in the
+// server's install.ini (beside its DBS), else, where that file cannot be read
+// from here, with the one kept from the last start that opened it
+// (ServerDBPassword); a client set up before that key had a name of its own
+// kept it in DBPassword. *fresh: the server's key read now, to keep once its
+// database has opened.
+QString databaseKey(const InstallSettings& mine, QString* fresh)
 {
+    if (g_nCSType == 0) return mine.dbPassword;
     QDir serverFolder(g_sDBPath);
-    if (!serverFolder.cdUp()) return {};
-    if (QFileInfo(serverFolder.absolutePath()) == QFileInfo(ProgramFolder::path())) return {};
+    if (!serverFolder.cdUp() || QFileInfo(serverFolder.absolutePath()) == QFileInfo(ProgramFolder::path()))
+        return mine.dbPassword;
     InstallSettings server;
-    if (!InstallSettings::load(serverFolder.absolutePath(), &server) || server.dbPassword.isEmpty()
-        || server.dbPassword == install.dbPassword)
-        return {};
-    return server.dbPassword;
+    if (InstallSettings::load(serverFolder.absolutePath(), &server) && !server.dbPassword.isEmpty()) {
+        if (server.dbPassword != mine.serverDBPassword) *fresh = server.dbPassword;
+        return server.dbPassword;
+    }
+    return mine.serverDBPassword.isEmpty() ? mine.dbPassword : mine.serverDBPassword;
 }
 
-// Kept in our install.ini only once it has opened the server's database: a
-// folder refused or a file that does not open leaves ours as it was.
+// Kept under its own name, beside (never over) the key of our own database,
+// and only once it has opened the server's database: a folder refused or a
+// file that does not open leaves install.ini as it was.
 void keepServerDBPassword(const QString& password)
 {
     InstallSettings mine;
-    InstallSettings::load(ProgramFolder::path(), &mine);
-    mine.dbPassword = password;
+    if (!InstallSettings::load(ProgramFolder::path(), &mine)) return;
+    mine.serverDBPassword = password;
     mine.save(ProgramFolder::path());
 }
 
@@ -194,7 +202,8 @@ bool InitApp()
     if (g_nCSType == 0) {
         // 4: the program folder's DBS, rewritten at every start.
         SetDBPath(defaultDBFolder());
-        if (!QFileInfo(g_sDBPath).isDir()) {
+        // Never installed here; a DBS lost beside install.ini is said when the file does not open.
+        if (!QFileInfo(g_sDBPath).isDir() && !InstallationOfDatabaseExists(joinPath(g_sDBPath, QStringLiteral("dbMain.mdb")))) {
             ShowInfoMsg(NoDatabaseText(g_sDBPath));
             return false;
         }
@@ -224,25 +233,41 @@ bool InitApp()
                 }
             }
         }
+        // Neither the database folder nor the server's install.ini above it:
+        // the server's folder is not there (a share not mounted).
+        if (!folderExists(g_sDBPath)) {
+            QDir above(g_sDBPath);
+            if (!above.cdUp() || !QFileInfo(InstallSettings::filePath(above.absolutePath())).isFile()) {
+                ShowInfoMsg(ServerNotFoundText());
+                return false;
+            }
+        }
     }
 
-    // 6: the connection, keyed with the installation's database password.
+    // 6: the connection, keyed with that database's key (databaseKey).
     try {
         InstallSettings install;
         InstallSettings::load(ProgramFolder::path(), &install);
-        const QString serverPassword = g_nCSType != 0 ? serverDBPassword(install) : QString();
-        if (!serverPassword.isEmpty()) install.dbPassword = serverPassword;
+        QString serverPassword;
+        const QString key = databaseKey(install, &serverPassword);
         // Only where SQLite's locks reach the server (never a GVfs folder).
         const QString problem = DatabaseFolderProblem(g_sDBPath);
         if (!problem.isEmpty()) {
             ShowWarnMsg(problem);
             return false;
         }
-        if (!DBConnect(joinPath(g_sDBPath, QStringLiteral("dbMain.mdb")), install.dbPassword, false, false))
+        if (!DBConnect(joinPath(g_sDBPath, QStringLiteral("dbMain.mdb")), key, false, false))
             return false;
         // A file that could only be opened read-only is said at once, not at the first save.
         if (ConnectionFellBackToReadOnly()) {
             ShowWarnMsg(ReadOnlyDatabaseText(joinPath(g_sDBPath, QStringLiteral("dbMain.mdb"))));
+            DBTerminate();
+            return false;
+        }
+        // So is a folder the engine cannot make its journal in: every save would fail.
+        const QString unwritable = UnwritableDatabaseFolderText(joinPath(g_sDBPath, QStringLiteral("dbMain.mdb")));
+        if (!unwritable.isEmpty()) {
+            ShowWarnMsg(unwritable);
             DBTerminate();
             return false;
         }

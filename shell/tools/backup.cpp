@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "filecopy.h"
 #include "globals.h"
+#include "dbplace.h"
 #include "installsettings.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
@@ -409,11 +410,10 @@ bool ExecBackUp(int nKind, bool bAsk, const QString& sKeepForm, const QString& s
 
     const QString folder = chooseFolder(nKind);
     if (folder.isEmpty()) return false;  // the folder choice was cancelled
-    InstallSettings install;
-    InstallSettings::load(ProgramFolder::path(), &install);
     const QString target = freeTarget(folder, seam::clock().now());
     QString why;
-    if (!BackupDatabase(*g_oConn, install.dbPassword, target, &why)) {
+    // The key of the database copied (a client's is its server's), never install.ini's own.
+    if (!BackupDatabase(*g_oConn, ConnectedDatabaseKey(), target, &why)) {
         ShowWarnMsg(QStringLiteral("데이터 백업이 실패되었습니다.\r\n") + why, AppTitle());
         return false;
     }

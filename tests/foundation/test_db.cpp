@@ -41,6 +41,8 @@ private slots:
     void restoredFileRefused_data();
     void restoredFileRefused();
     void restoreWhileSaveWaits();
+    void transactionBegunDuringRestore_data();
+    void transactionBegunDuringRestore();
     void damagedFileSaidInKorean();
 };
 
@@ -802,6 +804,48 @@ void TestDb::restoreWhileSaveWaits()
     QCOMPARE(restore.codes(true), QStringList());
     QCOMPARE(restore.codes(false), QStringList{QStringLiteral("99")});
     QVERIFY(!Conn().inTransaction());
+    DBTerminate();
+}
+
+void TestDb::transactionBegunDuringRestore_data()
+{
+    QTest::addColumn<bool>("exclusive");
+    QTest::newRow("BEGIN IMMEDIATE") << false;
+    QTest::newRow("BEGIN EXCLUSIVE") << true;
+}
+
+// A transaction begun while a restore holds the write lock, renames and lets
+// go: the lock it then gets is the old file's, so it does not start at all
+// and says the database was replaced; the connection is left outside any
+// transaction and the old file untouched.
+void TestDb::transactionBegunDuringRestore()
+{
+    QFETCH(bool, exclusive);
+    TestEnv env;
+    const QString pw = QStringLiteral("pw-0123456789abcdef");
+    const QString path = makeDb(env.home(), pw);
+    QVERIFY(DBConnect(path, pw));
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvcode VALUES ('01', 'a')")), 1);
+    Restore restore(path, pw);
+    QVERIFY(restore.ok());
+    bool renamed = false;
+    env.messages.onShow = [&](const fake::ShownMessage& m) {
+        if (m.text == DbBusyQuestion(false)) renamed = restore.finish();
+    };
+    env.messages.answer(seam::kResRetry);
+    {
+        Transaction tx(Conn(), exclusive);
+        env.messages.onShow = nullptr;
+        QVERIFY(renamed);
+        QVERIFY(!tx.ok());
+        QVERIFY(tx.error().replaced);
+        QCOMPARE(DbFaultText(tx.error()), ReplacedDatabaseText(path));
+        QVERIFY(!Conn().inTransaction());
+        QVERIFY(!tx.commit());
+    }
+    QCOMPARE(env.messages.shown.size(), 1);  // the wait's question only
+    QCOMPARE(restore.codes(true), QStringList{QStringLiteral("01")});
+    QCOMPARE(restore.codes(false), QStringList{QStringLiteral("99")});
     DBTerminate();
 }
 

@@ -1,10 +1,18 @@
 #include "shellfixture.h"
 
+#include "dbplace.h"
+
 #include "login.h"
 #include "msgbox.h"
 #include "programfolder.h"
 #include "toolcommands.h"
+#include "unwritablefolder.h"
 
+#include <QDirIterator>
+#include <optional>
+#include <fcntl.h>
+#include <grp.h>
+#include <unistd.h>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMainWindow>
@@ -34,6 +42,112 @@ Run runProgram(const QString& exe, const QStringList& args, const QProcessEnviro
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }
+
+constexpr uid_t kNobody = 65534;
+
+// The admin tool run by the account the test works as: a test run as root
+// that works as nobody meanwhile (UnwritableFolder) runs it as nobody wholly.
+Run runAdminAsOwner(const QString& home, const QStringList& args)
+{
+    QProcess p;
+    if (::getuid() == 0 && ::geteuid() != 0)
+        p.setChildProcessModifier([] {
+            if (::seteuid(0) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(126);
+        });
+    p.start(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), home} + args);
+    if (!p.waitForStarted()) return {};
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Everything below the folders handed to nobody, when the test runs as root:
+// the installation and the settings then belong to the account the program
+// runs as while an UnwritableFolder lives.
+void handToNobody(const QStringList& dirs)
+{
+    if (::geteuid() != 0) return;
+    for (const QString& dir : dirs) {
+        QVERIFY(::chown(QFile::encodeName(dir).constData(), kNobody, kNobody) == 0);
+        QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) QVERIFY(::lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) == 0);
+    }
+}
+
+// The login window start-up left shown, if any.
+FrmLogin* shownLogin()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<FrmLogin*>(w); l && l->isVisible()) return l;
+    return nullptr;
+}
+
+// The login ids of a database, opened with a key.
+QString usersOf(const QString& file, const QString& key)
+{
+    SqliteDb db;
+    DbError e;
+    Recordset rs;
+    if (!db.open(file, key, true, false, &e)
+        || !db.query(QStringLiteral("SELECT group_concat(loginid) FROM (SELECT loginid FROM local_user ORDER BY code)"), {}, &rs, &e))
+        return QStringLiteral("unreadable");
+    return rs.field(0).toString();
+}
+
+// The files a save cut off by a kill leaves: the database with some of the
+// save's pages written, and the journal holding the old ones.
+bool leaveCutSave(const QString& file, const QString& key)
+{
+    const QString crashed = QFileInfo(file).absolutePath() + QStringLiteral("/../crashed");
+    QDir().mkpath(crashed);
+    SqliteDb program;
+    DbError e;
+    if (!program.open(file, key, false, false, &e)) return false;
+    if (!program.execScript(QStringLiteral("PRAGMA cache_size = 10; BEGIN IMMEDIATE;"
+                                           " UPDATE local_user SET name = '반쯤' WHERE code = '00';"
+                                           " CREATE TABLE filler(t BLOB);"
+                                           " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                                           " INSERT INTO filler SELECT randomblob(600) FROM n;"),
+                            &e))
+        return false;
+    const QString journal = file + QStringLiteral("-journal");
+    if (QFileInfo(journal).size() == 0 || !QFile::copy(file, crashed + QStringLiteral("/db"))
+        || !QFile::copy(journal, crashed + QStringLiteral("/journal")))
+        return false;
+    program.execScript(QStringLiteral("ROLLBACK"), &e);
+    program.close();
+    return QFile::remove(file) && QFile::copy(crashed + QStringLiteral("/db"), file)
+           && QFile::copy(crashed + QStringLiteral("/journal"), journal) && QDir(crashed).removeRecursively();
+}
+
+// A folder seen through a read-only mount of itself, while this lives (a disk
+// mounted read-only, which stops root too). Mounting needs root.
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const QString& dir) : dir_(dir)
+    {
+        if (::geteuid() != 0) return;
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), dir, dir}) != 0) return;
+        bound_ = true;
+        mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), dir}) == 0;
+    }
+    ~ReadOnlyMount()
+    {
+        if (bound_) QProcess::execute(QStringLiteral("umount"), {dir_});
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QString dir_;
+    bool bound_ = false;
+    bool mounted_ = false;
+};
 }  // namespace
 
 class StartupTest : public QObject {
@@ -62,6 +176,13 @@ private slots:
     void clientTakesServerDBPassword();
     void clientKeepsOwnPasswordUntilServerOpens_data();
     void clientKeepsOwnPasswordUntilServerOpens();
+    void clientKeepsItsOwnDatabaseKey();
+    void clientSetUpEarlierKeepsWorking();
+    void clientServerFolderWithoutDatabaseFolder_data();
+    void clientServerFolderWithoutDatabaseFolder();
+    void cutSaveInUnwritableFolder_data();
+    void cutSaveInUnwritableFolder();
+    void unwritableDatabaseFolderRefusedAtStart();
     void hooksRunAtStartAndExit();
     void unloadFormsExceptIgnoresCase();
 };
@@ -201,9 +322,11 @@ void StartupTest::busyDatabaseSaidInKorean()
 
 void StartupTest::damagedOrMissingDatabaseNamesRestore_data()
 {
-    QTest::addColumn<bool>("damaged");  // else the file is gone, install.ini still there (a lost disk)
-    QTest::newRow("damaged file") << true;
-    QTest::newRow("file missing, install.ini there") << false;
+    QTest::addColumn<bool>("damaged");     // else the file is gone, install.ini still there (a lost disk)
+    QTest::addColumn<bool>("folderGone");  // DBS/ gone with it
+    QTest::newRow("damaged file") << true << false;
+    QTest::newRow("file missing, install.ini there") << false << false;
+    QTest::newRow("DBS/ missing, install.ini there") << false << true;
 }
 
 // A damaged or missing database stops the start with a Korean box that says
@@ -212,10 +335,13 @@ void StartupTest::damagedOrMissingDatabaseNamesRestore_data()
 void StartupTest::damagedOrMissingDatabaseNamesRestore()
 {
     QFETCH(bool, damaged);
+    QFETCH(bool, folderGone);
     TestEnv env;
     QVERIFY(makeInstallation(env.home()));
     const QString file = env.home() + QStringLiteral("/DBS/dbMain.mdb");
-    if (damaged) {
+    if (folderGone) {
+        QVERIFY(QDir(env.home() + QStringLiteral("/DBS")).removeRecursively());
+    } else if (damaged) {
         // Every page but the first (which the key opens) overwritten in part.
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -237,9 +363,13 @@ void StartupTest::damagedOrMissingDatabaseNamesRestore()
     QVERIFY(!g_oConn || !g_oConn->isOpen());
     QVERIFY(QFileInfo::exists(file) == damaged);  // nothing made in its place
 
-    const Run users = runProgram(QStringLiteral(TOVAN_ADMIN_EXE), {QStringLiteral("--home"), env.home(), QStringLiteral("users")});
-    QCOMPARE(users.code, 1);
-    QVERIFY2(users.err.contains(QString(cause).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), qPrintable(users.err));
+    for (const QStringList& command : {QStringList{QStringLiteral("users")},
+                                       QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")}}) {
+        const Run run = runProgram(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), env.home()} + command);
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(QString(cause).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), qPrintable(run.err));
+    }
+    QCOMPARE(QFileInfo::exists(env.home() + QStringLiteral("/DBS")), !folderGone);  // nor a folder
 }
 
 void StartupTest::usageAsked_data()
@@ -422,7 +552,9 @@ void StartupTest::clientTakesServerDBPassword()
     QVERIFY(g_oConn && g_oConn->isOpen());
     InstallSettings after;
     QVERIFY(InstallSettings::load(env.home(), &after));
-    QCOMPARE(after.dbPassword, kTestDBPassword);
+    // Kept under its own name: the client's own key stays the key of its own database.
+    QCOMPARE(after.serverDBPassword, kTestDBPassword);
+    QCOMPARE(after.dbPassword, QStringLiteral("client-own-password-1"));
     QCOMPARE(after.homePage, QStringLiteral("www.client.example"));
     QCOMPARE(QFile::permissions(InstallSettings::filePath(env.home()))
                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
@@ -464,6 +596,234 @@ void StartupTest::clientKeepsOwnPasswordUntilServerOpens()
     InstallSettings after;
     QVERIFY(InstallSettings::load(env.home(), &after));
     QCOMPARE(after.dbPassword, QStringLiteral("client-own-password-1"));
+}
+
+// A PC with records of its own made a client of a server: it opens the
+// server's database with the server's key, kept under a name of its own
+// beside (never over) its own key, and keeps working with the kept key when
+// the server's install.ini cannot be read; set back to its own database it
+// starts to its login window on its own records.
+void StartupTest::clientKeepsItsOwnDatabaseKey()
+{
+    TestEnv env;
+    const QString own = env.home() + QStringLiteral("/DBS/dbMain.mdb");
+    const QString admin = QStringLiteral(TOVAN_ADMIN_EXE);
+    QCOMPARE(runProgram(admin, {QStringLiteral("--home"), env.home(), QStringLiteral("init")}).code, 0);
+    QCOMPARE(runProgram(admin, {QStringLiteral("--home"), env.home(), QStringLiteral("add-user"), QStringLiteral("07"),
+                                QStringLiteral("own"), QStringLiteral("본인")})
+                 .code,
+             0);
+    InstallSettings before;
+    QVERIFY(InstallSettings::load(env.home(), &before));
+    QVERIFY(!before.dbPassword.isEmpty());
+    QCOMPARE(usersOf(own, before.dbPassword), QStringLiteral("ADMIN,OWN"));
+
+    QTemporaryDir serverRoot;
+    const QString server = serverRoot.path() + QStringLiteral("/tovan");
+    QVERIFY(makeInstallation(server));
+    const QString app = g_sAppName;
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(app, QStringLiteral("Config"), QStringLiteral("DB경로"), server + QStringLiteral("/DBS"));
+
+    for (const bool serverIniReadable : {true, false}) {
+        if (!serverIniReadable)  // gone from the share, or closed to this PC's account
+            QVERIFY(QFile::rename(InstallSettings::filePath(server), server + QStringLiteral("/install.ini.away")));
+        QVERIFY2(StartApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+        QVERIFY(shownLogin());
+        QCOMPARE(g_oConn->path(), server + QStringLiteral("/DBS/dbMain.mdb"));
+        QCOMPARE(ConnectedDatabaseKey(), kTestDBPassword);  // what a copy of it is written with
+        resetProgramState();
+        InstallSettings mine;
+        QVERIFY(InstallSettings::load(env.home(), &mine));
+        QCOMPARE(mine.dbPassword, before.dbPassword);
+        QCOMPARE(mine.serverDBPassword, kTestDBPassword);
+        QCOMPARE(usersOf(own, mine.dbPassword), QStringLiteral("ADMIN,OWN"));
+    }
+    QCOMPARE(FileMode(InstallSettings::filePath(env.home())), 0600);
+
+    // The server lost: the PC set back to its own database.
+    SettingsStore::SaveSetting(app, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("0"));
+    env.messages.shown.clear();
+    QVERIFY2(StartApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(shownLogin());
+    QCOMPARE(g_sDBFile, own);
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT name FROM local_user WHERE loginid = 'OWN'")).toString(), QStringLiteral("본인"));
+    QCOMPARE(ConnectedDatabaseKey(), before.dbPassword);
+}
+
+// A client set up by an earlier version kept the server's key in DBPassword
+// (its own key lost): with the server's install.ini out of its reach it still
+// opens the server's database with that key, and nothing is rewritten.
+void StartupTest::clientSetUpEarlierKeepsWorking()
+{
+    TestEnv env;
+    QTemporaryDir serverRoot;
+    const QString server = serverRoot.path() + QStringLiteral("/tovan");
+    QVERIFY(makeInstallation(server));
+    QVERIFY(QFile::remove(InstallSettings::filePath(server)));
+    InstallSettings earlier;
+    earlier.dbPassword = kTestDBPassword;
+    QVERIFY(earlier.save(env.home()));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), server + QStringLiteral("/DBS"));
+    QVERIFY2(InitApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+    InstallSettings after;
+    QVERIFY(InstallSettings::load(env.home(), &after));
+    QCOMPARE(after.dbPassword, kTestDBPassword);
+    QCOMPARE(after.serverDBPassword, QString());
+}
+
+void StartupTest::clientServerFolderWithoutDatabaseFolder_data()
+{
+    QTest::addColumn<bool>("installation");  // the server's install.ini still there (its DBS/ lost)
+    QTest::newRow("server's DBS/ lost") << true;
+    QTest::newRow("no server folder there") << false;
+}
+
+// A client whose server folder has no DBS/: a server's installation whose
+// database disk was lost names the restore and init on the server's folder;
+// a folder with no installation at all is a server not reached.
+void StartupTest::clientServerFolderWithoutDatabaseFolder()
+{
+    QFETCH(bool, installation);
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    QTemporaryDir serverRoot;
+    const QString server = serverRoot.path() + QStringLiteral("/tovan");
+    QVERIFY(QDir().mkpath(server));
+    if (installation) {
+        InstallSettings s;
+        s.dbPassword = QStringLiteral("server-key-0123456789");
+        QVERIFY(s.save(server));
+    }
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), server + QStringLiteral("/DBS"));
+    QVERIFY(!StartApp());
+    QCOMPARE(env.messages.shown.size(), 1);
+    const QString file = server + QStringLiteral("/DBS/dbMain.mdb");
+    if (installation) {
+        QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n14 : ") + MissingDatabaseText(file));
+        QVERIFY(env.messages.last().contains(QStringLiteral("tovan_insa_admin --home ") + server + QStringLiteral(" restore <백업 파일>")));
+        QVERIFY(env.messages.last().contains(QStringLiteral("tovan_insa_admin --home ") + server + QStringLiteral(" init")));
+    } else {
+        QCOMPARE(env.messages.last(), ServerNotFoundText());
+    }
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    QVERIFY(!QFileInfo::exists(server + QStringLiteral("/DBS")));
+    InstallSettings mine;
+    QVERIFY(InstallSettings::load(env.home(), &mine));
+    QCOMPARE(mine.dbPassword, kTestDBPassword);
+    QCOMPARE(mine.serverDBPassword, QString());
+}
+
+// A save cut off by a kill left its journal, and DBS/ cannot be written by the
+// account the program runs as: the engine can neither roll the save back nor
+// open the file. The program, users, grant and restore say so, naming the
+// folder and what to do, never as a save cancelled or a disk fault; nothing
+// changes, and once the folder can be written the program starts on the data
+// as before the cut save.
+void StartupTest::cutSaveInUnwritableFolder_data()
+{
+    QTest::addColumn<bool>("readOnlyDisk");  // else a folder of another account (its mode)
+    QTest::newRow("folder not writable by the account") << false;
+    QTest::newRow("disk mounted read-only") << true;
+}
+
+void StartupTest::cutSaveInUnwritableFolder()
+{
+    QFETCH(bool, readOnlyDisk);
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    const QString dbs = env.home() + QStringLiteral("/DBS");
+    const QString file = dbs + QStringLiteral("/dbMain.mdb");
+    QVERIFY(leaveCutSave(file, kTestDBPassword));
+    // A backup the restore is asked to bring back.
+    const QString copy = env.home() + QStringLiteral("/usb/dbMain_20261214_093000.mdb");
+    QVERIFY(QDir().mkpath(env.home() + QStringLiteral("/usb")));
+    QString why;
+    QVERIFY2(CreateNewDatabase(copy, QStringLiteral("backup-key-0123456789"), &why), qPrintable(why));
+    QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(copy), QStringLiteral("backup-key-0123456789")));
+    if (!readOnlyDisk) handToNobody({env.home(), env.settingsRoot()});
+    QString said;
+    QList<Run> admin;
+    {
+        std::optional<UnwritableFolder> folder;
+        std::optional<ReadOnlyMount> disk;
+        if (readOnlyDisk) {
+            disk.emplace(dbs);
+            if (!disk->mounted()) QSKIP("a read-only mount needs root");
+        } else {
+            folder.emplace(dbs);
+        }
+        said = StuckJournalText(file);
+        QVERIFY(!StartApp());
+        for (const QStringList& command : {QStringList{QStringLiteral("users")},
+                                           QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")},
+                                           QStringList{QStringLiteral("restore"), copy}})
+            admin << runAdminAsOwner(env.home(), command);
+    }
+    QVERIFY(said.startsWith(QStringLiteral("데이터베이스 폴더에 쓸 수 없어, 저장 도중 끊긴 작업을 되돌리지 못했습니다.\r\n") + dbs
+                            + QStringLiteral("\r\n")));
+    QVERIFY2(said.contains(readOnlyDisk ? QStringLiteral("폴더가 읽기 전용으로 연결된 디스크에 있습니다.")
+                                        : QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다")),
+             qPrintable(said));
+    QVERIFY2(said.endsWith(readOnlyDisk ? QStringLiteral("디스크를 읽기/쓰기로 다시 연결한 뒤 프로그램을 다시 시작하세요.")
+                                        : QStringLiteral("폴더의 주인 계정으로 실행한 뒤 프로그램을 다시 시작하세요.")),
+             qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("dbMain.mdb-journal")));
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY2(env.messages.last().startsWith(QStringLiteral("DB 연결 실패\r\n")), qPrintable(env.messages.last()));
+    QVERIFY2(env.messages.last().endsWith(QStringLiteral(" : ") + said), qPrintable(env.messages.last()));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    QVERIFY(!shownLogin());
+    const QString line = QString(said).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const Run& run : std::as_const(admin)) {
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(line), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("디스크 오류")) && !run.err.contains(QStringLiteral("취소되었습니다")), qPrintable(run.err));
+    }
+    QVERIFY(admin.last().err.contains(QStringLiteral("데이터베이스를 바꾸지 않았습니다.")));
+    QVERIFY(QFileInfo(file + QStringLiteral("-journal")).size() > 0);  // still there to roll the save back
+    QCOMPARE(QDir(dbs).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("dbMain.mdb"), QStringLiteral("dbMain.mdb-journal")}));
+
+    // Writable again: the cut save is rolled back and the program starts.
+    env.messages.shown.clear();
+    QVERIFY2(StartApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+    QVERIFY(shownLogin());
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT name FROM local_user WHERE code = '00'")).toString(), QStringLiteral("관리자"));
+    QCOMPARE(GetRecordCount(QStringLiteral("sqlite_master"), QStringLiteral("name = 'filler'")), 0);
+}
+
+// DBS/ cannot be written though the database file can: the engine could make
+// no journal there, so the first save would fail (and a wrong password go
+// uncounted). The start is refused as for a read-only file, naming the
+// folder, the cause met and what to do; no login window opens.
+void StartupTest::unwritableDatabaseFolderRefusedAtStart()
+{
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    const QString dbs = env.home() + QStringLiteral("/DBS");
+    const QString file = dbs + QStringLiteral("/dbMain.mdb");
+    handToNobody({env.home(), env.settingsRoot()});
+    QString said;
+    {
+        UnwritableFolder folder(dbs);
+        QCOMPARE(::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS), 0);
+        said = UnwritableDatabaseFolderText(file);
+        QVERIFY(!StartApp());
+    }
+    QVERIFY(said.startsWith(QStringLiteral("데이터베이스 폴더에 쓸 수 없어 자료를 저장할 수 없습니다.\r\n") + dbs + QStringLiteral("\r\n")
+                            + QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다")));
+    QVERIFY(said.endsWith(QStringLiteral("폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤 프로그램을 다시 시작하세요.")));
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(), said);
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    QVERIFY(!shownLogin());
+    QCOMPARE(UnwritableDatabaseFolderText(file), QString());  // writable again
+    QVERIFY(StartApp());
+    QVERIFY(shownLogin());
 }
 
 void StartupTest::hooksRunAtStartAndExit()

@@ -1,5 +1,6 @@
 #include "restore.h"
 
+#include "dbplace.h"
 #include "filecopy.h"
 #include "installsettings.h"
 #include "programfolder.h"
@@ -117,6 +118,11 @@ int withFullDisk(int code, sqlite3* db)
 QString engineCause(int code, const QString& folder)
 {
     if (damaged(code)) return QStringLiteral("파일이 손상되었습니다.");
+    // A cut save's journal the engine cannot roll back in a folder it cannot write.
+    const int primary = code & 0xff;
+    if (primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)
+        if (const QString stuck = StuckJournalText(folder + QStringLiteral("/dbMain.mdb")); !stuck.isEmpty())
+            return oneLine(stuck);
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("다른 PC나 프로그램이 데이터베이스를 쓰고 있습니다.");
