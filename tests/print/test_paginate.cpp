@@ -366,11 +366,9 @@ void TestPaginate::pdfSyncRefused_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("cause");
     QTest::newRow("read-only disk") << EROFS
-                                    << QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다. 쓸 수 있는 다른 디스크나 폴더를 고르십시오.");
-    QTest::newRow("folder marked unchangeable")
-        << EPERM
-        << QStringLiteral("폴더가 변경할 수 없도록 설정되어 있어 쓸 수 없습니다. 다른 폴더를 고르거나 관리자에게 폴더의 "
-                          "설정을 풀어 달라고 하십시오.");
+                                    << QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다.");
+    QTest::newRow("folder marked unchangeable") << EPERM
+                                                << QStringLiteral("폴더가 변경할 수 없도록 설정되어 있어 쓸 수 없습니다.");
     QTest::newRow("no right to the folder") << EACCES << QStringLiteral("폴더에 쓸 권한이 없습니다.");
 }
 
