@@ -262,6 +262,7 @@ private:
                 fds.push_back({p.server, POLLIN, 0});
             }
             if (poll(fds.data(), fds.size(), 50) <= 0) continue;
+            const size_t polled = pairs.size();  // a connection accepted now is read next time round
             if (fds[0].revents & POLLIN) {
                 const int c = accept(listen_, nullptr, nullptr);
                 const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -283,6 +284,10 @@ private:
             for (size_t i = 0; i < pairs.size(); ++i) {
                 Pair& p = pairs[i];
                 bool open = true;
+                if (i >= polled) {
+                    kept.push_back(p);
+                    continue;
+                }
                 char buf[65536];
                 if (fds[1 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t n = ::recv(p.client, buf, sizeof buf, 0);
