@@ -146,8 +146,11 @@ QString FileWriteFailureReason(const QString& dir, int errnoValue)
 {
     const bool full = errnoValue == ENOSPC || errnoValue == EDQUOT;
     if (full) return QStringLiteral("디스크 공간이 부족합니다.");
-    if (errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS)
-        return QStringLiteral("폴더에 쓸 권한이 없습니다.") + QStringLiteral("\r\n") + dir;
+    if (errnoValue == EROFS) return QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다.") + QStringLiteral("\r\n") + dir;
+    // Where the mode allows it, EPERM is a folder marked unchangeable (chattr +i, +a).
+    if (errnoValue == EPERM)
+        return QStringLiteral("폴더가 변경할 수 없도록 설정되어 있어 쓸 수 없습니다.") + QStringLiteral("\r\n") + dir;
+    if (errnoValue == EACCES) return QStringLiteral("폴더에 쓸 권한이 없습니다.") + QStringLiteral("\r\n") + dir;
     // A folder that is there yet takes no new file (/proc, /sys) says "no such file" too.
     if ((errnoValue == ENOENT || errnoValue == ENOTDIR) && !QFileInfo(dir).isDir())
         return QStringLiteral("폴더가 없습니다.") + QStringLiteral("\r\n") + dir;

@@ -101,12 +101,7 @@ public:
 // No print service bound: no printer is installed.
 class NoPrintSystem final : public IPrintSystem {
 public:
-    QStringList printers(QString* defaultPrinter, QString* error) override
-    {
-        if (defaultPrinter) defaultPrinter->clear();
-        if (error) error->clear();
-        return {};
-    }
+    PrinterList printers() override { return {}; }
     bool print(const QString&, QPrinter*, const std::function<bool()>&, QString* reason, QString*) override
     {
         if (reason) *reason = QStringLiteral("인쇄 서비스가 없습니다.");

@@ -127,20 +127,33 @@ public:
     virtual void reset() = 0;
 };
 
+// What the print service says of its printers.
+struct PrinterList {
+    QStringList names;       // the installed printers
+    QString defaultPrinter;  // the one the desktop prints on; empty: none marked
+    // No print scheduler runs on this desktop (nothing listens where it would):
+    // no printer, which is not a failure.
+    bool noService = false;
+    // The service is there but does not answer (in time): why, in Korean; the
+    // names are then empty.
+    QString error;
+};
+
 // The printing system (CUPS): its queues, and whether a job handed to one
-// reached it. Printing to a file does not go through here.
+// reached it. Printing to a file does not go through here. Every wait on the
+// service is bounded, and the windows repaint meanwhile while the clerk's
+// input waits.
 class IPrintSystem {
 public:
     virtual ~IPrintSystem() = default;
-    // The installed printers; *defaultPrinter the one the desktop prints on
-    // (empty when none is marked). Empty with *error set when the print
-    // service does not answer; empty without it when no printer is installed.
-    virtual QStringList printers(QString* defaultPrinter, QString* error) = 0;
+    // The installed printers; empty without an error when none is installed.
+    virtual PrinterList printers() = 0;
     // Prints on queue: paint draws the pages on printer, which the print system
     // sets to the queue once it has checked the queue (Qt's printer asks the
     // service without a time limit, so every question before it is bounded).
     // True only when the job reached the queue and the queue did not drop it;
-    // otherwise *reason says why in Korean and nothing is printed.
+    // otherwise *reason says why in Korean and nothing is printed (a job the
+    // service took without answering is taken back).
     // *note, on success, says what the clerk should know (the printer stopped:
     // the job waits), empty otherwise.
     virtual bool print(const QString& queue, QPrinter* printer, const std::function<bool()>& paint,

@@ -231,19 +231,22 @@ FrmSPPrint_PrintDlg::~FrmSPPrint_PrintDlg() = default;
 bool FrmSPPrint_PrintDlg::serviceAnswers(QString* error)
 {
     const WaitCursor wait;
-    QString fallback, serviceError;
-    const QStringList queues = seam::printSystem().printers(&fallback, &serviceError);
-    if (!serviceError.isEmpty()) {
-        if (error) *error = serviceError;
+    const seam::PrinterList list = seam::printSystem().printers();
+    if (!list.error.isEmpty()) {
+        if (error) *error = list.error;
         return false;
     }
     if (!target_) {
-        shownQueue_ = fallback.isEmpty() && !queues.isEmpty() ? queues.first() : fallback;
+        noService_ = list.noService;
+        shownQueue_ = list.defaultPrinter.isEmpty() && !list.names.isEmpty() ? list.names.first() : list.defaultPrinter;
         target_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         target_->setPageSize(service_->paper());
         target_->setCopyCount(1);
-        // What 프린터 설정 shows is where the print goes.
-        if (!shownQueue_.isEmpty()) target_->setPrinterName(shownQueue_);
+        // What 프린터 설정 shows is where the print goes: no printer, a file.
+        if (!shownQueue_.isEmpty())
+            target_->setPrinterName(shownQueue_);
+        else
+            target_->setOutputFormat(QPrinter::PdfFormat);
     }
     return true;
 }
@@ -257,14 +260,26 @@ void FrmSPPrint_PrintDlg::printerSetup()
 {
     QString serviceError;
     if (!serviceAnswers(&serviceError)) {
-        ShowWarnMsg(QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 바뀌지 않았습니다.\r\n") + serviceError);
+        // Qt's printer window would wait minutes on the service: a PDF file needs no printer.
+        if (AskYesNo(QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 바뀌지 않았습니다.\r\n") + serviceError
+                         + QStringLiteral("\r\n\r\n이번 인쇄를 PDF 파일로 저장하시겠습니까?"),
+                     QString(), false)
+            == seam::kResYes)
+            pdfChosen_ = true;
         return;
     }
     PrinterSetupDialog dlg(printer(), this);
     // The pages to print are the print window's range; the dialog's own would compete with it.
     dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
                    | QAbstractPrintDialog::PrintCollateCopies);
-    if (seam::modal().exec(&dlg) == QDialog::Accepted) targetChosen_ = true;
+    pdfChosen_ = false;
+    if (seam::modal().exec(&dlg) == QDialog::Accepted) {
+        setupConfirmed_ = true;
+        return;
+    }
+    // Cancelled, it leaves the print on the printer it showed: Qt sets the
+    // printer to the one it shows (another, when the window's printer is gone).
+    if (!setupConfirmed_ && target_->outputFormat() == QPrinter::NativeFormat) shownQueue_ = target_->printerName();
 }
 
 bool FrmSPPrint_PrintDlg::PrintSpread()
@@ -318,8 +333,33 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
     return printTo(pg, from, to);
 }
 
+bool FrmSPPrint_PrintDlg::printToFile(const Paginator& pg, int from, int to)
+{
+    // A print to a file never replaces an earlier one unasked.
+    QString base = fileNamePart(reportTitle());
+    if (base.isEmpty()) base = QStringLiteral("인쇄");
+    QPrinter* target = pdfChosen_ ? nullptr : printer();
+    const QString path = askPrintFile(this, target ? target->outputFileName() : QString(), base);
+    if (path.isEmpty()) return false;
+    QString error;
+    bool ok = false;
+    {
+        const WaitCursor wait;
+        if (target) {
+            target->setOutputFileName(path);
+            target->setOutputFormat(QPrinter::PdfFormat);
+            ok = PrintPages(pg, target, from, to, &error);
+        } else {
+            ok = PrintPdf(pg, path, reportTitle(), from, to, &error);
+        }
+    }
+    if (!ok) ShowWarnMsg(error.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.") : error);
+    return ok;
+}
+
 bool FrmSPPrint_PrintDlg::printTo(const Paginator& pg, int from, int to)
 {
+    if (pdfChosen_) return printToFile(pg, from, to);
     QString serviceError;
     if (!target_ && !serviceAnswers(&serviceError)) {
         // The service did not answer as the window opened and does not now: no printer was shown.
@@ -329,36 +369,21 @@ bool FrmSPPrint_PrintDlg::printTo(const Paginator& pg, int from, int to)
     QPrinter* target = printer();
     target->setDocName(reportTitle());
     target->setPrintRange(QPrinter::AllPages);  // the range is in the pages drawn
-    // Where the window shows: once 프린터 설정 was confirmed, its printer or file
-    // (a later 프린터 설정 cancelled leaves on the printer what it showed);
-    // else the printer the window opened on, also when it is gone by now.
-    bool toFile = targetChosen_ && target->outputFormat() == QPrinter::PdfFormat;
-    const QString queue = targetChosen_ ? target->printerName() : shownQueue_;
-    if (!targetChosen_ && shownQueue_.isEmpty()) {
-        ShowInfoMsg(QStringLiteral("설치된 프린터가 없습니다. 보고서를 PDF 파일로 저장합니다."));
-        toFile = true;
-    }
-
-    QString error;
-    if (toFile) {
-        // A print to a file never replaces an earlier one unasked.
-        QString base = fileNamePart(reportTitle());
-        if (base.isEmpty()) base = QStringLiteral("인쇄");
-        const QString path = askPrintFile(this, target->outputFileName(), base);
-        if (path.isEmpty()) return false;
-        target->setOutputFileName(path);
-        target->setOutputFormat(QPrinter::PdfFormat);
-        bool ok = false;
-        {
-            const WaitCursor wait;
-            ok = PrintPages(pg, target, from, to, &error);
-        }
-        if (!ok) ShowWarnMsg(error.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.") : error);
-        return ok;
+    // Where the window shows: once 프린터 설정 was confirmed, its printer or
+    // file (a later one cancelled leaves on it the printer it showed); else the
+    // printer the window opened on or 프린터 설정 showed, also when it is gone by now.
+    const bool file = target->outputFormat() == QPrinter::PdfFormat;
+    const QString queue = !setupConfirmed_ ? shownQueue_ : file ? QString() : target->printerName();
+    if (setupConfirmed_ && file) return printToFile(pg, from, to);
+    if (queue.isEmpty()) {
+        ShowInfoMsg(noService_ ? QStringLiteral("인쇄 서비스(CUPS)가 실행되고 있지 않아 쓸 수 있는 프린터가 없습니다. "
+                                                "보고서를 PDF 파일로 저장합니다.")
+                               : QStringLiteral("설치된 프린터가 없습니다. 보고서를 PDF 파일로 저장합니다."));
+        return printToFile(pg, from, to);
     }
 
     // The print system sets the printer to the queue once it has checked it.
-    QString reason, note;
+    QString error, reason, note;
     bool ok = false;
     {
         const WaitCursor wait;

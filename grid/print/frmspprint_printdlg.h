@@ -37,7 +37,8 @@ public:
 
 private:
     // Asks the print service for its printers, each question bounded; its first
-    // answer makes this print's printer, on the desktop's default printer. False
+    // answer makes this print's printer, on the desktop's default printer (on a
+    // PDF file when there is none, or no print service on the desktop). False
     // with *error when it does not answer: Qt's printer and printer dialog,
     // which ask it without a time limit, are then not reached.
     bool serviceAnswers(QString* error);
@@ -47,6 +48,9 @@ private:
     void printerSetup();
     // Prints the laid-out pages on the target; false (said why) when nothing was printed.
     bool printTo(const Paginator& pg, int from, int to);
+    // Asks for the PDF file and writes the pages there (on the target, else
+    // with no printer); false (said why) when nothing was written.
+    bool printToFile(const Paginator& pg, int from, int to);
     void optionClicked(int i);
     void rangeClicked();
     cFpPreview* service_;
@@ -60,7 +64,12 @@ private:
     QPushButton* close_ = nullptr;
     bool loading_ = true;
     std::unique_ptr<QPrinter> target_;
-    bool targetChosen_ = false;  // 프린터 설정 was confirmed
-    // The printer the window opened on (the desktop's default then); empty: none installed.
+    bool setupConfirmed_ = false;  // 프린터 설정 was confirmed: the printer decides
+    // A PDF file was chosen while the print service did not answer (no printer made).
+    bool pdfChosen_ = false;
+    // The printer the window opened on (the desktop's default then), or the one
+    // 프린터 설정 showed when cancelled; empty: none installed.
     QString shownQueue_;
+    // No print service runs on the desktop: no printer.
+    bool noService_ = false;
 };

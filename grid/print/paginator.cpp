@@ -497,7 +497,67 @@ void renderRange(QPainter& p, QPagedPaintDevice& dev, const Paginator& pg, int f
         p.restore();
     }
 }
+
+// The page layout the paginator's pages are drawn on: the whole sheet, no margins.
+QPageLayout sheetLayout(const Paginator& pg)
+{
+    const QSizeF sz = pg.pageSize();
+    return QPageLayout(QPageSize(pg.landscape() ? QSizeF(sz.height(), sz.width()) : sz, QPageSize::Point),
+                       pg.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+// Written under a temporary name and renamed when complete: a full disk leaves
+// no cut-off file behind.
+bool writePdf(const Paginator& pg, const QString& path, int resolution, const QString& creator, const QString& title,
+              int from, int to, QString* error)
+{
+    const QPageLayout layout = sheetLayout(pg);
+    const QString dir = QFileInfo(path).absolutePath();
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    errno = 0;
+    auto fail = [&](int saved) {
+        const int e = WriteErrnoOf(file.errorString(), saved);
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("PDF 파일을 저장하지 못했습니다.\r\n") + FileWriteFailureReason(dir, e)
+                     + QStringLiteral("\r\n\r\n") + path;
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return fail(errno);
+    int saved = 0;
+    {
+        QPdfWriter w(&file);
+        w.setResolution(resolution);
+        w.setPageLayout(layout);
+        w.setCreator(creator);
+        w.setTitle(title);
+        QPainter p;
+        if (!p.begin(&w)) return fail(errno);
+        renderRange(p, w, pg, from, to);
+        const bool ended = p.end();
+        saved = errno;
+        if (!ended) return fail(saved);
+    }
+    // The writer keeps its last bytes in the file's buffer: a disk that fills up
+    // there fails only at the flush, which the painter never hears of.
+    int commitErrno = 0;
+    if (!CommitWholeFile(file, &commitErrno)) return fail(commitErrno ? commitErrno : saved);
+    return true;
+}
+
 }  // namespace
+
+bool PrintPdf(const Paginator& pg, const QString& path, const QString& title, int from, int to, QString* error)
+{
+    if (pg.pageCount() == 0) {
+        if (error) *error = QStringLiteral("인쇄할 자료가 없습니다.");
+        return false;
+    }
+    from = std::clamp(from, 1, pg.pageCount());
+    to = std::clamp(to, from, pg.pageCount());
+    return writePdf(pg, path, 1200, QString(), title, from, to, error);
+}
 
 bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QString* error)
 {
@@ -508,47 +568,10 @@ bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QStrin
     from = std::clamp(from, 1, pg.pageCount());
     to = std::clamp(to, from, pg.pageCount());
     printer->setFullPage(true);
-    const QSizeF sz = pg.pageSize();
-    QPageLayout layout(QPageSize(pg.landscape() ? QSizeF(sz.height(), sz.width()) : sz, QPageSize::Point),
-                       pg.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-    printer->setPageLayout(layout);
-    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-        // Written under a temporary name and renamed when complete: a full disk leaves
-        // no cut-off file behind.
-        const QString path = printer->outputFileName();
-        const QString dir = QFileInfo(path).absolutePath();
-        QSaveFile file(path);
-        file.setDirectWriteFallback(false);
-        errno = 0;
-        auto fail = [&](int saved) {
-            const int e = WriteErrnoOf(file.errorString(), saved);
-            file.cancelWriting();
-            if (error)
-                *error = QStringLiteral("PDF 파일을 저장하지 못했습니다.\r\n") + FileWriteFailureReason(dir, e)
-                         + QStringLiteral("\r\n\r\n") + path;
-            return false;
-        };
-        if (!file.open(QIODevice::WriteOnly)) return fail(errno);
-        int saved = 0;
-        {
-            QPdfWriter w(&file);
-            w.setResolution(printer->resolution());
-            w.setPageLayout(layout);
-            w.setCreator(printer->creator());
-            w.setTitle(printer->docName());
-            QPainter p;
-            if (!p.begin(&w)) return fail(errno);
-            renderRange(p, w, pg, from, to);
-            const bool ended = p.end();
-            saved = errno;
-            if (!ended) return fail(saved);
-        }
-        // The writer keeps its last bytes in the file's buffer: a disk that fills up
-        // there fails only at the flush, which the painter never hears of.
-        int commitErrno = 0;
-        if (!CommitWholeFile(file, &commitErrno)) return fail(commitErrno ? commitErrno : saved);
-        return true;
-    }
+    printer->setPageLayout(sheetLayout(pg));
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        return writePdf(pg, printer->outputFileName(), printer->resolution(), printer->creator(), printer->docName(),
+                        from, to, error);
     QPainter p;
     if (!p.begin(printer)) {
         if (error) *error = QStringLiteral("프린터를 열 수 없습니다.");

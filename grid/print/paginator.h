@@ -89,3 +89,7 @@ void BeginPointPainter(QPainter& p, double zoom = 1.0);
 // A PDF printer (output file set) writes through a temporary file that replaces the
 // target only when complete; on failure *error says why in Korean and no file is left.
 bool PrintPages(const Paginator& pg, QPrinter* printer, int from, int to, QString* error = nullptr);
+// The pages from..to as a PDF file at path, as PrintPages writes one, with no
+// printer at all (Qt's printer asks the print service as it is made).
+bool PrintPdf(const Paginator& pg, const QString& path, const QString& title, int from, int to,
+              QString* error = nullptr);

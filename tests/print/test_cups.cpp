@@ -21,15 +21,21 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cups/cups.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -95,6 +101,7 @@ public:
 
     void stop()
     {
+        cupsSetServer(nullptr);
         if (proc_.state() == QProcess::NotRunning) return;
         const pid_t pid = pid_t(proc_.processId());
         kill(-pid, SIGCONT);
@@ -104,6 +111,33 @@ public:
             proc_.waitForFinished(2000);
         }
         cupsSetServer(nullptr);
+    }
+
+    // The scheduler ends (as "systemctl stop cups" ends it): its port refuses
+    // connections, and this process still asks there.
+    void halt()
+    {
+        if (proc_.state() == QProcess::NotRunning) return;
+        const pid_t pid = pid_t(proc_.processId());
+        kill(-pid, SIGKILL);
+        proc_.waitForFinished(5000);
+    }
+
+    // No scheduler was ever started: this process asks on a port nobody listens on.
+    bool pointAtNothing()
+    {
+        port_ = FreeLoopbackPort();
+        server_ = QStringLiteral("127.0.0.1:%1").arg(port_).toUtf8();
+        cupsSetServer(server_.constData());
+        return port_ > 0;
+    }
+
+    int port() const { return port_; }
+    // This process's questions go to server (host:port) from now on; the tools' still here.
+    void askThrough(const QByteArray& server)
+    {
+        asked_ = server;
+        cupsSetServer(asked_.constData());
     }
 
     // The scheduler stops answering (and answers again).
@@ -159,7 +193,185 @@ private:
     QProcess proc_;
     int port_ = 0;
     QByteArray server_;
+    QByteArray asked_;
 };
+
+// Stands between this process and the scheduler on the loopback and passes
+// everything on, except the answer to a job's request (Print-Job, the first
+// request of its connection): that answer is withheld for good (a scheduler
+// that takes the job and never answers), or passed on only after an action
+// run as it arrives (the queue changed between the job and the next question).
+class JobProxy {
+public:
+    JobProxy(int schedulerPort, std::function<void()> beforeAnswer = {})
+        : target_(schedulerPort), beforeAnswer_(std::move(beforeAnswer))
+    {
+    }
+    ~JobProxy()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (listen_ >= 0) close(listen_);
+    }
+    JobProxy(const JobProxy&) = delete;
+    JobProxy& operator=(const JobProxy&) = delete;
+
+    bool start()
+    {
+        listen_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (listen_ < 0 || bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0
+            || getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0 || listen(listen_, 64) != 0)
+            return false;
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { run(); });
+        return true;
+    }
+    QByteArray server() const { return QStringLiteral("127.0.0.1:%1").arg(port_).toUtf8(); }
+    int jobsSeen() const { return jobs_; }
+
+private:
+    struct Pair {
+        int client = -1, server = -1;
+        QByteArray request;     // the first request's start, until its operation is known
+        bool decided = false;   // whether it is a job's request is known
+        bool job = false;
+        QByteArray answer;      // the job's answer so far (after "100 Continue")
+        bool acted = false;
+    };
+    static bool sendAll(int fd, const char* p, qsizetype n)
+    {
+        while (n > 0) {
+            const ssize_t w = ::send(fd, p, size_t(n), MSG_NOSIGNAL);
+            if (w <= 0) return false;
+            p += w;
+            n -= w;
+        }
+        return true;
+    }
+    void run()
+    {
+        std::vector<Pair> pairs;
+        while (!stop_) {
+            std::vector<pollfd> fds{{listen_, POLLIN, 0}};
+            for (const Pair& p : pairs) {
+                fds.push_back({p.client, POLLIN, 0});
+                fds.push_back({p.server, POLLIN, 0});
+            }
+            if (poll(fds.data(), fds.size(), 50) <= 0) continue;
+            const size_t polled = pairs.size();  // a connection accepted now is read next time round
+            if (fds[0].revents & POLLIN) {
+                const int c = accept(listen_, nullptr, nullptr);
+                const int s = socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in a{};
+                a.sin_family = AF_INET;
+                a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                a.sin_port = htons(quint16(target_));
+                if (c >= 0 && s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+                    Pair p;
+                    p.client = c;
+                    p.server = s;
+                    pairs.push_back(p);
+                } else {
+                    if (c >= 0) close(c);
+                    if (s >= 0) close(s);
+                }
+            }
+            std::vector<Pair> kept;
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                Pair& p = pairs[i];
+                bool open = true;
+                if (i >= polled) {
+                    kept.push_back(p);
+                    continue;
+                }
+                char buf[65536];
+                if (fds[1 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                    const ssize_t n = ::recv(p.client, buf, sizeof buf, 0);
+                    if (n <= 0) open = false;
+                    else {
+                        if (!p.decided) {
+                            p.request.append(buf, n);
+                            const qsizetype end = p.request.indexOf("\r\n\r\n");
+                            // The IPP body: version (2 bytes), operation (2 bytes).
+                            if (end >= 0 && p.request.size() >= end + 8) {
+                                const int op = (uchar(p.request[end + 6]) << 8) | uchar(p.request[end + 7]);
+                                p.job = op == IPP_OP_PRINT_JOB;
+                                p.decided = true;
+                                if (p.job) ++jobs_;
+                            }
+                        }
+                        open = sendAll(p.server, buf, n);
+                    }
+                }
+                if (open && (fds[2 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR))) {
+                    const ssize_t n = ::recv(p.server, buf, sizeof buf, 0);
+                    if (n <= 0) open = false;
+                    else if (!p.job) open = sendAll(p.client, buf, n);
+                    else if (beforeAnswer_) open = passAnswer(p, buf, n);
+                    // else withheld
+                }
+                if (open) kept.push_back(p);
+                else {
+                    close(p.client);
+                    close(p.server);
+                }
+            }
+            pairs.swap(kept);
+        }
+        for (const Pair& p : pairs) {
+            close(p.client);
+            close(p.server);
+        }
+    }
+    // "100 Continue" goes on at once; the answer itself after the action.
+    bool passAnswer(Pair& p, const char* buf, ssize_t n)
+    {
+        if (p.acted) return sendAll(p.client, buf, n);
+        p.answer.append(buf, n);
+        for (;;) {
+            if (p.answer.startsWith("HTTP/1.1 100")) {
+                const qsizetype end = p.answer.indexOf("\r\n\r\n");
+                if (end < 0) return true;
+                if (!sendAll(p.client, p.answer.constData(), end + 4)) return false;
+                p.answer.remove(0, end + 4);
+                continue;
+            }
+            if (p.answer.size() < 12) return true;
+            beforeAnswer_();
+            p.acted = true;
+            return sendAll(p.client, p.answer.constData(), p.answer.size());
+        }
+    }
+    int target_;
+    std::function<void()> beforeAnswer_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> jobs_{0};
+    std::thread thread_;
+};
+
+// Counts its paintings; shown while a test waits on the print service.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// The text of a PDF file as pdftotext reads it.
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 
 bool hasLatinWord(const QString& s)
@@ -187,6 +399,13 @@ private slots:
     void stoppedPrinterNamedWithItsReason();
     void tooLargeJobSaid();
     void cancelledSetupLeavesWhatItShowed();
+    void noSchedulerSavesPdf_data();
+    void noSchedulerSavesPdf();
+    void frozenSchedulerSetupChoosesPdf();
+    void jobNeverAnsweredIsTakenBack();
+    void jobGoneWithItsQueue();
+    void deletedDefaultShowsWherePrintGoes_data();
+    void deletedDefaultShowsWherePrintGoes();
 
 private:
     // Opens the preview of a small report titled title and, in the print
@@ -435,6 +654,196 @@ void TestCups::cancelledSetupLeavesWhatItShowed()
     QCOMPARE(cupsd->jobTitles(shown), QStringList{QStringLiteral("설정취소")});
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(env->fileDialogs.answers.size(), size_t(1));  // no file asked for
+}
+
+void TestCups::noSchedulerSavesPdf_data()
+{
+    QTest::addColumn<bool>("started");  // a scheduler ran, then was stopped; else none ever ran
+    QTest::newRow("no scheduler on the desktop") << false;
+    QTest::newRow("scheduler stopped") << true;
+}
+
+// Nothing listens where the scheduler would (never started, or stopped): a
+// desktop without printing has no printer. 프린터 설정 opens on printing to
+// a file, and 인쇄 says there is no printer and saves the report as a PDF.
+void TestCups::noSchedulerSavesPdf()
+{
+    QFETCH(bool, started);
+    if (started) {
+        QVERIFY(cupsd->start());
+        QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
+        QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+        cupsd->halt();
+    } else {
+        QVERIFY(cupsd->pointAtNothing());
+    }
+    const QString pdf = env->home() + QStringLiteral("/없음.pdf");
+    env->fileDialogs.answers.push_back(pdf);
+    bool fileShown = false;
+    QElapsedTimer timer;
+    timer.start();
+    const bool closed = printThroughWindow(QStringLiteral("스케줄러없음"), [&](FrmSPPrint_PrintDlg* dlg) {
+        env->modal.scripts.push_front([&](QDialog* d) {
+            auto* pd = qobject_cast<QPrintDialog*>(d);
+            pd->show();
+            auto* box = d->findChild<QComboBox*>(QStringLiteral("printers"));
+            fileShown = box && box->currentIndex() == box->count() - 1;
+            pd->hide();
+            return int(QDialog::Rejected);
+        });
+        dlg->printerButton()->click();
+        dlg->printButton()->click();
+    });
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(fileShown);
+    QCOMPARE(env->modal.opened.size(), 3);  // the printer window was opened
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("인쇄 서비스(CUPS)가 실행되고 있지 않아 쓸 수 있는 프린터가 없습니다. "
+                                                  "보고서를 PDF 파일로 저장합니다."));
+    QVERIFY(closed);
+    QVERIFY(pdfText(pdf).contains(QStringLiteral("사원3")));
+}
+
+// A scheduler that does not answer: 프린터 설정 does not open Qt's printer
+// window (which would wait minutes) but offers a PDF file, and 인쇄 then saves one.
+void TestCups::frozenSchedulerSetupChoosesPdf()
+{
+    QVERIFY(cupsd->start());
+    QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+    cupsd->freeze();
+    const QString pdf = env->home() + QStringLiteral("/멈춤.pdf");
+    env->fileDialogs.answers.push_back(pdf);
+    env->messages.answer(seam::kResYes);
+    QElapsedTimer timer;
+    timer.start();
+    const bool closed = printThroughWindow(QStringLiteral("멈춤PDF"), [&](FrmSPPrint_PrintDlg* dlg) {
+        dlg->printerButton()->click();
+        dlg->printButton()->click();
+    });
+    const qint64 ms = timer.elapsed();
+    cupsd->thaw();
+    QVERIFY2(ms < 20000, qPrintable(QString::number(ms)));
+    QCOMPARE(env->messages.shown.size(), 1);
+    QVERIFY2(env->messages.last().startsWith(QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 바뀌지 않았습니다.\r\n"
+                                                            "인쇄 서비스(CUPS)가 응답하지 않습니다.")),
+             qPrintable(env->messages.last()));
+    QVERIFY(env->messages.last().endsWith(QStringLiteral("이번 인쇄를 PDF 파일로 저장하시겠습니까?")));
+    QCOMPARE(env->modal.opened.size(), 2);  // no printer window of Qt's
+    QVERIFY(closed);
+    QVERIFY(pdfText(pdf).contains(QStringLiteral("사원3")));
+}
+
+// A scheduler that takes the job's request and never answers: said within
+// seconds as a service that does not answer, the job it took is cancelled,
+// and meanwhile the windows repaint while a click goes nowhere.
+void TestCups::jobNeverAnsweredIsTakenBack()
+{
+    QVERIFY(cupsd->start());
+    QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+    // A stopped printer keeps the job on its queue, where it can be seen.
+    QCOMPARE(cupsd->tool(QStringLiteral("cupsdisable"), {QStringLiteral("Office")}), 0);
+    JobProxy proxy(cupsd->port());
+    QVERIFY(proxy.start());
+    cupsd->askThrough(proxy.server());
+    PaintCounter shown;
+    shown.resize(50, 50);
+    shown.show();
+    int paintsDuring = -1;
+    int ticks = 0;
+    qint64 printMs = -1;
+    const bool closed = printThroughWindow(QStringLiteral("응답없음"), [&](FrmSPPrint_PrintDlg* dlg) {
+        dlg->show();
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, &shown, [&] {
+            // A click on 인쇄 meanwhile would start a second print inside this one.
+            if (ticks++ == 3) QTest::mouseClick(dlg->printButton(), Qt::LeftButton);
+            shown.update();
+        });
+        const int paintsBefore = shown.paints;
+        timer.start(50);
+        QElapsedTimer click;
+        click.start();
+        dlg->printButton()->click();
+        printMs = click.elapsed();
+        paintsDuring = shown.paints - paintsBefore;
+        dlg->hide();
+    });
+    QCOMPARE(proxy.jobsSeen(), 1);
+    QVERIFY(!closed);
+    QVERIFY2(printMs < 10000, qPrintable(QString::number(printMs)));
+    QVERIFY2(paintsDuring > 10, qPrintable(QString::number(paintsDuring)));
+    QCOMPARE(env->messages.shown.size(), 1);
+    QVERIFY2(env->messages.last().startsWith(QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.\r\n"
+                                                            "인쇄 서비스(CUPS)가 응답하지 않습니다.")),
+             qPrintable(env->messages.last()));
+    QVERIFY(!env->messages.shown.first().waitCursor);
+    // The job the scheduler took is not left waiting on the queue.
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Office", 0, CUPS_WHICHJOBS_ACTIVE);
+    if (active > 0) cupsFreeJobs(active, jobs);
+    QCOMPARE(active, 0);
+    QCOMPARE(cupsd->jobTitles(QStringLiteral("Office")), QStringList{QStringLiteral("응답없음")});
+}
+
+// The queue took the job and was deleted (its jobs with it) before the job's
+// state was read: not printed, said with the printer gone.
+void TestCups::jobGoneWithItsQueue()
+{
+    QVERIFY(cupsd->start());
+    QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+    const QByteArray deleteOffice = QStringLiteral("CUPS_SERVER=127.0.0.1:%1 lpadmin -x Office").arg(cupsd->port()).toUtf8();
+    int deleted = -1;
+    JobProxy proxy(cupsd->port(), [&] { deleted = std::system(deleteOffice.constData()); });
+    QVERIFY(proxy.start());
+    cupsd->askThrough(proxy.server());
+    const bool closed = printThroughWindow(QStringLiteral("사라짐"), [](FrmSPPrint_PrintDlg* dlg) {
+        dlg->printButton()->click();
+    });
+    QCOMPARE(proxy.jobsSeen(), 1);
+    QCOMPARE(deleted, 0);
+    QVERIFY(!closed);
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.last(), QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.\r\n"
+                                                  "프린터가 없습니다. 삭제되었거나 이름이 바뀌었습니다. "
+                                                  "프린터 설정에서 인쇄할 프린터를 고르십시오."));
+}
+
+void TestCups::deletedDefaultShowsWherePrintGoes_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("printer window confirmed") << true;
+    QTest::newRow("printer window cancelled") << false;
+}
+
+// The window's printer deleted while it is open, 프린터 설정 shows another:
+// the print goes to the printer it showed.
+void TestCups::deletedDefaultShowsWherePrintGoes()
+{
+    QFETCH(bool, confirmed);
+    QVERIFY(cupsd->start());
+    for (const char* q : {"Office", "Second"}) QVERIFY(cupsd->addQueue(QString::fromLatin1(q)));
+    QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
+    QString shown;
+    const bool closed = printThroughWindow(QStringLiteral("옮김"), [&](FrmSPPrint_PrintDlg* dlg) {
+        QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("Office")}), 0);
+        env->modal.scripts.push_front([&](QDialog* d) {
+            auto* pd = qobject_cast<QPrintDialog*>(d);
+            pd->show();
+            shown = d->findChild<QComboBox*>(QStringLiteral("printers"))->currentText();
+            if (confirmed) pd->accept();
+            pd->hide();
+            return int(confirmed ? QDialog::Accepted : QDialog::Rejected);
+        });
+        dlg->printerButton()->click();
+        dlg->printButton()->click();
+    });
+    QCOMPARE(shown, QStringLiteral("Second"));
+    QVERIFY2(env->messages.shown.isEmpty(), qPrintable(env->messages.last()));
+    QVERIFY(closed);
+    QCOMPARE(cupsd->jobTitles(QStringLiteral("Second")), QStringList{QStringLiteral("옮김")});
 }
 
 QTEST_MAIN(TestCups)

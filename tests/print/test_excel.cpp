@@ -1,5 +1,6 @@
 #include "excelexport.h"
 #include "exportedsheet.h"
+#include "failingsync.h"
 #include "fakeseams.h"
 #include "filemode.h"
 #include "gridprintsource.h"
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 class TestExcel : public QObject {
     Q_OBJECT
@@ -25,6 +27,8 @@ private slots:
     void diskFullSaysSo_data();
     void diskFullSaysSo();
     void folderNotWritableSaysSo();
+    void refusedWriteSaysItsCause_data();
+    void refusedWriteSaysItsCause();
     void noViewerShowsPath();
     void formulaTotalRowExported();
     void rowLabelsBecomeFirstColumn_data();
@@ -214,6 +218,35 @@ void TestExcel::folderNotWritableSaysSo()
     QVERIFY2(msg.startsWith(QStringLiteral("엑셀로 내보내기에 실패했습니다.\r\n\r\n")), qPrintable(msg));
     QVERIFY(msg.contains(env.home() + QStringLiteral("/ExpExcel")));
     QCOMPARE(env.messages.shown.size(), 1);
+}
+
+void TestExcel::refusedWriteSaysItsCause_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only disk") << EROFS
+                                    << QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다.");
+    QTest::newRow("folder marked unchangeable") << EPERM
+                                                << QStringLiteral("폴더가 변경할 수 없도록 설정되어 있어 쓸 수 없습니다.");
+    QTest::newRow("no right to the folder") << EACCES << QStringLiteral("폴더에 쓸 권한이 없습니다.");
+}
+
+// The disk refuses the workbook with its own cause: the box names that cause
+// and the folder, and no file is left.
+void TestExcel::refusedWriteSaysItsCause()
+{
+    QFETCH(int, error);
+    QFETCH(QString, cause);
+    TestEnv env;
+    MemoryGrid g = reportGrid();
+    {
+        const failingsync::Refusal refusal(error);
+        QCOMPARE(ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true), QString());
+        QVERIFY(failingsync::refused() >= 1);
+    }
+    const QString folder = env.home() + QStringLiteral("/ExpExcel");
+    QCOMPARE(env.messages.last(), QStringLiteral("엑셀로 내보내기에 실패했습니다.\r\n\r\n") + cause + QStringLiteral("\r\n") + folder);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestExcel::noViewerShowsPath()

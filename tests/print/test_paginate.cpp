@@ -1,15 +1,18 @@
+#include "failingsync.h"
 #include "fakeseams.h"
 #include "memorysource.h"
 #include "paginator.h"
 
 #include "smalldisk.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 // A4 portrait in points with zero margins and no header/footer unless a test sets them.
 class TestPaginate : public QObject {
@@ -32,6 +35,8 @@ private slots:
     void mergedRunPrintsAsOne();
     void pdfWriteFailure_data();
     void pdfWriteFailure();
+    void pdfSyncRefused_data();
+    void pdfSyncRefused();
     void wordsLandWhereTheTextDid_data();
     void wordsLandWhereTheTextDid();
     void pdfTextKeepsBlanks();
@@ -354,6 +359,49 @@ void TestPaginate::pdfWriteFailure()
     QVERIFY(error.startsWith(QStringLiteral("PDF 파일을 저장하지 못했습니다.")));
     QVERIFY(!QFile::exists(path));
     if (small) QCOMPARE(small->files(), QStringList());
+}
+
+void TestPaginate::pdfSyncRefused_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only disk") << EROFS
+                                    << QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다.");
+    QTest::newRow("folder marked unchangeable") << EPERM
+                                                << QStringLiteral("폴더가 변경할 수 없도록 설정되어 있어 쓸 수 없습니다.");
+    QTest::newRow("no right to the folder") << EACCES << QStringLiteral("폴더에 쓸 권한이 없습니다.");
+}
+
+// A disk that refuses the PDF with its own cause (a read-only file system, a
+// folder marked unchangeable) is said with that cause and the folder, not as
+// a missing right; with a printer and without one alike.
+void TestPaginate::pdfSyncRefused()
+{
+    QFETCH(int, error);
+    QFETCH(QString, cause);
+    QTemporaryDir tmp;
+    MemoryGrid g(3, 5);
+    for (int r = 1; r <= 5; ++r) g.setText(1, r, QStringLiteral("행%1").arg(r));
+    Paginator pg(g, bare(), kPaper);
+    for (const bool withPrinter : {true, false}) {
+        const QString path = tmp.filePath(QStringLiteral("report.pdf"));
+        QString said;
+        {
+            const failingsync::Refusal refusal(error);
+            if (withPrinter) {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(path);
+                QVERIFY(!PrintPages(pg, &printer, 1, pg.pageCount(), &said));
+            } else {
+                QVERIFY(!PrintPdf(pg, path, QStringLiteral("보고서"), 1, pg.pageCount(), &said));
+            }
+            QVERIFY(failingsync::refused() >= 1);
+        }
+        QCOMPARE(said, QStringLiteral("PDF 파일을 저장하지 못했습니다.\r\n") + cause + QStringLiteral("\r\n") + tmp.path()
+                           + QStringLiteral("\r\n\r\n") + path);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 void TestPaginate::wordsLandWhereTheTextDid_data()

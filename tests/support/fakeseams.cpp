@@ -128,11 +128,16 @@ int Modal::exec(QDialog* dialog)
 
 namespace fake {
 
-QStringList PrintSystem::printers(QString* defaultPrinter, QString* error)
+seam::PrinterList PrintSystem::printers()
 {
-    if (defaultPrinter) *defaultPrinter = serviceError.isEmpty() ? defaultQueue : QString();
-    if (error) *error = serviceError;
-    return serviceError.isEmpty() ? queues : QStringList();
+    seam::PrinterList list;
+    list.noService = noService;
+    list.error = serviceError;
+    if (serviceError.isEmpty() && !noService) {
+        list.names = queues;
+        list.defaultPrinter = defaultQueue;
+    }
+    return list;
 }
 
 bool PrintSystem::print(const QString& queue, QPrinter* printer, const std::function<bool()>& paint, QString* reason,

@@ -153,7 +153,7 @@ public:
 // reaches its queue has its pages written to a PDF file the test may read.
 class PrintSystem : public seam::IPrintSystem {
 public:
-    QStringList printers(QString* defaultPrinter, QString* error) override;
+    seam::PrinterList printers() override;
     bool print(const QString& queue, QPrinter* printer, const std::function<bool()>& paint, QString* reason,
                QString* note) override;
 
@@ -166,6 +166,7 @@ public:
     QStringList queues{QStringLiteral("Office")};
     QString defaultQueue = QStringLiteral("Office");
     QString serviceError;  // the service does not answer: no queue, this reason
+    bool noService = false;  // no scheduler on the desktop: no queue, no error
     QString refuse;        // the next job is refused before its pages are drawn
     QString drop;          // the next job's pages are drawn, then the queue drops it
     QString note;          // said of the next job that reached its queue
