@@ -172,6 +172,33 @@ bool JoinStations(const QStringList& names, const QStringList& times, QString* j
     return true;
 }
 
+QStringList StationItems(const QString& list)
+{
+    if (list.isEmpty()) return {};
+    QStringList items = list.split(QChar(kStationJoiner));
+    if (list.endsWith(QChar(kStationJoiner))) items.removeLast();
+    return items;
+}
+
+bool CourseLists(const CoursePair& p, QString* names, QString* times, int* gapCol)
+{
+    qsizetype stations = 0;
+    if (p.loadedNames && p.namesAsLoaded) {
+        *names = *p.loadedNames;
+        stations = StationItems(*names).size();
+    } else {
+        if (!JoinStations(p.names, p.times, names, nullptr, gapCol)) return false;
+        stations = names->count(QChar(kStationJoiner));
+    }
+    if (p.loadedTimes && p.timesAsLoaded && p.loadedNames && stations == StationItems(*p.loadedNames).size()) {
+        *times = *p.loadedTimes;
+        return true;
+    }
+    times->clear();
+    for (qsizetype i = 0; i < stations; ++i) *times += p.times.value(i) + QChar(kStationJoiner);
+    return true;
+}
+
 namespace {
 qint64 courseNumber(const QString& text) { return qint64(CellNumber(text)); }
 }  // namespace
@@ -204,7 +231,7 @@ CourseProblem CheckCourses(const QList<CoursePair>& pairs)
                         + QString::number(seen.value(n)) + QStringLiteral("행에 이미 입력되어 있습니다.")};
         QString names, times;
         int gap = 0;
-        if (!JoinStations(p.names, p.times, &names, &times, &gap))
+        if (!CourseLists(p, &names, &times, &gap))
             return {p.row, gap, false,
                     rowText + QStringLiteral("행의 ") + QString::number(gap - 3)
                         + QStringLiteral("번째 정류장 이름이 비어 있습니다.\n정류장을 빈칸 없이 입력하세요.")};
@@ -237,7 +264,7 @@ int SaveCourses(const QList<CoursePair>& pairs, const QString& startdate, QStrin
                 if (p->seq > 0) affected = db.execOrThrow(QStringLiteral("DELETE FROM tvcourse WHERE seq = ?"), {p->seq});
             } else {
                 QString names, times;
-                JoinStations(p->names, p->times, &names, &times, nullptr);
+                CourseLists(*p, &names, &times, nullptr);
                 const qint64 n = courseNumber(p->cosText);
                 if (p->seq != 0)
                     affected = db.execOrThrow(

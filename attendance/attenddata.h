@@ -84,6 +84,11 @@ struct CoursePair {
     QString cosText;        // column 3 as typed
     QStringList names;      // station names, column 4 on
     QStringList times;      // the times under them
+    // A stored version's lists as loaded, and whether each row is still as
+    // loaded: such a list is written back as it was read, never joined anew
+    // (a list stored without its last ";", or with a gap, stays as it is).
+    std::optional<QString> loadedNames = std::nullopt, loadedTimes = std::nullopt;
+    bool namesAsLoaded = false, timesAsLoaded = false;
 };
 struct CourseProblem {
     int row = 0;       // 0: none
@@ -100,6 +105,12 @@ QString StationJoinerMessage();
 // (counted from 4) of an empty name followed by a later name.
 bool JoinStations(const QStringList& names, const QStringList& times, QString* joinedNames, QString* joinedTimes,
                   int* gapCol);
+// The items of a stored list: "a;b;" and "a;b" both give a, b; "" none.
+QStringList StationItems(const QString& list);
+// The lists a pair is saved with: a row left as loaded keeps its stored list;
+// its times too while the stations are as many as loaded. Else as
+// JoinStations, the times joined under the stations saved.
+bool CourseLists(const CoursePair& p, QString* names, QString* times, int* gapCol);
 // The checks before a save, first problem first. Throws DbError.
 CourseProblem CheckCourses(const QList<CoursePair>& pairs);
 // Writes every marked pair under the revision date in one transaction; on a

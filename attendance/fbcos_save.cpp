@@ -213,7 +213,7 @@ bool FBCos_save::Refresh_Sheet()
         const int ac = spList->activeCol(), ar = spList->activeRow();
         spList->setMaxRows(0);
         spList->setMaxRows(kRows);
-        beyond_.clear();
+        loaded_.clear();
         spList->sheet()->applyStyleBlock(1, 1, kCols, kRows, grid::StyleFore(QColor(0, 0, 0)));
         for (int r = 2; r <= kRows; r += 2)
             spList->sheet()->applyStyle(-1, r, grid::StyleBack(QColor(243, 249, 251)));
@@ -228,14 +228,14 @@ bool FBCos_save::Refresh_Sheet()
             spList->setText(2, row, seq);
             spList->setText(2, row + 1, seq);
             spList->setText(3, row, rs.text(QStringLiteral("cos")));
+            const LoadedLists lists{rs.text(QStringLiteral("stnames")), rs.text(QStringLiteral("sttimes"))};
+            loaded_.insert(qint64(CellNumber(seq)), lists);
             const auto fill = [&](int r, const QString& list) {
-                QStringList items = list.split(QLatin1Char(';'));
-                if (list.endsWith(QLatin1Char(';'))) items.removeLast();
+                const QStringList items = StationItems(list);
                 for (int i = 0; i < items.size() && 4 + i <= kCols; ++i) spList->setText(4 + i, r, items[i]);
-                if (items.size() > kCols - 3) beyond_.insert(r, items.mid(kCols - 3));
             };
-            fill(row, rs.text(QStringLiteral("stnames")));
-            fill(row + 1, rs.text(QStringLiteral("sttimes")));
+            fill(row, lists.names);
+            fill(row + 1, lists.times);
         }
         CloseAdoObject(rs);
         if (n == 0 && isVisible()) ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
@@ -324,38 +324,41 @@ QList<CoursePair> FBCos_save::CollectPairs() const
 {
     QList<CoursePair> pairs;
     const int last = spList->dataRowCnt();
-    int lastCol = 3;
-    for (int c = kCols; c > 3; --c)
-        if (spList->sheet()->dataRowCount() > 0 && [&] {
-                for (int r = 1; r <= last; ++r)
-                    if (!spList->text(c, r).isEmpty()) return true;
-                return false;
-            }()) {
-            lastCol = c;
-            break;
-        }
+    const auto cells = [this](int row) {
+        QStringList out;
+        for (int c = 4; c <= kCols; ++c) out << spList->text(c, row);
+        return out;
+    };
     for (int i = 1; i <= last; i += 2) {
         CoursePair p;
         p.row = i;
         p.marked = !spList->text(1, i).isEmpty() || !spList->text(1, i + 1).isEmpty();
+        p.hidden = spList->sheet()->rowHidden(i);
+        p.cosText = spList->text(3, i);
         if (!p.marked) {
             // Unchanged pairs count for the duplicate check only.
-            p.cosText = spList->text(3, i);
-            p.hidden = spList->sheet()->rowHidden(i);
             pairs << p;
             continue;
         }
-        p.hidden = spList->sheet()->rowHidden(i);
         p.seq = qint64(CellNumber(spList->text(2, i)));
-        p.cosText = spList->text(3, i);
-        const QStringList moreNames = beyond_.value(i), moreTimes = beyond_.value(i + 1);
-        const int shownTo = moreNames.isEmpty() && moreTimes.isEmpty() ? lastCol : kCols;
-        for (int c = 4; c <= shownTo; ++c) {
-            p.names << spList->text(c, i);
-            p.times << spList->text(c, i + 1);
+        p.names = cells(i);
+        p.times = cells(i + 1);
+        if (const auto it = loaded_.constFind(p.seq); p.seq > 0 && it != loaded_.constEnd()) {
+            // Each row against its list as loaded; what lies past the grid
+            // goes after the shown cells as it was.
+            const auto asLoaded = [](const QStringList& shown, const QStringList& items) {
+                for (int c = 0; c < shown.size(); ++c)
+                    if (shown[c] != items.value(c)) return false;
+                return true;
+            };
+            const QStringList names = StationItems(it->names), times = StationItems(it->times);
+            p.loadedNames = it->names;
+            p.loadedTimes = it->times;
+            p.namesAsLoaded = asLoaded(p.names, names);
+            p.timesAsLoaded = asLoaded(p.times, times);
+            p.names << names.mid(kMaxStations);
+            p.times << times.mid(kMaxStations);
         }
-        p.names << moreNames;
-        p.times << moreTimes;
         pairs << p;
     }
     return pairs;

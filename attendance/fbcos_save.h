@@ -47,9 +47,13 @@ private:
     void GuardJoiner(int col, int row);
     void JoinerRefused();
 
-    // Per grid row, the stored stations (or times) past the last column: they
-    // are written back after the shown ones, as they were.
-    QHash<int, QStringList> beyond_;
+    // The lists of each version as the last load read them, by its seq: a
+    // row left as loaded saves them back as they are, and the stations (or
+    // times) past the last column follow the course they belong to.
+    struct LoadedLists {
+        QString names, times;
+    };
+    QHash<qint64, LoadedLists> loaded_;
     bool m_bModified = false;
     bool loading_ = false;
     bool joinerNotice_ = false;   // the word on a refused paste is on its way

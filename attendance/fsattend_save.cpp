@@ -15,6 +15,7 @@
 #include "textutil.h"
 #include "znterm.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -453,6 +454,7 @@ EntryRowForm::WriteResult FSAttend_save::DeleteLine(const QString& key, int)
 void FSAttend_save::btnChangeOffice_Click()
 {
     if (!PassAuthority(QStringLiteral("FSAttend_save_sub1"), QStringLiteral("[토반]근무지변경"))) return;
-    OpenMenuForm(QStringLiteral("FSAttend_save_sub1"));
-    Refresh_Sheet();
+    // Closed without a change (닫기, Escape), the rows are as listed: the
+    // grid stays, with what the entry row holds.
+    if (OpenMenuForm(QStringLiteral("FSAttend_save_sub1")) == QDialog::Accepted) Refresh_Sheet();
 }

@@ -2,6 +2,7 @@
 
 #include "excelexport.h"
 #include "formhelpers.h"
+#include "inputfirst.h"
 #include "formsetup.h"
 #include "framebuttons.h"
 #include "znbase.h"
@@ -95,7 +96,7 @@ protected:
             shown_ = true;
             QWidget* first = form_->EntryRow() > 0 ? form_->spList : form_->FirstFilter();
             if (first == form_->spList) toEntryRow();
-            if (first && first->isEnabled()) first->setFocus();
+            if (first && first->isEnabled()) FocusOnOpening(first);
         } else if (o == form_->spList && e->type() == QEvent::FocusIn
                    && static_cast<QFocusEvent*>(e)->reason() == Qt::TabFocusReason) {
             toEntryRow();

@@ -1,6 +1,7 @@
 #include "listform.h"
 
 #include "formhelpers.h"
+#include "inputfirst.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "spreadgrid.h"
@@ -63,7 +64,7 @@ void ListForm::showEvent(QShowEvent* e)
     loaded_ = true;
     // The list opens in its grid, where Enter opens the row (never on a
     // button, where Enter would press it); an empty one offers to add.
-    if (spList->maxRows() > 0) spList->setFocus();
+    if (spList->maxRows() > 0) FocusOnOpening(spList);
     listparts::AddWhenEmpty(this, spList, [this] { AddWhenEmpty(); });
 }
 

@@ -128,8 +128,9 @@ ReportForm::ReportForm(const Design& design, QWidget* parent) : QWidget(parent),
         FillOfficeCombo(cmbAreaPart, 0, true);
     if (cmbSHouse) {
         FillStorehouseCombo(cmbSHouse, true);
-        // A storehouse picked empties the grid; Enter in the combo queries.
-        connect(cmbSHouse, &QComboBox::activated, this, [this] {
+        // Another storehouse empties the grid (the same one taken again is
+        // no change); Enter in the combo queries.
+        connect(cmbSHouse, &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible()) ClearList();
         });
         comboenter::Runs(cmbSHouse, [this] { Refresh_Sheet(); });

@@ -108,7 +108,7 @@ FR61015::FR61015(QWidget* parent) : ReportForm(fr61015Design(), parent)
     if (QLineEdit* e = cmbMonth->lineEdit())
         connect(e, &QLineEdit::returnPressed, this, [this] { Refresh_Sheet(); });
     for (int i = 0; i < 2; ++i)
-        connect(cmbField[i], &QComboBox::activated, this, [this] {
+        connect(cmbField[i], &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible()) ClearList();
         });
     connect(ufProd, &ucFindBox::KeyPress, this, [this](int&) {

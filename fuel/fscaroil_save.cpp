@@ -93,7 +93,9 @@ FSCarOil_save::FSCarOil_save(QWidget* parent) : EntryRowForm(fuelDesign(), paren
     connect(hdDate, &ZnDate::Change, this, [this] {
         if (isVisible()) ClearList();
     });
-    connect(cmbSHouse, &QComboBox::activated, this, [this] {
+    // Only a tank other than the one shown is a change: a list opened and
+    // closed on the same tank (Escape, Enter or a click on it) keeps the lines.
+    connect(cmbSHouse, &QComboBox::currentIndexChanged, this, [this] {
         if (isVisible()) ClearList();
     });
     connect(ufProd, &ucFindBox::KeyPress, this, [this](int&) { ClearList(); });

@@ -767,6 +767,13 @@ public:
 
     static QString name() { return QStringLiteral("tovanChildFocus"); }
 
+    // The form's own choice: kept whatever the window's state changes do meanwhile.
+    void keep(QWidget* control)
+    {
+        chain_.clear();
+        for (QWidget* w = control; w && w != sub_; w = w->parentWidget()) chain_ << w;
+    }
+
     // The control kept gets the focus, unless the window is minimised.
     void giveBack()
     {
@@ -879,4 +886,24 @@ void GiveChildFocusBack(QMdiSubWindow* sub)
     if (!sub) return;
     if (auto* keeper = sub->findChild<QObject*>(ChildFocus::name(), Qt::FindDirectChildrenOnly))
         static_cast<ChildFocus*>(keeper)->giveBack();
+}
+
+void FocusOnOpening(QWidget* control)
+{
+    if (!control) return;
+    control->setFocus();
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* w = control->parentWidget(); w && !sub; w = w->parentWidget()) sub = qobject_cast<QMdiSubWindow*>(w);
+    auto* keeper = sub ? sub->findChild<QObject*>(ChildFocus::name(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!keeper) return;
+    static_cast<ChildFocus*>(keeper)->keep(control);
+    // After the show and the state changes it is part of.
+    QPointer<QMdiSubWindow> guard(sub);
+    QMetaObject::invokeMethod(
+        keeper,
+        [guard] {
+            QMdiArea* area = guard ? guard->mdiArea() : nullptr;
+            if (area && area->activeSubWindow() == guard) GiveChildFocusBack(guard);
+        },
+        Qt::QueuedConnection);
 }

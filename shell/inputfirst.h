@@ -104,3 +104,9 @@ void KeepFrameClicks(QMdiSubWindow* sub);
 // The control KeepChildFocus keeps for the window gets the focus again: the
 // window was chosen while it was active already, its keyboard elsewhere.
 void GiveChildFocusBack(QMdiSubWindow* sub);
+// The control a form opens in, named as its window first shows: it gets the
+// focus, and the child window keeps it as its own. Opening maximised (its
+// layout saved so) hides and restores the window while it shows, and the
+// area hands the focus back to whatever control the window had before the
+// form chose; once those changes are over the control has the focus again.
+void FocusOnOpening(QWidget* control);

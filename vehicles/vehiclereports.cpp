@@ -43,8 +43,9 @@ VehicleReport::VehicleReport(carlogic::CarReport report, QWidget* parent)
         cmbDate->addItems(carlogic::ContractKinds());
         cmbDate->setCurrentIndex(0);
         topFilters->addWidget(cmbDate);
-        // A new kind takes effect at the next query; the rows shown no longer match it.
-        connect(cmbDate, &QComboBox::activated, this, [this] {
+        // A new kind takes effect at the next query; the rows shown no longer
+        // match it. The same kind taken again is no change.
+        connect(cmbDate, &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible()) ClearList();
         });
     }

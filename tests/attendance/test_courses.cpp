@@ -45,8 +45,38 @@ private slots:
     void stationsPastTheGridKept();
     void joinerNeverInACell_data();
     void joinerNeverInACell();
+    void listsAsLoadedSavedAsStored_data();
+    void listsAsLoadedSavedAsStored();
+    void tooLongListNamesItsRow();
+    void stationsPastTheGridFollowTheirCourse();
 
 private:
+    // The form shown and active, as the clerk has it.
+    static bool shown(FBCos_save& f)
+    {
+        f.show();
+        f.activateWindow();
+        return QTest::qWaitForWindowActive(&f);
+    }
+    // A click on the cell, the text typed over it, Tab.
+    static void typeInto(FBCos_save& f, int col, int row, const QString& text)
+    {
+        grid::SpreadGrid* g = f.spList;
+        // On the cell already (its editor open, or typing opens it), else clicked.
+        QWidget* at = QApplication::focusWidget();
+        if (!(g->activeCol() == col && g->activeRow() == row && (at == g || (at && g->isAncestorOf(at))))) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->sheet()->index(row - 1, col - 1)).center());
+            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != g);
+        }
+        // A second click in an open cell puts the caret there; the text is typed over.
+        if (auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget())) le->selectAll();
+        testkeys::typeThen(text, Qt::Key_Tab);
+    }
+    static void pressAtFocus(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    }
     void answerInput(const QString& text)
     {
         env->modal.push([text](QDialog* d) {
@@ -426,6 +456,121 @@ void TestCourses::joinerNeverInACell()
     QCOMPARE(f.spList->text(4, 2) + QLatin1Char(';') + f.spList->text(5, 2) + QLatin1Char(';') + f.spList->text(6, 2)
                  + QLatin1Char(';') + f.spList->text(7, 2),
              times);
+}
+
+namespace {
+// A stored list exactly as long as the column holds, without its last ";".
+QString fullList(const QString& stem)
+{
+    QStringList items;
+    for (int i = 1; i <= 30; ++i) items << stem + QString::number(i).rightJustified(2, QLatin1Char('0'));
+    QString list = items.join(QLatin1Char(';'));
+    return list + QString(attend::kStationListMax - list.size(), QLatin1Char('x'));
+}
+}  // namespace
+
+void TestCourses::listsAsLoadedSavedAsStored_data()
+{
+    QTest::addColumn<QString>("names");   // as stored
+    QTest::addColumn<QString>("times");
+    QTest::addColumn<int>("col");         // the cell the clerk types (row 1 or 2)
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");   // stnames|sttimes
+    const QString names = fullList(QStringLiteral("정류장"));
+    const QString times = fullList(QStringLiteral("T"));
+    QTest::newRow("number changed, stations of 250 without the last ;")
+        << names << QStringLiteral("0600;") << 3 << 1 << QStringLiteral("17") << names + QStringLiteral("|0600;");
+    QTest::newRow("a time changed, stations of 250 without the last ;")
+        << names << QStringLiteral("0600;") << 4 << 2 << QStringLiteral("0610")
+        << names + QStringLiteral("|0610") + QString(30, QLatin1Char(';'));
+    QTest::newRow("a station renamed, times of 250 without the last ;")
+        << QStringLiteral("가;나;") << times << 4 << 1 << QStringLiteral("갑") << QStringLiteral("갑;나;|") + times;
+    QTest::newRow("a time changed, stations with a gap")
+        << QStringLiteral("가;;다;") << QStringLiteral("1;2;3;") << 6 << 2 << QStringLiteral("30")
+        << QStringLiteral("가;;다;|1;2;30;");
+}
+
+// A course whose lists the clerk left as loaded saves them back as they are
+// stored, whatever else of it was changed; a course changed beside it is saved too.
+void TestCourses::listsAsLoadedSavedAsStored()
+{
+    QFETCH(QString, names);
+    QFETCH(QString, times);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    afix::course(QStringLiteral("2026-06-01"), 7, names, times);
+    afix::course(QStringLiteral("2026-06-01"), 8, QStringLiteral("가;나;"), QStringLiteral("0600;0700;"));
+    FBCos_save f;
+    QVERIFY(shown(f));
+    typeInto(f, col, row, typed);
+    typeInto(f, 5, 3, QStringLiteral("시청"));
+    pressAtFocus(Qt::Key_F2);
+    QVERIFY2(env->messages.shown.isEmpty(), qPrintable(env->messages.last()));
+    const QString cos = col == 3 ? QStringLiteral("17") : QStringLiteral("7");
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = ?"), {cos}), saved);
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 8")),
+             QStringLiteral("가;시청;|0600;0700;"));
+    QVERIFY(!f.modified());
+}
+
+// A list the clerk made longer than its column holds is refused before
+// anything is written, naming its row with the cell active; typed back as it
+// was loaded, it saves, and the other course changed with it too.
+void TestCourses::tooLongListNamesItsRow()
+{
+    const QString names = fullList(QStringLiteral("정류장"));
+    afix::course(QStringLiteral("2026-06-01"), 7, names, QStringLiteral("0600;"));
+    afix::course(QStringLiteral("2026-06-01"), 8, QStringLiteral("가;나;"), QStringLiteral("0600;0700;"));
+    FBCos_save f;
+    QVERIFY(shown(f));
+    typeInto(f, 4, 1, QStringLiteral("정류장01가"));
+    typeInto(f, 5, 3, QStringLiteral("시청"));
+    pressAtFocus(Qt::Key_F2);
+    QVERIFY(env->messages.saw(QStringLiteral("1행의 정류장 이름이나 시간이 너무 깁니다.")));
+    QCOMPARE(f.spList->activeRow(), 1);
+    QCOMPARE(f.spList->activeCol(), 4);
+    QVERIFY(f.modified());
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames FROM tvcourse WHERE cos = 8")), QStringLiteral("가;나;"));
+    env->messages.shown.clear();
+    typeInto(f, 4, 1, QStringLiteral("정류장01"));
+    pressAtFocus(Qt::Key_F2);
+    QVERIFY2(env->messages.shown.isEmpty(), qPrintable(env->messages.last()));
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 7")),
+             names + QStringLiteral("|0600;"));
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames FROM tvcourse WHERE cos = 8")), QStringLiteral("가;시청;"));
+}
+
+// The stations past the grid belong to their course: once it is deleted and
+// the list read again, the course now on its rows keeps only its own.
+void TestCourses::stationsPastTheGridFollowTheirCourse()
+{
+    QString names, times;
+    for (int i = 1; i <= 40; ++i) {
+        names += QStringLiteral("정류장%1;").arg(i);
+        times += QStringLiteral("06%1;").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    afix::course(QStringLiteral("2026-06-01"), 7, names, times);
+    afix::course(QStringLiteral("2026-06-01"), 8, QStringLiteral("가;나;"), QStringLiteral("0600;0700;"));
+    FBCos_save f;
+    QVERIFY(shown(f));
+    grid::SpreadGrid* g = f.spList;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->sheet()->index(0, 4)).center());
+    QTRY_VERIFY(QApplication::focusWidget());
+    env->messages.answer(6);  // delete it
+    pressAtFocus(Qt::Key_F4);
+    QVERIFY(g->sheet()->rowHidden(1));
+    env->messages.answer(6);  // saved before the list is read again
+    pressAtFocus(Qt::Key_F5);
+    QCOMPARE(afix::count(QStringLiteral("tvcourse"), QStringLiteral("cos = 7")), qint64(0));
+    QCOMPARE(g->text(3, 1), QStringLiteral("8"));
+    typeInto(f, 5, 1, QStringLiteral("다"));
+    pressAtFocus(Qt::Key_F2);
+    QVERIFY2(!env->messages.saw(QStringLiteral("정류장")), qPrintable(env->messages.last()));
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 8")),
+             QStringLiteral("가;다;|0600;0700;"));
 }
 
 QTEST_MAIN(TestCourses)

@@ -43,6 +43,7 @@ private slots:
     void workplaceChangeRefusedStaysOpen();
     void workplaceChangeByKey_data();
     void workplaceChangeByKey();
+    void workplaceChangeClosedKeepsTheGrid();
 
 private:
     std::unique_ptr<F> open();
@@ -488,6 +489,36 @@ void TestRegister::workplaceChangeByKey()
     QCOMPARE(QApplication::focusWidget(), f->btnChangeOffice);
     QTest::keyClick(f->btnChangeOffice, key);
     QCOMPARE(env->modal.opened, QStringList{QStringLiteral("FSAttend_save_sub1")});
+}
+
+// 근무지 변경 closed without a change leaves the grid as it is, the entry
+// row's typing with it; a change made there lists the rows again.
+void TestRegister::workplaceChangeClosedKeepsTheGrid()
+{
+    afix::attend(QStringLiteral("2026-12-14"), v1, 7, QStringLiteral("0101"), 1, QStringLiteral("0001"));
+    auto f = open();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const int entry = f->spList->maxRows();
+    f->CommitCell(F::cCar, entry, QStringLiteral("0202"));
+    QCOMPARE(f->spList->maxRows(), entry);
+    QTest::mouseClick(f->btnChangeOffice, Qt::LeftButton);  // the fake dialog closes as by 닫기
+    QCOMPARE(env->modal.opened, QStringList{QStringLiteral("FSAttend_save_sub1")});
+    QCOMPARE(f->spList->text(F::cCar, entry), QStringLiteral("0202"));
+    env->modal.push([this](QDialog* d) {
+        auto* sub = qobject_cast<FSAttend_save_sub1*>(d);
+        if (!sub) return 0;
+        sub->ufDriv->FindName(QStringLiteral("0001"));
+        sub->cmbAreaPart->setCurrentIndex(1);
+        env->messages.answer(6);
+        sub->btnSave_Click();
+        return sub->result();
+    });
+    QTest::mouseClick(f->btnChangeOffice, Qt::LeftButton);
+    QVERIFY(afix::value(QStringLiteral("SELECT tvocode FROM tvattend")) != QLatin1String("1"));
+    QCOMPARE(f->spList->text(F::cOffice, 1), GetOfficeName(afix::value(QStringLiteral("SELECT tvocode FROM tvattend")).toLongLong()));
+    QCOMPARE(f->spList->text(F::cCar, f->spList->maxRows()), QString());
 }
 
 QTEST_MAIN(TestRegister)

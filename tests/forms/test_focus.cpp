@@ -168,6 +168,8 @@ private slots:
     void tabGoesRoundEveryStop();
     void windowBroughtForwardKeepsItsFocus_data();
     void windowBroughtForwardKeepsItsFocus();
+    void reopenedMaximisedStartsWhereItOpens_data();
+    void reopenedMaximisedStartsWhereItOpens();
     void menuGivesTheCellBack_data();
     void menuGivesTheCellBack();
     void menuKeepsWhatIsTyped_data();
@@ -394,6 +396,54 @@ void TestFocus::windowBroughtForwardKeepsItsFocus()
     QCOMPARE(main.mdiArea()->activeSubWindow()->widget(), w);
     QCOMPARE(sub->isMaximized(), first == QLatin1String("maximised"));
     QCOMPARE(focusIn(w), QStringLiteral("spList(1,entry)"));
+}
+
+void TestFocus::reopenedMaximisedStartsWhereItOpens_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("정비내역") << QStringLiteral("FSRepair_save") << QStringLiteral("ufCust");
+    QTest::newRow("유류출고") << QStringLiteral("FSCarOil_save") << QStringLiteral("spList(1,entry)");
+    QTest::newRow("차량정보 등록") << QStringLiteral("FBCar_admin") << QStringLiteral("spList(2,1)");
+    QTest::newRow("차량별 주유집계") << QStringLiteral("FR61015") << QStringLiteral("cmbMonth");
+}
+
+// A window closed maximised opens maximised the next time, with the keyboard
+// where it opens at its normal size: typing and Enter go there.
+void TestFocus::reopenedMaximisedStartsWhereItOpens()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, where);
+    dbfix::car(QStringLiteral("서울70바1001"), QStringLiteral("1001"));
+    FrmMain main;
+    QVERIFY(openInMain(main, form));
+    QWidget* w = FindOpenForm(form);
+    QCOMPARE(focusIn(w), where);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    sub->showMaximized();
+    settle();
+    sub->close();
+    settle();
+    QVERIFY(!FindOpenForm(form));
+    for (int again = 0; again < 2; ++again) {
+        QCOMPARE(OpenMenuForm(form), 1);
+        settle();
+        w = FindOpenForm(form);
+        QVERIFY(w);
+        QVERIFY(qobject_cast<QMdiSubWindow*>(w->parentWidget())->isMaximized());
+        QCOMPARE(focusIn(w), where);
+        if (again == 0) w->close();
+        settle();
+    }
+    if (form == QLatin1String("FSRepair_save")) {
+        // The repairer's name is typed into its box; Enter there finds it,
+        // never presses 삭제.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0001"));
+        QCOMPARE(static_cast<FSRepair_save*>(w)->ufCust->Text(), QStringLiteral("0001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QVERIFY2(!env->messages.saw(QStringLiteral("삭제할 행을 먼저 선택하세요.")), qPrintable(env->messages.last()));
+    }
 }
 
 void TestFocus::menuGivesTheCellBack_data()

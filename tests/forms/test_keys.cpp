@@ -30,6 +30,7 @@
 #include "vehicleforms.h"
 #include "zntext.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -207,6 +208,8 @@ private slots:
     void formKeysOverAShownList();
     void f4OverAListShown_data();
     void f4OverAListShown();
+    void sameItemTakenAgainIsNoChange_data();
+    void sameItemTakenAgainIsNoChange();
 };
 
 void TestFormKeys::keys_data()
@@ -826,6 +829,67 @@ void TestFormKeys::f4OverAListShown()
     QVERIFY(box);
     QVERIFY(!box->view()->isVisible());
     QCOMPARE(box->currentIndex(), held);
+}
+
+void TestFormKeys::sameItemTakenAgainIsNoChange_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("유류출고 지역코드") << "FSCarOil_save" << "cmbSHouse";
+    QTest::newRow("차량별 주유명세서 지역코드") << "FR61020" << "cmbSHouse";
+    QTest::newRow("공제계약 만기현황 계약") << "FR31035" << "cmbDate";
+}
+
+// A filter's list opened and closed on the item the box holds (Escape, Enter
+// or a click on it) changes nothing: the lines listed stay. Another item
+// empties the grid until the next query.
+void TestFormKeys::sameItemTakenAgainIsNoChange()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, box);
+    TestEnv env;
+    MainWithForms m(env);
+    QVERIFY(QTest::qWaitForWindowActive(m.main));
+    dbfix::exec(QStringLiteral("INSERT INTO storehouse (code, name) VALUES (1, '본창고'), (3, '주유소')"));
+    QCOMPARE(OpenMenuForm(form), 1);
+    settle();
+    QWidget* w = FindOpenForm(form);
+    auto* sp = w->findChild<grid::SpreadGrid*>(QStringLiteral("spList"));
+    auto* combo = w->findChild<QComboBox*>(box);
+    QVERIFY(sp && combo && combo->count() > 1);
+    // A report on an empty database lists nothing; it stands for its lines.
+    if (sp->maxRows() == 0) sp->setMaxRows(2);
+    const int rows = sp->maxRows();
+    const int held = combo->currentIndex();
+    focusOn(w, box);
+    const auto showList = [&] {
+        pressWhereFocused(w, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(combo->view()->isVisible());
+        QCOMPARE(combo->view()->currentIndex().row(), held);
+    };
+    for (const char* close : {"Escape", "Enter", "Alt+Down", "click"}) {
+        showList();
+        if (QTest::currentTestFailed()) return;
+        if (qstrcmp(close, "click") == 0) {
+            // A release this soon after the list showed is the press that showed it.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QAbstractItemView* view = combo->view();
+            const QPoint at(view->viewport()->width() / 2, view->visualRect(view->model()->index(held, 0)).center().y());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            settle();
+        } else {
+            const QKeyCombination k = QKeySequence::fromString(QString::fromLatin1(close))[0];
+            pressWhereFocused(w, k.key(), k.keyboardModifiers());
+        }
+        QVERIFY2(!combo->view()->isVisible(), close);
+        QCOMPARE(combo->currentIndex(), held);
+        QVERIFY2(sp->maxRows() == rows, close);
+    }
+    showList();
+    pressWhereFocused(w, held + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+    pressWhereFocused(w, Qt::Key_Return, Qt::NoModifier);
+    QVERIFY(combo->currentIndex() != held);
+    QCOMPARE(sp->maxRows(), 0);
 }
 
 QTEST_MAIN(TestFormKeys)
