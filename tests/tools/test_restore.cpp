@@ -1,4 +1,5 @@
 #include "admintool.h"
+#include "backupfolder.h"
 #include "fakeseams.h"
 #include "filemode.h"
 #include "installsettings.h"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,63 +22,92 @@ namespace {
 constexpr int kCutExit = 77;
 
 // The restore's file calls, counted: the one numbered failAt (or the first
-// named failName) fails with failErrno, or with cut the process ends right
-// there, as a power cut or a kill would end it.
+// named failName, on failPath where given) fails with failErrno, or with cut
+// the process ends right there, as a power cut or a kill would end it.
 class ScriptedFiles : public RestoreFiles {
 public:
     int failAt = 0;
     QString failName;
+    QString failPath;
     int failErrno = EIO;
     bool cut = false;
+    bool linkAcrossDisks = false;  // Backup/ on another disk than DBS/: no link
+    uid_t euid = ::geteuid();
     QStringList calls;
+    QStringList paths;  // the file of each call (a rename's target, an open file's name)
     std::function<void(const QString& call)> before;
 
     int open(const QByteArray& path, int flags, mode_t mode) override
     {
-        return hit("open") ? -1 : RestoreFiles::open(path, flags, mode);
+        if (hit("open", path)) return -1;
+        const int fd = RestoreFiles::open(path, flags, mode);
+        if (fd >= 0) opened_[fd] = QFile::decodeName(path);
+        return fd;
     }
-    ssize_t read(int fd, void* buf, size_t n) override { return hit("read") ? -1 : RestoreFiles::read(fd, buf, n); }
-    ssize_t write(int fd, const void* buf, size_t n) override { return hit("write") ? -1 : RestoreFiles::write(fd, buf, n); }
-    int fsync(int fd) override { return hit("fsync") ? -1 : RestoreFiles::fsync(fd); }
+    ssize_t read(int fd, void* buf, size_t n) override { return hit("read", fd) ? -1 : RestoreFiles::read(fd, buf, n); }
+    ssize_t write(int fd, const void* buf, size_t n) override
+    {
+        return hit("write", fd) ? -1 : RestoreFiles::write(fd, buf, n);
+    }
+    int fsync(int fd) override { return hit("fsync", fd) ? -1 : RestoreFiles::fsync(fd); }
     int close(int fd) override
     {
-        if (hit("close")) {
-            RestoreFiles::close(fd);
-            errno = failErrno;
-            return -1;
-        }
-        return RestoreFiles::close(fd);
+        const bool failed = hit("close", fd);
+        RestoreFiles::close(fd);
+        opened_.remove(fd);
+        if (!failed) return 0;
+        errno = failErrno;
+        return -1;
     }
-    int link(const QByteArray& from, const QByteArray& to) override { return hit("link") ? -1 : RestoreFiles::link(from, to); }
+    int link(const QByteArray& from, const QByteArray& to) override
+    {
+        if (hit("link", to)) return -1;
+        if (!linkAcrossDisks) return RestoreFiles::link(from, to);
+        errno = EXDEV;
+        return -1;
+    }
     int rename(const QByteArray& from, const QByteArray& to) override
     {
-        return hit("rename") ? -1 : RestoreFiles::rename(from, to);
+        return hit("rename", to) ? -1 : RestoreFiles::rename(from, to);
     }
-    int unlink(const QByteArray& path) override { return hit("unlink") ? -1 : RestoreFiles::unlink(path); }
-    int chmod(const QByteArray& path, mode_t mode) override { return hit("chmod") ? -1 : RestoreFiles::chmod(path, mode); }
-    bool makePrivateFolder(const QString& dir) override { return !hit("makePrivateFolder") && RestoreFiles::makePrivateFolder(dir); }
-    bool saveKeyFile(const QString& keyFile, const QString& key) override
+    int unlink(const QByteArray& path) override { return hit("unlink", path) ? -1 : RestoreFiles::unlink(path); }
+    int chmod(const QByteArray& path, mode_t mode) override { return hit("chmod", path) ? -1 : RestoreFiles::chmod(path, mode); }
+    int mkdir(const QByteArray& path, mode_t mode) override { return hit("mkdir", path) ? -1 : RestoreFiles::mkdir(path, mode); }
+    int chown(const QByteArray& path, uid_t uid, gid_t gid) override
     {
-        return !hit("saveKeyFile") && RestoreFiles::saveKeyFile(keyFile, key);
+        return hit("chown", path) ? -1 : RestoreFiles::chown(path, uid, gid);
     }
+    uid_t geteuid() override { return euid; }
     int rekey(sqlite3* db, const QByteArray& key) override
     {
-        if (hit("rekey")) return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+        if (hit("rekey", QByteArray(sqlite3_db_filename(db, "main")))) return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
         return RestoreFiles::rekey(db, key);
     }
 
+    // The calls from the one on `path` named `call` on (-1: none).
+    int indexOf(const QString& call, const QString& path) const
+    {
+        for (int i = 0; i < calls.size(); ++i)
+            if (calls[i] == call && paths[i] == path) return i;
+        return -1;
+    }
+
 private:
-    bool hit(const char* call)
+    bool hit(const char* call, int fd) { return hit(call, QFile::encodeName(opened_.value(fd))); }
+    bool hit(const char* call, const QByteArray& path)
     {
         calls << QString::fromLatin1(call);
+        paths << QFile::decodeName(path);
         if (before) before(calls.last());
-        const bool chosen = calls.size() == failAt || (failAt == 0 && failName == calls.last());
+        const bool chosen = calls.size() == failAt
+                            || (failAt == 0 && failName == calls.last() && (failPath.isEmpty() || failPath == paths.last()));
         if (!chosen) return false;
         if (failAt == 0) failName.clear();
         if (cut) ::_exit(kCutExit);
         errno = failErrno;
         return true;
     }
+    QHash<int, QString> opened_;
 };
 
 struct Outcome {
@@ -185,6 +216,45 @@ bool spoilPages(const QString& file, int from)
     return true;
 }
 
+// What Backup/ holds after a cut or a restore: every file under a final name
+// is a whole copy, 0600, not the live database, with its key (under its final
+// name, or waiting under its hidden one until the next restore or backup
+// names it) that opens it, or the replaced file no key of ours opens
+// (`keyless`, its digest) kept as it was. With `named`, nothing is hidden any
+// more. "" or what is wrong.
+QString backupFolderFault(const QString& dir, const QString& db, const QByteArray& keyless, bool named)
+{
+    struct stat live {};
+    const bool haveLive = ::stat(QFile::encodeName(db).constData(), &live) == 0;
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = QDir(dir).filePath(name);
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) return name + QStringLiteral(" cannot be read");
+        if (name.startsWith(QLatin1Char('.'))) {
+            if (named) return name + QStringLiteral(" left hidden");
+            continue;
+        }
+        if (haveLive && st.st_dev == live.st_dev && st.st_ino == live.st_ino) return name + QStringLiteral(" is the live database");
+        if (name.endsWith(QLatin1String(".mdb.key"))) {
+            if (!QFileInfo(path.chopped(4)).isFile()) return name + QStringLiteral(" without its copy");
+            continue;
+        }
+        if (!name.endsWith(QLatin1String(".mdb"))) return name + QStringLiteral(" is no backup");
+        if ((st.st_mode & 07777) != 0600) return name + QStringLiteral(" mode %1").arg(st.st_mode & 07777, 0, 8);
+        QString key;
+        bool keyed = InstallSettings::loadKeyFile(InstallSettings::keyFileOf(path), &key);
+        if (!keyed && !named) keyed = InstallSettings::loadKeyFile(BackupFolder::keptKeyOf(path), &key);
+        if (!keyed) {
+            if (!keyless.isEmpty() && digest(path) == keyless) continue;
+            return name + QStringLiteral(" without a key that opens it");
+        }
+        const QString users = usersOf(path, key);
+        if (users != QLatin1String("00,08") && users != QLatin1String("00,07"))
+            return name + QStringLiteral(" does not open whole with its key");
+    }
+    return {};
+}
+
 }  // namespace
 
 class TestRestore : public QObject {
@@ -254,6 +324,7 @@ void TestRestore::finalRenameFailing()
     const QByteArray dbBefore = digest(db), iniBefore = digest(ini);
     ScriptedFiles files;
     files.failName = QStringLiteral("rename");
+    files.failPath = db;
     const Outcome o = restore(home, backup_.file, files);
     QCOMPARE(o.code, 1);
     QCOMPARE(o.err, QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db + QStringLiteral("\n파일을 쓸 수 없습니다.\n") + home
@@ -311,11 +382,20 @@ void TestRestore::everyCallFailing()
         const Outcome o = restore(home, backup_.file, files);
         QVERIFY2(latinWords(o.err, {home, backup_.file}).isEmpty(), at + ": " + o.err.toUtf8());
         QVERIFY2(digest(ini) == iniBefore, at);
-        const QStringList kept = QDir(home + QStringLiteral("/Backup")).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+        const QString backupDir = home + QStringLiteral("/Backup");
+        QStringList kept = QDir(backupDir).entryList({QStringLiteral("*.mdb")}, QDir::Files);
         if (o.code == 0) {
             QVERIFY2(usersOf(db, key_) == QLatin1String("00,07"), at);
+            // A step after the switch that failed leaves the kept copy under
+            // its hidden name, said, for the next restore or backup to name.
+            if (kept.isEmpty()) {
+                kept = QDir(backupDir).entryList({QStringLiteral(".*.mdb.kept")}, QDir::Files | QDir::Hidden);
+                QVERIFY2(kept.size() == 1 && o.err.contains(backupDir + QLatin1Char('/') + kept.value(0)), at + ": " + o.err.toUtf8());
+            }
             QVERIFY2(kept.size() == 1, at);
             QVERIFY2(usersOf(home + QStringLiteral("/Backup/") + kept[0], key_) == QLatin1String("00,08"), at);
+            const QString fault = backupFolderFault(backupDir, db, {}, /*named=*/false);
+            QVERIFY2(fault.isEmpty(), at + ": " + fault.toUtf8());
         } else {
             QVERIFY2(o.code == 1 && o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), at + ": " + o.err.toUtf8());
             QVERIFY2(digest(db) == dbBefore, at);
@@ -328,18 +408,22 @@ void TestRestore::everyCallFailing()
 void TestRestore::everyCallCut_data()
 {
     QTest::addColumn<bool>("foreign");
-    QTest::newRow("database of this installation") << false;
-    QTest::newRow("database of another installation") << true;
+    QTest::addColumn<bool>("acrossDisks");
+    QTest::newRow("database of this installation") << false << false;
+    QTest::newRow("database of another installation") << true << false;
+    QTest::newRow("Backup/ on another disk (the replaced file copied)") << false << true;
 }
 
 // The restore cut off before each of its file calls (the process ends there):
 // the database opens with install.ini's key and holds the old data or the
 // backup's, whole (or is still the old file no key of ours opens); what was
-// kept opens with its key file, or is the old file as it was; after the cut
-// at the last step the next restore goes through.
+// kept opens with its key file, or is the old file as it was; nothing under a
+// backup's name is the live database, a half copy or an empty key. The next
+// restore goes through and leaves every copy named, with its key.
 void TestRestore::everyCallCut()
 {
     QFETCH(bool, foreign);
+    QFETCH(bool, acrossDisks);
     auto installation = [&](const QString& base) {
         const QString home = freshInstallation(base);
         if (foreign && !home.isEmpty()) {
@@ -349,14 +433,18 @@ void TestRestore::everyCallCut()
         return home;
     };
     ScriptedFiles dry;
+    dry.linkAcrossDisks = acrossDisks;
+    QString dryDb;
     {
         TestEnv env;
         const QString home = installation(env.home());
         QVERIFY(!home.isEmpty());
+        dryDb = home + QStringLiteral("/DBS/dbMain.mdb");
         QCOMPARE(restore(home, backup_.file, dry).code, 0);
     }
     for (int n = 1; n <= dry.calls.size(); ++n) {
-        const QByteArray at = QByteArray::number(n) + ' ' + dry.calls[n - 1].toLatin1();
+        const QByteArray at = QByteArray::number(n) + ' ' + dry.calls[n - 1].toLatin1() + ' '
+                              + QFileInfo(dry.paths[n - 1]).fileName().toUtf8();
         TestEnv env;
         const QString home = installation(env.home());
         const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
@@ -369,6 +457,7 @@ void TestRestore::everyCallCut()
             ScriptedFiles files;
             files.failAt = n;
             files.cut = true;
+            files.linkAcrossDisks = acrossDisks;
             ::_exit(restore(home, backup_.file, files).code);
         }
         int status = 0;
@@ -386,18 +475,26 @@ void TestRestore::everyCallCut()
             QVERIFY2(InstallSettings::loadKeyFile(backupDir + k, &key), at);
             QVERIFY2(usersOf(backupDir + k.chopped(4), key) == QLatin1String("00,08"), at);
         }
-        // Once swapped, the other installation's file is kept whole.
+        const QByteArray keyless = foreign ? dbBefore : QByteArray();
+        QString fault = backupFolderFault(backupDir, db, keyless, /*named=*/false);
+        QVERIFY2(fault.isEmpty(), at + ": " + fault.toUtf8());
+        // Once swapped, the other installation's file is kept whole (named, or
+        // hidden until the next restore or backup names it).
         if (foreign && users == QLatin1String("00,07")) {
-            const QStringList kept = QDir(backupDir).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+            const QStringList kept = QDir(backupDir).entryList({QStringLiteral("*.mdb"), QStringLiteral(".*.mdb.kept")},
+                                                               QDir::Files | QDir::Hidden);
             QVERIFY2(kept.size() == 1 && digest(backupDir + kept[0]) == dbBefore, at);
         }
-        // What a cut leaves at its last step (the copy, the kept file) does not stand in the way.
-        if (dry.calls[n - 1] != QLatin1String("rename")) continue;
+        // What a cut leaves (the copy, the kept file, hidden names) does not
+        // stand in the way, and the next restore names what was kept.
+        if (dry.calls[n - 1] != QLatin1String("rename") && QDir(backupDir).isEmpty(QDir::Files | QDir::Hidden)) continue;
         RestoreFiles plain;
         const Outcome again = restore(home, backup_.file, plain);
         QVERIFY2(again.code == 0, at + ": " + again.err.toUtf8());
         QVERIFY2(usersOf(db, key_) == QLatin1String("00,07"), at);
         QVERIFY2(filesIn(home + QStringLiteral("/DBS")) == QStringList{QStringLiteral("dbMain.mdb")}, at);
+        fault = backupFolderFault(backupDir, db, keyless, /*named=*/true);
+        QVERIFY2(fault.isEmpty(), at + ": " + fault.toUtf8());
     }
 }
 
@@ -475,7 +572,7 @@ void TestRestore::programSaveWaitsForTheSwap()
             DbError fault;
             stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
             QCOMPARE(fault.number & 0xff, SQLITE_BUSY);
-        } else if (call == QLatin1String("rename")) {
+        } else if (call == QLatin1String("rename") && files.paths.last() == db) {
             ++tried;
             otherProcess = admin(home, {QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("late"), QStringLiteral("늦음")}).code;
         }
