@@ -305,7 +305,7 @@ QString accountName(uid_t uid)
     struct passwd* found = nullptr;
     char buf[1024];
     if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found) return QString::fromLocal8Bit(pw.pw_name);
-    return QStringLiteral("UID %1").arg(uid);
+    return QStringLiteral("사용자 번호 %1").arg(uid);
 }
 
 // The installation belongs to the owner of its database (else of the program
