@@ -130,6 +130,21 @@ void clearLeftovers(const QString& folder, const QString& liveDb, bool restoreHe
             continue;
         if (may("remove")) QFile::remove(key);
     }
+    // An earlier restore cut off before its switch left the live database
+    // under a backup's name, beside an empty key or its writer's temporary
+    // file: neither is a backup.
+    for (const QString& name : names(QStringLiteral("dbMain_*.mdb"))) {
+        const QString path = dir.filePath(name);
+        if (!sameFile(path, liveDb)) continue;
+        const QString keyFile = InstallSettings::keyFileOf(path);
+        if (QFileInfo(keyFile).isFile() && QFileInfo(keyFile).size() == 0 && may("remove")) QFile::remove(keyFile);
+        if (may("remove")) QFile::remove(path);
+    }
+    for (const QString& name : names(QStringLiteral("dbMain_*.mdb.key")))
+        if (QFileInfo(dir.filePath(name)).size() == 0 && !QFileInfo::exists(dir.filePath(name.chopped(4))) && may("remove"))
+            QFile::remove(dir.filePath(name));
+    for (const QString& name : names(QStringLiteral("dbMain_*.mdb.key.??????")))
+        if (may("remove")) QFile::remove(dir.filePath(name));
     // Parts: a backup's or a restore's file cut off while it was written.
     for (const QString& name : names(QStringLiteral(".dbMain_*") + kPart + QLatin1Char('*'))) {
         const QString path = dir.filePath(name);

@@ -764,6 +764,14 @@ void ToolsBackupTest::cutRestoreLeftoversNamedOrCleared()
     QVERIFY(QFile::copy(db, waiting));
     QVERIFY(SetFileMode(waiting, 0600));
     QVERIFY(InstallSettings::saveKeyFile(BackupFolder::keptKeyOf(waiting), kTestDBPassword));
+    // An earlier version's cut: the live database under a backup's name, an
+    // empty key, the key's writer's temporary file.
+    const QString named = at("150000");
+    QVERIFY(::link(QFile::encodeName(db).constData(), QFile::encodeName(named).constData()) == 0);
+    QFile empty(named + QStringLiteral(".key"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QVERIFY(InstallSettings::saveKeyFile(named + QStringLiteral(".key.RswMfH"), kTestDBPassword));
 
     env.modal.push(choose(bcServer));
     env.messages.answer(seam::kResOk);
