@@ -372,6 +372,7 @@ private slots:
     void refusalsNameTheirCause_data();
     void refusalsNameTheirCause();
     void secondRestoreAtTheSameTime();
+    void backupFolderModeRefused();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -1139,7 +1140,7 @@ void TestRestore::secondRestoreAtTheSameTime()
         files.before = [&](const QString& call) {
             if (call != QLatin1String("rekey")) return;
             (void)!::write(ready[1], "r", 1);
-            ::sleep(5);
+            ::sleep(8);
         };
         ::_exit(restore(home, backup_.file, files).code);
     }
@@ -1157,6 +1158,25 @@ void TestRestore::secondRestoreAtTheSameTime()
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+// Backup/ that does not take its private mode: the restore goes through and
+// says so, naming the folder and what to do.
+void TestRestore::backupFolderModeRefused()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString backupDir = home + QStringLiteral("/Backup");
+    ScriptedFiles files;
+    files.failName = QStringLiteral("chmod");
+    files.failPath = backupDir;
+    files.failErrno = EPERM;
+    const Outcome o = restore(home, backup_.file, files);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(o.err, QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir + QStringLiteral("\n폴더에 쓸 권한이 없습니다.\n")
+                        + backupDir + QStringLiteral("\n폴더 안의 파일 이름이 다른 계정에 보일 수 있습니다. 폴더의 권한을 700으로 바꾸세요.\n"));
+    QCOMPARE(usersOf(home + QStringLiteral("/DBS/dbMain.mdb"), key_), QStringLiteral("00,07"));
 }
 
 QTEST_GUILESS_MAIN(TestRestore)
