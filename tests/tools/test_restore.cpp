@@ -1174,7 +1174,7 @@ void TestRestore::backupFolderModeRefused()
     files.failErrno = EPERM;
     const Outcome o = restore(home, backup_.file, files);
     QVERIFY2(o.code == 0, qPrintable(o.err));
-    QCOMPARE(o.err, QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir + QStringLiteral("\n폴더에 쓸 권한이 없습니다.\n")
+    QCOMPARE(o.err, QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir + QStringLiteral("\n이 계정이 그 주인이 아니거나, 그 디스크가 파일의 권한을 두지 않습니다: ")
                         + backupDir + QStringLiteral("\n폴더 안의 파일 이름이 다른 계정에 보일 수 있습니다. 폴더의 권한을 700으로 바꾸세요.\n"));
     QCOMPARE(usersOf(home + QStringLiteral("/DBS/dbMain.mdb"), key_), QStringLiteral("00,07"));
 }

@@ -153,6 +153,16 @@ QString engineCause(int code, const QString& folder, int sysErrno = 0)
     }
 }
 
+// Why a file's mode could not be set.
+QString modeCause(int err, const QString& path)
+{
+    switch (err) {
+    case EPERM: return QStringLiteral("이 계정이 그 주인이 아니거나, 그 디스크가 파일의 권한을 두지 않습니다: ") + path;
+    case EROFS: return QStringLiteral("디스크가 읽기 전용입니다: ") + path;
+    default: return engineCause(SQLITE_IOERR, QFileInfo(path).absolutePath(), err);
+    }
+}
+
 QString busyText(const QString& db)
 {
     return QStringLiteral("다른 PC나 프로그램이 데이터베이스를 쓰고 있습니다: ") + db + QLatin1Char('\n')
@@ -573,7 +583,7 @@ void Restore::prepareBackupFolder()
     if (f_.chmod(native(backupDir_), 0700) != 0) {
         const int why = errno;
         warnings_ << QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir_ + QLatin1Char('\n')
-                         + oneLine(FileWriteFailureReason(backupDir_, why))
+                         + modeCause(why, backupDir_)
                          + QStringLiteral("\n폴더 안의 파일 이름이 다른 계정에 보일 수 있습니다. 폴더의 권한을 700으로 바꾸세요.");
     }
 }
@@ -667,17 +677,17 @@ void Restore::copyCurrentTo(const QString& kept)
 bool Restore::nameKept(const QString& kept)
 {
     const QString hidden = BackupFolder::keptOf(kept);
-    auto leftHidden = [&](const QString& file, int why) {
+    auto leftHidden = [&](const QString& file, const QString& cause) {
         warnings_ << QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + file + QLatin1Char('\n')
-                         + oneLine(FileWriteFailureReason(backupDir_, why))
+                         + cause
                          + QStringLiteral("\n다음 되살리기나 서버백업 때 이름(") + kept + QStringLiteral(")을 받습니다.");
         return false;
     };
-    if (f_.chmod(native(hidden), 0600) != 0) return leftHidden(hidden, errno);
-    if (f_.rename(native(hidden), native(kept)) != 0) return leftHidden(hidden, errno);
+    if (f_.chmod(native(hidden), 0600) != 0) return leftHidden(hidden, modeCause(errno, hidden));
+    if (f_.rename(native(hidden), native(kept)) != 0) return leftHidden(hidden, oneLine(FileWriteFailureReason(backupDir_, errno)));
     const QString keyFile = InstallSettings::keyFileOf(kept);
     if (!foreign_ && f_.rename(native(BackupFolder::keptKeyOf(kept)), native(keyFile)) != 0)
-        return leftHidden(BackupFolder::keptKeyOf(kept), errno);
+        return leftHidden(BackupFolder::keptKeyOf(kept), oneLine(FileWriteFailureReason(backupDir_, errno)));
     bool synced = true;
     syncFolder(backupDir_, &synced);
     if (!synced)
