@@ -82,6 +82,11 @@ bool InstallSettings::saveKeyFile(const QString& keyFile, const QString& passwor
     return ini.save(/*ownerOnly=*/true);
 }
 
+QByteArray InstallSettings::keyFileBytes(const QString& password)
+{
+    return '[' + kSection.toUtf8() + "]\r\nDBPassword=" + password.toUtf8() + "\r\n";
+}
+
 bool InstallSettings::loadKeyFile(const QString& keyFile, QString* password)
 {
     if (!QFileInfo(keyFile).isFile()) return false;

@@ -35,6 +35,8 @@ struct InstallSettings {
     // and with "_n" before ".mdb" for the n-th copy of one second (n > 1).
     static QString backupFileName(const QDateTime& when, int n = 1);
     static bool saveKeyFile(const QString& keyFile, const QString& password);
+    // The bytes saveKeyFile writes, for a writer that makes the file itself.
+    static QByteArray keyFileBytes(const QString& password);
     // False when the file cannot be read or names no password.
     static bool loadKeyFile(const QString& keyFile, QString* password);
 };

@@ -1,6 +1,7 @@
 #include "backup.h"
 
 #include "appglobals.h"
+#include "backupfolder.h"
 #include "filecopy.h"
 #include "globals.h"
 #include "dbplace.h"
@@ -88,10 +89,15 @@ bool syncFolder(const QString& folder, int* savedErrno)
 #ifdef Q_OS_WIN
     Q_UNUSED(folder);
     Q_UNUSED(savedErrno);
-    return true;
+    return allowed("sync folder");
 #else
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
+    if (fd < 0) return allowed("sync folder");
+    if (!allowed("sync folder")) {
+        ::close(fd);
+        *savedErrno = EIO;
+        return false;
+    }
     const int rc = ::fsync(fd);
     const int saved = errno;
     ::close(fd);
@@ -102,16 +108,8 @@ bool syncFolder(const QString& folder, int* savedErrno)
 }
 
 // The hidden files a backup writes before they take their names.
-QString copyPartOf(const QString& target)
-{
-    const QFileInfo t(target);
-    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QStringLiteral(".part");
-}
-QString keyPartOf(const QString& target)
-{
-    const QFileInfo t(target);
-    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QStringLiteral(".key.part");
-}
+QString copyPartOf(const QString& target) { return BackupFolder::copyPartOf(target); }
+QString keyPartOf(const QString& target) { return BackupFolder::keyPartOf(target); }
 
 void removeParts(const QString& target)
 {
@@ -119,31 +117,6 @@ void removeParts(const QString& target)
     QFile::remove(part);
     QFile::remove(part + QStringLiteral("-journal"));
     QFile::remove(keyPartOf(target));
-}
-
-// What a backup cut off (power, a crash) left in the folder: its hidden
-// files go, except a key written whole beside a copy already under its
-// name, which takes its own name beside it (the cut came between the two
-// renames).
-void clearLeftovers(const QString& folder)
-{
-    const QDir dir(folder);
-    const QString keySuffix = QStringLiteral(".key.part");
-    const QStringList names = dir.entryList({QStringLiteral(".dbMain_*.part*")},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QString path = dir.filePath(name);
-        if (name.endsWith(keySuffix)) {
-            const QString copy = dir.filePath(name.mid(1, name.size() - 1 - keySuffix.size()));
-            const QString keyFile = InstallSettings::keyFileOf(copy);
-            QString key;
-            int why = 0;
-            if (QFileInfo(copy).isFile() && !QFileInfo::exists(keyFile) && InstallSettings::loadKeyFile(path, &key)
-                && allowed("rename key") && renameFile(path, keyFile, &why))
-                continue;
-        }
-        if (allowed("remove")) QFile::remove(path);
-    }
 }
 
 // A fault of the database being copied, said in Korean with its file and
@@ -319,7 +292,9 @@ bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTar
     const QFileInfo target(sTargetFile);
     const QString folder = target.absolutePath();
     if (!target.absoluteDir().exists()) return failWith(QStringLiteral("백업할 폴더가 없습니다: ") + folder);
-    clearLeftovers(folder);
+    // What a cut backup or restore left there (a restore's kept copy of the
+    // replaced database takes its name and key).
+    BackupFolder::clearLeftovers(folder, src.path(), /*restoreHeld=*/false, [](const char* call) { return allowed(call); });
     if (target.exists()) return failWith(QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + sTargetFile);
     const QString keyFile = InstallSettings::keyFileOf(sTargetFile);
     if (QFileInfo::exists(keyFile)) return failWith(QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + keyFile);
@@ -374,7 +349,7 @@ bool BackupDatabase(SqliteDb& src, const QString& sPassword, const QString& sTar
         return dropWith(QStringLiteral("백업의 암호 파일의 이름을 정할 수 없습니다: ") + keyFile + QStringLiteral("\r\n")
                         + backupWriteFailure(folder, why));
     }
-    if (!allowed("sync folder") || !syncFolder(folder, &why)) {
+    if (!syncFolder(folder, &why)) {
         // The key goes first: a cut between leaves a copy without its key, never a key alone.
         QFile::remove(keyFile);
         QFile::remove(sTargetFile);

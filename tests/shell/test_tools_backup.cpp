@@ -3,6 +3,8 @@
 #include "shellfixture.h"
 
 #include "backup.h"
+#include "backupfolder.h"
+#include "failingsync.h"
 #include "filemode.h"
 #include "login.h"
 #include "otherpclock.h"
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <climits>
+#include <sys/stat.h>
 #include <optional>
 
 namespace {
@@ -159,6 +163,9 @@ private slots:
     void replacedDatabaseNotBackedUp();
     void engineFaultsSaidInKorean_data();
     void engineFaultsSaidInKorean();
+    void folderSyncedAfterTheKeyTakesItsName();
+    void restoredWhileCopied();
+    void cutRestoreLeftoversNamedOrCleared();
 };
 
 void ToolsBackupTest::snapshotWhileAnotherConnectionWrites()
@@ -667,6 +674,128 @@ void ToolsBackupTest::engineFaultsSaidInKorean()
     QVERIFY(!BackupDone());
     QCOMPARE(backups(ServerBackupFolder()), QStringList());
     QCOMPARE(QDir(env.home()).entryList({QStringLiteral("*dbMain_*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The renames are on the disk only once the folder is synced, after the
+// key, the last one, took its name.
+void ToolsBackupTest::folderSyncedAfterTheKeyTakesItsName()
+{
+    TestEnv env;
+    openInstallation(env);
+    const QString folder = env.home() + QStringLiteral("/usb");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/dbMain_20261214_093000.mdb");
+    size_t keyNamedAt = SIZE_MAX;
+    SetBackupFileCallHook([&](const QString& call) {
+        if (call == QLatin1String("rename key")) keyNamedAt = failingsync::synced().size();
+        return true;
+    });
+    failingsync::record(true);
+    QString why;
+    const bool made = BackupDatabase(*g_oConn, kTestDBPassword, target, &why);
+    failingsync::record(false);
+    SetBackupFileCallHook({});
+    QVERIFY2(made, qPrintable(why));
+    QVERIFY(keyNamedAt != SIZE_MAX);
+    const std::vector<std::string> synced = failingsync::synced();
+    const std::string dir = QFile::encodeName(QFileInfo(folder).canonicalFilePath()).toStdString();
+    QVERIFY(std::find(synced.begin() + std::ptrdiff_t(keyNamedAt), synced.end(), dir) != synced.end());
+}
+
+// A restore puts another file in the database's place while the backup
+// copies it: what was copied is the old file, and no copy of it is named the
+// newest backup.
+void ToolsBackupTest::restoredWhileCopied()
+{
+    TestEnv env;
+    openInstallation(env);
+    const QString db = g_sDBPath + QStringLiteral("/dbMain.mdb");
+    const QString other = g_sDBPath + QStringLiteral("/.restored.mdb");
+    QVERIFY(QFile::copy(db, other));
+    const QString folder = env.home() + QStringLiteral("/usb");
+    QVERIFY(QDir().mkpath(folder));
+    bool replaced = false;
+    SetBackupFileCallHook([&](const QString& call) {
+        if (call == QLatin1String("sync copy"))
+            replaced = ::rename(QFile::encodeName(other).constData(), QFile::encodeName(db).constData()) == 0;
+        return true;
+    });
+    QString why;
+    const bool made = BackupDatabase(*g_oConn, kTestDBPassword, folder + QStringLiteral("/dbMain_20261214_093000.mdb"), &why);
+    SetBackupFileCallHook({});
+    QVERIFY(replaced);
+    QVERIFY(!made);
+    QVERIFY2(why.contains(ReplacedDatabaseText(QDir::toNativeSeparators(db))), qPrintable(why));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// What a restore cut off left in Backup/ as the exit's 서버백업 finds it: the
+// kept copy of the old data (and a copy whose key waits) take their final
+// names with their keys, 0600; a second name of the live database, half
+// copies, empty and lone keys go.
+void ToolsBackupTest::cutRestoreLeftoversNamedOrCleared()
+{
+    TestEnv env;
+    openInstallation(env);
+    const QString db = g_sDBPath + QStringLiteral("/dbMain.mdb");
+    const QString dir = ServerBackupFolder();
+    QVERIFY(ProgramFolder::makePrivateFolder(dir));
+    auto at = [&](const char* time) { return dir + QStringLiteral("/dbMain_20261201_") + QLatin1String(time) + QStringLiteral(".mdb"); };
+    // The old data, cut after the switch (its mode still the database's).
+    const QString old = at("100000");
+    QVERIFY(QFile::copy(db, BackupFolder::keptOf(old)));
+    QVERIFY(SetFileMode(BackupFolder::keptOf(old), 0644));
+    QVERIFY(InstallSettings::saveKeyFile(BackupFolder::keptKeyOf(old), kTestDBPassword));
+    // Cut before the switch: the live database under a hidden name.
+    const QString live = at("110000");
+    QVERIFY(::link(QFile::encodeName(db).constData(), QFile::encodeName(BackupFolder::keptOf(live)).constData()) == 0);
+    QVERIFY(InstallSettings::saveKeyFile(BackupFolder::keptKeyOf(live), kTestDBPassword));
+    // Cut while the copy and the key were written.
+    const QString half = at("120000");
+    QFile db8k(db);
+    QVERIFY(db8k.open(QIODevice::ReadOnly));
+    QFile part(BackupFolder::keptPartOf(half));
+    QVERIFY(part.open(QIODevice::WriteOnly));
+    part.write(db8k.read(8192));
+    part.close();
+    QFile emptyKey(BackupFolder::keptKeyPartOf(half));
+    QVERIFY(emptyKey.open(QIODevice::WriteOnly));
+    emptyKey.close();
+    // A key alone, and a named copy whose key waits.
+    QVERIFY(InstallSettings::saveKeyFile(BackupFolder::keptKeyOf(at("130000")), kTestDBPassword));
+    const QString waiting = at("140000");
+    QVERIFY(QFile::copy(db, waiting));
+    QVERIFY(SetFileMode(waiting, 0600));
+    QVERIFY(InstallSettings::saveKeyFile(BackupFolder::keptKeyOf(waiting), kTestDBPassword));
+    // An earlier version's cut: the live database under a backup's name, an
+    // empty key, the key's writer's temporary file.
+    const QString named = at("150000");
+    QVERIFY(::link(QFile::encodeName(db).constData(), QFile::encodeName(named).constData()) == 0);
+    QFile empty(named + QStringLiteral(".key"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QVERIFY(InstallSettings::saveKeyFile(named + QStringLiteral(".key.RswMfH"), kTestDBPassword));
+
+    env.modal.push(choose(bcServer));
+    env.messages.answer(seam::kResOk);
+    QVERIFY(ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/')));
+    QVERIFY(BackupDone());
+    const QString made = dir + QStringLiteral("/dbMain_20261214_093000.mdb");
+    QStringList expected;
+    for (const QString& copy : {old, waiting, made})
+        expected << QFileInfo(copy).fileName() << QFileInfo(copy).fileName() + QStringLiteral(".key");
+    expected.sort();
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+    struct stat liveSt {};
+    QVERIFY(::stat(QFile::encodeName(db).constData(), &liveSt) == 0);
+    for (const QString& copy : {old, waiting, made}) {
+        QCOMPARE(FileMode(copy), 0600);
+        checkKeyBeside(copy, kTestDBPassword);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(copy).constData(), &st) == 0);
+        QVERIFY(st.st_ino != liveSt.st_ino);
+    }
+    QCOMPARE(GetDBValue(QStringLiteral("SELECT count(*) FROM local_user")).toInt() > 0, true);
 }
 
 QTEST_MAIN(ToolsBackupTest)

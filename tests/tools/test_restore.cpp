@@ -1,4 +1,5 @@
 #include "admintool.h"
+#include "backupfolder.h"
 #include "fakeseams.h"
 #include "filemode.h"
 #include "installsettings.h"
@@ -12,6 +13,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,63 +23,92 @@ namespace {
 constexpr int kCutExit = 77;
 
 // The restore's file calls, counted: the one numbered failAt (or the first
-// named failName) fails with failErrno, or with cut the process ends right
-// there, as a power cut or a kill would end it.
+// named failName, on failPath where given) fails with failErrno, or with cut
+// the process ends right there, as a power cut or a kill would end it.
 class ScriptedFiles : public RestoreFiles {
 public:
     int failAt = 0;
     QString failName;
+    QString failPath;
     int failErrno = EIO;
     bool cut = false;
+    bool linkAcrossDisks = false;  // Backup/ on another disk than DBS/: no link
+    uid_t euid = ::geteuid();
     QStringList calls;
+    QStringList paths;  // the file of each call (a rename's target, an open file's name)
     std::function<void(const QString& call)> before;
 
     int open(const QByteArray& path, int flags, mode_t mode) override
     {
-        return hit("open") ? -1 : RestoreFiles::open(path, flags, mode);
+        if (hit("open", path)) return -1;
+        const int fd = RestoreFiles::open(path, flags, mode);
+        if (fd >= 0) opened_[fd] = QFile::decodeName(path);
+        return fd;
     }
-    ssize_t read(int fd, void* buf, size_t n) override { return hit("read") ? -1 : RestoreFiles::read(fd, buf, n); }
-    ssize_t write(int fd, const void* buf, size_t n) override { return hit("write") ? -1 : RestoreFiles::write(fd, buf, n); }
-    int fsync(int fd) override { return hit("fsync") ? -1 : RestoreFiles::fsync(fd); }
+    ssize_t read(int fd, void* buf, size_t n) override { return hit("read", fd) ? -1 : RestoreFiles::read(fd, buf, n); }
+    ssize_t write(int fd, const void* buf, size_t n) override
+    {
+        return hit("write", fd) ? -1 : RestoreFiles::write(fd, buf, n);
+    }
+    int fsync(int fd) override { return hit("fsync", fd) ? -1 : RestoreFiles::fsync(fd); }
     int close(int fd) override
     {
-        if (hit("close")) {
-            RestoreFiles::close(fd);
-            errno = failErrno;
-            return -1;
-        }
-        return RestoreFiles::close(fd);
+        const bool failed = hit("close", fd);
+        RestoreFiles::close(fd);
+        opened_.remove(fd);
+        if (!failed) return 0;
+        errno = failErrno;
+        return -1;
     }
-    int link(const QByteArray& from, const QByteArray& to) override { return hit("link") ? -1 : RestoreFiles::link(from, to); }
+    int link(const QByteArray& from, const QByteArray& to) override
+    {
+        if (hit("link", to)) return -1;
+        if (!linkAcrossDisks) return RestoreFiles::link(from, to);
+        errno = EXDEV;
+        return -1;
+    }
     int rename(const QByteArray& from, const QByteArray& to) override
     {
-        return hit("rename") ? -1 : RestoreFiles::rename(from, to);
+        return hit("rename", to) ? -1 : RestoreFiles::rename(from, to);
     }
-    int unlink(const QByteArray& path) override { return hit("unlink") ? -1 : RestoreFiles::unlink(path); }
-    int chmod(const QByteArray& path, mode_t mode) override { return hit("chmod") ? -1 : RestoreFiles::chmod(path, mode); }
-    bool makePrivateFolder(const QString& dir) override { return !hit("makePrivateFolder") && RestoreFiles::makePrivateFolder(dir); }
-    bool saveKeyFile(const QString& keyFile, const QString& key) override
+    int unlink(const QByteArray& path) override { return hit("unlink", path) ? -1 : RestoreFiles::unlink(path); }
+    int chmod(const QByteArray& path, mode_t mode) override { return hit("chmod", path) ? -1 : RestoreFiles::chmod(path, mode); }
+    int mkdir(const QByteArray& path, mode_t mode) override { return hit("mkdir", path) ? -1 : RestoreFiles::mkdir(path, mode); }
+    int chown(const QByteArray& path, uid_t uid, gid_t gid) override
     {
-        return !hit("saveKeyFile") && RestoreFiles::saveKeyFile(keyFile, key);
+        return hit("chown", path) ? -1 : RestoreFiles::chown(path, uid, gid);
     }
+    uid_t geteuid() override { return euid; }
     int rekey(sqlite3* db, const QByteArray& key) override
     {
-        if (hit("rekey")) return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+        if (hit("rekey", QByteArray(sqlite3_db_filename(db, "main")))) return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
         return RestoreFiles::rekey(db, key);
     }
 
+    // The calls from the one on `path` named `call` on (-1: none).
+    int indexOf(const QString& call, const QString& path) const
+    {
+        for (int i = 0; i < calls.size(); ++i)
+            if (calls[i] == call && paths[i] == path) return i;
+        return -1;
+    }
+
 private:
-    bool hit(const char* call)
+    bool hit(const char* call, int fd) { return hit(call, QFile::encodeName(opened_.value(fd))); }
+    bool hit(const char* call, const QByteArray& path)
     {
         calls << QString::fromLatin1(call);
+        paths << QFile::decodeName(path);
         if (before) before(calls.last());
-        const bool chosen = calls.size() == failAt || (failAt == 0 && failName == calls.last());
+        const bool chosen = calls.size() == failAt
+                            || (failAt == 0 && failName == calls.last() && (failPath.isEmpty() || failPath == paths.last()));
         if (!chosen) return false;
         if (failAt == 0) failName.clear();
         if (cut) ::_exit(kCutExit);
         errno = failErrno;
         return true;
     }
+    QHash<int, QString> opened_;
 };
 
 struct Outcome {
@@ -174,6 +206,91 @@ public:
     }
 };
 
+// The engine's files as on a disk that fails one kind of call with errno
+// `error` while armed: a write of the main database file, or the removal of
+// a rollback journal. Installed as the default while it lives.
+class FaultyDisk {
+public:
+    enum Call { MainWrite, JournalDelete };
+    FaultyDisk(Call call, int error)
+    {
+        call_ = call;
+        error_ = error;
+        armed_ = false;
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "faulty-disk";
+        vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
+        vfs_.xOpen = &FaultyDisk::open;
+        vfs_.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
+            if (armed_ && call_ == JournalDelete && QByteArray(name).endsWith("-journal")) {
+                errno = error_;
+                return SQLITE_IOERR_DELETE;
+            }
+            return base_->xDelete(base_, name, syncDir);
+        };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FaultyDisk() { sqlite3_vfs_unregister(&vfs_); }
+    static inline bool armed_ = false;
+
+private:
+    static inline sqlite3_vfs* base_ = nullptr;
+    static inline Call call_ = MainWrite;
+    static inline int error_ = EIO;
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+    {
+        if (!(flags & SQLITE_OPEN_MAIN_DB)) return base_->xOpen(base_, name, f, flags, outFlags);
+        auto* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = base_->xOpen(base_, name, file->real, flags, outFlags);
+        file->base.pMethods = rc == SQLITE_OK ? &methods_ : nullptr;
+        return rc;
+    }
+    static inline const sqlite3_io_methods methods_ = {
+        1,
+        [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            if (armed_ && call_ == MainWrite) {
+                errno = error_;
+                return SQLITE_IOERR_WRITE;
+            }
+            return real(f)->pMethods->xWrite(real(f), b, n, o);
+        },
+        [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); },
+        [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
+        [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); },
+        [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); },
+        [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); },
+        [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); },
+        [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); },
+        [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+        [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    sqlite3_vfs vfs_{};
+};
+
+// The restore's own file calls as they are; the re-key on the faulty disk.
+class FaultAtRekey : public RestoreFiles {
+public:
+    int rekey(sqlite3* db, const QByteArray& key) override
+    {
+        FaultyDisk::armed_ = true;
+        const int rc = RestoreFiles::rekey(db, key);
+        const int left = errno;
+        FaultyDisk::armed_ = false;
+        errno = left;
+        return rc;
+    }
+};
+
 // Overwrites a few bytes inside each page of the file from page `from` on (4096-byte pages).
 bool spoilPages(const QString& file, int from)
 {
@@ -183,6 +300,45 @@ bool spoilPages(const QString& file, int from)
         if (!f.seek(at) || f.write(QByteArray(64, '\x5a')) != 64) return false;
     }
     return true;
+}
+
+// What Backup/ holds after a cut or a restore: every file under a final name
+// is a whole copy, 0600, not the live database, with its key (under its final
+// name, or waiting under its hidden one until the next restore or backup
+// names it) that opens it, or the replaced file no key of ours opens
+// (`keyless`, its digest) kept as it was. With `named`, nothing is hidden any
+// more. "" or what is wrong.
+QString backupFolderFault(const QString& dir, const QString& db, const QByteArray& keyless, bool named)
+{
+    struct stat live {};
+    const bool haveLive = ::stat(QFile::encodeName(db).constData(), &live) == 0;
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = QDir(dir).filePath(name);
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) return name + QStringLiteral(" cannot be read");
+        if (name.startsWith(QLatin1Char('.'))) {
+            if (named) return name + QStringLiteral(" left hidden");
+            continue;
+        }
+        if (haveLive && st.st_dev == live.st_dev && st.st_ino == live.st_ino) return name + QStringLiteral(" is the live database");
+        if (name.endsWith(QLatin1String(".mdb.key"))) {
+            if (!QFileInfo(path.chopped(4)).isFile()) return name + QStringLiteral(" without its copy");
+            continue;
+        }
+        if (!name.endsWith(QLatin1String(".mdb"))) return name + QStringLiteral(" is no backup");
+        if ((st.st_mode & 07777) != 0600) return name + QStringLiteral(" mode %1").arg(st.st_mode & 07777, 0, 8);
+        QString key;
+        bool keyed = InstallSettings::loadKeyFile(InstallSettings::keyFileOf(path), &key);
+        if (!keyed && !named) keyed = InstallSettings::loadKeyFile(BackupFolder::keptKeyOf(path), &key);
+        if (!keyed) {
+            if (!keyless.isEmpty() && digest(path) == keyless) continue;
+            return name + QStringLiteral(" without a key that opens it");
+        }
+        const QString users = usersOf(path, key);
+        if (users != QLatin1String("00,08") && users != QLatin1String("00,07"))
+            return name + QStringLiteral(" does not open whole with its key");
+    }
+    return {};
 }
 
 }  // namespace
@@ -206,6 +362,17 @@ private slots:
     void damagedDatabaseReplaced_data();
     void damagedDatabaseReplaced();
     void journalBesideForeignDatabase();
+    void ownerKeepsTheInstallation_data();
+    void ownerKeepsTheInstallation();
+    void ownerCannotBeKept_data();
+    void ownerCannotBeKept();
+    void rekeyAnsweringOkUnreadable_data();
+    void rekeyAnsweringOkUnreadable();
+    void foldersSyncedAfterTheirLastRename();
+    void refusalsNameTheirCause_data();
+    void refusalsNameTheirCause();
+    void secondRestoreAtTheSameTime();
+    void backupFolderModeRefused();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -254,6 +421,7 @@ void TestRestore::finalRenameFailing()
     const QByteArray dbBefore = digest(db), iniBefore = digest(ini);
     ScriptedFiles files;
     files.failName = QStringLiteral("rename");
+    files.failPath = db;
     const Outcome o = restore(home, backup_.file, files);
     QCOMPARE(o.code, 1);
     QCOMPARE(o.err, QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db + QStringLiteral("\n파일을 쓸 수 없습니다.\n") + home
@@ -311,11 +479,20 @@ void TestRestore::everyCallFailing()
         const Outcome o = restore(home, backup_.file, files);
         QVERIFY2(latinWords(o.err, {home, backup_.file}).isEmpty(), at + ": " + o.err.toUtf8());
         QVERIFY2(digest(ini) == iniBefore, at);
-        const QStringList kept = QDir(home + QStringLiteral("/Backup")).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+        const QString backupDir = home + QStringLiteral("/Backup");
+        QStringList kept = QDir(backupDir).entryList({QStringLiteral("*.mdb")}, QDir::Files);
         if (o.code == 0) {
             QVERIFY2(usersOf(db, key_) == QLatin1String("00,07"), at);
+            // A step after the switch that failed leaves the kept copy under
+            // its hidden name, said, for the next restore or backup to name.
+            if (kept.isEmpty()) {
+                kept = QDir(backupDir).entryList({QStringLiteral(".*.mdb.kept")}, QDir::Files | QDir::Hidden);
+                QVERIFY2(kept.size() == 1 && o.err.contains(backupDir + QLatin1Char('/') + kept.value(0)), at + ": " + o.err.toUtf8());
+            }
             QVERIFY2(kept.size() == 1, at);
             QVERIFY2(usersOf(home + QStringLiteral("/Backup/") + kept[0], key_) == QLatin1String("00,08"), at);
+            const QString fault = backupFolderFault(backupDir, db, {}, /*named=*/false);
+            QVERIFY2(fault.isEmpty(), at + ": " + fault.toUtf8());
         } else {
             QVERIFY2(o.code == 1 && o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), at + ": " + o.err.toUtf8());
             QVERIFY2(digest(db) == dbBefore, at);
@@ -328,18 +505,22 @@ void TestRestore::everyCallFailing()
 void TestRestore::everyCallCut_data()
 {
     QTest::addColumn<bool>("foreign");
-    QTest::newRow("database of this installation") << false;
-    QTest::newRow("database of another installation") << true;
+    QTest::addColumn<bool>("acrossDisks");
+    QTest::newRow("database of this installation") << false << false;
+    QTest::newRow("database of another installation") << true << false;
+    QTest::newRow("Backup/ on another disk (the replaced file copied)") << false << true;
 }
 
 // The restore cut off before each of its file calls (the process ends there):
 // the database opens with install.ini's key and holds the old data or the
 // backup's, whole (or is still the old file no key of ours opens); what was
-// kept opens with its key file, or is the old file as it was; after the cut
-// at the last step the next restore goes through.
+// kept opens with its key file, or is the old file as it was; nothing under a
+// backup's name is the live database, a half copy or an empty key. The next
+// restore goes through and leaves every copy named, with its key.
 void TestRestore::everyCallCut()
 {
     QFETCH(bool, foreign);
+    QFETCH(bool, acrossDisks);
     auto installation = [&](const QString& base) {
         const QString home = freshInstallation(base);
         if (foreign && !home.isEmpty()) {
@@ -349,14 +530,18 @@ void TestRestore::everyCallCut()
         return home;
     };
     ScriptedFiles dry;
+    dry.linkAcrossDisks = acrossDisks;
+    QString dryDb;
     {
         TestEnv env;
         const QString home = installation(env.home());
         QVERIFY(!home.isEmpty());
+        dryDb = home + QStringLiteral("/DBS/dbMain.mdb");
         QCOMPARE(restore(home, backup_.file, dry).code, 0);
     }
     for (int n = 1; n <= dry.calls.size(); ++n) {
-        const QByteArray at = QByteArray::number(n) + ' ' + dry.calls[n - 1].toLatin1();
+        const QByteArray at = QByteArray::number(n) + ' ' + dry.calls[n - 1].toLatin1() + ' '
+                              + QFileInfo(dry.paths[n - 1]).fileName().toUtf8();
         TestEnv env;
         const QString home = installation(env.home());
         const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
@@ -369,6 +554,7 @@ void TestRestore::everyCallCut()
             ScriptedFiles files;
             files.failAt = n;
             files.cut = true;
+            files.linkAcrossDisks = acrossDisks;
             ::_exit(restore(home, backup_.file, files).code);
         }
         int status = 0;
@@ -386,18 +572,26 @@ void TestRestore::everyCallCut()
             QVERIFY2(InstallSettings::loadKeyFile(backupDir + k, &key), at);
             QVERIFY2(usersOf(backupDir + k.chopped(4), key) == QLatin1String("00,08"), at);
         }
-        // Once swapped, the other installation's file is kept whole.
+        const QByteArray keyless = foreign ? dbBefore : QByteArray();
+        QString fault = backupFolderFault(backupDir, db, keyless, /*named=*/false);
+        QVERIFY2(fault.isEmpty(), at + ": " + fault.toUtf8());
+        // Once swapped, the other installation's file is kept whole (named, or
+        // hidden until the next restore or backup names it).
         if (foreign && users == QLatin1String("00,07")) {
-            const QStringList kept = QDir(backupDir).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+            const QStringList kept = QDir(backupDir).entryList({QStringLiteral("*.mdb"), QStringLiteral(".*.mdb.kept")},
+                                                               QDir::Files | QDir::Hidden);
             QVERIFY2(kept.size() == 1 && digest(backupDir + kept[0]) == dbBefore, at);
         }
-        // What a cut leaves at its last step (the copy, the kept file) does not stand in the way.
-        if (dry.calls[n - 1] != QLatin1String("rename")) continue;
+        // What a cut leaves (the copy, the kept file, hidden names) does not
+        // stand in the way, and the next restore names what was kept.
+        if (dry.calls[n - 1] != QLatin1String("rename") && QDir(backupDir).isEmpty(QDir::Files | QDir::Hidden)) continue;
         RestoreFiles plain;
         const Outcome again = restore(home, backup_.file, plain);
         QVERIFY2(again.code == 0, at + ": " + again.err.toUtf8());
         QVERIFY2(usersOf(db, key_) == QLatin1String("00,07"), at);
         QVERIFY2(filesIn(home + QStringLiteral("/DBS")) == QStringList{QStringLiteral("dbMain.mdb")}, at);
+        fault = backupFolderFault(backupDir, db, keyless, /*named=*/true);
+        QVERIFY2(fault.isEmpty(), at + ": " + fault.toUtf8());
     }
 }
 
@@ -475,7 +669,7 @@ void TestRestore::programSaveWaitsForTheSwap()
             DbError fault;
             stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
             QCOMPARE(fault.number & 0xff, SQLITE_BUSY);
-        } else if (call == QLatin1String("rename")) {
+        } else if (call == QLatin1String("rename") && files.paths.last() == db) {
             ++tried;
             otherProcess = admin(home, {QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("late"), QStringLiteral("늦음")}).code;
         }
@@ -680,6 +874,309 @@ void TestRestore::journalBesideForeignDatabase()
     QVERIFY2(o.code == 0, qPrintable(o.err));
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
     QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+}
+
+namespace {
+struct Owner {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    int mode = -1;
+};
+Owner ownerOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {st.st_uid, st.st_gid, int(st.st_mode & 07777)};
+}
+bool giveTree(const QString& path, uid_t uid, gid_t gid)
+{
+    if (::lchown(QFile::encodeName(path).constData(), uid, gid) != 0) return false;
+    if (!QFileInfo(path).isDir()) return true;
+    for (const QString& name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!giveTree(path + QLatin1Char('/') + name, uid, gid)) return false;
+    return true;
+}
+constexpr uid_t kOffice = 65534;  // the installation's owner (nobody)
+constexpr gid_t kOfficeGroup = 65534;
+}  // namespace
+
+void TestRestore::ownerKeepsTheInstallation_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("replaced file linked into Backup/") << QStringLiteral("link");
+    QTest::newRow("replaced file copied (Backup/ on another disk)") << QStringLiteral("copy");
+    QTest::newRow("no database yet, no DBS/") << QStringLiteral("none");
+}
+
+// An installation restored by root (sudo) stays its owner's: the restored
+// database with the mode it had, Backup/ (0700), the kept copy and its key
+// (0600), and a DBS/ the restore made.
+void TestRestore::ownerKeepsTheInstallation()
+{
+    QFETCH(QString, kind);
+    if (::geteuid() != 0) QSKIP("giving files to another account needs root");
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    if (kind == QLatin1String("none")) {
+        QVERIFY(QDir(home + QStringLiteral("/DBS")).removeRecursively());
+    } else {
+        QVERIFY(SetFileMode(db, 0640));
+    }
+    QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    ScriptedFiles files;
+    files.linkAcrossDisks = kind == QLatin1String("copy");
+    const Outcome o = restore(home, backup_.file, files);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(o.err, QString());
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    const Owner restored = ownerOf(db);
+    QCOMPARE(restored.uid, kOffice);
+    QCOMPARE(restored.gid, kOfficeGroup);
+    QCOMPARE(restored.mode, kind == QLatin1String("none") ? UmaskedFileMode() : 0640);
+    const Owner dbs = ownerOf(home + QStringLiteral("/DBS"));
+    QCOMPARE(dbs.uid, kOffice);
+    QCOMPARE(dbs.gid, kOfficeGroup);
+    if (kind == QLatin1String("none")) {
+        QVERIFY(!QFileInfo::exists(home + QStringLiteral("/Backup")));
+        return;
+    }
+    const QString backupDir = home + QStringLiteral("/Backup");
+    const QString kept = backupDir + QStringLiteral("/dbMain_20261214_093000.mdb");
+    QCOMPARE(filesIn(backupDir), (QStringList{QStringLiteral("dbMain_20261214_093000.mdb"), QStringLiteral("dbMain_20261214_093000.mdb.key")}));
+    QCOMPARE(usersOf(kept, key_), QStringLiteral("00,08"));
+    for (const auto& [path, mode] : {std::pair{backupDir, 0700}, std::pair{kept, 0600}, std::pair{kept + QStringLiteral(".key"), 0600}}) {
+        const Owner o2 = ownerOf(path);
+        QVERIFY2(o2.uid == kOffice && o2.gid == kOfficeGroup && o2.mode == mode,
+                 qPrintable(path + QStringLiteral(": %1:%2 %3").arg(o2.uid).arg(o2.gid).arg(o2.mode, 0, 8)));
+    }
+}
+
+void TestRestore::ownerCannotBeKept_data()
+{
+    QTest::addColumn<bool>("asOther");  // else root, and the owner cannot be given the files
+    QTest::newRow("run by another account") << true;
+    QTest::newRow("run by root where files cannot change owner") << false;
+}
+
+// Where the restore cannot leave the files to the installation's owner it
+// refuses, naming the account that must run it, and nothing changes.
+void TestRestore::ownerCannotBeKept()
+{
+    QFETCH(bool, asOther);
+    if (!asOther && ::geteuid() != 0) QSKIP("giving files to another account needs root");
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const uid_t owner = asOther ? ::geteuid() : kOffice;
+    if (!asOther) QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    const QByteArray dbBefore = digest(db);
+    ScriptedFiles files;
+    if (asOther) {
+        files.euid = owner == 4242 ? 4243 : 4242;
+    } else {
+        files.failName = QStringLiteral("chown");
+        files.failErrno = EPERM;
+    }
+    const Outcome o = restore(home, backup_.file, files);
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.out, QString());
+    struct passwd* pw = ::getpwuid(owner);
+    QVERIFY(pw);
+    const QString name = QString::fromLocal8Bit(pw->pw_name);
+    if (asOther) {
+        QVERIFY2(o.err.startsWith(QStringLiteral("이 설치는 ") + name + QStringLiteral(" 계정의 것입니다: ") + db + QLatin1Char('\n')),
+                 qPrintable(o.err));
+        QVERIFY2(o.err.contains(QStringLiteral("sudo -u ") + name + QStringLiteral(" tovan_insa_admin --home ") + home
+                                + QStringLiteral(" restore ") + backup_.file + QLatin1Char('\n')),
+                 qPrintable(o.err));
+        QCOMPARE(files.calls, QStringList());  // nothing touched
+    } else {
+        QVERIFY2(o.err.startsWith(QStringLiteral("파일을 이 설치의 계정(") + name + QStringLiteral(")에게 줄 수 없습니다: ")), qPrintable(o.err));
+        QVERIFY2(o.err.contains(name + QStringLiteral(" 계정으로 다시 실행하세요.")), qPrintable(o.err));
+    }
+    QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {home, backup_.file, name, QStringLiteral("sudo"), QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
+}
+
+void TestRestore::rekeyAnsweringOkUnreadable_data()
+{
+    QTest::addColumn<bool>("spoilt");  // else the key is left as it was
+    QTest::newRow("copy left under the backup's key") << false;
+    QTest::newRow("a page left unreadable") << true;
+}
+
+// A re-key that answers OK yet leaves a copy the installation's key does not
+// read whole: the copy is read back whole before it goes anywhere, so the
+// restore refuses and the database stays as it was.
+void TestRestore::rekeyAnsweringOkUnreadable()
+{
+    QFETCH(bool, spoilt);
+    class SilentRekey : public RestoreFiles {
+    public:
+        bool spoil = false;
+        int rekey(sqlite3* db, const QByteArray& key) override
+        {
+            if (!spoil) return SQLITE_OK;
+            const int rc = RestoreFiles::rekey(db, key);
+            // Its last page (table data; the schema still reads).
+            const QString file = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+            spoilPages(file, int(QFileInfo(file).size() / 4096));
+            return rc;
+        }
+    } files;
+    files.spoil = spoilt;
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    const Outcome o = restore(home, backup_.file, files);
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.startsWith(QStringLiteral("옮겨 쓴 백업을 이 설치의 암호로 읽을 수 없습니다: ") + home
+                              + QStringLiteral("/DBS/.dbMain.mdb.restore\n")),
+             qPrintable(o.err));
+    QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
+}
+
+// A rename is on the disk only once its folder is synced: DBS/ after the
+// switch, Backup/ after the kept copy's key took its name.
+void TestRestore::foldersSyncedAfterTheirLastRename()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString dbs = home + QStringLiteral("/DBS");
+    const QString backupDir = home + QStringLiteral("/Backup");
+    const QString keyFile = backupDir + QStringLiteral("/dbMain_20261214_093000.mdb.key");
+    ScriptedFiles files;
+    const Outcome o = restore(home, backup_.file, files);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    const int switched = files.indexOf(QStringLiteral("rename"), dbs + QStringLiteral("/dbMain.mdb"));
+    const int named = files.indexOf(QStringLiteral("rename"), keyFile);
+    QVERIFY(switched >= 0);
+    QVERIFY(named > switched);
+    auto syncedAfter = [&](int from, const QString& dir) {
+        for (int i = from + 1; i < files.calls.size(); ++i) {
+            if (files.calls[i] == QLatin1String("rename") && QFileInfo(files.paths[i]).absolutePath() == dir) return false;
+            if (files.calls[i] == QLatin1String("fsync") && files.paths[i] == dir) return true;
+        }
+        return false;
+    };
+    QVERIFY(syncedAfter(switched, dbs));
+    QVERIFY(syncedAfter(named, backupDir));
+}
+
+void TestRestore::refusalsNameTheirCause_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");     // "@" the installation's folder
+    QTest::addColumn<QString>("notSaid");
+    QTest::newRow("folder at the copy's journal")
+        << QStringLiteral("journal folder") << QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: @/DBS/.dbMain.mdb.restore-journal\n")
+        << QStringLiteral("디스크 오류");
+    QTest::newRow("re-key write refused (EACCES)")
+        << QStringLiteral("write") << QStringLiteral("\n폴더에 쓸 권한이 없습니다.\n@/DBS\n폴더의 쓰기 권한을 확인한 뒤 다시 실행하세요.\n")
+        << QStringLiteral("손상");
+    QTest::newRow("disk fault removing the re-key's journal (EIO)")
+        << QStringLiteral("unlink") << QStringLiteral("\n파일을 읽거나 쓰는 중 디스크 오류가 났습니다: @/DBS\n디스크를 확인한 뒤 다시 실행하세요.\n")
+        << QStringLiteral("권한");
+}
+
+// Each refusal says the file and the cause it met, not another one.
+void TestRestore::refusalsNameTheirCause()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QFETCH(QString, notSaid);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    Outcome o;
+    if (kind == QLatin1String("journal folder")) {
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/DBS/.dbMain.mdb.restore-journal")));
+        RestoreFiles plain;
+        o = restore(home, backup_.file, plain);
+    } else {
+        FaultyDisk disk(kind == QLatin1String("write") ? FaultyDisk::MainWrite : FaultyDisk::JournalDelete,
+                        kind == QLatin1String("write") ? EACCES : EIO);
+        FaultAtRekey files;
+        o = restore(home, backup_.file, files);
+    }
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.contains(said.replace(QLatin1Char('@'), home)), qPrintable(o.err));
+    QVERIFY2(!o.err.contains(notSaid), qPrintable(o.err));
+    QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+    QCOMPARE(digest(db), dbBefore);
+}
+
+// Two restores started together on an installation without its database:
+// the second waits a moment, then says another restore is under way - never
+// that the good backup is at fault - and the first one goes through.
+void TestRestore::secondRestoreAtTheSameTime()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QVERIFY(QFile::remove(db));
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        ScriptedFiles files;
+        // Holding its copy when the second restore starts.
+        files.before = [&](const QString& call) {
+            if (call != QLatin1String("rekey")) return;
+            (void)!::write(ready[1], "r", 1);
+            ::sleep(8);
+        };
+        ::_exit(restore(home, backup_.file, files).code);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+    ::close(ready[0]);
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    int status = 0;
+    QCOMPARE(waitpid(pid, &status, 0), pid);
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.err, QStringLiteral("이 설치에서 다른 되살리기가 진행 중입니다: ") + home
+                        + QStringLiteral("/DBS\n그 되살리기가 끝난 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+// Backup/ that does not take its private mode: the restore goes through and
+// says so, naming the folder and what to do.
+void TestRestore::backupFolderModeRefused()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString backupDir = home + QStringLiteral("/Backup");
+    ScriptedFiles files;
+    files.failName = QStringLiteral("chmod");
+    files.failPath = backupDir;
+    files.failErrno = EPERM;
+    const Outcome o = restore(home, backup_.file, files);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(o.err, QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir + QStringLiteral("\n이 계정이 그 주인이 아니거나, 그 디스크가 파일의 권한을 두지 않습니다: ")
+                        + backupDir + QStringLiteral("\n폴더 안의 파일 이름이 다른 계정에 보일 수 있습니다. 폴더의 권한을 700으로 바꾸세요.\n"));
+    QCOMPARE(usersOf(home + QStringLiteral("/DBS/dbMain.mdb"), key_), QStringLiteral("00,07"));
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

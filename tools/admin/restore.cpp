@@ -1,5 +1,6 @@
 #include "restore.h"
 
+#include "backupfolder.h"
 #include "dbplace.h"
 #include "filecopy.h"
 #include "installsettings.h"
@@ -17,6 +18,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,18 +32,9 @@ int RestoreFiles::link(const QByteArray& from, const QByteArray& to) { return ::
 int RestoreFiles::rename(const QByteArray& from, const QByteArray& to) { return ::rename(from.constData(), to.constData()); }
 int RestoreFiles::unlink(const QByteArray& path) { return ::unlink(path.constData()); }
 int RestoreFiles::chmod(const QByteArray& path, mode_t mode) { return ::chmod(path.constData(), mode); }
-
-bool RestoreFiles::makePrivateFolder(const QString& dir)
-{
-    errno = 0;
-    return ProgramFolder::makePrivateFolder(dir);
-}
-
-bool RestoreFiles::saveKeyFile(const QString& keyFile, const QString& key)
-{
-    errno = 0;
-    return InstallSettings::saveKeyFile(keyFile, key);
-}
+int RestoreFiles::mkdir(const QByteArray& path, mode_t mode) { return ::mkdir(path.constData(), mode); }
+int RestoreFiles::chown(const QByteArray& path, uid_t uid, gid_t gid) { return ::chown(path.constData(), uid, gid); }
+uid_t RestoreFiles::geteuid() { return ::geteuid(); }
 
 // The engine's re-key rolls back when a write fails (its journal's, on a
 // full disk) and still answers SQLITE_OK: the errno that write left is the
@@ -101,6 +95,31 @@ QString readCause(int err)
     }
 }
 
+// A system call's error that a write met: the engine may answer OK past it
+// (its re-key rolls back), or a code that names another cause.
+bool writeFault(int err)
+{
+    return err == ENOSPC || err == EDQUOT || err == EACCES || err == EPERM || err == EROFS || err == EIO;
+}
+
+// The cause the system gave, where it gave one the restore can name: it says
+// more than the engine's code (a refused write is no damaged file, a disk
+// fault no missing right). "" for any other.
+QString systemCause(int err, const QString& folder)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("디스크 공간이 부족합니다.\n") + writeAdvice(err);
+    case EACCES:
+    case EPERM:
+    case EROFS: return oneLine(FileWriteFailureReason(folder, err)) + QLatin1Char('\n') + writeAdvice(err);
+    case EIO:
+        return QStringLiteral("파일을 읽거나 쓰는 중 디스크 오류가 났습니다: ") + folder
+               + QStringLiteral("\n디스크를 확인한 뒤 다시 실행하세요.");
+    default: return {};
+    }
+}
+
 bool damaged(int code)
 {
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ;
@@ -114,15 +133,17 @@ int withFullDisk(int code, sqlite3* db)
     return why == ENOSPC || why == EDQUOT ? SQLITE_FULL : code;
 }
 
-// The engine's fault in Korean, never its English text.
-QString engineCause(int code, const QString& folder)
+// The engine's fault in Korean, never its English text; the system's error
+// behind it (sysErrno) first, where there is one.
+QString engineCause(int code, const QString& folder, int sysErrno = 0)
 {
-    if (damaged(code)) return QStringLiteral("파일이 손상되었습니다.");
     // A cut save's journal the engine cannot roll back in a folder it cannot write.
     const int primary = code & 0xff;
     if (primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)
         if (const QString stuck = StuckJournalText(folder + QStringLiteral("/dbMain.mdb")); !stuck.isEmpty())
             return oneLine(stuck);
+    if (const QString why = systemCause(sysErrno, folder); !why.isEmpty()) return why;
+    if (damaged(code)) return QStringLiteral("파일이 손상되었습니다.");
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("다른 PC나 프로그램이 데이터베이스를 쓰고 있습니다.");
@@ -135,6 +156,16 @@ QString engineCause(int code, const QString& folder)
     case SQLITE_IOERR: return QStringLiteral("파일을 읽거나 쓰는 중 디스크 오류가 났습니다. 디스크를 확인하세요.");
     case SQLITE_NOMEM: return QStringLiteral("메모리가 부족합니다.");
     default: return QStringLiteral("데이터베이스 엔진의 오류입니다 (코드 %1).").arg(code);
+    }
+}
+
+// Why a file's mode could not be set.
+QString modeCause(int err, const QString& path)
+{
+    switch (err) {
+    case EPERM: return QStringLiteral("이 계정이 그 주인이 아니거나, 그 디스크가 파일의 권한을 두지 않습니다: ") + path;
+    case EROFS: return QStringLiteral("디스크가 읽기 전용입니다: ") + path;
+    default: return engineCause(SQLITE_IOERR, QFileInfo(path).absolutePath(), err);
     }
 }
 
@@ -171,15 +202,20 @@ public:
 
 private:
     void checkBackup(const QString& backup, QString* key);
-    void checkInstallation(QString* key);
+    void checkInstallation(const QString& backup, QString* key);
+    void checkOwner(const QString& backup);
+    void giveToOwner(const QString& path);
     void lockCurrent(const QString& key);
     void lockDamaged(const QString& key);
     void copyIn(const QString& backup);
     void checkAndRekey(const QString& backup, const QString& backupKey, const QString& key);
     void syncFile(const QString& path);
     void syncFolder(const QString& dir, bool* ok = nullptr);
+    void prepareBackupFolder();
     QString keepCurrent(const QString& key);
+    void writeKeptKey(const QString& kept, const QString& key);
     void copyCurrentTo(const QString& kept);
+    bool nameKept(const QString& kept);
     void copyWhole(int in, const QString& from, const QString& readFailed, const QString& to, const QString& writeFailed);
     void swap();
 
@@ -194,7 +230,13 @@ private:
     // connection holds on it: files read are closed only at the end.
     int srcFd_ = -1;
     int inFd_ = -1;
-    bool keptLinked_ = false;  // the kept copy is the replaced file itself
+    // The installation's owner, who keeps every file the restore makes.
+    uid_t ownerUid_ = 0;
+    gid_t ownerGid_ = 0;
+    bool chown_ = false;  // run as root for another owner: each file is given to it
+    std::optional<BackupFolder::FolderLock> restoreLock_;
+    QString backupDir_;
+    int rekeyErrno_ = 0;  // the write fault the engine's re-key answered OK past
     QStringList made_;   // removed again unless the swap happened
     bool swapped_ = false;
     QStringList warnings_;
@@ -228,7 +270,7 @@ void Restore::checkBackup(const QString& backup, QString* key)
                + QStringLiteral("\n암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 하고, DBPassword= 줄에 암호가 있어야 합니다."));
 }
 
-void Restore::checkInstallation(QString* key)
+void Restore::checkInstallation(const QString& backup, QString* key)
 {
     folder_ = ProgramFolder::path();
     const QString ini = InstallSettings::filePath(folder_);
@@ -254,12 +296,70 @@ void Restore::checkInstallation(QString* key)
     if (di.exists() && !di.isDir())
         refuse(QStringLiteral("데이터베이스 폴더 자리에 파일이 있습니다: ") + dbDir_
                + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
-    if (!di.exists() && !QDir().mkdir(dbDir_))
-        refuse(writeFailure(QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"), dbDir_, errno));
-    for (const QString& name : {db_, part_})
+    checkOwner(backup);
+    if (!di.exists()) {
+        if (f_.mkdir(native(dbDir_), 0777) != 0)
+            refuse(writeFailure(QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"), dbDir_, errno));
+        try {
+            giveToOwner(dbDir_);
+        } catch (const Refusal&) {
+            ::rmdir(native(dbDir_).constData());
+            throw;
+        }
+    }
+    const QString journal = QStringLiteral("-journal");
+    for (const QString& name : {db_, db_ + journal, part_, part_ + journal})
         if (QFileInfo(name).isDir())
             refuse(QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: ") + name
                    + QStringLiteral("\n그 폴더를 옮기거나 지운 뒤 다시 실행하세요."));
+}
+
+// An account's name as the system knows it (its number where it has none).
+QString accountName(uid_t uid)
+{
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buf[1024];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found) return QString::fromLocal8Bit(pw.pw_name);
+    return QStringLiteral("사용자 번호 %1").arg(uid);
+}
+
+// The installation belongs to the owner of its database (else of the program
+// folder): what the restore makes must stay that account's, or its program
+// can no longer save nor back up. Another account than that owner or root
+// cannot give it its files: refused before anything is made.
+void Restore::checkOwner(const QString& backup)
+{
+    struct stat st {};
+    const QString owned = ::stat(native(db_).constData(), &st) == 0 ? db_ : folder_;
+    if (owned == folder_ && ::stat(native(folder_).constData(), &st) != 0)
+        refuse(QStringLiteral("프로그램 폴더를 찾을 수 없습니다: ") + folder_ + QLatin1Char('\n') + readCause(errno));
+    ownerUid_ = st.st_uid;
+    ownerGid_ = st.st_gid;
+    const uid_t me = f_.geteuid();
+    if (me != 0 && me != ownerUid_) {
+        const QString owner = accountName(ownerUid_);
+        refuse(QStringLiteral("이 설치는 %1 계정의 것입니다: ").arg(owner) + owned + QLatin1Char('\n')
+               + QStringLiteral("지금의 계정(%1)으로 되살리면 %2 계정의 프로그램이 데이터베이스에 저장하지도 백업하지도 못하게 됩니다.\n"
+                                "%2 계정으로(또는 sudo로 root가) 다시 실행하세요: ")
+                     .arg(accountName(me), owner)
+               + QStringLiteral("sudo -u ") + ProgramFolder::shellWord(owner) + QStringLiteral(" tovan_insa_admin --home ")
+               + ProgramFolder::shellWord(folder_) + QStringLiteral(" restore ") + ProgramFolder::shellWord(backup));
+    }
+    chown_ = me == 0 && (ownerUid_ != 0 || ownerGid_ != ::getegid());
+}
+
+// A file or folder the restore made, given to the installation's owner
+// before anything is written in it.
+void Restore::giveToOwner(const QString& path)
+{
+    if (!chown_ || f_.chown(native(path), ownerUid_, ownerGid_) == 0) return;
+    const int why = errno;
+    const QString owner = accountName(ownerUid_);
+    refuse(QStringLiteral("파일을 이 설치의 계정(%1)에게 줄 수 없습니다: ").arg(owner) + path + QLatin1Char('\n')
+           + (why == EPERM || why == EACCES || why == EINVAL || why == EROFS
+                  ? QStringLiteral("이 디스크에서는 root도 파일의 주인을 바꿀 수 없습니다.\n%1 계정으로 다시 실행하세요.").arg(owner)
+                  : engineCause(SQLITE_IOERR, QFileInfo(path).absolutePath(), why)));
 }
 
 // The current database opened with the installation's key (a journal left by
@@ -348,6 +448,12 @@ void Restore::copyWhole(int in, const QString& from, const QString& readFailed, 
     const int outFd = f_.open(native(to), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (outFd < 0) refuse(writeFailure(writeFailed, to, errno));
     made_ << to;
+    try {
+        giveToOwner(to);
+    } catch (const Refusal&) {
+        f_.close(outFd);
+        throw;
+    }
     auto failWrite = [&](int why) {
         f_.close(outFd);
         refuse(writeFailure(writeFailed, to, why));
@@ -391,7 +497,7 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     if (!copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e)) {
         if (damaged(e.number)) refuse(damagedBackup);
         refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n')
-               + engineCause(withFullDisk(e.number, copy.handle()), dbDir_));
+               + engineCause(withFullDisk(e.number, copy.handle()), dbDir_, sqlite3_system_errno(copy.handle())));
     }
     if (rs.eof() || rs.field(0).toString() != QLatin1String("ok")) refuse(damagedBackup);
     if (!copy.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('local_user', 'dbversion')"),
@@ -415,9 +521,12 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
                      .arg(kDBSchemaVersion));
     if (backupKey != key) {
         const int rc = f_.rekey(copy.handle(), key.toUtf8());
+        const int left = errno;
         if (rc != SQLITE_OK)
             refuse(QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + part_ + QLatin1Char('\n')
-                   + engineCause(withFullDisk(rc, copy.handle()), dbDir_));
+                   + engineCause(withFullDisk(rc, copy.handle()), dbDir_,
+                                 writeFault(left) ? left : sqlite3_system_errno(copy.handle())));
+        if (writeFault(left)) rekeyErrno_ = left;
     }
     copy.close();
     // Read back whole with the key install.ini holds, as the program will.
@@ -427,10 +536,13 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
         || !check.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) || rs.eof()
         || rs.field(0).toString() != QLatin1String("ok")) {
         const int code = withFullDisk(e.number, check.handle());
-        // The copy was sound before: what spoilt it was the writing.
+        // The copy was sound before: what spoilt it was the writing, whose
+        // fault the re-key may have answered OK past.
+        const QString written = systemCause(rekeyErrno_, dbDir_);
         refuse(QStringLiteral("옮겨 쓴 백업을 이 설치의 암호로 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
-               + (code && !damaged(code) ? engineCause(code, dbDir_)
-                                         : QStringLiteral("암호를 바꾸어 쓰는 중 파일이 손상되었습니다.\n디스크를 확인한 뒤 다시 실행하세요.")));
+               + (!written.isEmpty()          ? written
+                  : code && !damaged(code) ? engineCause(code, dbDir_, check.handle() ? sqlite3_system_errno(check.handle()) : 0)
+                                           : QStringLiteral("암호를 바꾸어 쓰는 중 파일이 손상되었습니다.\n디스크를 확인한 뒤 다시 실행하세요.")));
     }
     check.close();
     if (f_.chmod(native(part_), hadDb_ ? dbMode_ : newFileMode()) != 0)
@@ -462,55 +574,132 @@ void Restore::syncFolder(const QString& dir, bool* ok)
     if (!synced) refuse(writeFailure(QStringLiteral("폴더를 디스크에 기록할 수 없습니다"), dir, why));
 }
 
+// Backup/ in the program folder, the owner's, 0700 (also when an earlier
+// version made it open); a mode it does not take is said.
+void Restore::prepareBackupFolder()
+{
+    const QFileInfo bi(backupDir_);
+    if (bi.exists() && !bi.isDir())
+        refuse(QStringLiteral("백업 폴더 자리에 파일이 있습니다: ") + backupDir_ + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
+    if (!bi.exists()) {
+        if (f_.mkdir(native(backupDir_), 0700) != 0 && errno != EEXIST)
+            refuse(writeFailure(QStringLiteral("백업 폴더를 만들 수 없습니다"), backupDir_, errno));
+        giveToOwner(backupDir_);
+    }
+    if (f_.chmod(native(backupDir_), 0700) != 0) {
+        const int why = errno;
+        warnings_ << QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir_ + QLatin1Char('\n')
+                         + modeCause(why, backupDir_)
+                         + QStringLiteral("\n폴더 안의 파일 이름이 다른 계정에 보일 수 있습니다. 폴더의 권한을 700으로 바꾸세요.");
+    }
+}
+
 // The database being replaced, kept with its key as the program's backups are
 // (Backup/dbMain_YYYYMMDD_HHMMSS.mdb and .key; no key where install.ini's does
 // not open it): a hard link to the file, or a copy where the folders lie on
-// different disks.
+// different disks. Both lie under hidden names until the switch (nameKept):
+// before it the link is the live database itself, never to be taken for a
+// backup; a cut leaves nothing under a final name.
 QString Restore::keepCurrent(const QString& key)
 {
-    const QString dir = ProgramFolder::file(QStringLiteral("Backup"));
-    const QFileInfo bi(dir);
-    if (bi.exists() && !bi.isDir())
-        refuse(QStringLiteral("백업 폴더 자리에 파일이 있습니다: ") + dir + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
-    if (!f_.makePrivateFolder(dir)) refuse(writeFailure(QStringLiteral("백업 폴더를 만들 수 없습니다"), dir, errno));
+    prepareBackupFolder();
     const QDateTime now = seam::clock().now();
     for (int n = 1; n < 1000; ++n) {
-        const QString kept = dir + QLatin1Char('/') + InstallSettings::backupFileName(now, n);
-        const QString keyFile = InstallSettings::keyFileOf(kept);
-        // Never over an existing file: link(2) refuses one that came meanwhile.
-        if (QFileInfo::exists(kept) || QFileInfo::exists(keyFile)) continue;
-        if (f_.link(native(db_), native(kept)) == 0) {
-            made_ << kept;
-            keptLinked_ = true;
+        const QString kept = backupDir_ + QLatin1Char('/') + InstallSettings::backupFileName(now, n);
+        const QString hidden = BackupFolder::keptOf(kept);
+        bool taken = false;
+        for (const QString& name : {kept, InstallSettings::keyFileOf(kept), hidden, BackupFolder::keptKeyOf(kept),
+                                    BackupFolder::keptPartOf(kept), BackupFolder::keptKeyPartOf(kept)})
+            taken = taken || QFileInfo::exists(name) || QFileInfo(name).isSymLink();
+        if (taken) continue;
+        // The key first: a kept copy without one is one no key of ours opens.
+        if (!foreign_) writeKeptKey(kept, key);
+        if (f_.link(native(db_), native(hidden)) == 0) {
+            made_ << hidden;
         } else {
             const int why = errno;
-            if (why == EEXIST) continue;
             if (why != EXDEV && why != EPERM && why != EOPNOTSUPP && why != EMLINK)
-                refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), kept, why));
+                refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), hidden, why));
             copyCurrentTo(kept);
         }
-        // No key of ours opens it: a key file beside it would only mislead.
-        if (foreign_) {
-            syncFolder(dir);
-            return kept;
-        }
-        if (QFileInfo::exists(keyFile))
-            refuse(QStringLiteral("같은 이름의 파일이 이미 있습니다: ") + keyFile + QStringLiteral("\n다시 실행하세요."));
-        if (!f_.saveKeyFile(keyFile, key))
-            refuse(writeFailure(QStringLiteral("지금의 데이터베이스의 암호 파일을 쓸 수 없습니다"), keyFile, errno));
-        made_ << keyFile;
-        syncFolder(dir);
+        syncFolder(backupDir_);
         return kept;
     }
-    refuse(QStringLiteral("백업 폴더에 새 이름을 정할 수 없습니다: ") + dir);
+    refuse(QStringLiteral("백업 폴더에 새 이름을 정할 수 없습니다: ") + backupDir_);
 }
 
+// The kept copy's key, written whole and synced under a part's name (0600 and
+// the owner's before its first byte), then under its hidden name.
+void Restore::writeKeptKey(const QString& kept, const QString& key)
+{
+    const QString part = BackupFolder::keptKeyPartOf(kept);
+    const QString what = QStringLiteral("지금의 데이터베이스의 암호 파일을 쓸 수 없습니다");
+    const int fd = f_.open(native(part), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) refuse(writeFailure(what, part, errno));
+    made_ << part;
+    auto fail = [&](int why) {
+        f_.close(fd);
+        refuse(writeFailure(what, part, why));
+    };
+    try {
+        giveToOwner(part);
+    } catch (const Refusal&) {
+        f_.close(fd);
+        throw;
+    }
+    const QByteArray bytes = InstallSettings::keyFileBytes(key);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t w = f_.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (w < 0) fail(errno);
+        if (w == 0) fail(ENOSPC);
+        done += w;
+    }
+    if (f_.fsync(fd) != 0) fail(errno);
+    if (f_.close(fd) != 0) refuse(writeFailure(what, part, errno));
+    const QString whole = BackupFolder::keptKeyOf(kept);
+    if (f_.rename(native(part), native(whole)) != 0) refuse(writeFailure(what, whole, errno));
+    made_ << whole;
+}
+
+// The copy where Backup/ lies on another disk: written whole and synced under
+// a part's name, then under its hidden name.
 void Restore::copyCurrentTo(const QString& kept)
 {
+    const QString part = BackupFolder::keptPartOf(kept);
     srcFd_ = f_.open(native(db_), O_RDONLY);
     if (srcFd_ < 0) refuse(QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(errno));
-    copyWhole(srcFd_, db_, QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: "), kept,
+    copyWhole(srcFd_, db_, QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: "), part,
               QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"));
+    const QString hidden = BackupFolder::keptOf(kept);
+    if (f_.rename(native(part), native(hidden)) != 0)
+        refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), hidden, errno));
+    made_ << hidden;
+}
+
+// After the switch the kept copy is the old data alone: 0600 (the link was the
+// database's own file, with its mode), then its final name, then its key's,
+// then the folder synced. What fails here is only said: the next restore or
+// backup names what is left hidden.
+bool Restore::nameKept(const QString& kept)
+{
+    const QString hidden = BackupFolder::keptOf(kept);
+    auto leftHidden = [&](const QString& file, const QString& cause) {
+        warnings_ << QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + file + QLatin1Char('\n')
+                         + cause
+                         + QStringLiteral("\n다음 되살리기나 서버백업 때 이름(") + kept + QStringLiteral(")을 받습니다.");
+        return false;
+    };
+    if (f_.chmod(native(hidden), 0600) != 0) return leftHidden(hidden, modeCause(errno, hidden));
+    if (f_.rename(native(hidden), native(kept)) != 0) return leftHidden(hidden, oneLine(FileWriteFailureReason(backupDir_, errno)));
+    const QString keyFile = InstallSettings::keyFileOf(kept);
+    if (!foreign_ && f_.rename(native(BackupFolder::keptKeyOf(kept)), native(keyFile)) != 0)
+        return leftHidden(BackupFolder::keptKeyOf(kept), oneLine(FileWriteFailureReason(backupDir_, errno)));
+    bool synced = true;
+    syncFolder(backupDir_, &synced);
+    if (!synced)
+        warnings_ << QStringLiteral("백업 폴더를 디스크에 기록했는지 확인하지 못했습니다: ") + backupDir_
+                         + QStringLiteral("\n컴퓨터를 끄기 전에 sync 명령을 실행하세요.");
+    return true;
 }
 
 // One rename: at every moment the database's name holds the old file or the
@@ -543,7 +732,12 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     const QString backup = QFileInfo(file).absoluteFilePath();
     QString backupKey, key;
     checkBackup(backup, &backupKey);
-    checkInstallation(&key);
+    checkInstallation(backup, &key);
+    // One restore at a time: a second one would take the first one's files for its own.
+    restoreLock_.emplace(dbDir_, /*wait=*/true);
+    if (restoreLock_->busy())
+        refuse(QStringLiteral("이 설치에서 다른 되살리기가 진행 중입니다: ") + dbDir_
+               + QStringLiteral("\n그 되살리기가 끝난 뒤 다시 실행하세요."));
     // A program saving meanwhile is waited on a moment, then refused.
     DbBusyHooks& hooks = dbBusyHooks();
     const DbBusyHooks savedHooks = hooks;
@@ -556,24 +750,26 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     } restoreHooks{hooks, savedHooks};
 
     lockCurrent(key);
+    // What cut restores and backups left in Backup/: a kept copy of old data is named.
+    backupDir_ = ProgramFolder::file(QStringLiteral("Backup"));
+    if (QFileInfo(backupDir_).isDir()) BackupFolder::clearLeftovers(backupDir_, db_, /*restoreHeld=*/true);
     copyIn(backup);
     checkAndRekey(backup, backupKey, key);
     QString kept;
     if (hadDb_) kept = keepCurrent(key);
     swap();
-    // The kept copy is the old file itself: now only the backup's, its user's alone.
-    if (keptLinked_ && f_.chmod(native(kept), 0600) != 0)
-        warnings_ << QStringLiteral("남긴 데이터베이스의 권한을 0600으로 바꾸지 못했습니다: ") + kept;
+    const bool named = !kept.isEmpty() && nameKept(kept);
     lock_.close();
     if (rawLock_) sqlite3_close(rawLock_);
     rawLock_ = nullptr;
 
     out << "데이터베이스를 백업에서 되살렸습니다: " << db_ << '\n' << "백업: " << backup << '\n';
-    if (!kept.isEmpty() && foreign_)
+    if (!named) {
+    } else if (foreign_)
         out << "바뀌기 전의 데이터베이스는 이 설치의 암호로 열리지 않는 파일이어서(다른 설치의 파일이거나 첫 부분이 손상된 파일) "
                "암호 파일 없이 그대로 남겼습니다: "
             << kept << '\n';
-    else if (!kept.isEmpty())
+    else
         out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n'
             << "그 데이터로 되돌리려면: "
             << ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_) << '\n';

@@ -24,11 +24,12 @@ public:
     virtual int rename(const QByteArray& from, const QByteArray& to);
     virtual int unlink(const QByteArray& path);
     virtual int chmod(const QByteArray& path, mode_t mode);
-    // Backup/ in the program folder (0700); false with errno.
-    virtual bool makePrivateFolder(const QString& dir);
-    // The key file of a kept copy; false with errno.
-    virtual bool saveKeyFile(const QString& keyFile, const QString& key);
-    // Re-keys an open database (the engine writes every page); the engine's code.
+    virtual int mkdir(const QByteArray& path, mode_t mode);
+    virtual int chown(const QByteArray& path, uid_t uid, gid_t gid);
+    // The account the restore runs as.
+    virtual uid_t geteuid();
+    // Re-keys an open database (the engine writes every page); the engine's
+    // code, errno left as the engine's writes left it.
     virtual int rekey(sqlite3* db, const QByteArray& key);
 };
 
@@ -36,7 +37,10 @@ public:
 // folder's database. The database file is swapped by one rename while the
 // current one is held under the write lock; install.ini never changes: the
 // copy takes the installation's key. The replaced database is kept with its
-// key file in Backup/. Returns the exit code; the reason goes to err.
+// key file in Backup/. The files it makes belong to the installation's owner
+// (the replaced database's, else the program folder's), as before; another
+// account than that owner or root is refused. Returns the exit code; the
+// reason goes to err.
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, RestoreFiles& files);
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err);
 

@@ -1,0 +1,55 @@
+// The files a backup folder holds besides finished copies: what the program's
+// backups and the admin tool's restore write under hidden names before a copy
+// and its key take their final names, and what a cut (power, a kill) leaves.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace BackupFolder {
+
+// The hidden names of a copy named `final` (dbMain_YYYYMMDD_HHMMSS.mdb) in its
+// folder: being written (cleared when a cut leaves them) ...
+QString copyPartOf(const QString& final);
+QString keyPartOf(const QString& final);
+// ... and, for the database a restore replaces, whole: the kept copy (a link to
+// the replaced file, or a copy of it) and its key, given their final names
+// only once the replaced file is no longer the database.
+QString keptOf(const QString& final);
+QString keptKeyOf(const QString& final);
+// The restore's own parts of those two, while they are written.
+QString keptPartOf(const QString& final);
+QString keptKeyPartOf(const QString& final);
+
+// Holds a lock (flock) on a folder while it lives. A restore holds it on the
+// database's folder from start to end: two restores exclude each other, and
+// a backup leaves the hidden files of a restore under way alone.
+class FolderLock {
+public:
+    FolderLock(const QString& dir, bool wait);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // Held, or the file system takes no such lock (nothing to exclude then).
+    bool held() const { return fd_ >= 0 && !busy_; }
+    // Another holds it.
+    bool busy() const { return busy_; }
+
+private:
+    int fd_ = -1;
+    bool busy_ = false;
+};
+
+// What cut backups and restores left in folder. The parts go, except a key
+// written whole beside a copy already under its name, which takes its own name
+// beside it. A restore's kept copy is the old data: it is made 0600 and takes
+// its final name, then its key; unless it is still the live database's file
+// (`liveDb`; the restore was cut before its switch), which is only another
+// name of that file and goes. Nothing is done while a restore of liveDb runs
+// (`restoreHeld`: the caller is that restore). `allowed` is asked with the
+// call's name ("remove", "rename key", "chmod kept", "rename kept") before
+// each change; false skips it.
+void clearLeftovers(const QString& folder, const QString& liveDb, bool restoreHeld = false,
+                    const std::function<bool(const char* call)>& allowed = {});
+
+}  // namespace BackupFolder
