@@ -956,8 +956,10 @@ void TestRestore::ownerKeepsTheInstallation()
 void TestRestore::ownerCannotBeKept_data()
 {
     QTest::addColumn<bool>("asOther");  // else root, and the owner cannot be given the files
-    QTest::newRow("run by another account") << true;
-    QTest::newRow("run by root where files cannot change owner") << false;
+    QTest::addColumn<bool>("really");   // the other account for real: install.ini closed to it
+    QTest::newRow("run by another account") << true << false;
+    QTest::newRow("run by another account, install.ini closed to it") << true << true;
+    QTest::newRow("run by root where files cannot change owner") << false << false;
 }
 
 // Where the restore cannot leave the files to the installation's owner it
@@ -965,22 +967,46 @@ void TestRestore::ownerCannotBeKept_data()
 void TestRestore::ownerCannotBeKept()
 {
     QFETCH(bool, asOther);
-    if (!asOther && ::geteuid() != 0) QSKIP("giving files to another account needs root");
+    QFETCH(bool, really);
+    if ((really || !asOther) && ::geteuid() != 0) QSKIP("giving files to another account needs root");
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
-    const uid_t owner = asOther ? ::geteuid() : kOffice;
-    if (!asOther) QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    const uid_t owner = asOther && !really ? ::geteuid() : kOffice;
+    if (owner == kOffice) QVERIFY(giveTree(home, kOffice, kOfficeGroup));
     const QByteArray dbBefore = digest(db);
-    ScriptedFiles files;
-    if (asOther) {
-        files.euid = owner == 4242 ? 4243 : 4242;
+    Outcome o;
+    QString backupFile = backup_.file;
+    if (really) {
+        // An account of no name, whom install.ini (0600, the owner's) is closed
+        // to, restoring a backup of its own.
+        const uid_t other = 4242;
+        QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ExeGroup | QFile::ExeOther));
+        const QString mine = env.home() + QStringLiteral("/mine");
+        QVERIFY(QDir().mkpath(mine));
+        backupFile = mine + QStringLiteral("/copy.mdb");
+        for (const auto& [from, to] : {std::pair{backup_.file, backupFile},
+                                       std::pair{InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(backupFile)}})
+            QVERIFY(QFile::copy(from, to));
+        QVERIFY(giveTree(mine, other, other));
+        QCOMPARE(::seteuid(other), 0);
+        ScriptedFiles files;
+        o = restore(home, backupFile, files);
+        QCOMPARE(::seteuid(0), 0);
+        QCOMPARE(files.calls, QStringList());
     } else {
-        files.failName = QStringLiteral("chown");
-        files.failErrno = EPERM;
+        ScriptedFiles files;
+        if (asOther) {
+            files.euid = owner == 4242 ? 4243 : 4242;
+        } else {
+            files.failName = QStringLiteral("chown");
+            files.failErrno = EPERM;
+        }
+        o = restore(home, backup_.file, files);
+        if (asOther) QCOMPARE(files.calls, QStringList());  // nothing touched
     }
-    const Outcome o = restore(home, backup_.file, files);
     QCOMPARE(o.code, 1);
     QCOMPARE(o.out, QString());
     struct passwd* pw = ::getpwuid(owner);
@@ -990,15 +1016,14 @@ void TestRestore::ownerCannotBeKept()
         QVERIFY2(o.err.startsWith(QStringLiteral("이 설치는 ") + name + QStringLiteral(" 계정의 것입니다: ") + db + QLatin1Char('\n')),
                  qPrintable(o.err));
         QVERIFY2(o.err.contains(QStringLiteral("sudo -u ") + name + QStringLiteral(" tovan_insa_admin --home ") + home
-                                + QStringLiteral(" restore ") + backup_.file + QLatin1Char('\n')),
+                                + QStringLiteral(" restore ") + backupFile + QLatin1Char('\n')),
                  qPrintable(o.err));
-        QCOMPARE(files.calls, QStringList());  // nothing touched
     } else {
         QVERIFY2(o.err.startsWith(QStringLiteral("파일을 이 설치의 계정(") + name + QStringLiteral(")에게 줄 수 없습니다: ")), qPrintable(o.err));
         QVERIFY2(o.err.contains(name + QStringLiteral(" 계정으로 다시 실행하세요.")), qPrintable(o.err));
     }
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
-    QVERIFY2(latinWords(o.err, {home, backup_.file, name, QStringLiteral("sudo"), QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {home, backupFile, name, QStringLiteral("sudo"), QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
     QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());

@@ -276,6 +276,12 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     const QString ini = InstallSettings::filePath(folder_);
     // A mistyped --home: nothing is made there.
     if (!QFileInfo(ini).isFile()) refuse(NoInstallationText(folder_));
+    dbDir_ = folder_ + QStringLiteral("/DBS");
+    db_ = dbDir_ + QStringLiteral("/dbMain.mdb");
+    part_ = dbDir_ + QStringLiteral("/.dbMain.mdb.restore");
+    // Another account is told whose installation it is before anything of it
+    // is read (its install.ini is that owner's alone).
+    checkOwner(backup);
     InstallSettings inst;
     if (!InstallSettings::load(folder_, &inst)) {
         QFile probe(ini);
@@ -289,14 +295,10 @@ void Restore::checkInstallation(const QString& backup, QString* key)
                + QStringLiteral("\n이 설치의 install.ini를 되돌린 뒤 다시 실행하세요."));
     *key = inst.dbPassword;
 
-    dbDir_ = folder_ + QStringLiteral("/DBS");
-    db_ = dbDir_ + QStringLiteral("/dbMain.mdb");
-    part_ = dbDir_ + QStringLiteral("/.dbMain.mdb.restore");
     const QFileInfo di(dbDir_);
     if (di.exists() && !di.isDir())
         refuse(QStringLiteral("데이터베이스 폴더 자리에 파일이 있습니다: ") + dbDir_
                + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
-    checkOwner(backup);
     if (!di.exists()) {
         if (f_.mkdir(native(dbDir_), 0777) != 0)
             refuse(writeFailure(QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"), dbDir_, errno));
