@@ -216,12 +216,15 @@ private:
     bool refused_ = false;
 };
 
-QByteArray printerUri(const Service& service, const QByteArray& name)
+// A request of `op` addressed to the queue `name`.
+ipp_t* queueRequest(ipp_op_t op, const Service& service, const QByteArray& name)
 {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", service.where().port,
                      "/printers/%s", name.constData());
-    return QByteArray(uri);
+    ipp_t* request = ippNewRequest(op);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    return request;
 }
 
 struct QueueState {
@@ -239,8 +242,7 @@ QueueState queueState(const Service& service, const QByteArray& name)
         q.status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         return q;
     }
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(service, name).constData());
+    ipp_t* request = queueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, service, name);
     static const char* const wanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
     ipp_t* response = cupsDoRequest(service.http(), request, "/");
@@ -334,8 +336,7 @@ Sent sendJob(const Service& service, const QByteArray& name, const QByteArray& t
         sent.status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         return sent;
     }
-    ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(service, name).constData());
+    ipp_t* request = queueRequest(IPP_OP_PRINT_JOB, service, name);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  service.where().user.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());

@@ -5,6 +5,7 @@
 #include "filemode.h"
 #include "gridprintsource.h"
 #include "memorysource.h"
+#include "refusedcauses.h"
 #include "smalldisk.h"
 #include "spreadgrid.h"
 
@@ -222,13 +223,7 @@ void TestExcel::folderNotWritableSaysSo()
 
 void TestExcel::refusedWriteSaysItsCause_data()
 {
-    QTest::addColumn<int>("error");
-    QTest::addColumn<QString>("cause");
-    QTest::newRow("read-only disk") << EROFS
-                                    << QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다.");
-    QTest::newRow("folder marked unchangeable") << EPERM
-                                                << QStringLiteral("폴더가 변경할 수 없도록 설정되어 있어 쓸 수 없습니다.");
-    QTest::newRow("no right to the folder") << EACCES << QStringLiteral("폴더에 쓸 권한이 없습니다.");
+    addRefusedCauseRows();
 }
 
 // The disk refuses the workbook with its own cause: the box names that cause

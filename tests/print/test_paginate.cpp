@@ -2,6 +2,7 @@
 #include "fakeseams.h"
 #include "memorysource.h"
 #include "paginator.h"
+#include "refusedcauses.h"
 
 #include "smalldisk.h"
 
@@ -363,13 +364,7 @@ void TestPaginate::pdfWriteFailure()
 
 void TestPaginate::pdfSyncRefused_data()
 {
-    QTest::addColumn<int>("error");
-    QTest::addColumn<QString>("cause");
-    QTest::newRow("read-only disk") << EROFS
-                                    << QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다.");
-    QTest::newRow("folder marked unchangeable") << EPERM
-                                                << QStringLiteral("폴더가 변경할 수 없도록 설정되어 있어 쓸 수 없습니다.");
-    QTest::newRow("no right to the folder") << EACCES << QStringLiteral("폴더에 쓸 권한이 없습니다.");
+    addRefusedCauseRows();
 }
 
 // A disk that refuses the PDF with its own cause (a read-only file system, a

@@ -9,6 +9,7 @@
 #include "login.h"
 #include "otherpclock.h"
 #include "programfolder.h"
+#include "refusedcauses.h"
 #include "smalldisk.h"
 #include "toolcommands.h"
 
@@ -275,7 +276,7 @@ void ToolsBackupTest::unwritableTargetSaysWhy()
     QVERIFY(!ExecBackUp(bkDisk, false, QString(), QString()));
     // The disk mounted read-only is said as a read-only disk, a folder without its write bits as a missing right.
     if (readOnly && disk.mounted())
-        cause.replace(QStringLiteral("폴더에 쓸 권한이 없습니다."), QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다."));
+        cause.replace(refusedCause(EACCES), refusedCause(EROFS));
     QCOMPARE(env.messages.last(), QStringLiteral("데이터 백업이 실패되었습니다.\r\n") + cause.replace(QLatin1Char('@'), folder));
     QCOMPARE(env.messages.shown.last().style, seam::kOkOnly | seam::kExclamation);
     QCOMPARE(disk.files(), QStringList());

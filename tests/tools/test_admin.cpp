@@ -5,6 +5,7 @@
 #include "mdbfunc.h"
 #include "menutable.h"
 #include "password.h"
+#include "refusedcauses.h"
 #include "schema.h"
 #include "smalldisk.h"
 
@@ -637,7 +638,7 @@ void TestAdmin::restoreRefused()
     if (fault == QLatin1String("read-only") && !disk->mounted()) SetFileMode(dbs, 0700);
     // The disk mounted read-only is said as a read-only disk, a folder without its write bits as a missing right.
     if (fault == QLatin1String("read-only") && disk->mounted())
-        message.replace(QStringLiteral("폴더에 쓸 권한이 없습니다."), QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다."));
+        message.replace(refusedCause(EACCES), refusedCause(EROFS));
     QCOMPARE(r.code, 1);
     QCOMPARE(r.err, message.replace(QLatin1Char('@'), b.file).replace(QLatin1Char('%'), home)
                         + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"));

@@ -130,88 +130,14 @@ Outcome restore(const QString& home, const QString& file, RestoreFiles& files)
 
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
 
-// The engine's files as on a disk with no room left for a rollback journal:
-// while armed, the journal's write (or sync) fails as the system's does on a
-// full disk (errno ENOSPC). Installed as the default while it lives.
-class FullJournalDisk {
-public:
-    enum Call { Write, Sync };
-    explicit FullJournalDisk(Call call)
-    {
-        call_ = call;
-        armed_ = false;
-        base_ = sqlite3_vfs_find(nullptr);
-        vfs_ = *base_;
-        vfs_.zName = "full-journal";
-        vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
-        vfs_.xOpen = &FullJournalDisk::open;
-        sqlite3_vfs_register(&vfs_, 1);
-    }
-    ~FullJournalDisk() { sqlite3_vfs_unregister(&vfs_); }
-    static inline bool armed_ = false;
-
-private:
-    static inline sqlite3_vfs* base_ = nullptr;
-    static inline Call call_ = Write;
-    struct File {
-        sqlite3_file base;
-        sqlite3_file* real;
-    };
-    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-    static int full()
-    {
-        errno = ENOSPC;
-        return call_ == Write ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
-    }
-    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
-    {
-        // Only the journal is wrapped; every other file is the real one in place.
-        if (!(flags & SQLITE_OPEN_MAIN_JOURNAL)) return base_->xOpen(base_, name, f, flags, outFlags);
-        auto* file = reinterpret_cast<File*>(f);
-        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-        const int rc = base_->xOpen(base_, name, file->real, flags, outFlags);
-        file->base.pMethods = rc == SQLITE_OK ? &methods_ : nullptr;
-        return rc;
-    }
-    static inline const sqlite3_io_methods methods_ = {
-        1,
-        [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
-        [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
-        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-            return armed_ && call_ == Write ? full() : real(f)->pMethods->xWrite(real(f), b, n, o);
-        },
-        [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); },
-        [](sqlite3_file* f, int flags) { return armed_ && call_ == Sync ? full() : real(f)->pMethods->xSync(real(f), flags); },
-        [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); },
-        [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); },
-        [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); },
-        [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); },
-        [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); },
-        [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
-        [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    };
-    sqlite3_vfs vfs_{};
-};
-
-// The restore's own file calls as they are; the re-key on the full disk.
-class FullDiskAtRekey : public RestoreFiles {
-public:
-    int rekey(sqlite3* db, const QByteArray& key) override
-    {
-        FullJournalDisk::armed_ = true;
-        const int rc = RestoreFiles::rekey(db, key);
-        FullJournalDisk::armed_ = false;
-        return rc;
-    }
-};
-
-// The engine's files as on a disk that fails one kind of call with errno
-// `error` while armed: a write of the main database file, or the removal of
-// a rollback journal. Installed as the default while it lives.
+// The engine's files as on a disk that fails one kind of call while armed,
+// the way the system's calls fail: errno `error`, and the code the engine's
+// own file layer gives for it (a write refused for want of room is
+// SQLITE_FULL). Only the file the call is on is wrapped; a journal's removal
+// fails at the system's delete. Installed as the default while it lives.
 class FaultyDisk {
 public:
-    enum Call { MainWrite, JournalDelete };
+    enum Call { MainWrite, JournalWrite, JournalSync, JournalDelete };
     FaultyDisk(Call call, int error)
     {
         call_ = call;
@@ -223,15 +149,14 @@ public:
         vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
         vfs_.xOpen = &FaultyDisk::open;
         vfs_.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
-            if (armed_ && call_ == JournalDelete && QByteArray(name).endsWith("-journal")) {
-                errno = error_;
-                return SQLITE_IOERR_DELETE;
-            }
+            if (failing(JournalDelete) && QByteArray(name).endsWith("-journal")) return fail(SQLITE_IOERR_DELETE);
             return base_->xDelete(base_, name, syncDir);
         };
         sqlite3_vfs_register(&vfs_, 1);
     }
     ~FaultyDisk() { sqlite3_vfs_unregister(&vfs_); }
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
     static inline bool armed_ = false;
 
 private:
@@ -243,9 +168,16 @@ private:
         sqlite3_file* real;
     };
     static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static bool failing(Call call) { return armed_ && call_ == call; }
+    static int fail(int rc)
+    {
+        errno = error_;
+        return rc;
+    }
     static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
     {
-        if (!(flags & SQLITE_OPEN_MAIN_DB)) return base_->xOpen(base_, name, f, flags, outFlags);
+        if (!(flags & (call_ == MainWrite ? SQLITE_OPEN_MAIN_DB : SQLITE_OPEN_MAIN_JOURNAL)))
+            return base_->xOpen(base_, name, f, flags, outFlags);
         auto* file = reinterpret_cast<File*>(f);
         file->real = reinterpret_cast<sqlite3_file*>(file + 1);
         const int rc = base_->xOpen(base_, name, file->real, flags, outFlags);
@@ -257,14 +189,13 @@ private:
         [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
         [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
         [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-            if (armed_ && call_ == MainWrite) {
-                errno = error_;
-                return SQLITE_IOERR_WRITE;
-            }
+            if (failing(MainWrite) || failing(JournalWrite)) return fail(error_ == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE);
             return real(f)->pMethods->xWrite(real(f), b, n, o);
         },
         [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); },
-        [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
+        [](sqlite3_file* f, int flags) {
+            return failing(JournalSync) ? fail(SQLITE_IOERR_FSYNC) : real(f)->pMethods->xSync(real(f), flags);
+        },
         [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); },
         [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); },
         [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); },
@@ -768,8 +699,8 @@ void TestRestore::noDatabaseYet()
 void TestRestore::diskFullWhileRekeying_data()
 {
     QTest::addColumn<int>("call");
-    QTest::newRow("journal write out of space") << int(FullJournalDisk::Write);
-    QTest::newRow("journal sync out of space") << int(FullJournalDisk::Sync);
+    QTest::newRow("journal write out of space") << int(FaultyDisk::JournalWrite);
+    QTest::newRow("journal sync out of space") << int(FaultyDisk::JournalSync);
 }
 
 // The re-key needs room for its journal; with none left the restore says the
@@ -784,8 +715,8 @@ void TestRestore::diskFullWhileRekeying()
     const QByteArray dbBefore = digest(db);
     Outcome o;
     {
-        FullJournalDisk disk{FullJournalDisk::Call(call)};
-        FullDiskAtRekey files;
+        FaultyDisk disk(FaultyDisk::Call(call), ENOSPC);
+        FaultAtRekey files;
         o = restore(home, backup_.file, files);
     }
     QCOMPARE(o.code, 1);
