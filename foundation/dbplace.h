@@ -11,8 +11,9 @@
 QString UnwritableDatabaseFolderText(const QString& sFile);
 // A journal left beside the file by a save cut off (a crash, a kill) that the
 // engine cannot roll back, the folder being unwritable: the folder, the cause
-// and what to do; "" when there is no journal or the folder can be written.
-QString StuckJournalText(const QString& sFile);
+// and what to do; "" when the engine's fault (code) is no I/O, read-only or
+// cannot-open fault, there is no journal or the folder can be written.
+QString StuckJournalText(const QString& sFile, int code);
 // Whether the program folder above a database file's DBS holds an
 // installation (its install.ini): a database missing there was lost.
 bool InstallationOfDatabaseExists(const QString& sFile);

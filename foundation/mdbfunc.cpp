@@ -218,8 +218,10 @@ QString UnwritableDatabaseFolderText(const QString& sFile)
            + QStringLiteral("-journal)을 만들어야 하므로 프로그램을 시작하지 않습니다.") + nl + fault.advice;
 }
 
-QString StuckJournalText(const QString& sFile)
+QString StuckJournalText(const QString& sFile, int code)
 {
+    const int primary = code & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN) return {};
     const QString journal = sFile + QStringLiteral("-journal");
     if (!QFileInfo::exists(journal)) return {};
     const QString folder = QFileInfo(sFile).absolutePath();

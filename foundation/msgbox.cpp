@@ -137,10 +137,8 @@ QString DbFaultText(const DbError& e)
     if (e.replaced) return ReplacedDatabaseText(faultFile(e));
     // A journal a cut save left, which the engine can neither play back nor
     // remove in a folder it cannot write: said as such, never as a disk fault.
-    if ((primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && !faultFile(e).isEmpty()) {
-        const QString stuck = StuckJournalText(faultFile(e));
-        if (!stuck.isEmpty()) return stuck;
-    }
+    if (!faultFile(e).isEmpty())
+        if (const QString stuck = StuckJournalText(faultFile(e), e.number); !stuck.isEmpty()) return stuck;
     if ((primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && fileGone(e))
         return QStringLiteral("데이터베이스 파일을 찾을 수 없어 ")
                + (e.reading ? QStringLiteral("자료를 읽지 못했습니다.") : QStringLiteral("자료를 저장하지 못했습니다."))

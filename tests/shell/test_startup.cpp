@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
+#include <sqlcipher/sqlite3.h>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMainWindow>
@@ -756,7 +757,7 @@ void StartupTest::cutSaveInUnwritableFolder()
         } else {
             folder.emplace(dbs);
         }
-        said = StuckJournalText(file);
+        said = StuckJournalText(file, SQLITE_IOERR);
         QVERIFY(!StartApp());
         for (const QStringList& command : {QStringList{QStringLiteral("users")},
                                            QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")},

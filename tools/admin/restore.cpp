@@ -138,10 +138,8 @@ int withFullDisk(int code, sqlite3* db)
 QString engineCause(int code, const QString& folder, int sysErrno = 0)
 {
     // A cut save's journal the engine cannot roll back in a folder it cannot write.
-    const int primary = code & 0xff;
-    if (primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)
-        if (const QString stuck = StuckJournalText(folder + QStringLiteral("/dbMain.mdb")); !stuck.isEmpty())
-            return oneLine(stuck);
+    if (const QString stuck = StuckJournalText(folder + QStringLiteral("/dbMain.mdb"), code); !stuck.isEmpty())
+        return oneLine(stuck);
     if (const QString why = systemCause(sysErrno, folder); !why.isEmpty()) return why;
     if (damaged(code)) return QStringLiteral("파일이 손상되었습니다.");
     switch (code & 0xff) {
