@@ -194,8 +194,11 @@ bool CourseLists(const CoursePair& p, QString* names, QString* times, int* gapCo
         *times = *p.loadedTimes;
         return true;
     }
+    // Every time the grid shows goes with them, those past the last station too.
+    qsizetype count = p.times.size();
+    while (count > stations && p.times[count - 1].isEmpty()) --count;
     times->clear();
-    for (qsizetype i = 0; i < stations; ++i) *times += p.times.value(i) + QChar(kStationJoiner);
+    for (qsizetype i = 0; i < qMax(count, stations); ++i) *times += p.times.value(i) + QChar(kStationJoiner);
     return true;
 }
 

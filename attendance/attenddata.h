@@ -109,7 +109,8 @@ bool JoinStations(const QStringList& names, const QStringList& times, QString* j
 QStringList StationItems(const QString& list);
 // The lists a pair is saved with: a row left as loaded keeps its stored list;
 // its times too while the stations are as many as loaded. Else as
-// JoinStations, the times joined under the stations saved.
+// JoinStations, the times joined under the stations saved and on past them
+// to the last time given (a time past the last station is kept).
 bool CourseLists(const CoursePair& p, QString* names, QString* times, int* gapCol);
 // The checks before a save, first problem first. Throws DbError.
 CourseProblem CheckCourses(const QList<CoursePair>& pairs);

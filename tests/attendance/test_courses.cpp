@@ -47,6 +47,8 @@ private slots:
     void joinerNeverInACell();
     void listsAsLoadedSavedAsStored_data();
     void listsAsLoadedSavedAsStored();
+    void timesPastTheStationsKept_data();
+    void timesPastTheStationsKept();
     void tooLongListNamesItsRow();
     void stationsPastTheGridFollowTheirCourse();
 
@@ -513,6 +515,51 @@ void TestCourses::listsAsLoadedSavedAsStored()
     QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = ?"), {cos}), saved);
     QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 8")),
              QStringLiteral("가;시청;|0600;0700;"));
+    QVERIFY(!f.modified());
+}
+
+void TestCourses::timesPastTheStationsKept_data()
+{
+    QTest::addColumn<QString>("names");   // as stored
+    QTest::addColumn<QString>("times");
+    QTest::addColumn<int>("col");         // the cell the clerk types (row 1 or 2)
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");   // stnames|sttimes
+    const QString two = QStringLiteral("가;나;");
+    const QString five = QStringLiteral("0800;0810;0820;0830;0840;");
+    QTest::newRow("a station's time changed") << two << five << 4 << 2 << QStringLiteral("0801")
+                                              << QStringLiteral("가;나;|0801;0810;0820;0830;0840;");
+    QTest::newRow("a time past the stations changed") << two << five << 7 << 2 << QStringLiteral("0835")
+                                                      << QStringLiteral("가;나;|0800;0810;0820;0835;0840;");
+    QTest::newRow("a station added") << two << five << 6 << 1 << QStringLiteral("다")
+                                     << QStringLiteral("가;나;다;|0800;0810;0820;0830;0840;");
+    QTest::newRow("a station renamed, times without the last ;")
+        << two << QStringLiteral("0800;0810;0820") << 5 << 1 << QStringLiteral("시청")
+        << QStringLiteral("가;시청;|0800;0810;0820");
+    QTest::newRow("a time changed, times without the last ;")
+        << two << QStringLiteral("0800;0810;0820") << 5 << 2 << QStringLiteral("0811")
+        << QStringLiteral("가;나;|0800;0811;0820;");
+}
+
+// Times stored past a course's last station are shown, and saved with the
+// course whatever of it the clerk changed: the grid's times are what is stored.
+void TestCourses::timesPastTheStationsKept()
+{
+    QFETCH(QString, names);
+    QFETCH(QString, times);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    afix::course(QStringLiteral("2026-06-01"), 7, names, times);
+    FBCos_save f;
+    QVERIFY(shown(f));
+    QCOMPARE(f.spList->text(4 + int(attend::StationItems(times).size()) - 1, 2), attend::StationItems(times).last());
+    typeInto(f, col, row, typed);
+    pressAtFocus(Qt::Key_F2);
+    QVERIFY2(env->messages.shown.isEmpty(), qPrintable(env->messages.last()));
+    QCOMPARE(afix::value(QStringLiteral("SELECT stnames || '|' || sttimes FROM tvcourse WHERE cos = 7")), saved);
     QVERIFY(!f.modified());
 }
 
