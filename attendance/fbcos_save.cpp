@@ -4,6 +4,7 @@
 #include "dialogparts.h"
 #include "dateutil.h"
 #include "formsetup.h"
+#include "inputfirst.h"
 #include "listparts.h"
 #include "znbase.h"
 #include "mdbfunc.h"
@@ -208,9 +209,9 @@ bool FBCos_save::Refresh_Sheet()
 {
     if (!AskToSave()) return false;
     SetModified(false);
+    const int ac = spList->activeCol(), ar = spList->activeRow();
     WhileWaiting([this] {
         spList->setRedraw(false);
-        const int ac = spList->activeCol(), ar = spList->activeRow();
         spList->setMaxRows(0);
         spList->setMaxRows(kRows);
         loaded_.clear();
@@ -239,11 +240,30 @@ bool FBCos_save::Refresh_Sheet()
         }
         CloseAdoObject(rs);
         if (n == 0 && isVisible()) ShowPopNotice(QStringLiteral("검색된 결과가 없습니다."), 500, 1, 0xFFFF00);
-        if (ac > 0 && ar > 0) spList->setActiveCell(ac, ar);
         spList->setRedraw(true);
         spList->viewport()->update();
     });
+    // Turning redrawing back on resets the view, which drops its current cell.
+    if (ac > 0 && ar > 0) PutCellBack(ac, ar);
     return true;
+}
+
+void FBCos_save::PutCellBack(int col, int row)
+{
+    // As it stood before: its editor opens when typing starts, not by itself.
+    spList->setEditModePermanent(false);
+    spList->setActiveCell(col, row);
+    spList->setEditModePermanent(true);
+}
+
+void FBCos_save::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    // On the revision date, where the courses shown are chosen: no row is
+    // current until the clerk goes into the grid, so F4 deletes nothing yet.
+    FocusOnOpening(cmbDate);
 }
 
 void FBCos_save::spList_Change(int, int row)

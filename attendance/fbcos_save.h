@@ -35,9 +35,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void SetModified(bool b);
+    // Makes the cell current again after a reload, its editor closed.
+    void PutCellBack(int col, int row);
     void InitSheet();
     void spList_Change(int col, int row);
     QList<attend::CoursePair> CollectPairs() const;
@@ -57,4 +60,5 @@ private:
     bool m_bModified = false;
     bool loading_ = false;
     bool joinerNotice_ = false;   // the word on a refused paste is on its way
+    bool shown_ = false;
 };
