@@ -90,12 +90,12 @@ void showConnectFailure(const DbError& e, const QString& sMainFile = {})
             // A server's settings not read: its key was not the one tried.
             cause = UnreadableServerSettingsText(sMainFile);
             if (cause.isEmpty()) cause = ForeignDatabaseText(sMainFile);
-        }
-        else if (primary == SQLITE_CORRUPT)
+        } else if (primary == SQLITE_CORRUPT) {
             cause = DamagedDatabaseText(sMainFile);
-        else if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(sMainFile)
-                 && (QFileInfo(sMainFile).absoluteDir().exists() || InstallationOfDatabaseExists(sMainFile)))
+        } else if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(sMainFile)
+                   && (QFileInfo(sMainFile).absoluteDir().exists() || InstallationOfDatabaseExists(sMainFile))) {
             cause = MissingDatabaseText(sMainFile);  // the file alone, or its DBS with it (a lost disk)
+        }
     }
     seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ") + cause,
                           QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);

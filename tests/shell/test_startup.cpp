@@ -69,6 +69,13 @@ Run runAdminAsOwner(const QString& home, const QStringList& args)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// An account's name, or its number where it has none (as the program says it).
+QString accountName(uid_t uid)
+{
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
 // Everything below the folders handed to nobody, when the test runs as root:
 // the installation and the settings then belong to the account the program
 // runs as while an UnwritableFolder lives.
@@ -800,7 +807,7 @@ void StartupTest::clientCannotReadServerSettings()
         QFile f(InstallSettings::filePath(env.home()));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    QString me = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    QString me = accountName(::geteuid());
     QString owner = me;
     bool asNobody = false;
     if (closed) {
@@ -808,8 +815,8 @@ void StartupTest::clientCannotReadServerSettings()
         if (::geteuid() == 0) {
             handToNobody({env.home(), env.settingsRoot(), serverRoot.path()});
             QVERIFY(::chown(QFile::encodeName(ini).constData(), 0, 0) == 0);
-            me = QString::fromLocal8Bit(::getpwuid(kNobody)->pw_name);
-            owner = QStringLiteral("root");
+            me = accountName(kNobody);
+            owner = accountName(0);
             asNobody = true;
         }
         QVERIFY(SetFileMode(ini, 0600));

@@ -678,6 +678,13 @@ void TestAdmin::homeWithoutFolder()
 namespace {
 constexpr uid_t kNobody = 65534;
 
+// An account's name, or its number where it has none (as the tool says it).
+QString accountName(uid_t uid)
+{
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
 // The tool run as nobody (a test run as root, whom no mode stops).
 Run adminAsNobody(const QString& home, const QStringList& args, const QByteArray& input)
 {
@@ -720,12 +727,12 @@ void TestAdmin::savingRefusedInUnwritableFolder()
     QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
     QCOMPARE(admin(home, {QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")}).code, 0);
     const bool root = ::geteuid() == 0;
-    QString owner = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    QString owner = accountName(::geteuid());
     if (root) {
         // The installation nobody's, as a user owns his program folder.
         for (const QString& path : {env.home(), home, InstallSettings::filePath(home), dbs, dbs + QStringLiteral("/dbMain.mdb")})
             QVERIFY(::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0);
-        owner = QString::fromLocal8Bit(::getpwuid(kNobody)->pw_name);
+        owner = accountName(kNobody);
     }
     const QByteArray before = digest(dbs + QStringLiteral("/dbMain.mdb"));
     QVERIFY(SetFileMode(dbs, 0555));
