@@ -86,13 +86,16 @@ void showConnectFailure(const DbError& e, const QString& sMainFile = {})
     if (!sMainFile.isEmpty()) {
         // The program's own database: what became of it and how it comes back.
         const int primary = e.number & 0xff;
-        if (primary == SQLITE_NOTADB)
-            cause = ForeignDatabaseText(sMainFile);
-        else if (primary == SQLITE_CORRUPT)
+        if (primary == SQLITE_NOTADB) {
+            // A server's settings not read: its key was not the one tried.
+            cause = UnreadableServerSettingsText(sMainFile);
+            if (cause.isEmpty()) cause = ForeignDatabaseText(sMainFile);
+        } else if (primary == SQLITE_CORRUPT) {
             cause = DamagedDatabaseText(sMainFile);
-        else if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(sMainFile)
-                 && (QFileInfo(sMainFile).absoluteDir().exists() || InstallationOfDatabaseExists(sMainFile)))
+        } else if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(sMainFile)
+                   && (QFileInfo(sMainFile).absoluteDir().exists() || InstallationOfDatabaseExists(sMainFile))) {
             cause = MissingDatabaseText(sMainFile);  // the file alone, or its DBS with it (a lost disk)
+        }
     }
     seam::messages().show(QStringLiteral("DB 연결 실패\r\n") + QString::number(e.number) + QStringLiteral(" : ") + cause,
                           QStringLiteral("오류"), seam::kOkOnly | seam::kExclamation);
@@ -143,13 +146,62 @@ QString homeOf(const QString& sFile)
                                                                                               : ProgramFolder::path();
 }
 
-// How a backup is brought back into the installation of sFile.
-QString restoreLines(const QString& sFile)
+// The account of a user id, by name where it has one.
+QString accountName(uid_t uid)
+{
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
+// The account owning a file or folder; "" when it cannot be seen.
+QString ownerOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return accountName(st.st_uid);
+}
+
+// An installation this PC reaches on another one: a client's server (not
+// the program folder in use), or a folder seen through one of this user's
+// drives (the admin tool run from a client on the server's folder).
+bool onAnotherPC(const QString& home)
+{
+    const QString here = ProgramFolder::path();
+    const QString cleaned = QDir::cleanPath(home);
+    const QFileInfo hi(home);
+    const bool same = cleaned == here || (hi.exists() && hi.canonicalFilePath() == QFileInfo(here).canonicalFilePath());
+    return !same || cleaned.startsWith(QDir::cleanPath(SettingsStore::drivesFolder()) + QLatin1Char('/'));
+}
+
+// How a backup is brought back into the installation of sFile (and, with
+// init, a new database made there). A server's is mended on the server, by
+// its account: made from a client, the files would be the client's account's,
+// which the server's program cannot write.
+QString mendLines(const QString& sFile, bool withInit)
 {
     const QString nl = QStringLiteral("\r\n");
-    return QStringLiteral("백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 다음 명령을 실행하세요.") + nl
-           + QStringLiteral("(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)") + nl
-           + ProgramFolder::adminCommand(QStringLiteral("restore <백업 파일>"), homeOf(sFile));
+    const QString home = homeOf(sFile);
+    const bool server = onAnotherPC(home);
+    const QString where = server ? QStringLiteral("서버에서 ") : QString();
+    auto command = [&](const QString& c) {
+        return server ? QStringLiteral("tovan_insa_admin ") + c : ProgramFolder::adminCommand(c, home);
+    };
+    QString text;
+    if (server)
+        text += QStringLiteral("이 데이터베이스는 서버의 것입니다. 아래 명령은 이 PC가 아니라 서버에서, 서버의 프로그램 폴더의 주인 계정으로 실행하세요.")
+                + nl
+                + QStringLiteral("(이 PC에서 실행하면 이 PC의 계정으로 서버에 파일이 만들어져, 서버의 프로그램이 자료를 저장하지 못합니다.)")
+                + nl;
+    text += QStringLiteral("백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 ") + where + QStringLiteral("다음 명령을 실행하세요.") + nl
+            + QStringLiteral("(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)") + nl
+            + command(QStringLiteral("restore <백업 파일>"));
+    if (withInit)
+        text += nl + nl + QStringLiteral("백업 없이 새 데이터베이스로 시작하려면 ") + where + QStringLiteral("다음 명령을 실행하세요.") + nl
+                + command(QStringLiteral("init"));
+    if (server)
+        text += nl + nl
+                + QStringLiteral("서버의 프로그램 폴더가 그 계정의 기본 폴더(~/.local/share/tovan_insa)가 아니면 명령에 --home <서버의 프로그램 폴더>를 붙이세요.");
+    return text;
 }
 }  // namespace
 
@@ -158,32 +210,32 @@ QString ForeignDatabaseText(const QString& sFile)
     const QString nl = QStringLiteral("\r\n");
     return QStringLiteral("데이터베이스 파일을 이 설치의 암호로 열 수 없습니다.") + nl
            + QStringLiteral("다른 설치에서 만든 파일이거나 손상된 파일입니다.") + nl + QDir::toNativeSeparators(sFile) + nl
-           + nl + restoreLines(sFile);
+           + nl + mendLines(sFile, false);
 }
 
 QString DamagedDatabaseText(const QString& sFile)
 {
     const QString nl = QStringLiteral("\r\n");
     return QStringLiteral("데이터베이스 파일이 손상되어 자료를 읽거나 쓸 수 없습니다.") + nl + QDir::toNativeSeparators(sFile)
-           + nl + nl + restoreLines(sFile);
+           + nl + nl + mendLines(sFile, false);
 }
 
 QString MissingDatabaseText(const QString& sFile)
 {
     const QString nl = QStringLiteral("\r\n");
-    return QStringLiteral("데이터베이스 파일이 없습니다.") + nl + QDir::toNativeSeparators(sFile) + nl + nl
-           + restoreLines(sFile) + nl + nl + QStringLiteral("백업 없이 새 데이터베이스로 시작하려면 다음 명령을 실행하세요.")
-           + nl + ProgramFolder::adminCommand(QStringLiteral("init"), homeOf(sFile));
+    const QString head = onAnotherPC(homeOf(sFile)) ? QStringLiteral("서버의 데이터베이스 파일이 없습니다.")
+                                                    : QStringLiteral("데이터베이스 파일이 없습니다.");
+    return head + nl + QDir::toNativeSeparators(sFile) + nl + nl + mendLines(sFile, true);
 }
 
 namespace {
 // Why this process cannot make and remove files in the folder (the engine's
-// journal) and what to do, in Korean; no cause when it can. Asked as the
+// journal) and what mends it, in Korean; no cause when it can. Asked as the
 // engine's own calls are (the effective user), so a program run by another
 // account is told so.
 struct FolderWriteFault {
     QString cause;
-    QString advice;
+    QString remedy;  // what to do before trying again
 };
 FolderWriteFault folderWriteFault(const QString& sFolder)
 {
@@ -192,30 +244,29 @@ FolderWriteFault folderWriteFault(const QString& sFolder)
     const int why = errno;
     if (why == ENOENT || why == ENOTDIR) return {};  // a folder gone is said as such elsewhere
     if (why == EROFS)
-        return {QStringLiteral("폴더가 읽기 전용으로 연결된 디스크에 있습니다."),
-                QStringLiteral("디스크를 읽기/쓰기로 다시 연결한 뒤 프로그램을 다시 시작하세요.")};
-    QString owner;
-    struct stat st {};
-    if (::stat(p.constData(), &st) == 0) {
-        const passwd* pw = ::getpwuid(st.st_uid);
-        owner = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
-    }
+        return {QStringLiteral("폴더가 읽기 전용으로 연결된 디스크에 있습니다."), QStringLiteral("디스크를 읽기/쓰기로 다시 연결한 뒤")};
+    const QString owner = ownerOf(sFolder);
     return {owner.isEmpty() ? QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다.")
                             : QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner + QStringLiteral(")."),
-            QStringLiteral("폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤 프로그램을 다시 시작하세요.")};
+            QStringLiteral("폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤")};
 }
+
+const QString kStartAgain = QStringLiteral(" 프로그램을 다시 시작하세요.");
 }  // namespace
 
-QString UnwritableDatabaseFolderText(const QString& sFile)
+QString UnwritableDatabaseFolderText(const QString& sFile, DatabaseWriter who)
 {
     const QString folder = QFileInfo(sFile).absolutePath();
     const FolderWriteFault fault = folderWriteFault(folder);
     if (fault.cause.isEmpty()) return {};
     const QString nl = QStringLiteral("\r\n");
+    const bool command = who == DatabaseWriter::AdminCommand;
     return QStringLiteral("데이터베이스 폴더에 쓸 수 없어 자료를 저장할 수 없습니다.") + nl + QDir::toNativeSeparators(folder) + nl
            + fault.cause + nl + nl
            + QStringLiteral("저장할 때마다 이 폴더에 되돌리기 파일(") + QFileInfo(sFile).fileName()
-           + QStringLiteral("-journal)을 만들어야 하므로 프로그램을 시작하지 않습니다.") + nl + fault.advice;
+           + (command ? QStringLiteral("-journal)을 만들어야 하므로 명령을 실행하지 않았습니다. 바뀐 것은 없습니다.")
+                      : QStringLiteral("-journal)을 만들어야 하므로 프로그램을 시작하지 않습니다."))
+           + nl + fault.remedy + (command ? QStringLiteral(" 다시 실행하세요.") : kStartAgain);
 }
 
 QString StuckJournalText(const QString& sFile, int code)
@@ -232,7 +283,48 @@ QString StuckJournalText(const QString& sFile, int code)
            + QDir::toNativeSeparators(folder) + nl + fault.cause + nl + nl
            + QStringLiteral("프로그램이 저장하던 중 끝나 되돌리기 파일(") + QFileInfo(journal).fileName()
            + QStringLiteral(")이 남아 있습니다. 이 파일로 작업을 되돌리고 지워야 데이터베이스를 쓸 수 있으니, 이 파일을 지우거나 옮기지 마세요.")
-           + nl + fault.advice;
+           + nl + fault.remedy + kStartAgain;
+}
+
+QString UnreadableServerSettingsText(const QString& sFile)
+{
+    const QString home = homeOf(sFile);
+    const QString ini = InstallSettings::filePath(home);
+    if (!onAnotherPC(home) || !QFileInfo(ini).isFile()) return {};
+    // Read as the settings are, the cause kept: the open's, or the read's.
+    const QByteArray p = QFile::encodeName(ini);
+    int why = 0;
+    const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno;
+    } else {
+        char buf[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0) {}
+        if (n < 0) why = errno;
+        ::close(fd);
+    }
+    QString cause;
+    QString remedy = QStringLiteral("서버와 네트워크 연결을 확인한 뒤");
+    if (why == EACCES || why == EPERM) {
+        const QString owner = ownerOf(ini);
+        cause = QStringLiteral("이 계정(") + accountName(::geteuid()) + QStringLiteral(")에는 파일을 읽을 권한이 없습니다")
+                + (owner.isEmpty() ? QString() : QStringLiteral(" (파일의 주인: ") + owner + QLatin1Char(')')) + QLatin1Char('.');
+        remedy = QStringLiteral("서버에서, 이 PC가 공유 폴더에 연결하는 계정이 이 파일을 읽을 수 있게 한 뒤");
+    } else if (why == EIO) {
+        cause = QStringLiteral("파일을 읽는 중 디스크나 네트워크 오류가 났습니다.");
+    } else if (why != 0) {
+        cause = QStringLiteral("파일을 읽을 수 없습니다 (오류 번호 %1).").arg(why);
+    } else {
+        InstallSettings server;
+        if (InstallSettings::load(home, &server) && !server.dbPassword.isEmpty()) return {};
+        cause = QStringLiteral("파일에 데이터베이스 암호(DBPassword) 줄이 없습니다.");
+        remedy = QStringLiteral("서버에서 서버의 install.ini를 되돌린 뒤");
+    }
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + QDir::toNativeSeparators(ini)
+           + nl + cause + nl + nl + QStringLiteral("서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.")
+           + nl + remedy + kStartAgain;
 }
 
 bool InstallationOfDatabaseExists(const QString& sFile)

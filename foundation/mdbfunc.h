@@ -35,12 +35,14 @@ void DBTerminate();
 bool AdoConnect(SqliteDb& oConn, const QString& sDataSource, const QString& sPassword);
 // Why the program's database file did not open with the installation's key
 // (it belongs to another installation or is damaged), and how a backup is
-// brought back (the admin tool's restore).
+// brought back (the admin tool's restore; a server's on the server, by its
+// account).
 QString ForeignDatabaseText(const QString& sFile);
 // The same for a file the engine finds damaged (SQLITE_CORRUPT).
 QString DamagedDatabaseText(const QString& sFile);
 // The program's database missing from its folder (a lost disk, a file
-// deleted): the restore command, and init for a new database.
+// deleted): the restore command, and init for a new database; a server's
+// said as the server's, both run on the server by its account.
 QString MissingDatabaseText(const QString& sFile);
 // The file at the database's path is not the one the program opened (a
 // restore replaced it): nothing was read, saved or backed up; start again.

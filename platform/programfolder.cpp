@@ -112,6 +112,25 @@ QString root() { return rootRef(); }
 QString filePath(const QString& app) { return fileFor(app); }
 void setRoot(const QString& dir) { rootRef() = dir; }
 
+namespace {
+QString& drivesOverride()
+{
+    static QString d;
+    return d;
+}
+}  // namespace
+
+QString drivesFolder()
+{
+    if (!drivesOverride().isEmpty()) return drivesOverride();
+    QString base = rootRef();
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tovan_insa");
+    return base + QStringLiteral("/drives");
+}
+
+void setDrivesFolder(const QString& dir) { drivesOverride() = dir; }
+
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def)
 {
     QSettings s(fileFor(app), QSettings::IniFormat);

@@ -52,6 +52,10 @@ QString root();
 void setRoot(const QString& dir);
 // The INI file of an application name (for messages that tell where to set a key).
 QString filePath(const QString& app);
+// The user's folder of drives (links named "H:" to mounted shares), beside
+// the files; tests point it elsewhere.
+QString drivesFolder();
+void setDrivesFolder(const QString& dir);
 
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& def = {});

@@ -10,15 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
-
-QString& drivesRootOverride()
-{
-    static QString r;
-    return r;
-}
 
 void showBox(const QString& text)
 {
@@ -42,17 +35,9 @@ bool driveInUse(const QString& drive)
 
 }  // namespace
 
-QString DrivesRoot()
-{
-    if (!drivesRootOverride().isEmpty()) return drivesRootOverride();
-    QString base = SettingsStore::root();
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-               + QStringLiteral("/tovan_insa");
-    return base + QStringLiteral("/drives");
-}
+QString DrivesRoot() { return SettingsStore::drivesFolder(); }
 
-void SetDrivesRoot(const QString& dir) { drivesRootOverride() = dir; }
+void SetDrivesRoot(const QString& dir) { SettingsStore::setDrivesFolder(dir); }
 
 QString DriveOfFolder(const QString& sFolder)
 {

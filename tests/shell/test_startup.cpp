@@ -12,6 +12,7 @@
 #include <optional>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 #include <sqlcipher/sqlite3.h>
 #include <QLineEdit>
@@ -66,6 +67,13 @@ Run runAdminAsOwner(const QString& home, const QStringList& args)
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// An account's name, or its number where it has none (as the program says it).
+QString accountName(uid_t uid)
+{
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
 }
 
 // Everything below the folders handed to nobody, when the test runs as root:
@@ -181,6 +189,8 @@ private slots:
     void clientSetUpEarlierKeepsWorking();
     void clientServerFolderWithoutDatabaseFolder_data();
     void clientServerFolderWithoutDatabaseFolder();
+    void clientCannotReadServerSettings_data();
+    void clientCannotReadServerSettings();
     void cutSaveInUnwritableFolder_data();
     void cutSaveInUnwritableFolder();
     void unwritableDatabaseFolderRefusedAtStart();
@@ -288,13 +298,21 @@ void StartupTest::foreignDatabaseSaidInKorean()
     }
     QVERIFY(!StartApp());
     QCOMPARE(env.messages.shown.size(), 1);
+    // The server's is mended on the server, by its account, never from here through its folder.
+    const QString restore =
+        client ? QStringLiteral("이 데이터베이스는 서버의 것입니다. 아래 명령은 이 PC가 아니라 서버에서, 서버의 프로그램 폴더의 주인 계정으로 실행하세요.\r\n"
+                                "(이 PC에서 실행하면 이 PC의 계정으로 서버에 파일이 만들어져, 서버의 프로그램이 자료를 저장하지 못합니다.)\r\n"
+                                "백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 서버에서 다음 명령을 실행하세요.\r\n"
+                                "(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)\r\n"
+                                "tovan_insa_admin restore <백업 파일>\r\n\r\n"
+                                "서버의 프로그램 폴더가 그 계정의 기본 폴더(~/.local/share/tovan_insa)가 아니면 명령에 --home <서버의 프로그램 폴더>를 붙이세요.")
+               : QStringLiteral("백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 다음 명령을 실행하세요.\r\n"
+                                "(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)\r\n"
+                                "tovan_insa_admin --home ")
+                     + home + QStringLiteral(" restore <백업 파일>");
     QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n26 : 데이터베이스 파일을 이 설치의 암호로 열 수 없습니다.\r\n"
                                                  "다른 설치에서 만든 파일이거나 손상된 파일입니다.\r\n")
-                                      + file
-                                      + QStringLiteral("\r\n\r\n백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 다음 명령을 실행하세요.\r\n"
-                                                       "(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)\r\n"
-                                                       "tovan_insa_admin --home ")
-                                      + home + QStringLiteral(" restore <백업 파일>"));
+                                      + file + QStringLiteral("\r\n\r\n") + restore);
     QCOMPARE(env.messages.shown.last().title, QStringLiteral("오류"));
     QVERIFY(!g_oConn || !g_oConn->isOpen());
 }
@@ -678,16 +696,22 @@ void StartupTest::clientSetUpEarlierKeepsWorking()
 void StartupTest::clientServerFolderWithoutDatabaseFolder_data()
 {
     QTest::addColumn<bool>("installation");  // the server's install.ini still there (its DBS/ lost)
-    QTest::newRow("server's DBS/ lost") << true;
-    QTest::newRow("no server folder there") << false;
+    QTest::addColumn<bool>("throughDrive");  // reached through this PC's drive link, else at its mount point
+    QTest::newRow("server's DBS/ lost, through its drive") << true << true;
+    QTest::newRow("server's DBS/ lost, at its mount point") << true << false;
+    QTest::newRow("no server folder there") << false << false;
 }
 
 // A client whose server folder has no DBS/: a server's installation whose
-// database disk was lost names the restore and init on the server's folder;
-// a folder with no installation at all is a server not reached.
+// database disk was lost is said as the server's database missing, its
+// restore and init to be run on the server by the server's account (run here
+// through the link, init made a database on the server that this PC's
+// account owned); the admin tool's commands run from here on that folder say
+// the same. A folder with no installation at all is a server not reached.
 void StartupTest::clientServerFolderWithoutDatabaseFolder()
 {
     QFETCH(bool, installation);
+    QFETCH(bool, throughDrive);
     TestEnv env;
     QVERIFY(makeInstallation(env.home()));
     QTemporaryDir serverRoot;
@@ -698,17 +722,47 @@ void StartupTest::clientServerFolderWithoutDatabaseFolder()
         s.dbPassword = QStringLiteral("server-key-0123456789");
         QVERIFY(s.save(server));
     }
+    // The settings where the admin tool finds them too, with the drives beside them.
+    const QString config = env.home() + QStringLiteral("/config");
+    SettingsStore::setRoot(config + QStringLiteral("/tovan_insa"));
+    const QString drive = SettingsStore::drivesFolder() + QStringLiteral("/H:");
+    QVERIFY(QDir().mkpath(SettingsStore::drivesFolder()));
+    QVERIFY(QFile::link(server, drive));
+    const QString folder = throughDrive ? drive : server;
     SettingsStore::SaveSetting(g_sAppName, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
-    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), server + QStringLiteral("/DBS"));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), folder + QStringLiteral("/DBS"));
     QVERIFY(!StartApp());
     QCOMPARE(env.messages.shown.size(), 1);
-    const QString file = server + QStringLiteral("/DBS/dbMain.mdb");
+    const QString file = folder + QStringLiteral("/DBS/dbMain.mdb");
+    const QString box = env.messages.last();
     if (installation) {
-        QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n14 : ") + MissingDatabaseText(file));
-        QVERIFY(env.messages.last().contains(QStringLiteral("tovan_insa_admin --home ") + server + QStringLiteral(" restore <백업 파일>")));
-        QVERIFY(env.messages.last().contains(QStringLiteral("tovan_insa_admin --home ") + server + QStringLiteral(" init")));
+        QVERIFY2(box.startsWith(QStringLiteral("DB 연결 실패\r\n14 : 서버의 데이터베이스 파일이 없습니다.\r\n") + file + QStringLiteral("\r\n\r\n")),
+                 qPrintable(box));
+        for (const QString& said :
+             {QStringLiteral("아래 명령은 이 PC가 아니라 서버에서, 서버의 프로그램 폴더의 주인 계정으로 실행하세요."),
+              QStringLiteral("모든 PC에서 프로그램을 닫고 서버에서 다음 명령을 실행하세요.\r\n"
+                             "(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)\r\n"
+                             "tovan_insa_admin restore <백업 파일>\r\n"),
+              QStringLiteral("백업 없이 새 데이터베이스로 시작하려면 서버에서 다음 명령을 실행하세요.\r\ntovan_insa_admin init\r\n"),
+              QStringLiteral("명령에 --home <서버의 프로그램 폴더>를 붙이세요.")})
+            QVERIFY2(box.contains(said), qPrintable(box));
+        // Never a command that works on the server's folder from here.
+        QVERIFY2(!box.contains(QStringLiteral("--home ") + folder) && !box.contains(QStringLiteral("--home ") + server), qPrintable(box));
+
+        // The admin tool run here on the folder says the same and makes nothing.
+        QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
+        penv.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        const QString line = box.mid(box.indexOf(QStringLiteral("서버의 데이터베이스"))).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (throughDrive)
+            for (const QStringList& command :
+                 {QStringList{QStringLiteral("users")},
+                  QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")}}) {
+                const Run run = runProgram(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), drive} + command, penv);
+                QCOMPARE(run.code, 1);
+                QVERIFY2(run.err.contains(line), qPrintable(run.err));
+            }
     } else {
-        QCOMPARE(env.messages.last(), ServerNotFoundText());
+        QCOMPARE(box, ServerNotFoundText());
     }
     QVERIFY(!g_oConn || !g_oConn->isOpen());
     QVERIFY(!QFileInfo::exists(server + QStringLiteral("/DBS")));
@@ -716,6 +770,78 @@ void StartupTest::clientServerFolderWithoutDatabaseFolder()
     QVERIFY(InstallSettings::load(env.home(), &mine));
     QCOMPARE(mine.dbPassword, kTestDBPassword);
     QCOMPARE(mine.serverDBPassword, QString());
+}
+
+void StartupTest::clientCannotReadServerSettings_data()
+{
+    QTest::addColumn<bool>("closed");  // closed to this account, else without its key
+    QTest::newRow("closed to this account") << true;
+    QTest::newRow("no key in it") << false;
+}
+
+// A new client (no key of the server's kept yet) whose server's install.ini
+// is there but gives no key: the box says the server's settings file cannot
+// be read, its path and the cause met, never that the server's database is
+// another installation's or damaged, nor a restore; nothing is kept.
+void StartupTest::clientCannotReadServerSettings()
+{
+    QFETCH(bool, closed);
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    InstallSettings own;
+    QVERIFY(InstallSettings::load(env.home(), &own));
+    own.dbPassword = QStringLiteral("client-own-password-1");
+    QVERIFY(own.save(env.home()));
+    QTemporaryDir serverRoot;
+    const QString server = serverRoot.path() + QStringLiteral("/tovan");
+    QVERIFY(makeInstallation(server));
+    const QString ini = InstallSettings::filePath(server);
+    if (!closed) {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Install]\r\nHomePage=www.tovan.example\r\n");
+    }
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), server + QStringLiteral("/DBS"));
+    const QByteArray mineBefore = [&] {
+        QFile f(InstallSettings::filePath(env.home()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QString me = accountName(::geteuid());
+    QString owner = me;
+    bool asNobody = false;
+    if (closed) {
+        // Root reads any file: the program then runs as nobody, the server's file staying root's.
+        if (::geteuid() == 0) {
+            handToNobody({env.home(), env.settingsRoot(), serverRoot.path()});
+            QVERIFY(::chown(QFile::encodeName(ini).constData(), 0, 0) == 0);
+            me = accountName(kNobody);
+            owner = accountName(0);
+            asNobody = true;
+        }
+        QVERIFY(SetFileMode(ini, 0600));
+        if (!asNobody) QVERIFY(SetFileMode(ini, 0));
+    }
+    if (asNobody) QCOMPARE(::seteuid(kNobody), 0);
+    const bool started = StartApp();
+    if (asNobody) QCOMPARE(::seteuid(0), 0);
+    QVERIFY(!started);
+    if (closed && !asNobody) SetFileMode(ini, 0600);
+    QCOMPARE(env.messages.shown.size(), 1);
+    const QString cause = closed ? QStringLiteral("이 계정(") + me + QStringLiteral(")에는 파일을 읽을 권한이 없습니다 (파일의 주인: ") + owner
+                                       + QStringLiteral(").")
+                                 : QStringLiteral("파일에 데이터베이스 암호(DBPassword) 줄이 없습니다.");
+    QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n26 : 서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.\r\n")
+                                      + ini + QStringLiteral("\r\n") + cause
+                                      + QStringLiteral("\r\n\r\n서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.\r\n")
+                                      + (closed ? QStringLiteral("서버에서, 이 PC가 공유 폴더에 연결하는 계정이 이 파일을 읽을 수 있게 한 뒤")
+                                                : QStringLiteral("서버에서 서버의 install.ini를 되돌린 뒤"))
+                                      + QStringLiteral(" 프로그램을 다시 시작하세요."));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    QVERIFY(!shownLogin());
+    QFile mineAfter(InstallSettings::filePath(env.home()));
+    QVERIFY(mineAfter.open(QIODevice::ReadOnly));
+    QCOMPARE(mineAfter.readAll(), mineBefore);
 }
 
 // A save cut off by a kill left its journal, and DBS/ cannot be written by the

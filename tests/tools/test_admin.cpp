@@ -14,6 +14,8 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -43,6 +45,8 @@ private slots:
     void homeWithoutFolder();
     void passwordAtTerminal_data();
     void passwordAtTerminal();
+    void savingRefusedInUnwritableFolder_data();
+    void savingRefusedInUnwritableFolder();
     void cleanupTestCase() { shared_.reset(); }
 
 private:
@@ -669,6 +673,85 @@ void TestAdmin::homeWithoutFolder()
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
              QStringLiteral("--home 뒤에 프로그램 폴더가 없습니다.\n"
                             "사용법: tovan_insa_admin --home DIR COMMAND (예: tovan_insa_admin --home /srv/tovan_insa init)\n"));
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+
+// An account's name, or its number where it has none (as the tool says it).
+QString accountName(uid_t uid)
+{
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
+// The tool run as nobody (a test run as root, whom no mode stops).
+Run adminAsNobody(const QString& home, const QStringList& args, const QByteArray& input)
+{
+    QProcess p;
+    p.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+    });
+    p.start(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), home} + args);
+    if (!p.waitForStarted()) return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+}  // namespace
+
+void TestAdmin::savingRefusedInUnwritableFolder_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("grant") << QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBINSA_ADMIN")} << QByteArray();
+    QTest::newRow("add-user") << QStringList{QStringLiteral("add-user"), QStringLiteral("01"), QStringLiteral("kim"), QStringLiteral("김철수")}
+                              << QByteArray();
+    QTest::newRow("set-password") << QStringList{QStringLiteral("set-password"), QStringLiteral("admin")} << QByteArrayLiteral("s3cret\n");
+    QTest::newRow("revoke") << QStringList{QStringLiteral("revoke"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")} << QByteArray();
+}
+
+// DBS/ cannot be written by the account the tool runs as, though the
+// database file can: the engine could make no journal for the save. A command
+// that saves says so as the program does at start, naming the folder, its
+// owner and what to do, before anything is asked or changed; users still lists.
+void TestAdmin::savingRefusedInUnwritableFolder()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    TestEnv env;
+    const QString home = env.home() + QStringLiteral("/inst");
+    const QString dbs = home + QStringLiteral("/DBS");
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(home, {QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")}).code, 0);
+    const bool root = ::geteuid() == 0;
+    QString owner = accountName(::geteuid());
+    if (root) {
+        // The installation nobody's, as a user owns his program folder.
+        for (const QString& path : {env.home(), home, InstallSettings::filePath(home), dbs, dbs + QStringLiteral("/dbMain.mdb")})
+            QVERIFY(::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0);
+        owner = accountName(kNobody);
+    }
+    const QByteArray before = digest(dbs + QStringLiteral("/dbMain.mdb"));
+    QVERIFY(SetFileMode(dbs, 0555));
+    auto run = [&](const QStringList& a, const QByteArray& in) { return root ? adminAsNobody(home, a, in) : admin(home, a, in); };
+    const Run r = run(args, input);
+    const Run users = run({QStringLiteral("users")}, {});
+    QVERIFY(SetFileMode(dbs, 0700));
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("데이터베이스 폴더에 쓸 수 없어 자료를 저장할 수 없습니다.\n") + dbs
+                        + QStringLiteral("\n이 계정에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner
+                        + QStringLiteral(").\n\n저장할 때마다 이 폴더에 되돌리기 파일(dbMain.mdb-journal)을 만들어야 하므로 명령을 실행하지 않았습니다. "
+                                         "바뀐 것은 없습니다.\n폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤 다시 실행하세요.\n"));
+    QCOMPARE(users.code, 0);
+    QCOMPARE(users.out, QStringLiteral("00\tADMIN\t관리자\t1\n"));
+    QCOMPARE(digest(dbs + QStringLiteral("/dbMain.mdb")), before);
+    QCOMPARE(QDir(dbs).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbMain.mdb")});
+    // Writable again: the same command goes through.
+    QCOMPARE(run(args, input).code, 0);
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

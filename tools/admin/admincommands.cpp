@@ -1,5 +1,6 @@
 #include "admincommands.h"
 
+#include "dbplace.h"
 #include "installsettings.h"
 #include "msgbox.h"
 #include "mdbfunc.h"
@@ -125,6 +126,15 @@ void connect()
     if (!InstallSettings::load(ProgramFolder::path(), &inst))
         throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + InstallSettings::filePath(ProgramFolder::path())};
     if (!DBConnect(dbFile(), inst.dbPassword)) throw Failure{};  // the layer has said why
+}
+
+// A command that saves needs the engine's journal beside the database: a
+// folder it cannot make one in is said as the program says it at start,
+// before anything is asked or changed.
+void refuseUnwritableFolder()
+{
+    const QString text = UnwritableDatabaseFolderText(dbFile(), DatabaseWriter::AdminCommand);
+    if (!text.isEmpty()) throw Failure{text};
 }
 
 QString userCode(const QString& loginId)
@@ -304,6 +314,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             rc = RestoreBackup(args[1], out, err);
         } else {
             connect();
+            if (cmd != QLatin1String("users")) refuseUnwritableFolder();
             if (cmd == QLatin1String("users")) rc = cmdUsers(out);
             else if (cmd == QLatin1String("add-user")) rc = cmdAddUser(args[1], args[2], args[3]);
             else if (cmd == QLatin1String("set-password")) rc = cmdSetPassword(args[1], in, prompt);
