@@ -5,6 +5,16 @@
 
 namespace seam {
 
+// How long the print service may keep the program waiting without a word (an
+// answer, or room for the job's next bytes) before it counts as not
+// answering: CUPS's own default connection waits minutes on a frozen
+// scheduler.
+inline constexpr int kPrintServiceAnswerMs = 2500;
+
+// How long a wait on the print service goes on before the floating notice
+// says what the program waits for (a service that answers at once shows none).
+inline constexpr int kPrintServiceNoticeMs = 500;
+
 // The one production print system (bound by bindProduction).
 IPrintSystem& CupsPrintSystem();
 
