@@ -23,6 +23,10 @@
 namespace seam {
 namespace {
 
+// How long a wait on the print service goes on before the floating notice
+// says what the program waits for (a service that answers at once shows none).
+constexpr int kNoticeAfterMs = 500;
+
 QString noAnswerText()
 {
     return QStringLiteral("인쇄 서비스(CUPS)가 응답하지 않습니다. 인쇄 서비스가 멈춰 있거나 연결할 수 없습니다. "
@@ -151,7 +155,7 @@ public:
             notice().show(QStringLiteral("인쇄 서비스(CUPS)의 응답을 기다리고 있습니다. 잠시 기다려 주십시오."), 60000,
                           -1, -1);
         });
-        timer_.start(kPrintServiceNoticeMs);
+        timer_.start(kNoticeAfterMs);
     }
     ~WaitTold()
     {

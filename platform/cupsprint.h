@@ -11,10 +11,6 @@ namespace seam {
 // scheduler.
 inline constexpr int kPrintServiceAnswerMs = 2500;
 
-// How long a wait on the print service goes on before the floating notice
-// says what the program waits for (a service that answers at once shows none).
-inline constexpr int kPrintServiceNoticeMs = 500;
-
 // The one production print system (bound by bindProduction).
 IPrintSystem& CupsPrintSystem();
 
