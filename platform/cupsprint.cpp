@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cerrno>
@@ -22,11 +23,9 @@
 namespace seam {
 namespace {
 
-// How long the print service may keep the program waiting without a word (an
-// answer, or room for the job's next bytes) before it counts as not
-// answering: CUPS's own default connection waits minutes on a frozen
-// scheduler.
-constexpr int kAnswerMs = 2500;
+// How long a wait on the print service goes on before the floating notice
+// says what the program waits for (a service that answers at once shows none).
+constexpr int kNoticeAfterMs = 500;
 
 QString noAnswerText()
 {
@@ -142,6 +141,34 @@ protected:
     }
 };
 
+// Says on the floating notice what the program waits for once a wait has gone
+// on a moment (a service that answers at once shows nothing), and takes it
+// away when the wait ends.
+class WaitTold {
+public:
+    WaitTold()
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            told_ = true;
+            // Shown until withdrawn: its time only backs that up.
+            notice().show(QStringLiteral("인쇄 서비스(CUPS)의 응답을 기다리고 있습니다. 잠시 기다려 주십시오."), 60000,
+                          -1, -1);
+        });
+        timer_.start(kNoticeAfterMs);
+    }
+    ~WaitTold()
+    {
+        if (told_) notice().withdraw();
+    }
+    WaitTold(const WaitTold&) = delete;
+    WaitTold& operator=(const WaitTold&) = delete;
+
+private:
+    QTimer timer_;
+    bool told_ = false;
+};
+
 // Runs work (which talks to the print service and may wait) on a thread of its
 // own while this thread's windows go on repainting; returns its result. Off
 // the program's main thread (or without one) it simply runs work.
@@ -154,6 +181,7 @@ R whileRepainting(F work)
     std::atomic<bool> done{false};
     QEventLoop loop;
     const InputHeld held;
+    const WaitTold told;
     std::thread worker([&] {
         result.emplace(work());
         done = true;
@@ -164,8 +192,8 @@ R whileRepainting(F work)
     return std::move(*result);
 }
 
-// A connection to the print service on which every wait ends after kAnswerMs
-// without a word. Made on the thread that uses it.
+// A connection to the print service on which every wait ends after
+// kPrintServiceAnswerMs without a word. Made on the thread that uses it.
 class Service {
 public:
     explicit Service(const Where& where)
@@ -176,7 +204,7 @@ public:
         cupsSetPasswordCB2([](const char*, http_t*, const char*, const char*, void*) -> const char* { return nullptr; },
                            nullptr);
         if (!http_) return;
-        if (httpReconnect2(http_, kAnswerMs, nullptr) != 0) {
+        if (httpReconnect2(http_, kPrintServiceAnswerMs, nullptr) != 0) {
             // Every address refused (CUPS says "host down"), or no socket file:
             // nothing listens there.
             const int e = httpError(http_);
@@ -186,7 +214,7 @@ public:
             return;
         }
         // The callback's 0 ends the wait rather than waiting on.
-        httpSetTimeout(http_, kAnswerMs / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
+        httpSetTimeout(http_, kPrintServiceAnswerMs / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
     }
     ~Service()
     {

@@ -55,6 +55,8 @@ public:
     // The floating notice: a short text that disappears by itself after the
     // given time; x and y below 0 let the notice choose its place.
     virtual void show(const QString& text, int milliseconds, int x, int y) = 0;
+    // Takes the notice away before its time (what it told of is over).
+    virtual void withdraw() {}
 };
 
 class IClock {

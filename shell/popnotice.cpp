@@ -54,6 +54,12 @@ void PopNoticeWidget::show(const QString& text, int milliseconds, int x, int y)
     timer_->start(qMax(milliseconds, 1));
 }
 
+void PopNoticeWidget::withdraw()
+{
+    timer_->stop();
+    hide();
+}
+
 QString PopNoticeWidget::text() const { return label_->text(); }
 
 void BindProductionNotice()

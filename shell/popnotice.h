@@ -20,6 +20,7 @@ class PopNoticeWidget final : public QWidget, public seam::INotice {
 public:
     PopNoticeWidget();
     void show(const QString& text, int milliseconds, int x, int y) override;
+    void withdraw() override;
     QString text() const;
 
 private:

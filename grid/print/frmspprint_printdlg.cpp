@@ -251,6 +251,12 @@ bool FrmSPPrint_PrintDlg::serviceAnswers(QString* error)
     return true;
 }
 
+QString FrmSPPrint_PrintDlg::targetQueue() const
+{
+    if (!setupConfirmed_) return shownQueue_;
+    return target_->outputFormat() == QPrinter::PdfFormat ? QString() : target_->printerName();
+}
+
 QSizeF FrmSPPrint_PrintDlg::paperPoints()
 {
     return target_ ? PrintPaperPoints(target_.get()) : PrintPaperPoints(service_);
@@ -261,7 +267,15 @@ void FrmSPPrint_PrintDlg::printerSetup()
     QString serviceError;
     if (!serviceAnswers(&serviceError)) {
         // Qt's printer window would wait minutes on the service: a PDF file needs no printer.
-        if (AskYesNo(QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 바뀌지 않았습니다.\r\n") + serviceError
+        // The print stays where it was going, named.
+        QString where;
+        if (pdfChosen_ || (target_ && targetQueue().isEmpty()))
+            where = QStringLiteral("인쇄할 곳은 그대로 PDF 파일입니다.");
+        else if (target_)
+            where = QStringLiteral("인쇄할 곳은 그대로 프린터 \"%1\"입니다.").arg(targetQueue());
+        else  // no printer was made: the service has not answered since the window opened
+            where = QStringLiteral("인쇄 창이 열릴 때부터 인쇄 서비스가 응답하지 않아 인쇄할 프린터가 아직 정해지지 않았습니다.");
+        if (AskYesNo(QStringLiteral("프린터 설정을 열지 못했습니다. ") + where + QStringLiteral("\r\n") + serviceError
                          + QStringLiteral("\r\n\r\n이번 인쇄를 PDF 파일로 저장하시겠습니까?"),
                      QString(), false)
             == seam::kResYes)
@@ -372,9 +386,8 @@ bool FrmSPPrint_PrintDlg::printTo(const Paginator& pg, int from, int to)
     // Where the window shows: once 프린터 설정 was confirmed, its printer or
     // file (a later one cancelled leaves on it the printer it showed); else the
     // printer the window opened on or 프린터 설정 showed, also when it is gone by now.
-    const bool file = target->outputFormat() == QPrinter::PdfFormat;
-    const QString queue = !setupConfirmed_ ? shownQueue_ : file ? QString() : target->printerName();
-    if (setupConfirmed_ && file) return printToFile(pg, from, to);
+    const QString queue = targetQueue();
+    if (setupConfirmed_ && target->outputFormat() == QPrinter::PdfFormat) return printToFile(pg, from, to);
     if (queue.isEmpty()) {
         ShowInfoMsg(noService_ ? QStringLiteral("인쇄 서비스(CUPS)가 실행되고 있지 않아 쓸 수 있는 프린터가 없습니다. "
                                                 "보고서를 PDF 파일로 저장합니다.")

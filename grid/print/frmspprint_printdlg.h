@@ -42,6 +42,9 @@ private:
     // with *error when it does not answer: Qt's printer and printer dialog,
     // which ask it without a time limit, are then not reached.
     bool serviceAnswers(QString* error);
+    // The queue the print goes to, as the window shows it; empty: a PDF file
+    // (set only once the printer is made).
+    QString targetQueue() const;
     // The paper the pages are laid out on.
     QSizeF paperPoints();
     // The printer dialog on this print's printer, its own page range left out.

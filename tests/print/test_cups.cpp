@@ -26,6 +26,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cups/cups.h>
@@ -207,6 +208,9 @@ public:
         : target_(schedulerPort), beforeAnswer_(std::move(beforeAnswer))
     {
     }
+    // A withheld answer ends with its connection this long after the job's
+    // request, so a client that would wait on it for good ends too (set before start).
+    void hangUpAfter(int ms) { hangUpMs_ = ms; }
     ~JobProxy()
     {
         stop_ = true;
@@ -241,6 +245,7 @@ private:
         bool job = false;
         QByteArray answer;      // the job's answer so far (after "100 Continue")
         bool acted = false;
+        std::chrono::steady_clock::time_point jobSeen;
     };
     static bool sendAll(int fd, const char* p, qsizetype n)
     {
@@ -256,6 +261,15 @@ private:
     {
         std::vector<Pair> pairs;
         while (!stop_) {
+            if (hangUpMs_ > 0 && !beforeAnswer_) {
+                const auto now = std::chrono::steady_clock::now();
+                std::erase_if(pairs, [&](const Pair& p) {
+                    if (!p.job || now - p.jobSeen < std::chrono::milliseconds(hangUpMs_)) return false;
+                    close(p.client);
+                    close(p.server);
+                    return true;
+                });
+            }
             std::vector<pollfd> fds{{listen_, POLLIN, 0}};
             for (const Pair& p : pairs) {
                 fds.push_back({p.client, POLLIN, 0});
@@ -301,7 +315,10 @@ private:
                                 const int op = (uchar(p.request[end + 6]) << 8) | uchar(p.request[end + 7]);
                                 p.job = op == IPP_OP_PRINT_JOB;
                                 p.decided = true;
-                                if (p.job) ++jobs_;
+                                if (p.job) {
+                                    ++jobs_;
+                                    p.jobSeen = std::chrono::steady_clock::now();
+                                }
                             }
                         }
                         open = sendAll(p.server, buf, n);
@@ -348,6 +365,7 @@ private:
     }
     int target_;
     std::function<void()> beforeAnswer_;
+    int hangUpMs_ = 0;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -538,30 +556,56 @@ void TestCups::shownPrinterDeleted()
 void TestCups::frozenSchedulerAnswered_data()
 {
     QTest::addColumn<bool>("beforePreview");  // frozen before the preview opens, else while the print window is open
+    QTest::addColumn<QString>("chosen");      // confirmed in 프린터 설정 before the freeze; "": none
     QTest::addColumn<bool>("setup");          // 프린터 설정 clicked, else 인쇄
     QTest::addColumn<QString>("said");
-    QTest::newRow("frozen while the print window is open") << false << false
-                                                           << QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.");
-    QTest::newRow("frozen before the preview") << true << false << QStringLiteral("인쇄하지 못했습니다.");
+    QTest::newRow("frozen while the print window is open")
+        << false << QString() << false << QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.");
+    QTest::newRow("another printer chosen, then frozen")
+        << false << QStringLiteral("Second") << false << QStringLiteral("프린터 \"Second\"에 인쇄하지 못했습니다.");
+    QTest::newRow("frozen before the preview") << true << QString() << false << QStringLiteral("인쇄하지 못했습니다.");
     QTest::newRow("printer setup while frozen")
-        << false << true << QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 바뀌지 않았습니다.");
+        << false << QString() << true
+        << QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 그대로 프린터 \"Office\"입니다.");
+    QTest::newRow("printer setup while frozen, another printer chosen")
+        << false << QStringLiteral("Second") << true
+        << QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 그대로 프린터 \"Second\"입니다.");
 }
 
 // A scheduler that stops answering is answered within seconds, under the wait
-// cursor, in Korean: the service does not answer; the preview stays open.
+// cursor, in Korean: the service does not answer, where the print was going;
+// the preview stays open. Each wait of seconds is told on the floating notice
+// while it lasts (the print window's opening too).
 void TestCups::frozenSchedulerAnswered()
 {
     QFETCH(bool, beforePreview);
+    QFETCH(QString, chosen);
     QFETCH(bool, setup);
     QFETCH(QString, said);
     QVERIFY(cupsd->start());
-    QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
+    for (const char* q : {"Office", "Second"}) QVERIFY(cupsd->addQueue(QString::fromLatin1(q)));
     QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
     if (beforePreview) cupsd->freeze();
     QElapsedTimer timer;
     timer.start();
     qint64 printMs = -1;
+    QStringList noticesAtOpen;
+    int withdrawnAtOpen = -1;
     const bool closed = printThroughWindow(QStringLiteral("멈춤"), [&](FrmSPPrint_PrintDlg* dlg) {
+        noticesAtOpen = env->notice.shown;
+        withdrawnAtOpen = env->notice.withdrawn;
+        if (!chosen.isEmpty()) {
+            env->modal.scripts.push_front([&](QDialog* d) {
+                auto* pd = qobject_cast<QPrintDialog*>(d);
+                pd->show();
+                auto* box = d->findChild<QComboBox*>(QStringLiteral("printers"));
+                box->setCurrentIndex(box->findText(chosen));
+                pd->accept();
+                pd->hide();
+                return int(QDialog::Accepted);
+            });
+            dlg->printerButton()->click();
+        }
         if (!beforePreview) cupsd->freeze();
         QElapsedTimer click;
         click.start();
@@ -578,7 +622,17 @@ void TestCups::frozenSchedulerAnswered()
     QVERIFY2(m.text.startsWith(said + QStringLiteral("\r\n인쇄 서비스(CUPS)가 응답하지 않습니다.")), qPrintable(m.text));
     QVERIFY2(!hasLatinWord(m.text), qPrintable(m.text));
     QVERIFY(!m.waitCursor);
-    QCOMPARE(env->modal.opened.size(), 2);  // no printer dialog of Qt's, which would wait minutes
+    // No printer dialog of Qt's on the frozen service, which would wait minutes.
+    QCOMPARE(env->modal.opened.size(), chosen.isEmpty() ? 2 : 3);
+    // The waits were told while they lasted, and the notice went with each.
+    const QString waiting = QStringLiteral("인쇄 서비스(CUPS)의 응답을 기다리고 있습니다. 잠시 기다려 주십시오.");
+    if (beforePreview) {
+        QCOMPARE(noticesAtOpen, QStringList{waiting});
+        QCOMPARE(withdrawnAtOpen, 1);
+    }
+    QVERIFY(!env->notice.shown.isEmpty());
+    for (const QString& n : env->notice.shown) QCOMPARE(n, waiting);
+    QCOMPARE(env->notice.withdrawn, env->notice.shown.size());
 }
 
 // A job on a stopped printer waits: the notice names the printer and gives
@@ -725,7 +779,9 @@ void TestCups::frozenSchedulerSetupChoosesPdf()
     cupsd->thaw();
     QVERIFY2(ms < 20000, qPrintable(QString::number(ms)));
     QCOMPARE(env->messages.shown.size(), 1);
-    QVERIFY2(env->messages.last().startsWith(QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄할 곳은 바뀌지 않았습니다.\r\n"
+    // No printer was made (the service has not answered since the window opened): said so.
+    QVERIFY2(env->messages.last().startsWith(QStringLiteral("프린터 설정을 열지 못했습니다. 인쇄 창이 열릴 때부터 인쇄 서비스가 "
+                                                            "응답하지 않아 인쇄할 프린터가 아직 정해지지 않았습니다.\r\n"
                                                             "인쇄 서비스(CUPS)가 응답하지 않습니다.")),
              qPrintable(env->messages.last()));
     QVERIFY(env->messages.last().endsWith(QStringLiteral("이번 인쇄를 PDF 파일로 저장하시겠습니까?")));
@@ -735,16 +791,21 @@ void TestCups::frozenSchedulerSetupChoosesPdf()
 }
 
 // A scheduler that takes the job's request and never answers: said within
-// seconds as a service that does not answer, the job it took is cancelled,
-// and meanwhile the windows repaint while a click goes nowhere.
+// the print service's wait as a service that does not answer, the job it took
+// is cancelled, and meanwhile the windows repaint while a click goes nowhere.
 void TestCups::jobNeverAnsweredIsTakenBack()
 {
+    // The one wait the withheld answer costs, and room for the rest of the
+    // print (drawing, the questions before and after, CUPS's own short waits).
+    constexpr int kSaidWithinMs = seam::kPrintServiceAnswerMs + 5000;
     QVERIFY(cupsd->start());
     QVERIFY(cupsd->addQueue(QStringLiteral("Office")));
     QCOMPARE(cupsd->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Office")}), 0);
     // A stopped printer keeps the job on its queue, where it can be seen.
     QCOMPARE(cupsd->tool(QStringLiteral("cupsdisable"), {QStringLiteral("Office")}), 0);
     JobProxy proxy(cupsd->port());
+    // A send that would wait on for good ends soon after the bound, failing below.
+    proxy.hangUpAfter(kSaidWithinMs + 2000);
     QVERIFY(proxy.start());
     cupsd->askThrough(proxy.server());
     PaintCounter shown;
@@ -770,9 +831,9 @@ void TestCups::jobNeverAnsweredIsTakenBack()
         paintsDuring = shown.paints - paintsBefore;
         dlg->hide();
     });
+    QVERIFY2(printMs < kSaidWithinMs, qPrintable(QString::number(printMs)));
     QCOMPARE(proxy.jobsSeen(), 1);
     QVERIFY(!closed);
-    QVERIFY2(printMs < 10000, qPrintable(QString::number(printMs)));
     QVERIFY2(paintsDuring > 10, qPrintable(QString::number(paintsDuring)));
     QCOMPARE(env->messages.shown.size(), 1);
     QVERIFY2(env->messages.last().startsWith(QStringLiteral("프린터 \"Office\"에 인쇄하지 못했습니다.\r\n"

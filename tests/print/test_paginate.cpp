@@ -358,6 +358,7 @@ void TestPaginate::pdfWriteFailure()
     QVERIFY(!PrintPages(pg, &printer, 1, pg.pageCount(), &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(error.startsWith(QStringLiteral("PDF 파일을 저장하지 못했습니다.")));
+    QVERIFY2(error.endsWith(QStringLiteral("\r\n") + dir + QStringLiteral("\r\n\r\n") + path), qPrintable(error));
     QVERIFY(!QFile::exists(path));
     if (small) QCOMPARE(small->files(), QStringList());
 }
@@ -365,11 +366,12 @@ void TestPaginate::pdfWriteFailure()
 void TestPaginate::pdfSyncRefused_data()
 {
     addRefusedCauseRows();
+    QTest::newRow("disk full") << int(ENOSPC) << QStringLiteral("디스크 공간이 부족합니다.");
 }
 
 // A disk that refuses the PDF with its own cause (a read-only file system, a
-// folder marked unchangeable) is said with that cause and the folder, not as
-// a missing right; with a printer and without one alike.
+// folder marked unchangeable, a full disk) is said with that cause and the
+// folder, not as a missing right; with a printer and without one alike.
 void TestPaginate::pdfSyncRefused()
 {
     QFETCH(int, error);

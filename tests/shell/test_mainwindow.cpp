@@ -607,6 +607,11 @@ void MainWindowTest::noticeGoesThroughSeam()
     QCOMPARE(notice.text(), QStringLiteral("검색된 결과가 없습니다."));
     QVERIFY(!notice.isActiveWindow());
     QTRY_VERIFY_WITH_TIMEOUT(!notice.isVisible(), 2000);
+    // Withdrawn before its time (the wait it told of is over), it goes at once.
+    notice.show(QStringLiteral("인쇄 서비스(CUPS)의 응답을 기다리고 있습니다."), 60000, -1, -1);
+    QVERIFY(notice.isVisible());
+    notice.withdraw();
+    QVERIFY(!notice.isVisible());
 }
 
 void MainWindowTest::koreanLanguage()

@@ -42,7 +42,9 @@ public:
 class Notice : public seam::INotice {
 public:
     void show(const QString& text, int, int, int) override { shown << text; }
+    void withdraw() override { ++withdrawn; }
     QStringList shown;
+    int withdrawn = 0;
 };
 
 class Clock : public seam::IClock {
