@@ -26,6 +26,8 @@ public:
     virtual int chmod(const QByteArray& path, mode_t mode);
     virtual int mkdir(const QByteArray& path, mode_t mode);
     virtual int chown(const QByteArray& path, uid_t uid, gid_t gid);
+    // The one-at-a-time lock on DBS/ (LOCK_EX | LOCK_NB, tried again while another holds it).
+    virtual int flock(int fd, int operation);
     // The account the restore runs as.
     virtual uid_t geteuid();
     // Re-keys an open database (the engine writes every page); the engine's
