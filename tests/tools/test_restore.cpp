@@ -303,6 +303,7 @@ private slots:
     void rootCutAtEveryStep();
     void backupOutOfReach_data();
     void backupOutOfReach();
+    void ownerToldWhoseFolderItIs();
     void rekeyAnsweringOkUnreadable_data();
     void rekeyAnsweringOkUnreadable();
     void foldersSyncedAfterTheirLastRename();
@@ -1170,6 +1171,35 @@ void TestRestore::backupOutOfReach()
     QVERIFY2(latinWords(o.err, {copy, usb, me, QStringLiteral("sudo"), QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
     QCOMPARE(files.calls, QStringList());
+}
+
+// The owner's restore where root made Backup/ by hand (0700): refused before
+// anything changes, naming the folder, whose it is and the command that gives
+// it back.
+void TestRestore::ownerToldWhoseFolderItIs()
+{
+    if (::geteuid() != 0) QSKIP("running as another account needs root");
+    TestEnv env;
+    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                  | QFile::ExeOther));
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    const QString backupDir = home + QStringLiteral("/Backup");
+    QVERIFY(QDir().mkdir(backupDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    const QString copy = ownersCopy(env.home(), backup_.file);
+    QVERIFY(!copy.isEmpty());
+    const Outcome o = restoreAs(kOffice, kOfficeGroup, home, copy);
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.err, QStringLiteral("이 계정(") + owner + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: root): ") + backupDir
+                        + QStringLiteral("\nsudo로 root가 다시 실행하면 그 폴더를 ") + owner
+                        + QStringLiteral(" 계정에게 주고 되살립니다: sudo tovan_insa_admin --home ") + home + QStringLiteral(" restore ") + copy
+                        + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 void TestRestore::rekeyAnsweringOkUnreadable_data()
