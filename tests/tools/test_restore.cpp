@@ -304,6 +304,8 @@ private slots:
     void backupOutOfReach_data();
     void backupOutOfReach();
     void ownerToldWhoseFolderItIs();
+    void folderCannotBeGiven_data();
+    void folderCannotBeGiven();
     void rekeyAnsweringOkUnreadable_data();
     void rekeyAnsweringOkUnreadable();
     void foldersSyncedAfterTheirLastRename();
@@ -604,7 +606,8 @@ void TestRestore::programSaveWaitsForTheSwap()
     // and closing a file drops the process's locks on it).
     int otherProcess = -1;
     files.before = [&](const QString& call) {
-        if (files.calls.size() == 1) {
+        // The first call past the one-at-a-time lock (its flock).
+        if (tried == 0 && call != QLatin1String("flock")) {
             ++tried;
             DbError fault;
             stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
@@ -1200,6 +1203,52 @@ void TestRestore::ownerToldWhoseFolderItIs()
                         + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"));
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+void TestRestore::folderCannotBeGiven_data()
+{
+    QTest::addColumn<bool>("made");  // DBS/ made by the restore (a lost disk); else Backup/ root made by hand
+    QTest::newRow("Backup/ root's") << false;
+    QTest::newRow("DBS/ made anew") << true;
+}
+
+// Run by root on a disk where the folder cannot be given to the owner: the
+// restore refuses naming the folder and the accounts, before anything else,
+// and leaves no folder of its own, hidden or not.
+void TestRestore::folderCannotBeGiven()
+{
+    QFETCH(bool, made);
+    if (::geteuid() != 0) QSKIP("giving files to another account needs root");
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString dbs = home + QStringLiteral("/DBS");
+    const QString backupDir = home + QStringLiteral("/Backup");
+    if (made) QVERIFY(QDir(dbs).removeRecursively());
+    QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    if (!made) QVERIFY(QDir().mkdir(backupDir));
+    const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray dbBefore = digest(dbs + QStringLiteral("/dbMain.mdb"));
+    ScriptedFiles files;
+    files.failName = QStringLiteral("chown");
+    files.failErrno = EPERM;
+    const Outcome o = restore(home, backup_.file, files);
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    QCOMPARE(o.code, 1);
+    if (made) {
+        QCOMPARE(o.err, QStringLiteral("폴더를 이 설치의 계정(") + owner + QStringLiteral(")에게 줄 수 없습니다: ") + dbs
+                            + QStringLiteral("\n이 디스크에서는 root도 파일의 주인을 바꿀 수 없습니다.\n") + owner
+                            + QStringLiteral(" 계정으로 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"));
+        QCOMPARE(files.calls, (QStringList{QStringLiteral("mkdir"), QStringLiteral("chown")}));
+    } else {
+        QCOMPARE(o.err, QStringLiteral("폴더를 이 설치의 계정(") + owner + QStringLiteral(")에게 줄 수 없습니다 (폴더의 주인: root): ")
+                            + backupDir + QStringLiteral("\n이 디스크에서는 root도 폴더의 주인을 바꿀 수 없습니다.\n") + owner
+                            + QStringLiteral(" 계정으로 폴더를 새로 만들어 그 안의 파일을 옮긴 뒤 다시 실행하세요.\n"
+                                             "데이터베이스를 바꾸지 않았습니다.\n"));
+        QCOMPARE(files.calls, QStringList{QStringLiteral("chown")});
+    }
+    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(digest(dbs + QStringLiteral("/dbMain.mdb")), dbBefore);
 }
 
 void TestRestore::rekeyAnsweringOkUnreadable_data()
