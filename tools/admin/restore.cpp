@@ -371,12 +371,12 @@ void Restore::checkInstallation(const QString& backup, QString* key)
         refuse(QStringLiteral("데이터베이스 폴더 자리에 파일이 있습니다: ") + dbDir_
                + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
     backupDir_ = ProgramFolder::file(QStringLiteral("Backup"));
-    // Left empty by a restore cut before it named them.
-    for (const QString& dir : {dbDir_, backupDir_}) ::rmdir(native(hiddenFolderOf(dir)).constData());
-    if (di.exists())
+    if (di.exists()) {
+        ::rmdir(native(hiddenFolderOf(dbDir_)).constData());  // what a cut left, empty
         ownFolder(dbDir_, backup);
-    else
+    } else {
         makeFolder(dbDir_, 0777, QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"));
+    }
     if (QFileInfo(backupDir_).isDir()) ownFolder(backupDir_, backup);
     const QString journal = QStringLiteral("-journal");
     for (const QString& name : {db_, db_ + journal, part_, part_ + journal})
@@ -429,6 +429,7 @@ void Restore::giveToOwner(const QString& path, const QString& folder)
 void Restore::makeFolder(const QString& dir, mode_t mode, const QString& failed)
 {
     const QString hidden = hiddenFolderOf(dir);
+    ::rmdir(native(hidden).constData());  // what a cut left, empty
     if (f_.mkdir(native(hidden), mode) != 0) {
         const int why = errno;
         if (why == EEXIST)
@@ -743,7 +744,10 @@ void Restore::prepareBackupFolder()
     const QFileInfo bi(backupDir_);
     if (bi.exists() && !bi.isDir())
         refuse(QStringLiteral("백업 폴더 자리에 파일이 있습니다: ") + backupDir_ + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
-    if (!bi.exists()) makeFolder(backupDir_, 0700, QStringLiteral("백업 폴더를 만들 수 없습니다"));
+    if (!bi.exists())
+        makeFolder(backupDir_, 0700, QStringLiteral("백업 폴더를 만들 수 없습니다"));
+    else
+        ::rmdir(native(hiddenFolderOf(backupDir_)).constData());  // what a cut left, empty
     if (f_.chmod(native(backupDir_), 0700) != 0) {
         const int why = errno;
         warnings_ << QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir_ + QLatin1Char('\n')
