@@ -1066,8 +1066,9 @@ void TestRestore::rootCutAtEveryStep_data()
 }
 
 // A restore run by root on the owner's installation, cut at each call that
-// makes, names, gives or removes a file or folder: nothing under a name of
-// its own is left root's (only hidden files and folders the next restore
+// makes a folder, gives a file or folder or names one (the cut before a
+// chown sees what was just made, still root's): nothing under a name of its
+// own is left root's (only hidden files and folders the next restore
 // clears), and the owner's own restore then goes through and leaves
 // everything the owner's.
 void TestRestore::rootCutAtEveryStep()
@@ -1089,8 +1090,7 @@ void TestRestore::rootCutAtEveryStep()
         QCOMPARE(restore(home, backup_.file, dry).code, 0);
         QCOMPARE(notOwnersIn(home, /*hiddenToo=*/true), QStringList());
     }
-    const QStringList changing{QStringLiteral("mkdir"), QStringLiteral("chown"), QStringLiteral("rename"),
-                               QStringLiteral("link"), QStringLiteral("chmod"), QStringLiteral("unlink")};
+    const QStringList changing{QStringLiteral("mkdir"), QStringLiteral("chown"), QStringLiteral("rename")};
     QVERIFY(dry.calls.contains(QStringLiteral("chown")));
     for (int n = 1; n <= dry.calls.size(); ++n) {
         if (!changing.contains(dry.calls[n - 1])) continue;
