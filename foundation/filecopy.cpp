@@ -137,7 +137,7 @@ bool ShellCopyFiles(const QString& source, const QString& destination, ICopyProg
 int WriteErrnoOf(const QString& message, int saved)
 {
     if (saved == ENOSPC || saved == EDQUOT) return saved;
-    for (int e : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, ENOENT, ENOTDIR})
+    for (int e : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, ENOENT, ENOTDIR, EIO})
         if (message.contains(qt_error_string(e))) return e;
     return saved;
 }
@@ -151,6 +151,10 @@ QString FileWriteFailureReason(const QString& dir, int errnoValue)
     if (errnoValue == EPERM)
         return QStringLiteral("폴더가 변경할 수 없도록 설정되어 있어 쓸 수 없습니다.") + QStringLiteral("\r\n") + dir;
     if (errnoValue == EACCES) return QStringLiteral("폴더에 쓸 권한이 없습니다.") + QStringLiteral("\r\n") + dir;
+    if (errnoValue == EIO)
+        return QStringLiteral("디스크 오류(입출력 오류)로 파일을 쓸 수 없습니다. 디스크(USB 메모리, 네트워크 드라이브)의 연결과 "
+                              "상태를 확인한 뒤 다시 하십시오.")
+               + QStringLiteral("\r\n") + dir;
     // A folder that is there yet takes no new file (/proc, /sys) says "no such file" too.
     if ((errnoValue == ENOENT || errnoValue == ENOTDIR) && !QFileInfo(dir).isDir())
         return QStringLiteral("폴더가 없습니다.") + QStringLiteral("\r\n") + dir;

@@ -40,8 +40,9 @@ bool ShellCopyFiles(const QString& source, const QString& destination,
 
 // The Korean reason of a failed file write in dir, from the system's error
 // number (disk full, a read-only disk, a folder marked unchangeable, the
-// folder cannot be written or is missing), for every box that reports a file
-// the program could not write.
+// folder cannot be written or is missing, a disk fault), for every box that
+// reports a file the program could not write. For a write, not a chmod: a
+// chmod's EPERM is a file this account does not own.
 QString FileWriteFailureReason(const QString& dir, int errnoValue = 0);
 // The errno behind a failed file write: saved where it already says the disk
 // is full, else the one the failure's message names (errno may be gone by

@@ -59,16 +59,20 @@ QString keptKeyOf(const QString& final) { return hidden(final, kKeySuffix + kKep
 QString keptPartOf(const QString& final) { return hidden(final, kKept + kPart); }
 QString keptKeyPartOf(const QString& final) { return hidden(final, kKeySuffix + kKept + kPart); }
 
-FolderLock::FolderLock(const QString& dir, bool wait)
+FolderLock::FolderLock(const QString& dir, bool wait, const std::function<int(int fd, int operation)>& flockCall)
 {
 #ifndef Q_OS_WIN
     fd_ = ::open(native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
     // A backup's tidying holds it a moment; a restore holds it to its end.
     for (int tries = wait ? 30 : 1; tries > 0; --tries) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if ((flockCall ? flockCall(fd_, LOCK_EX | LOCK_NB) : ::flock(fd_, LOCK_EX | LOCK_NB)) == 0) return;
         if (errno != EWOULDBLOCK) {
-            // A file system without such locks: nothing to hold.
+            // Not held: the caller says whether it goes on without.
+            error_ = errno;
             ::close(fd_);
             fd_ = -1;
             return;
@@ -79,6 +83,7 @@ FolderLock::FolderLock(const QString& dir, bool wait)
 #else
     Q_UNUSED(dir);
     Q_UNUSED(wait);
+    Q_UNUSED(flockCall);
 #endif
 }
 

@@ -26,18 +26,21 @@ QString keptKeyPartOf(const QString& final);
 // a backup leaves the hidden files of a restore under way alone.
 class FolderLock {
 public:
-    FolderLock(const QString& dir, bool wait);
+    // flockCall stands for the system's flock where given (a test fails it).
+    FolderLock(const QString& dir, bool wait, const std::function<int(int fd, int operation)>& flockCall = {});
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    // Held, or the file system takes no such lock (nothing to exclude then).
     bool held() const { return fd_ >= 0 && !busy_; }
     // Another holds it.
     bool busy() const { return busy_; }
+    // Neither held nor busy: the errno of the folder's open or of the flock.
+    int error() const { return error_; }
 
 private:
     int fd_ = -1;
     bool busy_ = false;
+    int error_ = 0;
 };
 
 // What cut backups and restores left in folder. The parts go, except a key

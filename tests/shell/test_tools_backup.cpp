@@ -150,6 +150,7 @@ private slots:
     void failingTargetReportsFailure();
     void unwritableTargetSaysWhy_data();
     void unwritableTargetSaysWhy();
+    void diskFaultSaidAsOne();
     void backupCommand();
     void refusedOnAnyClient();
     void exitDialog_data();
@@ -280,6 +281,27 @@ void ToolsBackupTest::unwritableTargetSaysWhy()
     QCOMPARE(env.messages.last(), QStringLiteral("데이터 백업이 실패되었습니다.\r\n") + cause.replace(QLatin1Char('@'), folder));
     QCOMPARE(env.messages.shown.last().style, seam::kOkOnly | seam::kExclamation);
     QCOMPARE(disk.files(), QStringList());
+    QVERIFY(!BackupDone());
+}
+
+// A disk that fails a write of the backup (an input/output error) is said as
+// a disk fault with what to do, not only as a file that cannot be written.
+void ToolsBackupTest::diskFaultSaidAsOne()
+{
+    TestEnv env;
+    openInstallation(env);
+    const QString folder = env.home() + QStringLiteral("/usb");
+    QVERIFY(QDir().mkpath(folder));
+    env.fileDialogs.answers = {folder};
+    {
+        const failingsync::Refusal refusal(EIO);
+        QVERIFY(!ExecBackUp(bkDisk, false, QString(), QString()));
+        QVERIFY(failingsync::refused() >= 1);
+    }
+    const QString said = env.messages.last();
+    QVERIFY2(said.startsWith(QStringLiteral("데이터 백업이 실패되었습니다.\r\n")), qPrintable(said));
+    QVERIFY2(said.endsWith(QStringLiteral("\r\n") + refusedCause(EIO) + QStringLiteral("\r\n") + folder), qPrintable(said));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!BackupDone());
 }
 

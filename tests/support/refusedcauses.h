@@ -17,6 +17,9 @@ inline constexpr RefusedCause kRefusedCauses[] = {
     {"read-only disk", EROFS, "읽기 전용 디스크여서 쓸 수 없습니다."},
     {"folder marked unchangeable", EPERM, "폴더가 변경할 수 없도록 설정되어 있어 쓸 수 없습니다."},
     {"no right to the folder", EACCES, "폴더에 쓸 권한이 없습니다."},
+    {"disk fault", EIO,
+     "디스크 오류(입출력 오류)로 파일을 쓸 수 없습니다. 디스크(USB 메모리, 네트워크 드라이브)의 연결과 상태를 확인한 뒤 다시 "
+     "하십시오."},
 };
 
 // The cause said for `error` (one of the table's).

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,6 +80,7 @@ public:
         return hit("chown", path) ? -1 : RestoreFiles::chown(path, uid, gid);
     }
     uid_t geteuid() override { return euid; }
+    int flock(int fd, int operation) override { return hit("flock", fd) ? -1 : RestoreFiles::flock(fd, operation); }
     int rekey(sqlite3* db, const QByteArray& key) override
     {
         if (hit("rekey", QByteArray(sqlite3_db_filename(db, "main")))) return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
@@ -297,6 +299,13 @@ private slots:
     void ownerKeepsTheInstallation();
     void ownerCannotBeKept_data();
     void ownerCannotBeKept();
+    void rootCutAtEveryStep_data();
+    void rootCutAtEveryStep();
+    void backupOutOfReach_data();
+    void backupOutOfReach();
+    void ownerToldWhoseFolderItIs();
+    void folderCannotBeGiven_data();
+    void folderCannotBeGiven();
     void rekeyAnsweringOkUnreadable_data();
     void rekeyAnsweringOkUnreadable();
     void foldersSyncedAfterTheirLastRename();
@@ -355,8 +364,10 @@ void TestRestore::finalRenameFailing()
     files.failPath = db;
     const Outcome o = restore(home, backup_.file, files);
     QCOMPARE(o.code, 1);
-    QCOMPARE(o.err, QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db + QStringLiteral("\n파일을 쓸 수 없습니다.\n") + home
-                        + QStringLiteral("/DBS\n디스크를 확인한 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(o.err, QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db
+                        + QStringLiteral("\n디스크 오류(입출력 오류)로 파일을 쓸 수 없습니다. 디스크(USB 메모리, 네트워크 드라이브)의 연결과 "
+                                         "상태를 확인한 뒤 다시 하십시오.\n")
+                        + home + QStringLiteral("/DBS\n데이터베이스를 바꾸지 않았습니다.\n"));
     QCOMPARE(o.out, QString());
     QCOMPARE(digest(ini), iniBefore);
     QCOMPARE(digest(db), dbBefore);
@@ -595,7 +606,8 @@ void TestRestore::programSaveWaitsForTheSwap()
     // and closing a file drops the process's locks on it).
     int otherProcess = -1;
     files.before = [&](const QString& call) {
-        if (files.calls.size() == 1) {
+        // The first call past the one-at-a-time lock (its flock).
+        if (tried == 0 && call != QLatin1String("flock")) {
             ++tried;
             DbError fault;
             stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
@@ -829,6 +841,61 @@ bool giveTree(const QString& path, uid_t uid, gid_t gid)
 }
 constexpr uid_t kOffice = 65534;  // the installation's owner (nobody)
 constexpr gid_t kOfficeGroup = 65534;
+
+// The restore run by the account `uid` in a process of its own, as that
+// account runs it.
+Outcome restoreAs(uid_t uid, gid_t gid, const QString& home, const QString& file)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(99);
+        RestoreFiles plain;
+        const Outcome o = restore(home, file, plain);
+        const QByteArray said = o.err.toUtf8();
+        (void)!::write(pipeFds[1], said.constData(), size_t(said.size()));
+        ::_exit(o.code);
+    }
+    ::close(pipeFds[1]);
+    Outcome o;
+    QByteArray said;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) said.append(buf, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return {};
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.err = QString::fromUtf8(said);
+    return o;
+}
+
+// The backup as its owner keeps it where that owner reads it: "" or its path.
+QString ownersCopy(const QString& base, const QString& backup)
+{
+    const QString folder = base + QStringLiteral("/usb");
+    const QString copy = folder + QStringLiteral("/dbMain_20261214_093000.mdb");
+    if (!QDir().mkpath(folder)) return {};
+    for (const auto& [from, to] :
+         {std::pair{backup, copy}, std::pair{InstallSettings::keyFileOf(backup), InstallSettings::keyFileOf(copy)}})
+        if (!QFile::copy(from, to)) return {};
+    return giveTree(folder, kOffice, kOfficeGroup) ? copy : QString();
+}
+
+// The entries under dir (itself too) not the owner's; with `hiddenToo`, hidden
+// ones as well (else they are what a cut left for the next restore).
+QStringList notOwnersIn(const QString& dir, bool hiddenToo)
+{
+    QStringList found;
+    const Owner o = ownerOf(dir);
+    if (o.uid != kOffice && (hiddenToo || !QFileInfo(dir).fileName().startsWith(QLatin1Char('.')))) found << dir;
+    if (QFileInfo(dir).isDir() && !QFileInfo(dir).isSymLink())
+        for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            found << notOwnersIn(dir + QLatin1Char('/') + name, hiddenToo);
+    return found;
+}
 }  // namespace
 
 void TestRestore::ownerKeepsTheInstallation_data()
@@ -837,25 +904,40 @@ void TestRestore::ownerKeepsTheInstallation_data()
     QTest::newRow("replaced file linked into Backup/") << QStringLiteral("link");
     QTest::newRow("replaced file copied (Backup/ on another disk)") << QStringLiteral("copy");
     QTest::newRow("no database yet, no DBS/") << QStringLiteral("none");
+    QTest::newRow("Backup/ made by root earlier") << QStringLiteral("root's Backup");
+    QTest::newRow("DBS/ made by root after a lost disk") << QStringLiteral("root's DBS");
+    QTest::newRow("program folder root's, DBS/ and its database the owner's") << QStringLiteral("root's folder");
 }
 
 // An installation restored by root (sudo) stays its owner's: the restored
 // database with the mode it had, Backup/ (0700), the kept copy and its key
-// (0600), and a DBS/ the restore made.
+// (0600), a DBS/ the restore made, and a DBS/ or Backup/ root made before
+// (the owner of the database, not of the program folder). The owner then
+// restores, as it would the kept copy.
 void TestRestore::ownerKeepsTheInstallation()
 {
     QFETCH(QString, kind);
     if (::geteuid() != 0) QSKIP("giving files to another account needs root");
     TestEnv env;
+    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                  | QFile::ExeOther));
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
-    if (kind == QLatin1String("none")) {
+    const bool noDb = kind == QLatin1String("none") || kind == QLatin1String("root's DBS");
+    if (noDb) {
         QVERIFY(QDir(home + QStringLiteral("/DBS")).removeRecursively());
     } else {
         QVERIFY(SetFileMode(db, 0640));
     }
-    QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    if (kind == QLatin1String("root's folder")) {
+        QVERIFY(giveTree(home + QStringLiteral("/DBS"), kOffice, kOfficeGroup));
+        QVERIFY(giveTree(InstallSettings::filePath(home), kOffice, kOfficeGroup));
+    } else {
+        QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    }
+    if (kind == QLatin1String("root's Backup")) QVERIFY(QDir().mkdir(home + QStringLiteral("/Backup"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (kind == QLatin1String("root's DBS")) QVERIFY(QDir().mkdir(home + QStringLiteral("/DBS")));
     ScriptedFiles files;
     files.linkAcrossDisks = kind == QLatin1String("copy");
     const Outcome o = restore(home, backup_.file, files);
@@ -865,12 +947,18 @@ void TestRestore::ownerKeepsTheInstallation()
     const Owner restored = ownerOf(db);
     QCOMPARE(restored.uid, kOffice);
     QCOMPARE(restored.gid, kOfficeGroup);
-    QCOMPARE(restored.mode, kind == QLatin1String("none") ? UmaskedFileMode() : 0640);
+    QCOMPARE(restored.mode, noDb ? UmaskedFileMode() : 0640);
     const Owner dbs = ownerOf(home + QStringLiteral("/DBS"));
     QCOMPARE(dbs.uid, kOffice);
     QCOMPARE(dbs.gid, kOfficeGroup);
-    if (kind == QLatin1String("none")) {
+    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".part")),
+             QStringList());
+    if (noDb) {
         QVERIFY(!QFileInfo::exists(home + QStringLiteral("/Backup")));
+        const QString copy = ownersCopy(env.home(), backup_.file);
+        QVERIFY(!copy.isEmpty());
+        const Outcome again = restoreAs(kOffice, kOfficeGroup, home, copy);
+        QVERIFY2(again.code == 0, qPrintable(again.err));
         return;
     }
     const QString backupDir = home + QStringLiteral("/Backup");
@@ -882,6 +970,10 @@ void TestRestore::ownerKeepsTheInstallation()
         QVERIFY2(o2.uid == kOffice && o2.gid == kOfficeGroup && o2.mode == mode,
                  qPrintable(path + QStringLiteral(": %1:%2 %3").arg(o2.uid).arg(o2.gid).arg(o2.mode, 0, 8)));
     }
+    // The owner reaches the kept copy and brings it back.
+    const Outcome back = restoreAs(kOffice, kOfficeGroup, home, kept);
+    QVERIFY2(back.code == 0, qPrintable(back.err));
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,08"));
 }
 
 void TestRestore::ownerCannotBeKept_data()
@@ -946,6 +1038,12 @@ void TestRestore::ownerCannotBeKept()
     if (asOther) {
         QVERIFY2(o.err.startsWith(QStringLiteral("이 설치는 ") + name + QStringLiteral(" 계정의 것입니다: ") + db + QLatin1Char('\n')),
                  qPrintable(o.err));
+        // The account running it first, then the owner its sudo line names.
+        struct passwd* runner = ::getpwuid(4242);
+        const QString me = runner ? QString::fromLocal8Bit(runner->pw_name) : QStringLiteral("사용자 번호 4242");
+        QVERIFY2(o.err.contains(QStringLiteral("지금의 계정(") + me + QStringLiteral(")으로 되살리면 ") + name
+                                + QStringLiteral(" 계정의 프로그램이 데이터베이스에 저장하지도 백업하지도 못하게 됩니다.\n")),
+                 qPrintable(o.err));
         QVERIFY2(o.err.contains(QStringLiteral("sudo -u ") + name + QStringLiteral(" tovan_insa_admin --home ") + home
                                 + QStringLiteral(" restore ") + backupFile + QLatin1Char('\n')),
                  qPrintable(o.err));
@@ -958,6 +1056,199 @@ void TestRestore::ownerCannotBeKept()
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
     QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
+}
+
+void TestRestore::rootCutAtEveryStep_data()
+{
+    QTest::addColumn<bool>("lostDisk");  // no DBS/ (and no database); else no Backup/ yet
+    QTest::newRow("DBS/ made") << true;
+    QTest::newRow("Backup/ made") << false;
+}
+
+// A restore run by root on the owner's installation, cut at each call that
+// makes a folder, gives a file or folder or names one (the cut before a
+// chown sees what was just made, still root's): nothing under a name of its
+// own is left root's (only hidden files and folders the next restore
+// clears), and the owner's own restore then goes through and leaves
+// everything the owner's.
+void TestRestore::rootCutAtEveryStep()
+{
+    QFETCH(bool, lostDisk);
+    if (::geteuid() != 0) QSKIP("giving files to another account needs root");
+    auto installation = [&](const QString& base) {
+        const QString home = freshInstallation(base);
+        if (home.isEmpty() || (lostDisk && !QDir(home + QStringLiteral("/DBS")).removeRecursively())
+            || !giveTree(home, kOffice, kOfficeGroup))
+            return QString();
+        return home;
+    };
+    ScriptedFiles dry;
+    {
+        TestEnv env;
+        const QString home = installation(env.home());
+        QVERIFY(!home.isEmpty());
+        QCOMPARE(restore(home, backup_.file, dry).code, 0);
+        QCOMPARE(notOwnersIn(home, /*hiddenToo=*/true), QStringList());
+    }
+    const QStringList changing{QStringLiteral("mkdir"), QStringLiteral("chown"), QStringLiteral("rename")};
+    QVERIFY(dry.calls.contains(QStringLiteral("chown")));
+    for (int n = 1; n <= dry.calls.size(); ++n) {
+        if (!changing.contains(dry.calls[n - 1])) continue;
+        const QByteArray at = QByteArray::number(n) + ' ' + dry.calls[n - 1].toLatin1() + ' '
+                              + QFileInfo(dry.paths[n - 1]).fileName().toUtf8();
+        TestEnv env;
+        QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                      | QFile::ExeOther));
+        const QString home = installation(env.home());
+        QVERIFY(!home.isEmpty());
+        const pid_t pid = fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ScriptedFiles files;
+            files.failAt = n;
+            files.cut = true;
+            ::_exit(restore(home, backup_.file, files).code);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(pid, &status, 0), pid);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == kCutExit, at);
+        const QStringList left = notOwnersIn(home, /*hiddenToo=*/false);
+        QVERIFY2(left.isEmpty(), at + ": " + left.join(QLatin1Char(' ')).toUtf8());
+        const QString copy = ownersCopy(env.home(), backup_.file);
+        QVERIFY(!copy.isEmpty());
+        const Outcome again = restoreAs(kOffice, kOfficeGroup, home, copy);
+        QVERIFY2(again.code == 0, at + ": " + again.err.toUtf8());
+        QVERIFY2(usersOf(home + QStringLiteral("/DBS/dbMain.mdb"), key_) == QLatin1String("00,07"), at);
+        const QStringList after = notOwnersIn(home, /*hiddenToo=*/true);
+        QVERIFY2(after.isEmpty(), at + ": " + after.join(QLatin1Char(' ')).toUtf8());
+        QVERIFY2(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".part")).isEmpty(),
+                 at);
+    }
+}
+
+void TestRestore::backupOutOfReach_data()
+{
+    QTest::addColumn<bool>("closedFolder");  // else the key file is another account's, 0600
+    QTest::newRow("key file 0600, another account's") << false;
+    QTest::newRow("copy in a folder the account may not enter") << true;
+}
+
+// A backup another account may not read is said as that: the permission met
+// and the account, never a missing or malformed file; nothing is touched.
+void TestRestore::backupOutOfReach()
+{
+    QFETCH(bool, closedFolder);
+    if (::geteuid() != 0) QSKIP("running as another account needs root");
+    TestEnv env;
+    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                  | QFile::ExeOther));
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString usb = env.home() + QStringLiteral("/usb");
+    QVERIFY(QDir().mkpath(usb));
+    const QString copy = usb + QStringLiteral("/dbMain_20261214_093000.mdb");
+    const QString keyFile = InstallSettings::keyFileOf(copy);
+    QVERIFY(QFile::copy(backup_.file, copy));
+    QVERIFY(QFile::copy(InstallSettings::keyFileOf(backup_.file), keyFile));
+    QVERIFY(SetFileMode(copy, 0644));
+    QVERIFY(SetFileMode(keyFile, 0600));
+    QVERIFY(SetFileMode(usb, closedFolder ? 0700 : 0755));
+    constexpr uid_t other = 4242;
+    struct passwd* pw = ::getpwuid(other);
+    const QString me = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("사용자 번호 4242");
+    QCOMPARE(::seteuid(other), 0);
+    ScriptedFiles files;
+    const Outcome o = restore(home, copy, files);
+    QCOMPARE(::seteuid(0), 0);
+    QCOMPARE(o.code, 1);
+    if (closedFolder)
+        QVERIFY2(o.err.startsWith(QStringLiteral("백업 파일에 닿을 수 없습니다: ") + copy + QStringLiteral("\n이 계정(") + me
+                                  + QStringLiteral(")에는 그 폴더에 들어갈 권한이 없습니다: ") + usb + QLatin1Char('\n')),
+                 qPrintable(o.err));
+    else
+        QVERIFY2(o.err.startsWith(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile + QStringLiteral("\n이 계정(") + me
+                                  + QStringLiteral(")에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: root, 권한 600).\n"
+                                                   "sudo로 root가 다시 실행하세요.\n")),
+                 qPrintable(o.err));
+    QVERIFY2(!o.err.contains(QStringLiteral("백업 파일이 없습니다")) && !o.err.contains(QStringLiteral("DBPassword")), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {copy, usb, me, QStringLiteral("sudo"), QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
+    QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+    QCOMPARE(files.calls, QStringList());
+}
+
+// The owner's restore where root made Backup/ by hand (0700): refused before
+// anything changes, naming the folder, whose it is and the command that gives
+// it back.
+void TestRestore::ownerToldWhoseFolderItIs()
+{
+    if (::geteuid() != 0) QSKIP("running as another account needs root");
+    TestEnv env;
+    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                  | QFile::ExeOther));
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    const QString backupDir = home + QStringLiteral("/Backup");
+    QVERIFY(QDir().mkdir(backupDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    const QString copy = ownersCopy(env.home(), backup_.file);
+    QVERIFY(!copy.isEmpty());
+    const Outcome o = restoreAs(kOffice, kOfficeGroup, home, copy);
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.err, QStringLiteral("이 계정(") + owner + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: root): ") + backupDir
+                        + QStringLiteral("\nsudo로 root가 다시 실행하면 그 폴더를 ") + owner
+                        + QStringLiteral(" 계정에게 주고 되살립니다: sudo tovan_insa_admin --home ") + home + QStringLiteral(" restore ") + copy
+                        + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+void TestRestore::folderCannotBeGiven_data()
+{
+    QTest::addColumn<bool>("made");  // DBS/ made by the restore (a lost disk); else Backup/ root made by hand
+    QTest::newRow("Backup/ root's") << false;
+    QTest::newRow("DBS/ made anew") << true;
+}
+
+// Run by root on a disk where the folder cannot be given to the owner: the
+// restore refuses naming the folder and the accounts, before anything else,
+// and leaves no folder of its own, hidden or not.
+void TestRestore::folderCannotBeGiven()
+{
+    QFETCH(bool, made);
+    if (::geteuid() != 0) QSKIP("giving files to another account needs root");
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString dbs = home + QStringLiteral("/DBS");
+    const QString backupDir = home + QStringLiteral("/Backup");
+    if (made) QVERIFY(QDir(dbs).removeRecursively());
+    QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    if (!made) QVERIFY(QDir().mkdir(backupDir));
+    const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray dbBefore = digest(dbs + QStringLiteral("/dbMain.mdb"));
+    ScriptedFiles files;
+    files.failName = QStringLiteral("chown");
+    files.failErrno = EPERM;
+    const Outcome o = restore(home, backup_.file, files);
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    QCOMPARE(o.code, 1);
+    if (made) {
+        QCOMPARE(o.err, QStringLiteral("폴더를 이 설치의 계정(") + owner + QStringLiteral(")에게 줄 수 없습니다: ") + dbs
+                            + QStringLiteral("\n이 디스크에서는 root도 파일의 주인을 바꿀 수 없습니다.\n") + owner
+                            + QStringLiteral(" 계정으로 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"));
+        QCOMPARE(files.calls, (QStringList{QStringLiteral("mkdir"), QStringLiteral("chown")}));
+    } else {
+        QCOMPARE(o.err, QStringLiteral("폴더를 이 설치의 계정(") + owner + QStringLiteral(")에게 줄 수 없습니다 (폴더의 주인: root): ")
+                            + backupDir + QStringLiteral("\n이 디스크에서는 root도 폴더의 주인을 바꿀 수 없습니다.\n") + owner
+                            + QStringLiteral(" 계정으로 폴더를 새로 만들어 그 안의 파일을 옮긴 뒤 다시 실행하세요.\n"
+                                             "데이터베이스를 바꾸지 않았습니다.\n"));
+        QCOMPARE(files.calls, QStringList{QStringLiteral("chown")});
+    }
+    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(digest(dbs + QStringLiteral("/dbMain.mdb")), dbBefore);
 }
 
 void TestRestore::rekeyAnsweringOkUnreadable_data()
@@ -1033,26 +1324,58 @@ void TestRestore::foldersSyncedAfterTheirLastRename()
 
 void TestRestore::refusalsNameTheirCause_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("kind");     // "scripted": `call` fails with `error` (on the copy, but flock)
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("error");
     QTest::addColumn<QString>("said");     // "@" the installation's folder
-    QTest::addColumn<QString>("notSaid");
+    QTest::addColumn<QStringList>("notSaid");
+    const QString copy = QStringLiteral("@/DBS/.dbMain.mdb.restore");
     QTest::newRow("folder at the copy's journal")
-        << QStringLiteral("journal folder") << QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: @/DBS/.dbMain.mdb.restore-journal\n")
-        << QStringLiteral("디스크 오류");
+        << QStringLiteral("journal folder") << QString() << 0
+        << QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: @/DBS/.dbMain.mdb.restore-journal\n")
+        << QStringList{QStringLiteral("디스크 오류")};
     QTest::newRow("re-key write refused (EACCES)")
-        << QStringLiteral("write") << QStringLiteral("\n폴더에 쓸 권한이 없습니다.\n@/DBS\n폴더의 쓰기 권한을 확인한 뒤 다시 실행하세요.\n")
-        << QStringLiteral("손상");
+        << QStringLiteral("write") << QString() << EACCES
+        << QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + copy
+               + QStringLiteral("\n폴더에 쓸 권한이 없습니다.\n@/DBS\n폴더의 쓰기 권한을 확인한 뒤 다시 실행하세요.\n")
+        << QStringList{QStringLiteral("손상"), QStringLiteral("옮겨 쓴 백업을")};
+    QTest::newRow("re-key write disk fault (EIO)")
+        << QStringLiteral("write") << QString() << EIO
+        << QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + copy
+               + QStringLiteral("\n파일을 읽거나 쓰는 중 디스크 오류가 났습니다: @/DBS\n디스크를 확인한 뒤 다시 실행하세요.\n")
+        << QStringList{QStringLiteral("손상"), QStringLiteral("옮겨 쓴 백업을"), QStringLiteral("권한")};
     QTest::newRow("disk fault removing the re-key's journal (EIO)")
-        << QStringLiteral("unlink") << QStringLiteral("\n파일을 읽거나 쓰는 중 디스크 오류가 났습니다: @/DBS\n디스크를 확인한 뒤 다시 실행하세요.\n")
-        << QStringLiteral("권한");
+        << QStringLiteral("unlink") << QString() << EIO
+        << QStringLiteral("\n파일을 읽거나 쓰는 중 디스크 오류가 났습니다: @/DBS\n디스크를 확인한 뒤 다시 실행하세요.\n")
+        << QStringList{QStringLiteral("권한")};
+    QTest::newRow("copy's mode refused (EPERM on its chmod)")
+        << QStringLiteral("scripted") << QStringLiteral("chmod") << EPERM
+        << QStringLiteral("백업을 옮겨 쓸 수 없습니다: ") + copy
+               + QStringLiteral("\n파일의 권한을 바꾸는 작업이 허용되지 않습니다. 이 계정이 그 주인이 아니거나, 그 디스크가 파일의 권한을 "
+                                "두지 않습니다: ")
+               + copy + QStringLiteral("\n그 디스크와 파일의 주인을 확인한 뒤 다시 실행하세요.\n")
+        << QStringList{QStringLiteral("변경할 수 없도록"), QStringLiteral("쓰기 권한")};
+    QTest::newRow("disk fault writing the copy (EIO)")
+        << QStringLiteral("scripted") << QStringLiteral("write") << EIO
+        << QStringLiteral("백업을 옮겨 쓸 수 없습니다: ") + copy
+               + QStringLiteral("\n디스크 오류(입출력 오류)로 파일을 쓸 수 없습니다. 디스크(USB 메모리, 네트워크 드라이브)의 연결과 "
+                                "상태를 확인한 뒤 다시 하십시오.\n@/DBS\n데이터베이스를")
+        << QStringList{QStringLiteral("\n파일을 쓸 수 없습니다")};
+    QTest::newRow("one-at-a-time lock refused (ENOLCK)")
+        << QStringLiteral("scripted") << QStringLiteral("flock") << ENOLCK
+        << QStringLiteral("되살리기가 한 번에 하나만 돌도록 데이터베이스 폴더를 잠글 수 없습니다: @/DBS\n"
+                          "시스템이나 그 디스크가 잠금을 더 받지 않습니다 (잠금을 쓸 수 없습니다).\n")
+        << QStringList{QStringLiteral("진행 중")};
 }
 
 // Each refusal says the file and the cause it met, not another one.
 void TestRestore::refusalsNameTheirCause()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, call);
+    QFETCH(int, error);
     QFETCH(QString, said);
-    QFETCH(QString, notSaid);
+    QFETCH(QStringList, notSaid);
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
@@ -1063,17 +1386,25 @@ void TestRestore::refusalsNameTheirCause()
         QVERIFY(QDir().mkpath(home + QStringLiteral("/DBS/.dbMain.mdb.restore-journal")));
         RestoreFiles plain;
         o = restore(home, backup_.file, plain);
+    } else if (kind == QLatin1String("scripted")) {
+        ScriptedFiles files;
+        files.failName = call;
+        if (call != QLatin1String("flock")) files.failPath = home + QStringLiteral("/DBS/.dbMain.mdb.restore");
+        files.failErrno = error;
+        o = restore(home, backup_.file, files);
     } else {
-        FaultyDisk disk(kind == QLatin1String("write") ? FaultyDisk::MainWrite : FaultyDisk::JournalDelete,
-                        kind == QLatin1String("write") ? EACCES : EIO);
+        FaultyDisk disk(kind == QLatin1String("write") ? FaultyDisk::MainWrite : FaultyDisk::JournalDelete, error);
         FaultAtRekey files;
         o = restore(home, backup_.file, files);
     }
     QCOMPARE(o.code, 1);
     QVERIFY2(o.err.contains(said.replace(QLatin1Char('@'), home)), qPrintable(o.err));
-    QVERIFY2(!o.err.contains(notSaid), qPrintable(o.err));
+    for (const QString& wrong : notSaid) QVERIFY2(!o.err.contains(wrong), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {home + QStringLiteral("/DBS/.dbMain.mdb.restore-journal"), home, backup_.file}).isEmpty(),
+             qPrintable(o.err));
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 // Two restores started together on an installation without its database:

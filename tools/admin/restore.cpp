@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@ int RestoreFiles::unlink(const QByteArray& path) { return ::unlink(path.constDat
 int RestoreFiles::chmod(const QByteArray& path, mode_t mode) { return ::chmod(path.constData(), mode); }
 int RestoreFiles::mkdir(const QByteArray& path, mode_t mode) { return ::mkdir(path.constData(), mode); }
 int RestoreFiles::chown(const QByteArray& path, uid_t uid, gid_t gid) { return ::chown(path.constData(), uid, gid); }
+int RestoreFiles::flock(int fd, int operation) { return ::flock(fd, operation); }
 uid_t RestoreFiles::geteuid() { return ::geteuid(); }
 
 // The engine's re-key rolls back when a write fails (its journal's, on a
@@ -80,8 +82,32 @@ QString writeAdvice(int err)
 // "what: path", the Korean cause (FileWriteFailureReason names the folder), what to do.
 QString writeFailure(const QString& what, const QString& path, int err)
 {
-    return what + QStringLiteral(": ") + path + QLatin1Char('\n')
-           + oneLine(FileWriteFailureReason(QFileInfo(path).absolutePath(), err)) + QLatin1Char('\n') + writeAdvice(err);
+    const QString why = what + QStringLiteral(": ") + path + QLatin1Char('\n')
+                        + oneLine(FileWriteFailureReason(QFileInfo(path).absolutePath(), err));
+    // A disk fault's reason says what to do itself.
+    return err == EIO ? why : why + QLatin1Char('\n') + writeAdvice(err);
+}
+
+// An account's name as the system knows it (its number where it has none).
+QString accountName(uid_t uid)
+{
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buf[1024];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found) return QString::fromLocal8Bit(pw.pw_name);
+    return QStringLiteral("사용자 번호 %1").arg(uid);
+}
+
+// The first folder on the way to path that this account may not enter ("" for none).
+QString closedFolderOn(const QString& path)
+{
+    const QStringList parts = QFileInfo(path).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString dir;
+    for (const QString& part : parts) {
+        dir += QLatin1Char('/') + part;
+        if (::faccessat(AT_FDCWD, native(dir).constData(), X_OK, AT_EACCESS) != 0 && errno == EACCES) return dir;
+    }
+    return {};
 }
 
 QString readCause(int err)
@@ -167,6 +193,33 @@ QString modeCause(int err, const QString& path)
     }
 }
 
+// A file whose mode could not be set: its chmod's cause, never a write's.
+QString modeFailure(const QString& what, const QString& path, int err)
+{
+    const QString head = what + QStringLiteral(": ") + path + QLatin1Char('\n');
+    if (err == EPERM)
+        return head + QStringLiteral("파일의 권한을 바꾸는 작업이 허용되지 않습니다. ") + modeCause(err, path)
+               + QStringLiteral("\n그 디스크와 파일의 주인을 확인한 뒤 다시 실행하세요.");
+    if (err == EROFS) return head + modeCause(err, path) + QLatin1Char('\n') + writeAdvice(err);
+    return head + modeCause(err, path);
+}
+
+// The hidden name a folder the restore makes has until it is its owner's.
+QString hiddenFolderOf(const QString& dir)
+{
+    const QFileInfo d(dir);
+    return d.absolutePath() + QStringLiteral("/.") + d.fileName() + QStringLiteral(".part");
+}
+
+// A chown's errno that says this disk keeps no owners root may change.
+bool cannotGive(int err) { return err == EPERM || err == EACCES || err == EINVAL || err == EROFS; }
+
+QString ownerCause(int err, const QString& owner, const QString& path)
+{
+    return cannotGive(err) ? QStringLiteral("이 디스크에서는 root도 파일의 주인을 바꿀 수 없습니다.\n%1 계정으로 다시 실행하세요.").arg(owner)
+                           : engineCause(SQLITE_IOERR, QFileInfo(path).absolutePath(), err);
+}
+
 QString busyText(const QString& db)
 {
     return QStringLiteral("다른 PC나 프로그램이 데이터베이스를 쓰고 있습니다: ") + db + QLatin1Char('\n')
@@ -202,7 +255,11 @@ private:
     void checkBackup(const QString& backup, QString* key);
     void checkInstallation(const QString& backup, QString* key);
     void checkOwner(const QString& backup);
-    void giveToOwner(const QString& path);
+    void giveToOwner(const QString& path, const QString& folder = {});
+    void makeFolder(const QString& dir, mode_t mode, const QString& failed);
+    void ownFolder(const QString& dir, const QString& backup);
+    QString readDenied(const QString& path);
+    QString lockFailure(int err);
     void lockCurrent(const QString& key);
     void lockDamaged(const QString& key);
     void copyIn(const QString& backup);
@@ -257,12 +314,28 @@ void Restore::checkBackup(const QString& backup, QString* key)
 {
     const QFileInfo bi(backup);
     if (bi.isDir()) refuse(QStringLiteral("백업 파일이 아니라 폴더입니다: ") + backup + QStringLiteral("\n백업 파일(.mdb)의 이름을 적어 다시 실행하세요."));
-    if (!bi.isFile()) refuse(QStringLiteral("백업 파일이 없습니다: ") + backup + QStringLiteral("\n파일의 이름과 폴더를 확인한 뒤 다시 실행하세요."));
+    if (!bi.isFile()) {
+        // Behind a folder this account may not enter the file may well be there.
+        if (const QString closed = closedFolderOn(backup); !closed.isEmpty())
+            refuse(QStringLiteral("백업 파일에 닿을 수 없습니다: ") + backup + QLatin1Char('\n')
+                   + QStringLiteral("이 계정(%1)에는 그 폴더에 들어갈 권한이 없습니다: ").arg(accountName(f_.geteuid())) + closed
+                   + QStringLiteral("\n그 폴더에 들어갈 수 있는 계정으로(또는 sudo로 root가) 다시 실행하거나, 백업 파일과 암호 파일을 "
+                                    "이 계정이 읽을 수 있는 폴더에 복사한 뒤 다시 실행하세요."));
+        refuse(QStringLiteral("백업 파일이 없습니다: ") + backup + QStringLiteral("\n파일의 이름과 폴더를 확인한 뒤 다시 실행하세요."));
+    }
     const QString keyFile = InstallSettings::keyFileOf(backup);
     const bool loaded = InstallSettings::loadKeyFile(keyFile, key);
     if (!loaded && keyWithoutSection(keyFile))
         refuse(QStringLiteral("백업의 암호 파일에 [Install] 줄이 없습니다: ") + keyFile
                + QStringLiteral("\n암호 파일의 DBPassword= 줄 위에 [Install] 줄을 넣은 뒤 다시 실행하세요."));
+    if (!loaded) {
+        // A key file this account may not read is neither missing nor malformed.
+        const int fd = ::open(native(keyFile).constData(), O_RDONLY | O_CLOEXEC);
+        const int why = fd < 0 ? errno : 0;
+        if (fd >= 0) ::close(fd);
+        if (why == EACCES || why == EPERM)
+            refuse(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile + QLatin1Char('\n') + readDenied(keyFile));
+    }
     if (!loaded)
         refuse(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile
                + QStringLiteral("\n암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 하고, DBPassword= 줄에 암호가 있어야 합니다."));
@@ -297,31 +370,19 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     if (di.exists() && !di.isDir())
         refuse(QStringLiteral("데이터베이스 폴더 자리에 파일이 있습니다: ") + dbDir_
                + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
-    if (!di.exists()) {
-        if (f_.mkdir(native(dbDir_), 0777) != 0)
-            refuse(writeFailure(QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"), dbDir_, errno));
-        try {
-            giveToOwner(dbDir_);
-        } catch (const Refusal&) {
-            ::rmdir(native(dbDir_).constData());
-            throw;
-        }
+    backupDir_ = ProgramFolder::file(QStringLiteral("Backup"));
+    if (di.exists()) {
+        ::rmdir(native(hiddenFolderOf(dbDir_)).constData());  // what a cut left, empty
+        ownFolder(dbDir_, backup);
+    } else {
+        makeFolder(dbDir_, 0777, QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"));
     }
+    if (QFileInfo(backupDir_).isDir()) ownFolder(backupDir_, backup);
     const QString journal = QStringLiteral("-journal");
     for (const QString& name : {db_, db_ + journal, part_, part_ + journal})
         if (QFileInfo(name).isDir())
             refuse(QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: ") + name
                    + QStringLiteral("\n그 폴더를 옮기거나 지운 뒤 다시 실행하세요."));
-}
-
-// An account's name as the system knows it (its number where it has none).
-QString accountName(uid_t uid)
-{
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    char buf[1024];
-    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found) return QString::fromLocal8Bit(pw.pw_name);
-    return QStringLiteral("사용자 번호 %1").arg(uid);
 }
 
 // The installation belongs to the owner of its database (else of the program
@@ -350,16 +411,113 @@ void Restore::checkOwner(const QString& backup)
 }
 
 // A file or folder the restore made, given to the installation's owner
-// before anything is written in it.
-void Restore::giveToOwner(const QString& path)
+// before anything is written in it (a folder under its hidden name, said by
+// the name it is made for).
+void Restore::giveToOwner(const QString& path, const QString& folder)
 {
     if (!chown_ || f_.chown(native(path), ownerUid_, ownerGid_) == 0) return;
     const int why = errno;
     const QString owner = accountName(ownerUid_);
-    refuse(QStringLiteral("파일을 이 설치의 계정(%1)에게 줄 수 없습니다: ").arg(owner) + path + QLatin1Char('\n')
-           + (why == EPERM || why == EACCES || why == EINVAL || why == EROFS
-                  ? QStringLiteral("이 디스크에서는 root도 파일의 주인을 바꿀 수 없습니다.\n%1 계정으로 다시 실행하세요.").arg(owner)
-                  : engineCause(SQLITE_IOERR, QFileInfo(path).absolutePath(), why)));
+    refuse((folder.isEmpty() ? QStringLiteral("파일을 이 설치의 계정(%1)에게 줄 수 없습니다: ").arg(owner) + path
+                             : QStringLiteral("폴더를 이 설치의 계정(%1)에게 줄 수 없습니다: ").arg(owner) + folder)
+           + QLatin1Char('\n') + ownerCause(why, owner, path));
+}
+
+// A folder the restore makes (DBS/, Backup/): made under a hidden name, given
+// to the owner, then named. A cut never leaves it root's under its name, only
+// the hidden one, empty, which the next restore removes.
+void Restore::makeFolder(const QString& dir, mode_t mode, const QString& failed)
+{
+    const QString hidden = hiddenFolderOf(dir);
+    ::rmdir(native(hidden).constData());  // what a cut left, empty
+    if (f_.mkdir(native(hidden), mode) != 0) {
+        const int why = errno;
+        if (why == EEXIST)
+            refuse(QStringLiteral("숨긴 이름의 폴더나 파일이 남아 있어 폴더를 만들 수 없습니다: ") + hidden
+                   + QStringLiteral("\n그것을 옮기거나 지운 뒤 다시 실행하세요."));
+        refuse(writeFailure(failed, dir, why));
+    }
+    try {
+        giveToOwner(hidden, dir);
+    } catch (const Refusal&) {
+        ::rmdir(native(hidden).constData());
+        throw;
+    }
+    if (f_.rename(native(hidden), native(dir)) != 0) {
+        const int why = errno;
+        ::rmdir(native(hidden).constData());
+        // Made meanwhile (a backup's Backup/, its owner's): taken as found.
+        if ((why == EEXIST || why == ENOTEMPTY) && QFileInfo(dir).isDir()) return;
+        refuse(writeFailure(failed, dir, why));
+    }
+}
+
+// DBS/ or Backup/ found another account's than the installation's owner (made
+// by root by hand, or by an earlier restore): run by root it is given to the
+// owner before anything changes, else refused naming the folder and its owner.
+// The owner is told whose folder it cannot write and the command that mends it.
+void Restore::ownFolder(const QString& dir, const QString& backup)
+{
+    struct stat st {};
+    if (::stat(native(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid == ownerUid_) return;
+    const QString owner = accountName(ownerUid_);
+    const QString holder = accountName(st.st_uid);
+    if (f_.geteuid() == 0) {
+        if (f_.chown(native(dir), ownerUid_, ownerGid_) == 0) return;
+        const int why = errno;
+        refuse(QStringLiteral("폴더를 이 설치의 계정(%1)에게 줄 수 없습니다 (폴더의 주인: %2): ").arg(owner, holder) + dir
+               + QLatin1Char('\n')
+               + (cannotGive(why) ? QStringLiteral("이 디스크에서는 root도 폴더의 주인을 바꿀 수 없습니다.\n"
+                                                   "%1 계정으로 폴더를 새로 만들어 그 안의 파일을 옮긴 뒤 다시 실행하세요.")
+                                        .arg(owner)
+                                  : engineCause(SQLITE_IOERR, QFileInfo(dir).absolutePath(), why)));
+    }
+    if (::faccessat(AT_FDCWD, native(dir).constData(), W_OK | X_OK, AT_EACCESS) == 0) return;
+    refuse(QStringLiteral("이 계정(%1)에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: %2): ").arg(accountName(f_.geteuid()), holder) + dir
+           + QLatin1Char('\n') + QStringLiteral("sudo로 root가 다시 실행하면 그 폴더를 %1 계정에게 주고 되살립니다: ").arg(owner)
+           + QStringLiteral("sudo tovan_insa_admin --home ") + ProgramFolder::shellWord(folder_) + QStringLiteral(" restore ")
+           + ProgramFolder::shellWord(backup));
+}
+
+// A file this account may not read: the account, the file's owner and mode,
+// and who may read it.
+QString Restore::readDenied(const QString& path)
+{
+    const QString me = accountName(f_.geteuid());
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) != 0)
+        return QStringLiteral("이 계정(%1)에는 그 파일을 읽을 권한이 없습니다.\nsudo로 root가 다시 실행하세요.").arg(me);
+    const QString holder = accountName(st.st_uid);
+    return QStringLiteral("이 계정(%1)에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: %2, 권한 %3).\n")
+               .arg(me, holder, QString::number(st.st_mode & 0777, 8))
+           + (st.st_uid == 0 ? QStringLiteral("sudo로 root가 다시 실행하세요.")
+                             : QStringLiteral("%1 계정으로(또는 sudo로 root가) 다시 실행하세요.").arg(holder));
+}
+
+// Why the one-at-a-time lock on DBS/ could not be taken, and what to do.
+QString Restore::lockFailure(int err)
+{
+    QString why;
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        why = QStringLiteral("이 계정(%1)에는 그 폴더를 읽을 권한이 없습니다.\n폴더의 권한을 확인한 뒤 다시 실행하세요.")
+                  .arg(accountName(f_.geteuid()));
+        break;
+    case ENOLCK:
+        why = QStringLiteral("시스템이나 그 디스크가 잠금을 더 받지 않습니다 (잠금을 쓸 수 없습니다).\n"
+                             "네트워크 디스크라면 그 서버의 잠금 서비스를 확인하고, 잠시 뒤 다시 실행하세요.");
+        break;
+    case EINVAL:
+    case EOPNOTSUPP:
+    case ENOSYS:
+        why = QStringLiteral("그 디스크는 파일 잠금을 지원하지 않습니다.\n"
+                             "프로그램 폴더를 파일 잠금을 지원하는 디스크에 둔 뒤 다시 실행하세요.");
+        break;
+    case EIO: why = QStringLiteral("디스크 오류(입출력 오류)가 났습니다.\n디스크를 확인한 뒤 다시 실행하세요."); break;
+    default: why = QStringLiteral("잠금을 걸 수 없습니다 (오류 번호 %1).\n잠시 뒤 다시 실행하세요.").arg(err);
+    }
+    return QStringLiteral("되살리기가 한 번에 하나만 돌도록 데이터베이스 폴더를 잠글 수 없습니다: ") + dbDir_ + QLatin1Char('\n') + why;
 }
 
 // The current database opened with the installation's key (a journal left by
@@ -434,7 +592,11 @@ void Restore::copyIn(const QString& backup)
     // Kept open to the end, as the current database's own file may be given.
     inFd_ = f_.open(native(backup), O_RDONLY);
     const int in = inFd_;
-    if (in < 0) refuse(QStringLiteral("백업 파일을 읽을 수 없습니다: ") + backup + QLatin1Char('\n') + readCause(errno));
+    if (in < 0) {
+        const int why = errno;
+        refuse(QStringLiteral("백업 파일을 읽을 수 없습니다: ") + backup + QLatin1Char('\n')
+               + (why == EACCES || why == EPERM ? readDenied(backup) : readCause(why)));
+    }
     copyWhole(in, backup, QStringLiteral("백업 파일을 읽을 수 없습니다: "), part_,
               QStringLiteral("백업을 옮겨 쓸 수 없습니다"));
     made_ << part_ + QStringLiteral("-journal");
@@ -539,14 +701,15 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
         // The copy was sound before: what spoilt it was the writing, whose
         // fault the re-key may have answered OK past.
         const QString written = systemCause(rekeyErrno_, dbDir_);
+        if (!written.isEmpty())
+            refuse(QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + part_ + QLatin1Char('\n') + written);
         refuse(QStringLiteral("옮겨 쓴 백업을 이 설치의 암호로 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
-               + (!written.isEmpty()          ? written
-                  : code && !damaged(code) ? engineCause(code, dbDir_, check.handle() ? sqlite3_system_errno(check.handle()) : 0)
-                                           : QStringLiteral("암호를 바꾸어 쓰는 중 파일이 손상되었습니다.\n디스크를 확인한 뒤 다시 실행하세요.")));
+               + (code && !damaged(code) ? engineCause(code, dbDir_, check.handle() ? sqlite3_system_errno(check.handle()) : 0)
+                                         : QStringLiteral("암호를 바꾸어 쓰는 중 파일이 손상되었습니다.\n디스크를 확인한 뒤 다시 실행하세요.")));
     }
     check.close();
     if (f_.chmod(native(part_), hadDb_ ? dbMode_ : newFileMode()) != 0)
-        refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
+        refuse(modeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
     syncFile(part_);
 }
 
@@ -581,11 +744,10 @@ void Restore::prepareBackupFolder()
     const QFileInfo bi(backupDir_);
     if (bi.exists() && !bi.isDir())
         refuse(QStringLiteral("백업 폴더 자리에 파일이 있습니다: ") + backupDir_ + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
-    if (!bi.exists()) {
-        if (f_.mkdir(native(backupDir_), 0700) != 0 && errno != EEXIST)
-            refuse(writeFailure(QStringLiteral("백업 폴더를 만들 수 없습니다"), backupDir_, errno));
-        giveToOwner(backupDir_);
-    }
+    if (!bi.exists())
+        makeFolder(backupDir_, 0700, QStringLiteral("백업 폴더를 만들 수 없습니다"));
+    else
+        ::rmdir(native(hiddenFolderOf(backupDir_)).constData());  // what a cut left, empty
     if (f_.chmod(native(backupDir_), 0700) != 0) {
         const int why = errno;
         warnings_ << QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir_ + QLatin1Char('\n')
@@ -734,10 +896,12 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     checkBackup(backup, &backupKey);
     checkInstallation(backup, &key);
     // One restore at a time: a second one would take the first one's files for its own.
-    restoreLock_.emplace(dbDir_, /*wait=*/true);
+    restoreLock_.emplace(dbDir_, /*wait=*/true, [this](int fd, int operation) { return f_.flock(fd, operation); });
     if (restoreLock_->busy())
         refuse(QStringLiteral("이 설치에서 다른 되살리기가 진행 중입니다: ") + dbDir_
                + QStringLiteral("\n그 되살리기가 끝난 뒤 다시 실행하세요."));
+    // Never without it: two restores would take each other's files.
+    if (!restoreLock_->held()) refuse(lockFailure(restoreLock_->error()));
     // A program saving meanwhile is waited on a moment, then refused.
     DbBusyHooks& hooks = dbBusyHooks();
     const DbBusyHooks savedHooks = hooks;
@@ -751,7 +915,6 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
 
     lockCurrent(key);
     // What cut restores and backups left in Backup/: a kept copy of old data is named.
-    backupDir_ = ProgramFolder::file(QStringLiteral("Backup"));
     if (QFileInfo(backupDir_).isDir()) BackupFolder::clearLeftovers(backupDir_, db_, /*restoreHeld=*/true);
     copyIn(backup);
     checkAndRekey(backup, backupKey, key);

@@ -26,6 +26,8 @@ public:
     virtual int chmod(const QByteArray& path, mode_t mode);
     virtual int mkdir(const QByteArray& path, mode_t mode);
     virtual int chown(const QByteArray& path, uid_t uid, gid_t gid);
+    // The one-at-a-time lock on DBS/ (LOCK_EX | LOCK_NB, tried again while another holds it).
+    virtual int flock(int fd, int operation);
     // The account the restore runs as.
     virtual uid_t geteuid();
     // Re-keys an open database (the engine writes every page); the engine's
@@ -38,8 +40,10 @@ public:
 // current one is held under the write lock; install.ini never changes: the
 // copy takes the installation's key. The replaced database is kept with its
 // key file in Backup/. The files it makes belong to the installation's owner
-// (the replaced database's, else the program folder's), as before; another
-// account than that owner or root is refused. Returns the exit code; the
+// (the replaced database's, else the program folder's), as before, and so do
+// DBS/ and Backup/ (made under a hidden name and given before they are named;
+// found another account's, given first or refused); another account than that
+// owner or root is refused. Returns the exit code; the
 // reason goes to err.
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, RestoreFiles& files);
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err);
