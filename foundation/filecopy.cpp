@@ -144,8 +144,7 @@ int WriteErrnoOf(const QString& message, int saved)
 
 QString FileWriteFailureReason(const QString& dir, int errnoValue)
 {
-    const bool full = errnoValue == ENOSPC || errnoValue == EDQUOT;
-    if (full) return QStringLiteral("디스크 공간이 부족합니다.");
+    if (errnoValue == ENOSPC || errnoValue == EDQUOT) return QStringLiteral("디스크 공간이 부족합니다.") + QStringLiteral("\r\n") + dir;
     if (errnoValue == EROFS) return QStringLiteral("읽기 전용 디스크여서 쓸 수 없습니다.") + QStringLiteral("\r\n") + dir;
     // Where the mode allows it, EPERM is a folder marked unchangeable (chattr +i, +a).
     if (errnoValue == EPERM)

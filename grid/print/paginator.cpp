@@ -519,10 +519,9 @@ bool writePdf(const Paginator& pg, const QString& path, int resolution, const QS
     auto fail = [&](int saved) {
         const int e = WriteErrnoOf(file.errorString(), saved);
         file.cancelWriting();
-        // Every cause with the folder on its own line (a full disk's reason has none).
-        QString why = FileWriteFailureReason(dir, e);
-        if (!why.endsWith(QStringLiteral("\r\n") + dir)) why += QStringLiteral("\r\n") + dir;
-        if (error) *error = QStringLiteral("PDF 파일을 저장하지 못했습니다.\r\n") + why + QStringLiteral("\r\n\r\n") + path;
+        if (error)
+            *error = QStringLiteral("PDF 파일을 저장하지 못했습니다.\r\n") + FileWriteFailureReason(dir, e)
+                     + QStringLiteral("\r\n\r\n") + path;
         return false;
     };
     if (!file.open(QIODevice::WriteOnly)) return fail(errno);

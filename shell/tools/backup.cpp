@@ -131,12 +131,12 @@ QString sourceFailure(const DbError& e)
 }
 
 // A file of the backup that could not be written, said as for any file the
-// program writes; a full disk also names the folder and what to do.
+// program writes; a full disk also says what to do.
 QString backupWriteFailure(const QString& folder, int errnoValue)
 {
     const QString why = FileWriteFailureReason(folder, errnoValue);
     if (errnoValue != ENOSPC && errnoValue != EDQUOT) return why;
-    return why + QStringLiteral("\r\n") + folder + QStringLiteral("\r\n디스크의 빈 공간을 확보한 뒤 다시 백업하세요.");
+    return why + QStringLiteral("\r\n디스크의 빈 공간을 확보한 뒤 다시 백업하세요.");
 }
 
 // Why the copy could not be made when the folder or disk of the copy is at

@@ -199,7 +199,9 @@ void TestExcel::diskFullSaysSo()
     QCOMPARE(ExportToExcelFile(g, QStringLiteral("Sheet1"), true, true, false, true, true), QString());
     const QString msg = env.messages.last();
     QVERIFY2(msg.startsWith(QStringLiteral("엑셀로 내보내기에 실패했습니다.")), qPrintable(msg));
-    QVERIFY2(msg.contains(QStringLiteral("디스크 공간이 부족합니다.")), qPrintable(msg));
+    // The folder on its own line, as every other cause gives it.
+    QVERIFY2(msg.contains(QStringLiteral("디스크 공간이 부족합니다.\r\n") + env.home() + QStringLiteral("/ExpExcel")),
+             qPrintable(msg));
     for (const auto& m : env.messages.shown) QVERIFY(!m.text.contains(QStringLiteral("ZIP")));
     QVERIFY(!env.messages.anyUnderWaitCursor());
     QVERIFY(env.shell.opened.isEmpty());

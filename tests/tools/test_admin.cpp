@@ -565,7 +565,7 @@ void TestAdmin::restoreRefused_data()
         << QStringLiteral("백업을 옮겨 쓸 수 없습니다: %/DBS/.dbMain.mdb.restore\n폴더에 쓸 권한이 없습니다.\n%/DBS\n"
                           "폴더의 쓰기 권한을 확인한 뒤 다시 실행하세요.");
     QTest::newRow("disk full") << QStringLiteral("full")
-                               << QStringLiteral("백업을 옮겨 쓸 수 없습니다: %/DBS/.dbMain.mdb.restore\n디스크 공간이 부족합니다.\n"
+                               << QStringLiteral("백업을 옮겨 쓸 수 없습니다: %/DBS/.dbMain.mdb.restore\n디스크 공간이 부족합니다.\n%/DBS\n"
                                                  "디스크의 빈 공간을 확보한 뒤 다시 실행하세요.");
 }
 
