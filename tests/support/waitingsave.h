@@ -12,8 +12,6 @@
 #include "spreadgrid.h"
 
 #include <QtTest>
-#include <functional>
-#include <utility>
 
 namespace waitingsave {
 
@@ -22,26 +20,6 @@ namespace waitingsave {
 struct Word {
     QString text;
     QStringList steps;
-};
-
-// The busy wait's steps: the first plays what the clerk does during the
-// wait; the other PC lets go a few steps later.
-class WaitClock : public fake::Clock {
-public:
-    WaitClock(OtherPcLock& lock, std::function<void()> during) : lock_(lock), during_(std::move(during)) {}
-    void sleep(int milliseconds) override
-    {
-        fake::Clock::sleep(milliseconds);
-        ++steps;
-        if (steps == 1 && during_) std::exchange(during_, nullptr)();
-        if (steps == kStepsHeld) lock_.release();
-    }
-    static constexpr int kStepsHeld = 3;
-    int steps = 0;
-
-private:
-    OtherPcLock& lock_;
-    std::function<void()> during_;
 };
 
 inline void settle()
@@ -93,7 +71,7 @@ inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& firs
     {
         OtherPcLock other;
         if (!other.held()) return {QStringLiteral("<no lock>")};
-        WaitClock clock(other, [&] {
+        WaitSteps clock(other, [&] {
             ime.deliverLate();
             type(ime, second);
             if (c.col == 0) return;
@@ -105,7 +83,7 @@ inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& firs
         seam::ScopedBindings bound(bind);
         clickCell(g, b.col, b.row);
         settle();
-        if (clock.steps < WaitClock::kStepsHeld) return {QStringLiteral("<the save did not wait>")};
+        if (clock.steps < WaitSteps::kStepsHeld) return {QStringLiteral("<the save did not wait>")};
     }
     // A moment passes, and the clerk clicks the first cell again: the
     // syllable still composing ends where it was typed.
