@@ -3,8 +3,8 @@
 // over its own connection and went to the focus at once: into the cell whose
 // save the click had started, before the click moved the editor. Now the
 // wait reads everything as it comes and holds it here, first of all filters;
-// once the wait is over and the event loop runs again, one held event at a
-// time is handed on, new input held behind what is still held.
+// once the wait is over and an event loop runs again, all of it is handed on
+// in its order, input that comes meanwhile held behind what is still held.
 #include "heldinput.h"
 
 #include "sqlitedb.h"
