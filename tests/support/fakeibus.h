@@ -6,9 +6,9 @@
 // key's release, which ibus gives back after its answer. Qt commits the
 // syllable it shows, and resets ibus, when the focus moves away (any reason
 // but a pop-up's or the menu bar's) or the composing box is clicked (a
-// one-line box on the release, a multi-line one on the press, never a view:
-// ibus may still think a syllable shown there that is held back for a cell
-// while a save waits); the program
+// one-line box on the release, a multi-line one on the press; never a view,
+// which shows no composition itself: typed onto a grid, it opens a cell
+// editor); the program
 // resets it through the input-method seam, which the fake stands for while
 // it lives. Reset, ibus commits the syllable it last passed on, a moment
 // later: deliverLate() hands it to whatever has the focus by then.
