@@ -386,14 +386,19 @@ int SqliteDb::busyHandler(void* self, int count)
         }
         db->busyWaitedMs_ = 0;
     }
+    const DbBusyHooks& hooks = dbBusyHooks();
     if (!db->busyShown_) {
         db->busyShown_ = true;
-        if (dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(true);
+        if (hooks.waitCursor) hooks.waitCursor(true);
+        if (hooks.holdInput) hooks.holdInput(true);
     }
     seam::clock().sleep(kBusyStepMs);
     db->busyWaitedMs_ += kBusyStepMs;
-    // Windows keep painting while the statement waits; typing and clicks wait.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Windows keep painting while the statement waits. Typing and clicks wait
+    // for it: read in the order they come, with the input method's text (which
+    // is no user input to the window system), and held by holdInput; else left
+    // unread, while the input method's text would go wherever the focus is.
+    QCoreApplication::processEvents(hooks.holdInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return 1;
 }
 
@@ -402,6 +407,7 @@ void SqliteDb::endBusyWait()
     if (!busyShown_) return;
     busyShown_ = false;
     if (dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(false);
+    if (dbBusyHooks().holdInput) dbBusyHooks().holdInput(false);
 }
 
 bool SqliteDb::open(const QString& path, const QString& password, bool readOnly, bool create,

@@ -216,12 +216,16 @@ private:
 };
 
 // What a wait on another PC's lock does beyond sleeping: show a wait cursor
-// (on while waiting, off after the statement), and ask whether to go on
-// waiting (true: wait again). Unset, there is no cursor and the question goes
-// to the message seam with Cancel as its default.
+// (on while waiting, off after the statement), ask whether to go on waiting
+// (true: wait again), and hold what the user types and clicks meanwhile (on
+// as the cursor, off with it; the holder hands it on once back in the event
+// loop). Unset, there is no cursor, the question goes to the message seam
+// with Cancel as its default, and the window system keeps the input unread
+// until the wait is over.
 struct DbBusyHooks {
     std::function<void(bool on)> waitCursor;
     std::function<bool()> askRetry;
+    std::function<void(bool on)> holdInput;
 };
 DbBusyHooks& dbBusyHooks();
 // The question asked when another PC holds the database; a statement that

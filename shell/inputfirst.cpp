@@ -8,6 +8,7 @@
 #include "inputfirst.h"
 
 #include "formhelpers.h"
+#include "heldinput.h"
 #include "seams.h"
 #include "textutil.h"
 
@@ -373,14 +374,25 @@ public:
         if (eventType != "xcb_generic_event_t" || !message) return false;
         constexpr quint8 kKeyPress = 2;   // XCB_KEY_PRESS, the first byte without the sent-by-a-client bit
         if ((static_cast<const quint8*>(message)[0] & 0x7f) != kKeyPress) return false;
-        // A key typed after the press: ibus answers it after all that came before.
-        endLate();
-        keyInFlight_ = true;
-        keyFor_ = QGuiApplication::focusObject();
+        // While a save waits, ibus's answers are held: the key is seen in its turn among them.
+        const QPointer<ComposeClickFilter> self(this);
+        if (HoldInTurn([self] {
+                if (self) self->keyToInputMethod();
+            }))
+            return false;
+        keyToInputMethod();
         return false;
     }
 
 private:
+    // A key typed after the press: ibus answers it after all that came before.
+    void keyToInputMethod()
+    {
+        endLate();
+        keyInFlight_ = true;
+        keyFor_ = QGuiApplication::focusObject();
+    }
+
     void commitComposing()
     {
         if (preedit_.isEmpty() || !composingIn_) return;
@@ -723,6 +735,8 @@ Q_COREAPP_STARTUP_FUNCTION(InstallComposeOnClick)
 Q_COREAPP_STARTUP_FUNCTION(InstallWheelNeedsFocus)
 Q_COREAPP_STARTUP_FUNCTION(InstallFormKeysFirst)
 Q_COREAPP_STARTUP_FUNCTION(InstallShownListKeys)
+// A save waiting on another PC holds the input (heldinput.h).
+Q_COREAPP_STARTUP_FUNCTION(InstallHeldInput)
 
 void InstallEnterAsTab(QWidget* form)
 {

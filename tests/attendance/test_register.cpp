@@ -9,6 +9,7 @@
 #include "otherpclock.h"
 #include "spreadgrid.h"
 #include "ucfindbox.h"
+#include "waitingsave.h"
 #include "znterm.h"
 
 #include <QApplication>
@@ -44,6 +45,8 @@ private slots:
     void workplaceChangeByKey_data();
     void workplaceChangeByKey();
     void workplaceChangeClosedKeepsTheGrid();
+    void typingWhileTheSaveWaits_data();
+    void typingWhileTheSaveWaits();
 
 private:
     std::unique_ptr<F> open();
@@ -519,6 +522,51 @@ void TestRegister::workplaceChangeClosedKeepsTheGrid()
     QVERIFY(afix::value(QStringLiteral("SELECT tvocode FROM tvattend")) != QLatin1String("1"));
     QCOMPARE(f->spList->text(F::cOffice, 1), GetOfficeName(afix::value(QStringLiteral("SELECT tvocode FROM tvattend")).toLongLong()));
     QCOMPARE(f->spList->text(F::cCar, f->spList->maxRows()), QString());
+}
+
+void TestRegister::typingWhileTheSaveWaits_data() { waitingsave::addRounds(); }
+
+// 차량번호 of the first row typed, the second row's clicked while another PC
+// holds the database, and typed into (then the third row's clicked and
+// typed) while its save waits: each row stores what was typed in it.
+void TestRegister::typingWhileTheSaveWaits()
+{
+    QFETCH(bool, hangul);
+    QFETCH(bool, clickDuring);
+    QFETCH(bool, onItsWay);
+    using waitingsave::Word;
+    const Word first = hangul ? Word{QStringLiteral("경기"),
+                                     {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경"),
+                                      QStringLiteral("경|ㄱ"), QStringLiteral("기")}}
+                              : Word{QStringLiteral("0202"), {}};
+    const Word second = hangul ? Word{QStringLiteral("서울"),
+                                      {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"),
+                                       QStringLiteral("서|우"), QStringLiteral("울")}}
+                               : Word{QStringLiteral("0303"), {}};
+    const Word third = hangul ? Word{QStringLiteral("강원"),
+                                     {QStringLiteral("ㄱ"), QStringLiteral("가"), QStringLiteral("강"),
+                                      QStringLiteral("강|ㅇ"), QStringLiteral("우"), QStringLiteral("워"),
+                                      QStringLiteral("원")}}
+                              : Word{QStringLiteral("0404"), {}};
+    qint64 rows[3];
+    for (int i = 0; i < 3; ++i)
+        rows[i] = afix::attend(QStringLiteral("2026-12-0%1").arg(i + 2), v1, 7, QStringLiteral("0101"), 1,
+                               QStringLiteral("0001"));
+    auto f = open();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QStringList expected{first.text, second.text};
+    if (clickDuring) expected << third.text;
+    QCOMPARE(waitingsave::typeWhileSaving(f->spList, {F::cCar, 1}, first, {F::cCar, 2}, second,
+                                          clickDuring ? waitingsave::Cell{F::cCar, 3} : waitingsave::Cell{}, third,
+                                          onItsWay),
+             expected);
+    const QString car = QStringLiteral("SELECT carno FROM tvattend WHERE code = ?");
+    QCOMPARE(afix::value(car, {rows[0]}), first.text);
+    QCOMPARE(afix::value(car, {rows[1]}), second.text);
+    QCOMPARE(afix::value(car, {rows[2]}), clickDuring ? third.text : QStringLiteral("0101"));
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestRegister)

@@ -9,6 +9,7 @@
 #include "mdbfunc.h"
 #include "spreadgrid.h"
 #include "ucfindbox.h"
+#include "waitingsave.h"
 #include "zndate.h"
 #include "zntext.h"
 
@@ -89,6 +90,8 @@ private slots:
     void totalsAsStored();
     void quantityTypedWithPoint_data();
     void quantityTypedWithPoint();
+    void typingWhileTheSaveWaits_data();
+    void typingWhileTheSaveWaits();
 
 private:
     // A form listing the day with one stored line of vehicle 0001 (qnt, price 1500).
@@ -482,6 +485,51 @@ void TestRegister::totalsAsStored()
     f->CommitCell(C::cQnt, 2, QStringLiteral("10"));
     QCOMPARE(f->spTotal->sheet()->value(C::cTotal, 1), storedSum("total"));
     QCOMPARE(f->spTotal->sheet()->value(C::cQnt, 1), storedSum("qnt"));
+}
+
+void TestRegister::typingWhileTheSaveWaits_data() { waitingsave::addRounds(); }
+
+// 비고 of the first line typed, the second line's clicked while another PC
+// holds the database, and typed into (then the entry row's clicked and typed)
+// while its save waits: each cell has what was typed in it.
+void TestRegister::typingWhileTheSaveWaits()
+{
+    QFETCH(bool, hangul);
+    QFETCH(bool, clickDuring);
+    QFETCH(bool, onItsWay);
+    using waitingsave::Word;
+    const Word first = hangul ? Word{QStringLiteral("야간"),
+                                     {QStringLiteral("ㅇ"), QStringLiteral("야"), QStringLiteral("약"),
+                                      QStringLiteral("야|가"), QStringLiteral("간")}}
+                              : Word{QStringLiteral("night"), {}};
+    const Word second = hangul ? Word{QStringLiteral("문서과"),
+                                      {QStringLiteral("ㅁ"), QStringLiteral("무"), QStringLiteral("문"),
+                                       QStringLiteral("문|ㅅ"), QStringLiteral("서"), QStringLiteral("석"),
+                                       QStringLiteral("서|고"), QStringLiteral("과")}}
+                               : Word{QStringLiteral("office"), {}};
+    const Word third = hangul ? Word{QStringLiteral("주간"),
+                                     {QStringLiteral("ㅈ"), QStringLiteral("주"), QStringLiteral("죽"),
+                                      QStringLiteral("주|가"), QStringLiteral("간")}}
+                              : Word{QStringLiteral("day"), {}};
+    std::unique_ptr<C> f(formWithLine(10));
+    f->CommitCell(C::cQnt, 2, QStringLiteral("5"));
+    f->CommitCell(C::cVehicle, 2, QStringLiteral("2002"));
+    QVERIFY(f->IsEntryRow(3));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const QString line1 = f->RowKey(1), line2 = f->RowKey(2);
+    QStringList expected{first.text, second.text};
+    if (clickDuring) expected << third.text;
+    QCOMPARE(waitingsave::typeWhileSaving(f->spList, {C::cRemark, 1}, first, {C::cRemark, 2}, second,
+                                          clickDuring ? waitingsave::Cell{C::cRemark, 3} : waitingsave::Cell{},
+                                          third, onItsWay),
+             expected);
+    const QString remark = QStringLiteral("SELECT prnbigo FROM sale WHERE code = ?");
+    QCOMPARE(GetDBValue(remark, {line1}).toString(), first.text);
+    QCOMPARE(GetDBValue(remark, {line2}).toString(), second.text);
+    QCOMPARE(dbfix::count(QStringLiteral("sale")), qint64(2));
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestRegister)

@@ -15,6 +15,7 @@
 #include "spreadservices.h"
 #include "ucfindbox.h"
 #include "vehicleforms.h"
+#include "waitingsave.h"
 #include "znterm.h"
 
 #include <QApplication>
@@ -85,6 +86,8 @@ private slots:
     void figureTypedWithPoint();
     void keyOnItsWayAtAClickOnAnotherLine_data();
     void keyOnItsWayAtAClickOnAnotherLine();
+    void typingWhileTheSaveWaits_data();
+    void typingWhileTheSaveWaits();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -745,6 +748,49 @@ void TestRepairRegister::keyOnItsWayAtAClickOnAnotherLine()
     QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {second}), QStringLiteral("이"));
     QCOMPARE(grid->text(Col::ColDetails, 1), QStringLiteral("값"));
     QCOMPARE(grid->text(Col::ColBigo, 2), QStringLiteral("이"));
+}
+
+void TestRepairRegister::typingWhileTheSaveWaits_data() { waitingsave::addRounds(); }
+
+// 정비내용 of the first line typed, the second line's clicked while another PC
+// holds the database, and typed into (then 비고 of the first clicked and
+// typed) while its save waits: each line stores what was typed in it.
+void TestRepairRegister::typingWhileTheSaveWaits()
+{
+    QFETCH(bool, hangul);
+    QFETCH(bool, clickDuring);
+    QFETCH(bool, onItsWay);
+    using waitingsave::Word;
+    const Word first = hangul ? Word{QStringLiteral("브레이크"),
+                                     {QStringLiteral("ㅂ"), QStringLiteral("브"), QStringLiteral("블"),
+                                      QStringLiteral("브|레"), QStringLiteral("렝"), QStringLiteral("레|이"),
+                                      QStringLiteral("잌"), QStringLiteral("이|크")}}
+                              : Word{QStringLiteral("brake"), {}};
+    const Word second = hangul ? Word{QStringLiteral("냉각수"),
+                                      {QStringLiteral("ㄴ"), QStringLiteral("내"), QStringLiteral("냉"),
+                                       QStringLiteral("냉|ㄱ"), QStringLiteral("가"), QStringLiteral("각"),
+                                       QStringLiteral("갃"), QStringLiteral("각|수")}}
+                               : Word{QStringLiteral("coolant"), {}};
+    const Word third = hangul ? Word{QStringLiteral("문서"),
+                                     {QStringLiteral("ㅁ"), QStringLiteral("무"), QStringLiteral("문"),
+                                      QStringLiteral("문|ㅅ"), QStringLiteral("서")}}
+                              : Word{QStringLiteral("memo"), {}};
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
+    const waitingsave::Cell third_ = clickDuring ? waitingsave::Cell{Col::ColBigo, 1} : waitingsave::Cell{};
+    QStringList expected{first.text, second.text};
+    if (clickDuring) expected << third.text;
+    QCOMPARE(waitingsave::typeWhileSaving(f->spList, {Col::ColDetails, 1}, first, {Col::ColDetails, 2}, second,
+                                          third_, third, onItsWay),
+             expected);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), first.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), second.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line1}),
+             clickDuring ? third.text : QStringLiteral("앞"));
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestRepairRegister)

@@ -6,7 +6,9 @@
 // key's release, which ibus gives back after its answer. Qt commits the
 // syllable it shows, and resets ibus, when the focus moves away (any reason
 // but a pop-up's or the menu bar's) or the composing box is clicked (a
-// one-line box on the release, a multi-line one on the press); the program
+// one-line box on the release, a multi-line one on the press; never a view,
+// which shows no composition itself: typed onto a grid, it opens a cell
+// editor); the program
 // resets it through the input-method seam, which the fake stands for while
 // it lives. Reset, ibus commits the syllable it last passed on, a moment
 // later: deliverLate() hands it to whatever has the focus by then.
@@ -20,6 +22,7 @@
 #include "seams.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -135,6 +138,9 @@ protected:
             auto* w = qobject_cast<QWidget*>(o);
             QWidget* focus = QApplication::focusWidget();
             if (!w || !focus || (w != focus && !focus->isAncestorOf(w))) break;
+            // A view shows no composition of its own (a syllable typed onto it
+            // opens a cell editor): a click on it is no click on one.
+            if (qobject_cast<QAbstractItemView*>(focus)) break;
             const bool oneLine = qobject_cast<QLineEdit*>(w);
             if ((e->type() == QEvent::MouseButtonRelease) == oneLine) qtCommits();
             break;

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 class OtherPcLock {
 public:
@@ -48,4 +49,24 @@ public:
 private:
     SqliteDb db_;
     bool held_ = false;
+};
+
+// The steps of a wait on the lock, to bind as the clock: the first plays what
+// the user does during the wait; the other PC lets go a few steps later.
+class WaitSteps : public fake::Clock {
+public:
+    WaitSteps(OtherPcLock& lock, std::function<void()> during) : lock_(lock), during_(std::move(during)) {}
+    void sleep(int milliseconds) override
+    {
+        fake::Clock::sleep(milliseconds);
+        ++steps;
+        if (steps == 1 && during_) std::exchange(during_, nullptr)();
+        if (steps == kStepsHeld) lock_.release();
+    }
+    static constexpr int kStepsHeld = 3;
+    int steps = 0;
+
+private:
+    OtherPcLock& lock_;
+    std::function<void()> during_;
 };

@@ -1,0 +1,136 @@
+// What the user does while a statement waits on another PC's lock: nothing
+// of it acts during the wait, and all of it acts after, in its order, where
+// it went: keys (a shortcut among them) to the focus, a click giving the
+// focus, a wheel turn to what lies under it, a window's close.
+#include "fakeseams.h"
+#include "heldinput.h"
+#include "mdbfunc.h"
+#include "otherpclock.h"
+#include "schema.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest>
+
+namespace {
+
+// A box with a shortcut, a second box, a scrolled page.
+struct Page {
+    QWidget window;
+    QLineEdit* first = new QLineEdit(&window);
+    QLineEdit* second = new QLineEdit(&window);
+    QScrollArea* scroll = new QScrollArea(&window);
+    int saved = 0;       // Ctrl+S
+    QStringList order;   // what acted, in its order
+
+    Page()
+    {
+        auto* lay = new QVBoxLayout(&window);
+        lay->addWidget(first);
+        lay->addWidget(second);
+        auto* tall = new QWidget;
+        tall->setMinimumSize(100, 3000);
+        scroll->setWidget(tall);
+        scroll->setFixedHeight(150);
+        lay->addWidget(scroll);
+        auto* save = new QAction(&window);
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        window.addAction(save);
+        QObject::connect(save, &QAction::triggered, &window, [this] {
+            ++saved;
+            order << QStringLiteral("save:") + first->text();
+        });
+        QObject::connect(second, &QLineEdit::textEdited, &window, [this](const QString& t) {
+            order << QStringLiteral("second:") + t;
+        });
+        window.resize(300, 400);
+    }
+};
+
+QPoint centreOf(const Page& p, const QWidget* w) { return w->mapTo(&p.window, w->rect().center()); }
+
+}  // namespace
+
+class TestHeldInput : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallHeldInput(); }   // as the shell's start does
+    void init();
+    void cleanup();
+    void heldUntilTheWaitIsOver();
+
+private:
+    TestEnv* env = nullptr;
+};
+
+void TestHeldInput::init()
+{
+    env = new TestEnv;
+    const QString path = env->home() + QStringLiteral("/dbMain.mdb");
+    QString why;
+    QVERIFY2(CreateNewDatabase(path, QString(), &why), qPrintable(why));
+    QVERIFY(DBConnect(path, QString()));
+}
+
+void TestHeldInput::cleanup()
+{
+    DBTerminate();
+    delete env;
+}
+
+// During a waiting statement: "ab" typed, Ctrl+S, a click on the second box,
+// "c", a wheel turn over the page, the window's close. None acts until the
+// statement is done; then each in turn.
+void TestHeldInput::heldUntilTheWaitIsOver()
+{
+    Page p;
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    QString seenDuring;
+    OtherPcLock other;
+    QVERIFY(other.held());
+    WaitSteps steps(other, [&] {
+        QTest::keyClick(win, Qt::Key_A);
+        QTest::keyClick(win, Qt::Key_B);
+        QTest::keyClick(win, Qt::Key_S, Qt::ControlModifier);
+        QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.second));
+        QTest::keyClick(win, Qt::Key_C);
+        const QPoint at = centreOf(p, p.scroll->viewport());
+        QWheelEvent turn(at, p.window.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&turn);
+        qApp->notify(win, &turn);
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(win, &close);
+        QCoreApplication::processEvents();
+        seenDuring = QStringList{p.first->text(), p.second->text(), QString::number(p.saved),
+                                 QString::number(p.scroll->verticalScrollBar()->value()),
+                                 p.window.isVisible() ? QStringLiteral("shown") : QStringLiteral("closed"),
+                                 p.second->hasFocus() ? QStringLiteral("second") : QStringLiteral("first")}
+                         .join(QLatin1Char('|'));
+    });
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QVERIFY(steps.steps >= WaitSteps::kStepsHeld);
+    QCOMPARE(seenDuring, QStringLiteral("||0|0|shown|first"));
+    QTRY_VERIFY(!p.window.isVisible());
+    QCOMPARE(p.first->text(), QStringLiteral("ab"));
+    QCOMPARE(p.second->text(), QStringLiteral("c"));
+    QCOMPARE(p.order, QStringList({QStringLiteral("save:ab"), QStringLiteral("second:c")}));
+    QVERIFY(p.scroll->verticalScrollBar()->value() > 0);
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+QTEST_MAIN(TestHeldInput)
+#include "test_heldinput.moc"

@@ -1,0 +1,116 @@
+// Typing while a register's save waits on another PC: a cell clicked and a
+// word typed, the next cell clicked while another PC holds the database, and
+// the clerk going on meanwhile: ibus's answers come during the wait (over its
+// own connection, as a real ibus sends them), keys and clicks as the window
+// system hands them. Each word, Hangul through the fake ibus or plain keys,
+// must end in the cell clicked before it.
+#pragma once
+
+#include "fakeibus.h"
+#include "fakeseams.h"
+#include "otherpclock.h"
+#include "spreadgrid.h"
+
+#include <QtTest>
+
+namespace waitingsave {
+
+// A word as typed: Hangul as ibus-hangul answers its keys (steps for
+// FakeIbus::type, the last syllable left composing), else plain keys.
+struct Word {
+    QString text;
+    QStringList steps;
+};
+
+inline void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
+// A click as the window system delivers it, on a cell (1-based).
+inline void clickCell(grid::SpreadGrid* g, int col, int row)
+{
+    QWidget* top = g->window();
+    const QPoint at = g->viewport()->mapTo(top, g->visualRect(g->model()->index(row - 1, col - 1)).center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// Typed into whatever has the keyboard: plain keys from the window system,
+// Hangul through ibus. onItsWay: the last key still on its way to ibus.
+inline void type(testime::FakeIbus& ime, const Word& w, bool onItsWay = false)
+{
+    if (w.steps.isEmpty()) {
+        for (QChar c : w.text) QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
+        return;
+    }
+    if (!onItsWay) {
+        ime.type(w.steps);
+        return;
+    }
+    ime.type(w.steps.mid(0, w.steps.size() - 1));
+    ime.keyInFlight(w.steps.last());
+}
+
+// In the grid of a shown, active window: first typed into cell a, b clicked
+// while another PC holds the database, second typed during the wait and, when
+// c is given, c clicked and third typed too. What the cells show after.
+struct Cell {
+    int col = 0, row = 0;
+};
+inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& first, Cell b, const Word& second,
+                                   Cell c = {}, const Word& third = {}, bool onItsWay = false)
+{
+    testime::FakeIbus ime;
+    clickCell(g, a.col, a.row);
+    settle();
+    type(ime, first, onItsWay);
+    {
+        OtherPcLock other;
+        if (!other.held()) return {QStringLiteral("<no lock>")};
+        WaitSteps clock(other, [&] {
+            ime.deliverLate();
+            type(ime, second);
+            if (c.col == 0) return;
+            clickCell(g, c.col, c.row);
+            type(ime, third);
+        });
+        seam::Bindings bind;
+        bind.clock = &clock;
+        seam::ScopedBindings bound(bind);
+        clickCell(g, b.col, b.row);
+        settle();
+        if (clock.steps < WaitSteps::kStepsHeld) return {QStringLiteral("<the save did not wait>")};
+    }
+    // A moment passes, and the clerk clicks the first cell again: the
+    // syllable still composing ends where it was typed.
+    ime.deliverLate();
+    settle();
+    clickCell(g, a.col, a.row);
+    ime.deliverLate();
+    settle();
+    if (!g->commitEdit()) return {QStringLiteral("<the last cell refused>")};
+    QStringList shown{g->text(a.col, a.row), g->text(b.col, b.row)};
+    if (c.col) shown << g->text(c.col, c.row);
+    return shown;
+}
+
+// The rounds every register is tried in: Hangul or plain keys; one word
+// during the wait, or a word, a click on a third cell and a word; Hangul with
+// the first word's last key still on its way to ibus at the click.
+inline void addRounds()
+{
+    QTest::addColumn<bool>("hangul");
+    QTest::addColumn<bool>("clickDuring");
+    QTest::addColumn<bool>("onItsWay");
+    QTest::newRow("Hangul, a word during the wait") << true << false << false;
+    QTest::newRow("Hangul, a word, a click and a word during it") << true << true << false;
+    QTest::newRow("Hangul, a key on its way at the click") << true << true << true;
+    QTest::newRow("plain keys, a word during the wait") << false << false << false;
+    QTest::newRow("plain keys, a word, a click and a word during it") << false << true << false;
+}
+
+}  // namespace waitingsave
