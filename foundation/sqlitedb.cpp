@@ -334,9 +334,24 @@ DbError SqliteDb::replacedFault() const
     return e;
 }
 
+bool SqliteDb::readMark(int* mark, DbError* err)
+{
+    if (!markSt_ && sqlite3_prepare_v2(db_, kRestoreMark, -1, &markSt_, nullptr) != SQLITE_OK) return fail(err);
+    const int rc = sqlite3_step(markSt_);
+    endBusyWait();
+    if (rc == SQLITE_ROW) *mark = sqlite3_column_int(markSt_, 0);
+    sqlite3_reset(markSt_);
+    return rc == SQLITE_ROW || fail(err);
+}
+
 bool SqliteDb::checkFile(DbError* err)
 {
-    if (!fileReplaced()) return true;
+    if (!fileReplaced()) {
+        int mark = 0;
+        if (!markKnown_) return true;
+        if (!readMark(&mark, err)) return false;
+        if (mark == mark_) return true;
+    }
     ++faults_;
     if (err) *err = replacedFault();
     return false;
@@ -465,16 +480,20 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
     QString pragmas = QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -%1;").arg(kCacheKiB);
     if (!readOnly)
         pragmas += QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
-    if (!execScript(pragmas, &e)) {
+    if (!execScript(pragmas, &e) || !readMark(&mark_, &e)) {
         if (err) *err = e;
         close();
         return false;
     }
+    markKnown_ = true;
     return true;
 }
 
 void SqliteDb::close()
 {
+    sqlite3_finalize(markSt_);
+    markSt_ = nullptr;
+    markKnown_ = false;
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
