@@ -336,12 +336,18 @@ DbError SqliteDb::replacedFault() const
 
 bool SqliteDb::readMark(int* mark, DbError* err)
 {
+    // A wait for it, or its fault, speaks of reading.
+    const bool wasReading = reading_;
+    reading_ = true;
+    busyGivenUp_ = false;
     if (!markSt_ && sqlite3_prepare_v2(db_, kRestoreMark, -1, &markSt_, nullptr) != SQLITE_OK) return fail(err);
     const int rc = sqlite3_step(markSt_);
     endBusyWait();
     if (rc == SQLITE_ROW) *mark = sqlite3_column_int(markSt_, 0);
     sqlite3_reset(markSt_);
-    return rc == SQLITE_ROW || fail(err);
+    if (rc != SQLITE_ROW) return fail(err);
+    reading_ = wasReading;
+    return true;
 }
 
 bool SqliteDb::checkFile(DbError* err)
