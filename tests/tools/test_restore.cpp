@@ -1296,7 +1296,10 @@ void TestRestore::staleReaderWhileWriterCommits()
     QVERIFY(writer.open(db, key_, false, false, &e));
     int staleRead = -1;
     EngineCalls::onCall = [&](const char* call, const QByteArray& file) {
-        if (staleRead < 0 && QByteArray(call) == "engine delete" && file.endsWith("-journal")) staleRead = readRaw(stale);
+        if (staleRead == -1 && QByteArray(call) == "engine delete" && file.endsWith("-journal")) {
+            staleRead = -2;  // its own calls come here too
+            staleRead = readRaw(stale);
+        }
         return false;
     };
     const bool saved = writer.exec(QStringLiteral("UPDATE local_user SET name = '뒤에 저장' WHERE code = '07'"), {}, nullptr, &e);
