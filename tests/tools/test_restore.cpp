@@ -564,7 +564,8 @@ void TestRestore::everyCallCut()
     EngineCalls engine;
     ScriptedFiles dry;
     dry.linkAcrossDisks = acrossDisks;
-    dry.engineCalls = true;
+    // Backup/ on another disk changes nothing in the overwrite: cut there once.
+    dry.engineCalls = !acrossDisks;
     QString dryDb;
     {
         TestEnv env;
@@ -589,7 +590,7 @@ void TestRestore::everyCallCut()
             files.failAt = n;
             files.cut = true;
             files.linkAcrossDisks = acrossDisks;
-            files.engineCalls = true;
+            files.engineCalls = dry.engineCalls;
             ::_exit(restore(home, backup_.file, files).code);
         }
         int status = 0;

@@ -45,8 +45,9 @@ public:
 // (install.ini never changes), is written into the database file by the
 // engine under its write lock, in one transaction: the file stays the one
 // every connection holds. Before that, under the same lock, the database is
-// copied with its key file into Backup/. A database no key of ours opens, or
-// none, is replaced by one rename instead. The files it makes belong to the installation's owner
+// copied with its key file into Backup/. A database that does not read whole
+// under the key (damaged, another installation's), which no program can work
+// on, or none at all, is replaced by one rename instead. The files it makes belong to the installation's owner
 // (the replaced database's, else the program folder's), as before; another
 // account than that owner or root is refused. Returns the exit code; the
 // reason goes to err.
