@@ -817,8 +817,9 @@ void Restore::checkRoom(const QString& backup, bool rekeyed)
                          && a.st_dev == b.st_dev;
     auto need = [&](const QString& dir, qint64 bytes) {
         struct statvfs st {};
-        // A disk that does not tell: the writes say it if room runs out.
-        if (f_.statvfs(native(dir), &st) != 0) return;
+        // A disk that does not tell: the writes say it if room runs out; a
+        // read-only one is said as such by the first write.
+        if (f_.statvfs(native(dir), &st) != 0 || (st.f_flag & ST_RDONLY)) return;
         const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize);
         if (free >= bytes) return;
         auto mb = [](qint64 n) { return QString::number((n + (1 << 20) - 1) >> 20); };
