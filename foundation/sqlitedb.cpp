@@ -334,9 +334,28 @@ DbError SqliteDb::replacedFault() const
     return e;
 }
 
+bool SqliteDb::readMark(int* mark, DbError* err)
+{
+    if (!markSt_ && sqlite3_prepare_v2(db_, kRestoreMark, -1, &markSt_, nullptr) != SQLITE_OK) return fail(err);
+    const int rc = sqlite3_step(markSt_);
+    endBusyWait();
+    if (rc == SQLITE_ROW) *mark = sqlite3_column_int(markSt_, 0);
+    sqlite3_reset(markSt_);
+    return rc == SQLITE_ROW || fail(err);
+}
+
 bool SqliteDb::checkFile(DbError* err)
 {
-    if (!fileReplaced()) return true;
+    // Asked on its own it is a read: a wait for the mark speaks of reading.
+    const bool was = reading_;
+    reading_ = true;
+    busyGivenUp_ = false;
+    bool replaced = fileReplaced();
+    int mark = mark_;
+    const bool read = replaced || !markKnown_ || readMark(&mark, err);
+    reading_ = was;
+    if (!read) return false;
+    if (!replaced && mark == mark_) return true;
     ++faults_;
     if (err) *err = replacedFault();
     return false;
@@ -471,16 +490,20 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
     QString pragmas = QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -%1;").arg(kCacheKiB);
     if (!readOnly)
         pragmas += QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
-    if (!execScript(pragmas, &e)) {
+    if (!execScript(pragmas, &e) || !readMark(&mark_, &e)) {
         if (err) *err = e;
         close();
         return false;
     }
+    markKnown_ = true;
     return true;
 }
 
 void SqliteDb::close()
 {
+    sqlite3_finalize(markSt_);
+    markSt_ = nullptr;
+    markKnown_ = false;
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -526,15 +549,36 @@ bool SqliteDb::prepare(const QString& sql, const SqlParams& params, sqlite3_stmt
     }
     reading_ = true;  // preparing reads the schema
     busyGivenUp_ = false;
-    // Never a statement on a file a restore has replaced: its rows are gone.
-    if (!checkFile(err)) return false;
     const QByteArray s = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(*st);
         *st = nullptr;
-        return fail(err);
+        const bool named = (sqlite3_errcode(db_) & 0xff) == SQLITE_ERROR;
+        fail(err);
+        // A database a restore wrote into the file may lack what the
+        // statement names: said as the restore it is.
+        DbError restored;
+        if (named && !checkFile(&restored) && restored.replaced && err) *err = restored;
+        return false;
     }
     reading_ = sqlite3_stmt_readonly(*st) != 0;
+    // Never a statement on a file a restore has replaced: its rows are gone.
+    // Looked at (as checkFile does) once the statement is known, so a wait
+    // for the mark speaks of what the statement does.
+    const bool moved = fileReplaced();
+    int mark = mark_;
+    if (!moved && markKnown_ && !readMark(&mark, err)) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+        return false;
+    }
+    if (moved || mark != mark_) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+        ++faults_;
+        if (err) *err = replacedFault();
+        return false;
+    }
     if (sqlite3_bind_parameter_count(*st) != params.size()) {
         sqlite3_finalize(*st);
         *st = nullptr;

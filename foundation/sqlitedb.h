@@ -162,11 +162,16 @@ public:
     // statements tells by it whether any of them failed, whoever reported it.
     quint64 faultCount() const { return faults_; }
     // False, with the fault in *err (DbError::replaced), when the file at the
-    // connection's path is not the file it opened: a restore renamed another
-    // over it, and whatever the connection reads or writes is the old one.
-    // One stat of the path; every statement passes it before it runs, a
-    // transaction once more after its write lock is taken.
+    // connection's path is not the database it opened: a restore renamed
+    // another over it (whatever the connection reads or writes is the old
+    // one), or wrote a backup into it (its restore mark moved on). One stat of
+    // the path and one read of the mark; every statement passes it before it
+    // runs, a transaction once more after its write lock is taken. A fault
+    // reading the mark is the statement's own (busy, disk).
     bool checkFile(DbError* err);
+    // The mark a restore writes into the copy it puts into a database file in
+    // place (the header's user_version, one more than the file had).
+    static constexpr const char* kRestoreMark = "PRAGMA user_version";
 
     // Throwing forms for code without its own error report.
     Recordset queryOrThrow(const QString& sql, const SqlParams& params = {});
@@ -198,6 +203,7 @@ private:
     void endBusyWait();
     bool fail(DbError* err);
     bool fileReplaced() const;
+    bool readMark(int* mark, DbError* err);
     DbError replacedFault() const;
     // The statement being stepped only reads: the wait question says so.
     bool reading_ = false;
@@ -213,6 +219,10 @@ private:
     bool idKnown_ = false;
     quint64 dev_ = 0;
     quint64 ino_ = 0;
+    // The restore mark the file had when the connection opened it.
+    bool markKnown_ = false;
+    int mark_ = 0;
+    sqlite3_stmt* markSt_ = nullptr;
 };
 
 // What a wait on another PC's lock does beyond sleeping: show a wait cursor

@@ -104,6 +104,14 @@ void clearLeftovers(const QString& folder, const QString& liveDb, bool restoreHe
         // A restore is writing its hidden files: they are not leftovers.
         if (lock->busy()) return;
     }
+    // The restore's staging copy beside the database, left by a cut before
+    // its switch (the restore under way removes its own first).
+    if (!liveDb.isEmpty()) {
+        const QFileInfo live(liveDb);
+        const QString staging = live.absolutePath() + QStringLiteral("/.") + live.fileName() + QStringLiteral(".restore");
+        for (const QString& f : {staging, staging + QStringLiteral("-journal")})
+            if (QFileInfo(f).isFile() && may("remove")) QFile::remove(f);
+    }
     const QDir dir(folder);
     const auto names = [&](const QString& pattern) {
         return dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

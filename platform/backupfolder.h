@@ -12,9 +12,10 @@ namespace BackupFolder {
 // folder: being written (cleared when a cut leaves them) ...
 QString copyPartOf(const QString& final);
 QString keyPartOf(const QString& final);
-// ... and, for the database a restore replaces, whole: the kept copy (a link to
-// the replaced file, or a copy of it) and its key, given their final names
-// only once the replaced file is no longer the database.
+// ... and, for the database a restore replaces, whole: the kept copy (a copy
+// of the database taken under the restore's lock, or for a file replaced by a
+// rename a link to it) and its key, given their final names only once the
+// restore has switched.
 QString keptOf(const QString& final);
 QString keptKeyOf(const QString& final);
 // The restore's own parts of those two, while they are written.
@@ -43,12 +44,14 @@ private:
     int error_ = 0;
 };
 
-// What cut backups and restores left in folder. The parts go, except a key
+// What cut backups and restores left in folder, and the restore's staging
+// copy beside liveDb (.dbMain.mdb.restore, its journal). The parts go, except a key
 // written whole beside a copy already under its name, which takes its own name
-// beside it. A restore's kept copy is the old data: it is made 0600 and takes
-// its final name, then its key; unless it is still the live database's file
-// (`liveDb`; the restore was cut before its switch), which is only another
-// name of that file and goes. Nothing is done while a restore of liveDb runs
+// beside it. A restore's kept copy is the old data (or, cut before its
+// switch, a copy of the data still live): it is made 0600 and takes its final
+// name, then its key; unless it is still the live database's file (`liveDb`;
+// a rename's link cut before the switch), which is only another name of that
+// file and goes. Nothing is done while a restore of liveDb runs
 // (`restoreHeld`: the caller is that restore). `allowed` is asked with the
 // call's name ("remove", "rename key", "chmod kept", "rename kept") before
 // each change; false skips it.

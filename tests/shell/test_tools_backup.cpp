@@ -755,7 +755,8 @@ void ToolsBackupTest::restoredWhileCopied()
 // What a restore cut off left in Backup/ as the exit's 서버백업 finds it: the
 // kept copy of the old data (and a copy whose key waits) take their final
 // names with their keys, 0600; a second name of the live database, half
-// copies, empty and lone keys go.
+// copies, empty and lone keys go, and so does the restore's staging copy
+// beside the database with its journal.
 void ToolsBackupTest::cutRestoreLeftoversNamedOrCleared()
 {
     TestEnv env;
@@ -798,6 +799,9 @@ void ToolsBackupTest::cutRestoreLeftoversNamedOrCleared()
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
     QVERIFY(InstallSettings::saveKeyFile(named + QStringLiteral(".key.RswMfH"), kTestDBPassword));
+    const QString staging = g_sDBPath + QStringLiteral("/.dbMain.mdb.restore");
+    QVERIFY(QFile::copy(db, staging));
+    QVERIFY(QFile::copy(db, staging + QStringLiteral("-journal")));
 
     env.modal.push(choose(bcServer));
     env.messages.answer(seam::kResOk);
@@ -819,6 +823,7 @@ void ToolsBackupTest::cutRestoreLeftoversNamedOrCleared()
         QVERIFY(st.st_ino != liveSt.st_ino);
     }
     QCOMPARE(GetDBValue(QStringLiteral("SELECT count(*) FROM local_user")).toInt() > 0, true);
+    QCOMPARE(QDir(g_sDBPath).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 QTEST_MAIN(ToolsBackupTest)

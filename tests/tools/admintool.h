@@ -82,7 +82,7 @@ inline QStringList latinWords(QString message, const QStringList& paths)
     for (const QString& p : paths) message.remove(p);
     static const QRegularExpression allowed(QStringLiteral(
         "tovan_insa_admin|--home|install\\.ini|\\[Install\\]|DBPassword|\\.?dbMain(_\\w+)?\\.mdb(\\.restore|\\.key)?(\\.kept)?(\\.part)?|\\.key|\\binit\\b|\\brestore\\b|"
-        "\\bsync\\b|\\bUSB\\b|\\bDBS\\b|\\bBackup\\b|\\bPC\\b"));
+        "\\bsync\\b|\\bMB\\b|\\bUSB\\b|\\bDBS\\b|\\bBackup\\b|\\bPC\\b"));
     message.remove(allowed);
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     QStringList words;

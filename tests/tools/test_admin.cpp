@@ -513,10 +513,11 @@ void TestAdmin::restoreKeepsReplacedDatabase()
     QCOMPARE(FileMode(keptFile), 0600);
     QCOMPARE(FileMode(keptFile + QStringLiteral(".key")), 0600);
 
-    // And back: the old database whole, byte for byte.
+    // And back: the old data whole (written into the same file, so not byte
+    // for byte: the file keeps its own salt and takes a new restore mark).
     const Run back = admin(home, {QStringLiteral("restore"), keptFile});
     QVERIFY2(back.code == 0, qPrintable(back.err));
-    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(usersOf(db, inst.dbPassword), QStringLiteral("00,08"));
     QCOMPARE(digest(ini), iniBefore);
     QCOMPARE(admin(home, {QStringLiteral("users")}).out, QStringLiteral("00\tADMIN\t관리자\t0\n08\tPARK\t박현재\t0\n"));
     QCOMPARE(QDir(backupDir).entryList({QStringLiteral("dbMain_*.mdb")}, QDir::Files).size(), 2);
@@ -565,7 +566,8 @@ void TestAdmin::restoreRefused_data()
         << QStringLiteral("백업을 옮겨 쓸 수 없습니다: %/DBS/.dbMain.mdb.restore\n폴더에 쓸 권한이 없습니다.\n%/DBS\n"
                           "폴더의 쓰기 권한을 확인한 뒤 다시 실행하세요.");
     QTest::newRow("disk full") << QStringLiteral("full")
-                               << QStringLiteral("백업을 옮겨 쓸 수 없습니다: %/DBS/.dbMain.mdb.restore\n디스크 공간이 부족합니다.\n%/DBS\n"
+                               << QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: %/DBS\n백업을 옮겨 쓰고, 바꾸는 동안의 저널과 "
+                                                 "바뀌기 전의 데이터베이스를 남기는 데 # MB가 필요한데 # MB만 남아 있습니다.\n"
                                                  "디스크의 빈 공간을 확보한 뒤 다시 실행하세요.");
 }
 
@@ -644,7 +646,10 @@ void TestAdmin::restoreRefused()
     if (fault == QLatin1String("read-only") && disk->mounted())
         message.replace(refusedCause(EACCES), refusedCause(EROFS));
     QCOMPARE(r.code, 1);
-    QCOMPARE(r.err, message.replace(QLatin1Char('@'), b.file).replace(QLatin1Char('%'), home)
+    // The room asked for and found, in MB, stand as #.
+    QString said = r.err;
+    if (fault == QLatin1String("full")) said.replace(QRegularExpression(QStringLiteral("\\d+ MB")), QStringLiteral("# MB"));
+    QCOMPARE(said, message.replace(QLatin1Char('@'), b.file).replace(QLatin1Char('%'), home)
                         + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"));
     QCOMPARE(latinWords(r.err, {b.file, home}).join(QLatin1Char(' ')), QString());
     QCOMPARE(digest(db), dbBefore);

@@ -16,12 +16,99 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kCutExit = 77;
+
+// The engine's own writes, syncs, truncations and deletions (of a database
+// file and its journal) told to onCall with the file, while it is set; a
+// call it answers true for fails as the disk's would (EIO). Consecutive writes
+// to one file count once, until it is synced. Installed as the default while
+// it lives, so connections opened meanwhile go through it.
+class EngineCalls {
+public:
+    static inline std::function<bool(const char* call, const QByteArray& file)> onCall;
+    EngineCalls()
+    {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "engine-calls";
+        vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
+        vfs_.xOpen = &EngineCalls::open;
+        vfs_.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
+            if (told("engine delete", name)) return SQLITE_IOERR_DELETE;
+            return base_->xDelete(base_, name, syncDir);
+        };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~EngineCalls()
+    {
+        onCall = nullptr;
+        sqlite3_vfs_unregister(&vfs_);
+    }
+    EngineCalls(const EngineCalls&) = delete;
+    EngineCalls& operator=(const EngineCalls&) = delete;
+
+private:
+    static inline sqlite3_vfs* base_ = nullptr;
+    struct File {
+        sqlite3_file base;
+        const char* name;
+        bool writing;
+        sqlite3_file* real;
+    };
+    static File* of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+    static sqlite3_file* real(sqlite3_file* f) { return of(f)->real; }
+    static bool told(const char* call, const char* name)
+    {
+        if (!onCall || !name) return false;
+        if (!onCall(call, QByteArray(name))) return false;
+        errno = EIO;
+        return true;
+    }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+    {
+        auto* file = of(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        file->name = name;
+        file->writing = false;
+        const int rc = base_->xOpen(base_, name, file->real, flags, outFlags);
+        file->base.pMethods = rc == SQLITE_OK ? &methods_ : nullptr;
+        return rc;
+    }
+    static inline const sqlite3_io_methods methods_ = {
+        1,
+        [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            if (!of(f)->writing) {
+                of(f)->writing = true;
+                if (told("engine write", of(f)->name)) return SQLITE_IOERR_WRITE;
+            }
+            return real(f)->pMethods->xWrite(real(f), b, n, o);
+        },
+        [](sqlite3_file* f, sqlite3_int64 n) {
+            return told("engine truncate", of(f)->name) ? SQLITE_IOERR_TRUNCATE : real(f)->pMethods->xTruncate(real(f), n);
+        },
+        [](sqlite3_file* f, int flags) {
+            of(f)->writing = false;
+            return told("engine sync", of(f)->name) ? SQLITE_IOERR_FSYNC : real(f)->pMethods->xSync(real(f), flags);
+        },
+        [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); },
+        [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); },
+        [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); },
+        [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); },
+        [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); },
+        [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+        [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    sqlite3_vfs vfs_{};
+};
 
 // The restore's file calls, counted: the one numbered failAt (or the first
 // named failName, on failPath where given) fails with failErrno, or with cut
@@ -34,6 +121,7 @@ public:
     int failErrno = EIO;
     bool cut = false;
     bool linkAcrossDisks = false;  // Backup/ on another disk than DBS/: no link
+    bool engineCalls = false;      // the engine's own calls in the overwrite count too (EngineCalls installed)
     uid_t euid = ::geteuid();
     QStringList calls;
     QStringList paths;  // the file of each call (a rename's target, an open file's name)
@@ -85,6 +173,14 @@ public:
     {
         if (hit("rekey", QByteArray(sqlite3_db_filename(db, "main")))) return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
         return RestoreFiles::rekey(db, key);
+    }
+    int overwrite(sqlite3_backup* backup, sqlite3* into) override
+    {
+        if (hit("overwrite", QByteArray(sqlite3_db_filename(into, "main")))) return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+        if (engineCalls) EngineCalls::onCall = [this](const char* call, const QByteArray& file) { return hit(call, file); };
+        const int rc = RestoreFiles::overwrite(backup, into);
+        EngineCalls::onCall = nullptr;
+        return rc;
     }
 
     // The calls from the one on `path` named `call` on (-1: none).
@@ -280,7 +376,7 @@ class TestRestore : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void finalRenameFailing();
+    void switchFailing();
     void keyFileWithoutKey();
     void everyCallFailing();
     void everyCallCut_data();
@@ -313,6 +409,11 @@ private slots:
     void refusalsNameTheirCause();
     void secondRestoreAtTheSameTime();
     void backupFolderModeRefused();
+    void staleReaderWhileWriterCommits();
+    void killedWriterStaysUndone();
+    void programToldAtItsNextStatement();
+    void noRoomRefusedFirst_data();
+    void noRoomRefusedFirst();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -349,9 +450,9 @@ QString TestRestore::freshInstallation(const QString& base)
     return home;
 }
 
-// The last step failing leaves the installation as it was: install.ini,
-// the database, nothing beside it and nothing kept.
-void TestRestore::finalRenameFailing()
+// The last step failing (the overwrite) leaves the installation as it was:
+// install.ini, the database, nothing beside it and nothing kept.
+void TestRestore::switchFailing()
 {
     TestEnv env;
     const QString home = freshInstallation(env.home());
@@ -360,14 +461,12 @@ void TestRestore::finalRenameFailing()
     const QString ini = InstallSettings::filePath(home);
     const QByteArray dbBefore = digest(db), iniBefore = digest(ini);
     ScriptedFiles files;
-    files.failName = QStringLiteral("rename");
+    files.failName = QStringLiteral("overwrite");
     files.failPath = db;
     const Outcome o = restore(home, backup_.file, files);
     QCOMPARE(o.code, 1);
-    QCOMPARE(o.err, QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db
-                        + QStringLiteral("\n디스크 오류(입출력 오류)로 파일을 쓸 수 없습니다. 디스크(USB 메모리, 네트워크 드라이브)의 연결과 "
-                                         "상태를 확인한 뒤 다시 하십시오.\n")
-                        + home + QStringLiteral("/DBS\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(o.err, QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db + QStringLiteral("\n파일을 읽거나 쓰는 중 디스크 오류가 났습니다: ") + home
+                        + QStringLiteral("/DBS\n디스크를 확인한 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"));
     QCOMPARE(o.out, QString());
     QCOMPARE(digest(ini), iniBefore);
     QCOMPARE(digest(db), dbBefore);
@@ -453,8 +552,8 @@ void TestRestore::everyCallCut_data()
     QTest::newRow("Backup/ on another disk (the replaced file copied)") << false << true;
 }
 
-// The restore cut off before each of its file calls (the process ends there):
-// the database opens with install.ini's key and holds the old data or the
+// The restore cut off before each of its file calls, and before each of the
+// engine's own in the overwrite (the process ends there): the database opens with install.ini's key and holds the old data or the
 // backup's, whole (or is still the old file no key of ours opens); what was
 // kept opens with its key file, or is the old file as it was; nothing under a
 // backup's name is the live database, a half copy or an empty key. The next
@@ -471,8 +570,11 @@ void TestRestore::everyCallCut()
         }
         return home;
     };
+    EngineCalls engine;
     ScriptedFiles dry;
     dry.linkAcrossDisks = acrossDisks;
+    // Backup/ on another disk changes nothing in the overwrite: cut there once.
+    dry.engineCalls = !acrossDisks;
     QString dryDb;
     {
         TestEnv env;
@@ -497,6 +599,7 @@ void TestRestore::everyCallCut()
             files.failAt = n;
             files.cut = true;
             files.linkAcrossDisks = acrossDisks;
+            files.engineCalls = dry.engineCalls;
             ::_exit(restore(home, backup_.file, files).code);
         }
         int status = 0;
@@ -612,7 +715,7 @@ void TestRestore::programSaveWaitsForTheSwap()
             DbError fault;
             stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
             QCOMPARE(fault.number & 0xff, SQLITE_BUSY);
-        } else if (call == QLatin1String("rename") && files.paths.last() == db) {
+        } else if (call == QLatin1String("overwrite")) {
             ++tried;
             otherProcess = admin(home, {QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("late"), QStringLiteral("늦음")}).code;
         }
@@ -1294,8 +1397,9 @@ void TestRestore::rekeyAnsweringOkUnreadable()
     QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
 }
 
-// A rename is on the disk only once its folder is synced: DBS/ after the
-// switch, Backup/ after the kept copy's key took its name.
+// A rename or removal is on the disk only once its folder is synced: DBS/
+// after the overwrite (its journal's removal commits it), Backup/ after the
+// kept copy's key took its name.
 void TestRestore::foldersSyncedAfterTheirLastRename()
 {
     TestEnv env;
@@ -1307,7 +1411,7 @@ void TestRestore::foldersSyncedAfterTheirLastRename()
     ScriptedFiles files;
     const Outcome o = restore(home, backup_.file, files);
     QVERIFY2(o.code == 0, qPrintable(o.err));
-    const int switched = files.indexOf(QStringLiteral("rename"), dbs + QStringLiteral("/dbMain.mdb"));
+    const int switched = files.indexOf(QStringLiteral("overwrite"), dbs + QStringLiteral("/dbMain.mdb"));
     const int named = files.indexOf(QStringLiteral("rename"), keyFile);
     QVERIFY(switched >= 0);
     QVERIFY(named > switched);
@@ -1464,6 +1568,199 @@ void TestRestore::backupFolderModeRefused()
     QCOMPARE(o.err, QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir + QStringLiteral("\n이 계정이 그 주인이 아니거나, 그 디스크가 파일의 권한을 두지 않습니다: ")
                         + backupDir + QStringLiteral("\n폴더 안의 파일 이름이 다른 계정에 보일 수 있습니다. 폴더의 권한을 700으로 바꾸세요.\n"));
     QCOMPARE(usersOf(home + QStringLiteral("/DBS/dbMain.mdb"), key_), QStringLiteral("00,07"));
+}
+
+namespace {
+// A connection as the engine's own shell opens one, outside the program's checks.
+sqlite3* openRaw(const QString& db, const QString& key)
+{
+    sqlite3* c = nullptr;
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_open_v2(QFile::encodeName(db).constData(), &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_key(c, k.constData(), int(k.size())) != SQLITE_OK
+        || sqlite3_exec(c, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(c);
+        return nullptr;
+    }
+    return c;
+}
+int readRaw(sqlite3* c) { return sqlite3_exec(c, "SELECT count(*) FROM local_user", nullptr, nullptr, nullptr); }
+
+QString nameOf(const QString& db, const QString& key, const QString& code)
+{
+    SqliteDb c;
+    DbError e;
+    Recordset rs;
+    if (!c.open(db, key, true, false, &e)
+        || !c.query(QStringLiteral("SELECT name FROM local_user WHERE code = ?"), {code}, &rs, &e) || rs.eof())
+        return {};
+    return rs.field(0).toString();
+}
+}  // namespace
+
+// A connection opened before the restore (a support shell, a program between
+// its check and its statement) reads after it while a program on the restored
+// database commits: the save goes through, told no fault; the kept copy
+// opens with its key and holds the save acknowledged before the restore.
+void TestRestore::staleReaderWhileWriterCommits()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    EngineCalls engine;
+    sqlite3* stale = openRaw(db, key_);
+    QVERIFY(stale);
+    QCOMPARE(readRaw(stale), SQLITE_OK);
+    {
+        SqliteDb program;
+        DbError e;
+        QVERIFY(program.open(db, key_, false, false, &e));
+        QVERIFY(program.exec(QStringLiteral("UPDATE local_user SET name = '앞서 저장' WHERE code = '08'"), {}, nullptr, &e));
+    }
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    SqliteDb writer;
+    DbError e;
+    QVERIFY(writer.open(db, key_, false, false, &e));
+    int staleRead = -1;
+    EngineCalls::onCall = [&](const char* call, const QByteArray& file) {
+        if (staleRead == -1 && QByteArray(call) == "engine delete" && file.endsWith("-journal")) {
+            staleRead = -2;  // its own calls come here too
+            staleRead = readRaw(stale);
+        }
+        return false;
+    };
+    const bool saved = writer.exec(QStringLiteral("UPDATE local_user SET name = '뒤에 저장' WHERE code = '07'"), {}, nullptr, &e);
+    EngineCalls::onCall = nullptr;
+    QVERIFY2(saved, qPrintable(e.description));
+    QVERIFY(staleRead >= 0);
+    writer.close();
+    sqlite3_close(stale);
+    QCOMPARE(nameOf(db, key_, QStringLiteral("07")), QStringLiteral("뒤에 저장"));
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    const QString kept = home + QStringLiteral("/Backup/dbMain_20261214_093000.mdb");
+    QString keptKey;
+    QVERIFY(InstallSettings::loadKeyFile(kept + QStringLiteral(".key"), &keptKey));
+    QCOMPARE(usersOf(kept, keptKey), QStringLiteral("00,08"));
+    QCOMPARE(nameOf(kept, keptKey, QStringLiteral("08")), QStringLiteral("앞서 저장"));
+}
+
+// A program on the restored database killed at the end of a save (its
+// journal not yet removed: nothing committed), then a connection opened
+// before the restore reads: the database holds none of that save.
+void TestRestore::killedWriterStaysUndone()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    EngineCalls engine;
+    sqlite3* stale = openRaw(db, key_);
+    QVERIFY(stale);
+    QCOMPARE(readRaw(stale), SQLITE_OK);
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        SqliteDb writer;
+        DbError e;
+        if (!writer.open(db, key_, false, false, &e)) ::_exit(1);
+        EngineCalls::onCall = [](const char* call, const QByteArray& file) {
+            if (QByteArray(call) == "engine delete" && file.endsWith("-journal")) ::_exit(kCutExit);
+            return false;
+        };
+        writer.execScript(QStringLiteral("UPDATE local_user SET name = '반쯤'"), &e);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == kCutExit);
+    QVERIFY(QFileInfo::exists(db + QStringLiteral("-journal")));
+    readRaw(stale);
+    sqlite3_close(stale);
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    QCOMPARE(nameOf(db, key_, QStringLiteral("07")), QStringLiteral("이백업"));
+    QCOMPARE(usersOf(home + QStringLiteral("/Backup/dbMain_20261214_093000.mdb"), key_), QStringLiteral("00,08"));
+}
+
+// A program open across a restore is told at its next statement, as when the
+// file was replaced, and nothing of it runs; one opened after works.
+void TestRestore::programToldAtItsNextStatement()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    SqliteDb program;
+    DbError e;
+    QVERIFY(program.open(db, key_, false, false, &e));
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    Recordset rs;
+    QVERIFY(!program.query(QStringLiteral("SELECT count(*) FROM local_user"), {}, &rs, &e));
+    QVERIFY(e.replaced);
+    {
+        Transaction tx(program);
+        QVERIFY(!tx.ok());
+        QVERIFY(tx.error().replaced);
+    }
+    SqliteDb after;
+    QVERIFY(after.open(db, key_, false, false, &e));
+    QVERIFY2(after.exec(QStringLiteral("UPDATE local_user SET name = '새로' WHERE code = '07'"), {}, nullptr, &e),
+             qPrintable(e.description));
+}
+
+void TestRestore::noRoomRefusedFirst_data()
+{
+    QTest::addColumn<qint64>("free");  // bytes left on the disk
+    QTest::addColumn<bool>("refused");
+    // The backup and the database are about the same size: the copy, the
+    // journal and the kept copy need three times it.
+    QTest::newRow("room for the copy alone") << qint64(QFileInfo(backup_.file).size() + 4096) << true;
+    QTest::newRow("room for all") << qint64(1) << false;
+}
+
+// Room for the copy, the journal and the kept copy is asked before anything
+// changes; without it the restore refuses naming the folder.
+void TestRestore::noRoomRefusedFirst()
+{
+    QFETCH(qint64, free);
+    QFETCH(bool, refused);
+    class SmallDisk : public ScriptedFiles {
+    public:
+        qint64 free = 0;
+        int statvfs(const QByteArray& path, struct statvfs* st) override
+        {
+            const int rc = RestoreFiles::statvfs(path, st);
+            if (free > 1) {
+                st->f_frsize = 1;
+                st->f_bavail = fsblkcnt_t(free);
+            }
+            return rc;
+        }
+    } files;
+    files.free = free;
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    const Outcome o = restore(home, backup_.file, files);
+    if (!refused) {
+        QVERIFY2(o.code == 0, qPrintable(o.err));
+        return;
+    }
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.startsWith(QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: ") + home + QStringLiteral("/DBS\n")), qPrintable(o.err));
+    QVERIFY2(o.err.endsWith(QStringLiteral("\n디스크의 빈 공간을 확보한 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+    QVERIFY(files.indexOf(QStringLiteral("open"), home + QStringLiteral("/DBS/.dbMain.mdb.restore")) < 0);
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

@@ -16,12 +16,15 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 int RestoreFiles::open(const QByteArray& path, int flags, mode_t mode) { return ::open(path.constData(), flags | O_CLOEXEC, mode); }
@@ -48,6 +51,10 @@ int RestoreFiles::rekey(sqlite3* db, const QByteArray& key)
     if (errno == ENOSPC || errno == EDQUOT) return SQLITE_FULL;
     return rc;
 }
+
+int RestoreFiles::statvfs(const QByteArray& path, struct statvfs* st) { return ::statvfs(path.constData(), st); }
+
+int RestoreFiles::overwrite(sqlite3_backup* backup, sqlite3*) { return sqlite3_backup_step(backup, -1); }
 
 QString NoInstallationText(const QString& folder)
 {
@@ -242,9 +249,14 @@ public:
     Restore(RestoreFiles& files) : f_(files) {}
     ~Restore()
     {
+        // An unfinished overwrite is rolled back while the files read are
+        // still open: closing one would drop the lock under it.
+        if (backup_) sqlite3_backup_finish(backup_);
+        if (src_) sqlite3_close(src_);
+        lock_.close();
+        if (rawLock_) sqlite3_close(rawLock_);
         for (int fd : {srcFd_, inFd_})
             if (fd >= 0) f_.close(fd);
-        if (rawLock_) sqlite3_close(rawLock_);
         if (swapped_) return;
         for (const QString& p : made_) f_.unlink(native(p));
     }
@@ -255,6 +267,7 @@ private:
     void checkBackup(const QString& backup, QString* key);
     void checkInstallation(const QString& backup, QString* key);
     void checkOwner(const QString& backup);
+    void checkRoom(const QString& backup, bool rekeyed);
     void giveToOwner(const QString& path, const QString& folder = {});
     void makeFolder(const QString& dir, mode_t mode, const QString& failed);
     void ownFolder(const QString& dir, const QString& backup);
@@ -272,6 +285,8 @@ private:
     void copyCurrentTo(const QString& kept);
     bool nameKept(const QString& kept);
     void copyWhole(int in, const QString& from, const QString& readFailed, const QString& to, const QString& writeFailed);
+    void beginOverwrite(const QString& key);
+    void overwrite();
     void swap();
 
     RestoreFiles& f_;
@@ -281,6 +296,13 @@ private:
     SqliteDb lock_;      // the current database under its write lock
     sqlite3* rawLock_ = nullptr;  // or, when it is damaged, the engine's lock on it
     bool foreign_ = false;        // install.ini's key does not open the current database
+    // The current database, sound under the key, is overwritten in place by
+    // the engine (else replaced by a rename); its size and restore mark.
+    bool inPlace_ = false;
+    qint64 liveSize_ = 0;
+    int liveMark_ = 0;
+    sqlite3* src_ = nullptr;             // the checked copy, the overwrite's source
+    sqlite3_backup* backup_ = nullptr;   // the overwrite, holding the database's write lock
     // Closing any file of the current database drops the write lock the
     // connection holds on it: files read are closed only at the end.
     int srcFd_ = -1;
@@ -521,8 +543,8 @@ QString Restore::lockFailure(int err)
 }
 
 // The current database opened with the installation's key (a journal left by
-// a crash is rolled back there) and held under the write lock until the swap:
-// no save of a program lands in the file being replaced.
+// a crash is rolled back there) and held under the write lock while the copy
+// is made and checked; a damaged one until the swap.
 void Restore::lockCurrent(const QString& key)
 {
     struct stat st {};
@@ -533,16 +555,27 @@ void Restore::lockCurrent(const QString& key)
         return;
     }
     dbMode_ = st.st_mode & 07777;
+    liveSize_ = st.st_size;
     DbError e;
     if (lock_.open(db_, key, /*readOnly=*/false, /*create=*/false, &e)) {
-        if (!lock_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e)) {
+        Recordset rs;
+        if (!lock_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e)
+            || !lock_.query(QString::fromLatin1(SqliteDb::kRestoreMark), {}, &rs, &e)) {
             if (isBusy(e.number)) refuse(busyText(db_));
             if (!damaged(e.number))
                 refuse(QStringLiteral("지금의 데이터베이스를 잠글 수 없습니다: ") + db_ + QLatin1Char('\n')
                        + engineCause(withFullDisk(e.number, lock_.handle()), dbDir_));
             // Damaged where the lock reads: no program works on it either.
             lock_.close();
+            return;
         }
+        liveMark_ = rs.field(0).toInt();
+        // Overwritten in place only where every page reads: the engine reads
+        // each one it replaces, for its journal.
+        Recordset check;
+        inPlace_ = lock_.query(QStringLiteral("PRAGMA quick_check"), {}, &check, &e) && !check.eof()
+                   && check.field(0).toString() == QLatin1String("ok");
+        if (!inPlace_ && isBusy(e.number)) refuse(busyText(db_));
         return;
     }
     if (isBusy(e.number)) refuse(busyText(db_));
@@ -681,6 +714,14 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
                                 "프로그램을 새 버전으로 바꾼 뒤 다시 실행하세요.")
                      .arg(version)
                      .arg(kDBSchemaVersion));
+    // A program open on the database across the overwrite sees another mark
+    // at its next statement: the file is no longer the one it read.
+    if (inPlace_
+        && !copy.execScript(QStringLiteral("%1 = %2").arg(QString::fromLatin1(SqliteDb::kRestoreMark))
+                                .arg(liveMark_ == INT_MAX ? 1 : liveMark_ + 1),
+                            &e))
+        refuse(QStringLiteral("백업을 옮겨 쓸 수 없습니다: ") + part_ + QLatin1Char('\n')
+               + engineCause(withFullDisk(e.number, copy.handle()), dbDir_, sqlite3_system_errno(copy.handle())));
     if (backupKey != key) {
         const int rc = f_.rekey(copy.handle(), key.toUtf8());
         const int left = errno;
@@ -758,10 +799,13 @@ void Restore::prepareBackupFolder()
 
 // The database being replaced, kept with its key as the program's backups are
 // (Backup/dbMain_YYYYMMDD_HHMMSS.mdb and .key; no key where install.ini's does
-// not open it): a hard link to the file, or a copy where the folders lie on
-// different disks. Both lie under hidden names until the switch (nameKept):
-// before it the link is the live database itself, never to be taken for a
-// backup; a cut leaves nothing under a final name.
+// not open it). One overwritten in place is copied, under the overwrite's
+// lock: the copy holds every save acknowledged before the restore, and no
+// connection holds it. One replaced by the rename (no program can work on
+// it) is linked, or copied where the folders lie on different disks. Both lie
+// under hidden names until the switch (nameKept): before it the link is the
+// live database itself, never to be taken for a backup; a cut leaves nothing
+// under a final name.
 QString Restore::keepCurrent(const QString& key)
 {
     prepareBackupFolder();
@@ -776,7 +820,9 @@ QString Restore::keepCurrent(const QString& key)
         if (taken) continue;
         // The key first: a kept copy without one is one no key of ours opens.
         if (!foreign_) writeKeptKey(kept, key);
-        if (f_.link(native(db_), native(hidden)) == 0) {
+        if (inPlace_) {
+            copyCurrentTo(kept);
+        } else if (f_.link(native(db_), native(hidden)) == 0) {
             made_ << hidden;
         } else {
             const int why = errno;
@@ -823,8 +869,9 @@ void Restore::writeKeptKey(const QString& kept, const QString& key)
     made_ << whole;
 }
 
-// The copy where Backup/ lies on another disk: written whole and synced under
-// a part's name, then under its hidden name.
+// The copy of the database: written whole and synced under a part's name,
+// then under its hidden name. Its file stays open to the end, as closing it
+// would drop the write lock this process holds on the database.
 void Restore::copyCurrentTo(const QString& kept)
 {
     const QString part = BackupFolder::keptPartOf(kept);
@@ -862,6 +909,93 @@ bool Restore::nameKept(const QString& kept)
         warnings_ << QStringLiteral("백업 폴더를 디스크에 기록했는지 확인하지 못했습니다: ") + backupDir_
                          + QStringLiteral("\n컴퓨터를 끄기 전에 sync 명령을 실행하세요.");
     return true;
+}
+
+// The overwrite's write lock on the database, taken by its first step (of no
+// page) and held to its end: from here no save of a program lands until the
+// backup's pages are in, and the kept copy is taken under the same lock.
+void Restore::beginOverwrite(const QString& key)
+{
+    DbError e;
+    lock_.execScript(QStringLiteral("ROLLBACK"), &e);
+    const QByteArray k = key.toUtf8();
+    int rc = sqlite3_open_v2(native(part_).constData(), &src_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_key(src_, k.constData(), int(k.size()));
+    if (rc == SQLITE_OK) rc = sqlite3_exec(src_, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        backup_ = sqlite3_backup_init(lock_.handle(), "main", src_, "main");
+        rc = backup_ ? sqlite3_backup_step(backup_, 0) : sqlite3_errcode(lock_.handle());
+    }
+    if (rc == SQLITE_OK) return;
+    if (isBusy(rc)) refuse(busyText(db_));
+    refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n')
+           + engineCause(withFullDisk(rc, lock_.handle()), dbDir_, sqlite3_system_errno(lock_.handle())));
+}
+
+// The backup's pages written into the database file in one transaction of the
+// engine (its journal beside the file): a cut leaves the old data or the new,
+// whole, and the file every connection holds is the one that changed.
+void Restore::overwrite()
+{
+    errno = 0;
+    const int rc = f_.overwrite(backup_, lock_.handle());
+    const int left = errno;
+    const int why = writeFault(left) ? left : sqlite3_system_errno(lock_.handle());
+    const int code = withFullDisk(rc, lock_.handle());
+    // Rolled back where it did not go through.
+    const int finished = sqlite3_backup_finish(backup_);
+    backup_ = nullptr;
+    if (rc != SQLITE_DONE || finished != SQLITE_OK) {
+        if (isBusy(rc)) refuse(busyText(db_));
+        refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n')
+               + engineCause(rc != SQLITE_DONE ? code : finished, dbDir_, why));
+    }
+    swapped_ = true;
+    sqlite3_close(src_);
+    src_ = nullptr;
+    f_.unlink(native(part_));
+    // The journal's removal, which commits, is on the disk only once the
+    // folder is synced.
+    bool synced = true;
+    syncFolder(dbDir_, &synced);
+    if (!synced)
+        warnings_ << QStringLiteral("데이터베이스 폴더를 디스크에 기록했는지 확인하지 못했습니다: ") + dbDir_
+                         + QStringLiteral("\n컴퓨터를 끄기 전에 sync 명령을 실행하세요.");
+}
+
+// Room for all the restore writes, asked before any of it: in DBS/ the copy,
+// the re-key's journal (the copy again) or the overwrite's (the database's
+// pages), and what the database grows by; the kept copy in Backup/.
+void Restore::checkRoom(const QString& backup, bool rekeyed)
+{
+    const qint64 copy = QFileInfo(backup).size();
+    const qint64 slack = 64 * 4096;
+    const qint64 inDbs = copy + std::max(rekeyed ? copy : 0, inPlace_ ? liveSize_ : 0)
+                         + (inPlace_ ? std::max<qint64>(0, copy - liveSize_) : 0) + slack;
+    const qint64 inBackup = inPlace_ ? liveSize_ + slack : 0;
+    const QString backupAt = QFileInfo(backupDir_).isDir() ? backupDir_ : folder_;
+    struct stat a {}, b {};
+    const bool oneDisk = ::stat(native(dbDir_).constData(), &a) == 0 && ::stat(native(backupAt).constData(), &b) == 0
+                         && a.st_dev == b.st_dev;
+    auto need = [&](const QString& dir, qint64 bytes) {
+        struct statvfs st {};
+        // A disk that does not tell: the writes say it if room runs out; a
+        // read-only one is said as such by the first write.
+        if (f_.statvfs(native(dir), &st) != 0 || (st.f_flag & ST_RDONLY)) return;
+        const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize);
+        if (free >= bytes) return;
+        auto mb = [](qint64 n) { return QString::number((n + (1 << 20) - 1) >> 20); };
+        refuse(QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: ") + dir + QLatin1Char('\n')
+               + QStringLiteral("백업을 옮겨 쓰고, 바꾸는 동안의 저널과 바뀌기 전의 데이터베이스를 남기는 데 %1 MB가 필요한데 %2 MB만 남아 있습니다.\n")
+                     .arg(mb(bytes), mb(free))
+               + writeAdvice(ENOSPC));
+    };
+    if (oneDisk) {
+        need(dbDir_, inDbs + inBackup);
+    } else {
+        need(dbDir_, inDbs);
+        if (inBackup) need(backupAt, inBackup);
+    }
 }
 
 // One rename: at every moment the database's name holds the old file or the
@@ -916,11 +1050,18 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     lockCurrent(key);
     // What cut restores and backups left in Backup/: a kept copy of old data is named.
     if (QFileInfo(backupDir_).isDir()) BackupFolder::clearLeftovers(backupDir_, db_, /*restoreHeld=*/true);
+    checkRoom(backup, backupKey != key);
     copyIn(backup);
     checkAndRekey(backup, backupKey, key);
     QString kept;
-    if (hadDb_) kept = keepCurrent(key);
-    swap();
+    if (inPlace_) {
+        beginOverwrite(key);
+        kept = keepCurrent(key);
+        overwrite();
+    } else {
+        if (hadDb_) kept = keepCurrent(key);
+        swap();
+    }
     const bool named = !kept.isEmpty() && nameKept(kept);
     lock_.close();
     if (rawLock_) sqlite3_close(rawLock_);

@@ -9,6 +9,8 @@
 #include <sys/types.h>
 
 struct sqlite3;
+struct sqlite3_backup;
+struct statvfs;
 
 // The file calls the restore makes, in the order it makes them. Each is the
 // system call of its name (-1 and errno on failure); a test overrides them.
@@ -33,17 +35,26 @@ public:
     // Re-keys an open database (the engine writes every page); the engine's
     // code, errno left as the engine's writes left it.
     virtual int rekey(sqlite3* db, const QByteArray& key);
+    // The room on the disk of path.
+    virtual int statvfs(const QByteArray& path, struct statvfs* st);
+    // Writes every page of the backup's source into its destination `into`
+    // (the engine's step over all of them, its commit); the engine's code.
+    virtual int overwrite(sqlite3_backup* backup, sqlite3* into);
 };
 
 // Brings the backup file (with its key file beside it) back as the program
-// folder's database. The database file is swapped by one rename while the
-// current one is held under the write lock; install.ini never changes: the
-// copy takes the installation's key. The replaced database is kept with its
-// key file in Backup/. The files it makes belong to the installation's owner
-// (the replaced database's, else the program folder's), as before, and so do
-// DBS/ and Backup/ (made under a hidden name and given before they are named;
-// found another account's, given first or refused); another account than that
-// owner or root is refused. Returns the exit code; the
+// folder's database. The checked copy, under the installation's key
+// (install.ini never changes), is written into the database file by the
+// engine under its write lock, in one transaction: the file stays the one
+// every connection holds. Before that, under the same lock, the database is
+// copied with its key file into Backup/. A database that does not read whole
+// under the key (damaged, another installation's), which no program can work
+// on, or none at all, is replaced by one rename instead. The files it makes
+// belong to the installation's owner (the replaced database's, else the
+// program folder's), and so do DBS/ and Backup/ (made under a hidden name and
+// given before they are named; found another account's, given first or
+// refused); another account than that owner or root is refused. Returns the
+// exit code; the
 // reason goes to err.
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, RestoreFiles& files);
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err);
