@@ -13,15 +13,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct Run {
     int code = -1;
     QString out;
     QString err;
 };
 
-inline Run admin(const QString& home, const QStringList& args, const QByteArray& input = {})
+// inChild runs in the child before the tool starts (another account's uid).
+inline Run admin(const QString& home, const QStringList& args, const QByteArray& input = {},
+                 const std::function<void()>& inChild = {})
 {
     QProcess p;
+    if (inChild) p.setChildProcessModifier(inChild);
     p.start(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), home} + args);
     if (!p.waitForStarted()) return {};
     p.write(input);

@@ -693,17 +693,9 @@ QString accountName(uid_t uid)
 // The tool run as nobody (a test run as root, whom no mode stops).
 Run adminAsNobody(const QString& home, const QStringList& args, const QByteArray& input)
 {
-    QProcess p;
-    p.setChildProcessModifier([] {
+    return admin(home, args, input, [] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
     });
-    p.start(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), home} + args);
-    if (!p.waitForStarted()) return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
 }
 }  // namespace
 
