@@ -51,6 +51,12 @@ public:
         else schedule();
     }
 
+    bool passesOver(QObject* o) const
+    {
+        if (!installed_ || (replaying_ && waits_ == 0) || (waits_ == 0 && held_.empty())) return false;
+        return QThread::currentThread()->loopLevel() > level_ && !upBefore(o);
+    }
+
     bool holdInTurn(std::function<void()> later)
     {
         if (!recording(QGuiApplication::focusObject())) return false;
@@ -362,4 +368,10 @@ bool HoldInTurn(std::function<void()> later)
 {
     HeldInput* h = holder();
     return h && h->holdInTurn(std::move(later));
+}
+
+bool PassesOverHeld(QObject* o)
+{
+    HeldInput* h = holder();
+    return h && h->passesOver(o);
 }
