@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
+#include <utility>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -391,7 +392,10 @@ int SqliteDb::busyHandler(void* self, int count)
         return 1;
     }
     if (db->busyWaitedMs_ >= kBusyAskMs) {
-        db->endBusyWait();  // the question gets the normal pointer
+        // The question gets the normal pointer. What was typed and clicked for
+        // the windows under it stays held: the question is a window of its own.
+        if (db->busyShown_ && dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(false);
+        db->busyShown_ = false;
         const DbBusyHooks& h = dbBusyHooks();
         const bool again = h.askRetry ? h.askRetry()
                                       : seam::messages().show(DbBusyQuestion(db->reading_ && !DbSaving::active()),
@@ -409,6 +413,9 @@ int SqliteDb::busyHandler(void* self, int count)
     if (!db->busyShown_) {
         db->busyShown_ = true;
         if (hooks.waitCursor) hooks.waitCursor(true);
+    }
+    if (!db->busyHolding_) {
+        db->busyHolding_ = true;
         if (hooks.holdInput) hooks.holdInput(true);
     }
     seam::clock().sleep(kBusyStepMs);
@@ -423,10 +430,8 @@ int SqliteDb::busyHandler(void* self, int count)
 
 void SqliteDb::endBusyWait()
 {
-    if (!busyShown_) return;
-    busyShown_ = false;
-    if (dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(false);
-    if (dbBusyHooks().holdInput) dbBusyHooks().holdInput(false);
+    if (std::exchange(busyShown_, false) && dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(false);
+    if (std::exchange(busyHolding_, false) && dbBusyHooks().holdInput) dbBusyHooks().holdInput(false);
 }
 
 bool SqliteDb::open(const QString& path, const QString& password, bool readOnly, bool create,

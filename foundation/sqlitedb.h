@@ -210,7 +210,8 @@ private:
     quint64 faults_ = 0;
     bool busyGivenUp_ = false;
     qint64 busyWaitedMs_ = 0;
-    bool busyShown_ = false;
+    bool busyShown_ = false;     // the wait cursor is up
+    bool busyHolding_ = false;   // input is held (through the question too)
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     QString path_;
@@ -228,8 +229,9 @@ private:
 // What a wait on another PC's lock does beyond sleeping: show a wait cursor
 // (on while waiting, off after the statement), ask whether to go on waiting
 // (true: wait again), and hold what the user types and clicks meanwhile (on
-// as the cursor, off with it; the holder hands it on once back in the event
-// loop). Unset, there is no cursor, the question goes to the message seam
+// with the cursor, kept on through the question, whose own window gets its
+// input, and off after the statement; the holder hands it on once back in the
+// event loop). Unset, there is no cursor, the question goes to the message seam
 // with Cancel as its default, and the window system keeps the input unread
 // until the wait is over.
 struct DbBusyHooks {

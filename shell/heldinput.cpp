@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -34,6 +35,10 @@ public:
     {
         if (waits_++ > 0) return;
         level_ = QThread::currentThread()->loopLevel();
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        for (QWidget* top : tops)
+            if (top->isVisible() && !upBefore(top)) before_ << top;
+        if (QApplication::activeWindow()) activeBefore_ = QApplication::activeWindow();
         // First of all filters: none acts on a key or click before its turn.
         qApp->installEventFilter(this);
         installed_ = true;
@@ -46,9 +51,15 @@ public:
         else schedule();
     }
 
+    bool passesOver(QObject* o) const
+    {
+        if (!installed_ || (replaying_ && waits_ == 0) || (waits_ == 0 && held_.empty())) return false;
+        return QThread::currentThread()->loopLevel() > level_ && !upBefore(o);
+    }
+
     bool holdInTurn(std::function<void()> later)
     {
-        if (!recording()) return false;
+        if (!recording(QGuiApplication::focusObject())) return false;
         Held h;
         h.kind = Kind::Later;
         h.later = std::move(later);
@@ -66,7 +77,7 @@ protected:
             giveFocus(static_cast<QWidget*>(o), static_cast<QMouseEvent*>(e)->position().toPoint());
             return false;
         }
-        if (!recording()) return false;
+        if (!recording(o)) return false;
         QObject* focus = QGuiApplication::focusObject();
         switch (e->type()) {
         case QEvent::ShortcutOverride:
@@ -166,15 +177,35 @@ private:
         return type;
     }
 
-    // Input coming now is held: a wait is under way in this event loop, or
-    // what came in one is still to be handed on. A window opened since (the
-    // wait's own question, a box) gets its input, and so does what a held
-    // event brings about as it is handed on.
-    bool recording() const
+    // Input coming now for o is held: a wait is under way in this event
+    // loop, or what came in one is still to be handed on. A window opened
+    // since (the wait's question, a box) gets its input, while what comes
+    // for the windows it opens over stays held in its turn: the input
+    // method's commit into the cell as the question takes the focus too.
+    // What a held event brings about as it is handed on goes on.
+    bool recording(QObject* o) const
     {
         if (!installed_ || (replaying_ && waits_ == 0)) return false;
-        if (QThread::currentThread()->loopLevel() > level_) return false;
+        if (QThread::currentThread()->loopLevel() > level_ && !upBefore(o)) return false;
         return waits_ > 0 || !held_.empty();
+    }
+
+    static QWidget* windowOf(QObject* o)
+    {
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->window();
+        if (auto* win = qobject_cast<QWindow*>(o)) {
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            for (QWidget* top : tops)
+                if (top->windowHandle() == win) return top;
+        }
+        return nullptr;
+    }
+
+    // Whether o lies in a window shown before the wait began.
+    bool upBefore(QObject* o) const
+    {
+        const QWidget* w = windowOf(o);
+        return !w || std::any_of(before_.cbegin(), before_.cend(), [w](const QPointer<QWidget>& b) { return b == w; });
     }
 
     // Before anything else posted: the input method's state is the one its
@@ -220,6 +251,7 @@ private:
         if (!installed_) return;
         qApp->removeEventFilter(this);
         installed_ = false;
+        before_.clear();
     }
 
     void handOn(Held& h)
@@ -231,7 +263,7 @@ private:
         case Kind::Key:
         case Kind::InputMethod:
             // Sent, not from the window system: a key's shortcut is tried as it goes in.
-            if (QObject* to = QGuiApplication::focusObject()) QCoreApplication::sendEvent(to, h.event.get());
+            if (QObject* to = focusNow()) QCoreApplication::sendEvent(to, h.event.get());
             return;
         case Kind::Mouse: {
             QWindow* w = h.window && h.window->isVisible() ? h.window.data() : QGuiApplication::topLevelAt(h.global.toPoint());
@@ -264,6 +296,16 @@ private:
         }
     }
 
+    // The focus; none while the window system has yet to give the window
+    // back its keyboard (a box over it just closed, the wait's question): the
+    // control that has the focus in the window active when the wait began.
+    QObject* focusNow() const
+    {
+        if (QObject* f = QGuiApplication::focusObject()) return f;
+        if (!activeBefore_ || !activeBefore_->isVisible()) return nullptr;
+        return activeBefore_->focusWidget() ? activeBefore_->focusWidget() : activeBefore_.data();
+    }
+
     // What the application does for a press from the window system: the
     // widget clicked, or the nearest parent under the point that takes the
     // focus by a click, gets it, unless one on the way has it already.
@@ -290,6 +332,8 @@ private:
     }
 
     std::deque<Held> held_;
+    QList<QPointer<QWidget>> before_;   // the windows shown when the wait began
+    QPointer<QWidget> activeBefore_;    // the one of them active then
     int waits_ = 0;
     int level_ = 0;   // the event loop the wait runs in
     bool installed_ = false;
@@ -324,4 +368,10 @@ bool HoldInTurn(std::function<void()> later)
 {
     HeldInput* h = holder();
     return h && h->holdInTurn(std::move(later));
+}
+
+bool PassesOverHeld(QObject* o)
+{
+    HeldInput* h = holder();
+    return h && h->passesOver(o);
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QObject;
+
 // Fills the database's busy hooks (holdInput), so that a waiting statement
 // reads the window system's input and this holds it. Calling it again does
 // nothing.
@@ -17,3 +19,7 @@ void InstallHeldInput();
 // among what is held (the input method's filter seeing a key go to the
 // input method, which must come in order with that method's answers).
 bool HoldInTurn(std::function<void()> later);
+// Whether input is held while o, in a window opened over the wait (its
+// question, a box of the save), gets its own: what o gets then is no part of
+// what is held, nor of the input method's conversation behind it.
+bool PassesOverHeld(QObject* o);

@@ -319,6 +319,18 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // The question of a save's wait: what is composed behind it is seen as it is handed on.
+            if (PassesOverHeld(watched)) return false;
+            break;
+        default:
+            return false;
+        }
+        switch (event->type()) {
         case QEvent::InputMethod: {
             if (sending_) return false;
             const auto* im = static_cast<QInputMethodEvent*>(event);
@@ -380,6 +392,7 @@ public:
                 if (self) self->keyToInputMethod();
             }))
             return false;
+        if (PassesOverHeld(QGuiApplication::focusObject())) return false;
         keyToInputMethod();
         return false;
     }

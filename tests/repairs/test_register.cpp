@@ -88,6 +88,8 @@ private slots:
     void keyOnItsWayAtAClickOnAnotherLine();
     void typingWhileTheSaveWaits_data();
     void typingWhileTheSaveWaits();
+    void typingWhileTheWaitAsks_data();
+    void typingWhileTheWaitAsks();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -791,6 +793,39 @@ void TestRepairRegister::typingWhileTheSaveWaits()
     QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line1}),
              clickDuring ? third.text : QStringLiteral("앞"));
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRepairRegister::typingWhileTheWaitAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("retried") << int(seam::kResRetry);
+    QTest::newRow("given up") << int(seam::kResCancel);
+}
+
+// The same, with the other PC holding on until the wait asks whether to go
+// on: the question takes the focus while the second word is still held and
+// its last syllable still composing. Retried or given up, the word goes
+// whole to the second line, and the first shows what it stores.
+void TestRepairRegister::typingWhileTheWaitAsks()
+{
+    QFETCH(int, answer);
+    using waitingsave::Word;
+    const Word first{QStringLiteral("냉각수"),
+                     {QStringLiteral("ㄴ"), QStringLiteral("내"), QStringLiteral("냉"), QStringLiteral("냉|ㄱ"),
+                      QStringLiteral("가"), QStringLiteral("각"), QStringLiteral("갃"), QStringLiteral("각|수")}};
+    const Word second{QStringLiteral("브레이크"),
+                      {QStringLiteral("ㅂ"), QStringLiteral("브"), QStringLiteral("블"), QStringLiteral("브|레"),
+                       QStringLiteral("렝"), QStringLiteral("레|이"), QStringLiteral("잌"), QStringLiteral("이|크")}};
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
+    const QStringList shown = waitingsave::typeWhileSaving(f->spList, {Col::ColDetails, 1}, first,
+                                                           {Col::ColDetails, 2}, second, {}, {}, false, answer);
+    QCOMPARE(shown, (QStringList{first.text, second.text}));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), first.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), second.text);
 }
 
 QTEST_MAIN(TestRepairRegister)

@@ -55,13 +55,16 @@ private:
 // the user does during the wait; the other PC lets go a few steps later.
 class WaitSteps : public fake::Clock {
 public:
-    WaitSteps(OtherPcLock& lock, std::function<void()> during) : lock_(lock), during_(std::move(during)) {}
+    WaitSteps(OtherPcLock& lock, std::function<void()> during, int heldSteps = kStepsHeld)
+        : lock_(lock), during_(std::move(during)), heldSteps_(heldSteps)
+    {
+    }
     void sleep(int milliseconds) override
     {
         fake::Clock::sleep(milliseconds);
         ++steps;
         if (steps == 1 && during_) std::exchange(during_, nullptr)();
-        if (steps == kStepsHeld) lock_.release();
+        if (steps == heldSteps_) lock_.release();
     }
     static constexpr int kStepsHeld = 3;
     int steps = 0;
@@ -69,4 +72,5 @@ public:
 private:
     OtherPcLock& lock_;
     std::function<void()> during_;
+    int heldSteps_;
 };

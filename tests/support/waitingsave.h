@@ -11,6 +11,9 @@
 #include "otherpclock.h"
 #include "spreadgrid.h"
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace waitingsave {
@@ -55,29 +58,61 @@ inline void type(testime::FakeIbus& ime, const Word& w, bool onItsWay = false)
     ime.keyInFlight(w.steps.last());
 }
 
+// The other PC holds on past the time the wait asks whether to go on: the
+// question is a window of its own, shown over the form and answered there
+// with a click (its Retry or Cancel button), while ibus's commit for the
+// focus leaving the form's cell comes meanwhile. None: it lets go before.
+inline constexpr int kNotAsked = 0;
+inline std::function<bool()> askedAndAnswered(testime::FakeIbus& ime, QWidget* over, int answer)
+{
+    return [&ime, over, answer] {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Test"), DbBusyQuestion(),
+                        QMessageBox::Retry | QMessageBox::Cancel, over);
+        box.setDefaultButton(QMessageBox::Cancel);
+        QTimer::singleShot(0, &box, [&] {
+            // The question has the keyboard (the form's cell lost it).
+            if (!QTest::qWaitFor([&] { return box.isAncestorOf(QApplication::focusWidget()); })) return box.reject();
+            ime.deliverLate();
+            QAbstractButton* b = box.button(answer == seam::kResRetry ? QMessageBox::Retry : QMessageBox::Cancel);
+            QTest::mouseClick(b, Qt::LeftButton);
+        });
+        return box.exec() == QMessageBox::Retry;
+    };
+}
+
 // In the grid of a shown, active window: first typed into cell a, b clicked
 // while another PC holds the database, second typed during the wait and, when
-// c is given, c clicked and third typed too. What the cells show after.
+// c is given, c clicked and third typed too; asked: the wait asks meanwhile
+// and is answered so (kResRetry, kResCancel). What the cells show after.
 struct Cell {
     int col = 0, row = 0;
 };
 inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& first, Cell b, const Word& second,
-                                   Cell c = {}, const Word& third = {}, bool onItsWay = false)
+                                   Cell c = {}, const Word& third = {}, bool onItsWay = false,
+                                   int asked = kNotAsked)
 {
     testime::FakeIbus ime;
+    if (asked != kNotAsked) dbBusyHooks().askRetry = askedAndAnswered(ime, g->window(), asked);
+    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
     clickCell(g, a.col, a.row);
     settle();
     type(ime, first, onItsWay);
     {
         OtherPcLock other;
         if (!other.held()) return {QStringLiteral("<no lock>")};
-        WaitSteps clock(other, [&] {
-            ime.deliverLate();
-            type(ime, second);
-            if (c.col == 0) return;
-            clickCell(g, c.col, c.row);
-            type(ime, third);
-        });
+        // Past the question (once: the wait asks again only as long after).
+        const int held = asked == kNotAsked ? WaitSteps::kStepsHeld
+                                            : SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld;
+        WaitSteps clock(
+            other,
+            [&] {
+                ime.deliverLate();
+                type(ime, second);
+                if (c.col == 0) return;
+                clickCell(g, c.col, c.row);
+                type(ime, third);
+            },
+            held);
         seam::Bindings bind;
         bind.clock = &clock;
         seam::ScopedBindings bound(bind);
