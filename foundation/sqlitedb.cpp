@@ -405,6 +405,9 @@ int SqliteDb::busyHandler(void* self, int count)
                                             == seam::kResRetry;
         if (!again) {
             db->busyGivenUp_ = true;
+            // Given up, the statement is over: what was held is handed on,
+            // whichever path its failure takes.
+            db->endBusyWait();
             return 0;
         }
         db->busyWaitedMs_ = 0;
@@ -506,6 +509,7 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
 
 void SqliteDb::close()
 {
+    endBusyWait();
     sqlite3_finalize(markSt_);
     markSt_ = nullptr;
     markKnown_ = false;
