@@ -471,7 +471,9 @@ QString fullList(const QString& stem)
 }
 }  // namespace
 
-void TestCourses::listsAsLoadedSavedAsStored_data()
+namespace {
+// A course's lists as stored, one cell typed, what is saved.
+void addTypedCourseColumns()
 {
     QTest::addColumn<QString>("names");   // as stored
     QTest::addColumn<QString>("times");
@@ -479,6 +481,12 @@ void TestCourses::listsAsLoadedSavedAsStored_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");   // stnames|sttimes
+}
+}  // namespace
+
+void TestCourses::listsAsLoadedSavedAsStored_data()
+{
+    addTypedCourseColumns();
     const QString names = fullList(QStringLiteral("정류장"));
     const QString times = fullList(QStringLiteral("T"));
     QTest::newRow("number changed, stations of 250 without the last ;")
@@ -520,12 +528,7 @@ void TestCourses::listsAsLoadedSavedAsStored()
 
 void TestCourses::timesPastTheStationsKept_data()
 {
-    QTest::addColumn<QString>("names");   // as stored
-    QTest::addColumn<QString>("times");
-    QTest::addColumn<int>("col");         // the cell the clerk types (row 1 or 2)
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("saved");   // stnames|sttimes
+    addTypedCourseColumns();
     const QString two = QStringLiteral("가;나;");
     const QString five = QStringLiteral("0800;0810;0820;0830;0840;");
     QTest::newRow("a station's time changed") << two << five << 4 << 2 << QStringLiteral("0801")
