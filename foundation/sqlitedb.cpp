@@ -345,18 +345,30 @@ bool SqliteDb::readMark(int* mark, DbError* err)
     return rc == SQLITE_ROW || fail(err);
 }
 
+bool SqliteDb::sameFile(bool* same, DbError* err)
+{
+    *same = true;
+    if (fileReplaced()) {
+        *same = false;
+        return true;
+    }
+    int mark = mark_;
+    if (markKnown_ && !readMark(&mark, err)) return false;
+    *same = mark == mark_;
+    return true;
+}
+
 bool SqliteDb::checkFile(DbError* err)
 {
     // Asked on its own it is a read: a wait for the mark speaks of reading.
     const bool was = reading_;
     reading_ = true;
     busyGivenUp_ = false;
-    bool replaced = fileReplaced();
-    int mark = mark_;
-    const bool read = replaced || !markKnown_ || readMark(&mark, err);
+    bool same = true;
+    const bool read = sameFile(&same, err);
     reading_ = was;
     if (!read) return false;
-    if (!replaced && mark == mark_) return true;
+    if (same) return true;
     ++faults_;
     if (err) *err = replacedFault();
     return false;
@@ -574,18 +586,14 @@ bool SqliteDb::prepare(const QString& sql, const SqlParams& params, sqlite3_stmt
     // Never a statement on a file a restore has replaced: its rows are gone.
     // Looked at (as checkFile does) once the statement is known, so a wait
     // for the mark speaks of what the statement does.
-    const bool moved = fileReplaced();
-    int mark = mark_;
-    if (!moved && markKnown_ && !readMark(&mark, err)) {
+    bool same = true;
+    if (!sameFile(&same, err) || !same) {
         sqlite3_finalize(*st);
         *st = nullptr;
-        return false;
-    }
-    if (moved || mark != mark_) {
-        sqlite3_finalize(*st);
-        *st = nullptr;
-        ++faults_;
-        if (err) *err = replacedFault();
+        if (!same) {
+            ++faults_;
+            if (err) *err = replacedFault();
+        }
         return false;
     }
     if (sqlite3_bind_parameter_count(*st) != params.size()) {

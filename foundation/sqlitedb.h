@@ -204,6 +204,9 @@ private:
     bool fail(DbError* err);
     bool fileReplaced() const;
     bool readMark(int* mark, DbError* err);
+    // Whether the file is still the one opened (its inode and restore mark);
+    // false, err set, when the mark could not be read.
+    bool sameFile(bool* same, DbError* err);
     DbError replacedFault() const;
     // The statement being stepped only reads: the wait question says so.
     bool reading_ = false;

@@ -58,6 +58,7 @@ QString keptOf(const QString& final) { return hidden(final, kKept); }
 QString keptKeyOf(const QString& final) { return hidden(final, kKeySuffix + kKept); }
 QString keptPartOf(const QString& final) { return hidden(final, kKept + kPart); }
 QString keptKeyPartOf(const QString& final) { return hidden(final, kKeySuffix + kKept + kPart); }
+QString stagingOf(const QString& liveDb) { return hidden(liveDb, QStringLiteral(".restore")); }
 
 FolderLock::FolderLock(const QString& dir, bool wait, const std::function<int(int fd, int operation)>& flockCall)
 {
@@ -107,8 +108,7 @@ void clearLeftovers(const QString& folder, const QString& liveDb, bool restoreHe
     // The restore's staging copy beside the database, left by a cut before
     // its switch (the restore under way removes its own first).
     if (!liveDb.isEmpty()) {
-        const QFileInfo live(liveDb);
-        const QString staging = live.absolutePath() + QStringLiteral("/.") + live.fileName() + QStringLiteral(".restore");
+        const QString staging = stagingOf(liveDb);
         for (const QString& f : {staging, staging + QStringLiteral("-journal")})
             if (QFileInfo(f).isFile() && may("remove")) QFile::remove(f);
     }

@@ -20,6 +20,8 @@ QString keptOf(const QString& final);
 QString keptKeyOf(const QString& final);
 // The restore's own parts of those two, while they are written.
 QString keptPartOf(const QString& final);
+// The restore's staging copy beside the live database (".dbMain.mdb.restore").
+QString stagingOf(const QString& liveDb);
 QString keptKeyPartOf(const QString& final);
 
 // Holds a lock (flock) on a folder while it lives. A restore holds it on the

@@ -371,7 +371,7 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     if (!QFileInfo(ini).isFile()) refuse(NoInstallationText(folder_));
     dbDir_ = folder_ + QStringLiteral("/DBS");
     db_ = dbDir_ + QStringLiteral("/dbMain.mdb");
-    part_ = dbDir_ + QStringLiteral("/.dbMain.mdb.restore");
+    part_ = BackupFolder::stagingOf(db_);
     // Another account is told whose installation it is before anything of it
     // is read (its install.ini is that owner's alone).
     checkOwner(backup);
