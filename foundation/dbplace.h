@@ -13,16 +13,26 @@ enum class DatabaseWriter { ProgramStart, AdminCommand };
 // owner) and what to do; "" when it can be written. Start-up refuses such a
 // folder, and so do the admin tool's commands that save.
 QString UnwritableDatabaseFolderText(const QString& sFile, DatabaseWriter who = DatabaseWriter::ProgramStart);
-// A journal left beside the file by a save cut off (a crash, a kill) that the
-// engine cannot roll back, the folder being unwritable: the folder, the cause
-// and what to do; "" when the engine's fault (code) is no I/O, read-only or
+// Why this account cannot make files in a folder that is there: the cause
+// met (this account and the folder's owner, or a read-only disk) on one line,
+// what to do before trying again on the next; "" when it can (or the folder
+// is not there). The one text of a folder the program or the tool cannot write.
+QString FolderWriteFaultText(const QString& sFolder, DatabaseWriter who);
+// A journal left beside the file by a save cut off (a crash, a kill) in a
+// folder this account cannot write: what became of the cut save (rolled back
+// in the file as the engine opened it, the journal staying, when the engine
+// could not delete it; else not rolled back), the folder, the cause and what
+// to do; "" when the engine's fault (code, extended) is no I/O, read-only or
 // cannot-open fault, there is no journal or the folder can be written.
 QString StuckJournalText(const QString& sFile, int code);
-// A server's database file (a client's, or one reached through a drive of
-// this PC) whose install.ini, holding its key, is there but cannot be read or
-// names no key: the file, the cause met (the system's, with the account and
-// the file's owner) and what to do; "" otherwise.
-QString UnreadableServerSettingsText(const QString& sFile);
+// The installation settings of a database file's installation (install.ini
+// in the folder above its DBS/, holding the database's key; a client's
+// server's, or this program folder's) give no key: the file there but
+// unreadable (the system's cause; for a refused read the account and the
+// file's owner), or lost or without its DBPassword line while the database
+// is there. The file, the cause met and what to do (a lost key comes back
+// from the key file of a backup made from that database); "" otherwise.
+QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who = DatabaseWriter::ProgramStart);
 // Whether the program folder above a database file's DBS holds an
 // installation (its install.ini): a database missing there was lost.
 bool InstallationOfDatabaseExists(const QString& sFile);

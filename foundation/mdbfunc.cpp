@@ -87,8 +87,8 @@ void showConnectFailure(const DbError& e, const QString& sMainFile = {})
         // The program's own database: what became of it and how it comes back.
         const int primary = e.number & 0xff;
         if (primary == SQLITE_NOTADB) {
-            // A server's settings not read: its key was not the one tried.
-            cause = UnreadableServerSettingsText(sMainFile);
+            // Settings that gave no key (lost, unreadable): no other installation's file.
+            cause = InstallSettingsFaultText(sMainFile);
             if (cause.isEmpty()) cause = ForeignDatabaseText(sMainFile);
         } else if (primary == SQLITE_CORRUPT) {
             cause = DamagedDatabaseText(sMainFile);
@@ -173,25 +173,51 @@ bool onAnotherPC(const QString& home)
     return !same || cleaned.startsWith(QDir::cleanPath(SettingsStore::drivesFolder()) + QLatin1Char('/'));
 }
 
+// The account a folder belongs to where it is not the one this process runs
+// as (its commands are that account's); "" where it is this one's or unseen.
+QString otherOwnerOf(const QString& folder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || st.st_uid == ::geteuid()) return {};
+    return accountName(st.st_uid);
+}
+
 // How a backup is brought back into the installation of sFile (and, with
 // init, a new database made there). A server's is mended on the server, by
 // its account: made from a client, the files would be the client's account's,
-// which the server's program cannot write.
+// which the server's program cannot write. So is a folder of another account
+// seen here (the server's at its mount point, another user's): its owner named.
 QString mendLines(const QString& sFile, bool withInit)
 {
     const QString nl = QStringLiteral("\r\n");
     const QString home = homeOf(sFile);
     const bool server = onAnotherPC(home);
+    const QString owner = otherOwnerOf(home);
+    const QString me = accountName(::geteuid());
     const QString where = server ? QStringLiteral("서버에서 ") : QString();
     auto command = [&](const QString& c) {
-        return server ? QStringLiteral("tovan_insa_admin ") + c : ProgramFolder::adminCommand(c, home);
+        if (server) return QStringLiteral("tovan_insa_admin ") + c;
+        if (!owner.isEmpty())
+            return QStringLiteral("sudo -u ") + ProgramFolder::shellWord(owner) + QStringLiteral(" tovan_insa_admin --home ")
+                   + ProgramFolder::shellWord(home) + QLatin1Char(' ') + c;
+        return ProgramFolder::adminCommand(c, home);
     };
     QString text;
-    if (server)
+    if (server) {
         text += QStringLiteral("이 데이터베이스는 서버의 것입니다. 아래 명령은 이 PC가 아니라 서버에서, 서버의 프로그램 폴더의 주인 계정으로 실행하세요.")
-                + nl
-                + QStringLiteral("(이 PC에서 실행하면 이 PC의 계정으로 서버에 파일이 만들어져, 서버의 프로그램이 자료를 저장하지 못합니다.)")
                 + nl;
+        if (!owner.isEmpty())
+            text += QStringLiteral("(이 PC에서 보이는 서버의 프로그램 폴더의 주인: ") + owner + QStringLiteral(", 이 PC의 계정: ") + me
+                    + QStringLiteral(")") + nl;
+        text += QStringLiteral("(이 PC에서 실행하면 이 PC의 계정으로 서버에 파일이 만들어져, 서버의 프로그램이 자료를 저장하지 못합니다.)") + nl;
+    } else if (!owner.isEmpty()) {
+        text += QStringLiteral("이 설치의 프로그램 폴더는 ") + owner + QStringLiteral(" 계정의 것입니다: ") + QDir::toNativeSeparators(home) + nl
+                + QStringLiteral("아래 명령은 이 계정(") + me + QStringLiteral(")이 아니라 ") + owner + QStringLiteral(" 계정으로 실행하세요.") + nl
+                + QStringLiteral("(이 계정으로 실행하면 폴더에 쓸 수 없거나, 만든 파일을 ") + owner
+                + QStringLiteral(" 계정의 프로그램이 쓰지 못합니다. 다른 PC(서버)의 폴더를 이 PC에 연결해 둔 것이면 그 PC에서, "
+                                 "--home에 그 PC에서의 프로그램 폴더를 적어 실행하세요.)")
+                + nl;
+    }
     text += QStringLiteral("백업 파일에서 자료를 되살리려면 모든 PC에서 프로그램을 닫고 ") + where + QStringLiteral("다음 명령을 실행하세요.") + nl
             + QStringLiteral("(백업 파일 옆의 암호 파일 <백업 파일>.key가 함께 있어야 합니다.)") + nl
             + command(QStringLiteral("restore <백업 파일>"));
@@ -246,13 +272,26 @@ FolderWriteFault folderWriteFault(const QString& sFolder)
     if (why == EROFS)
         return {QStringLiteral("폴더가 읽기 전용으로 연결된 디스크에 있습니다."), QStringLiteral("디스크를 읽기/쓰기로 다시 연결한 뒤")};
     const QString owner = ownerOf(sFolder);
-    return {owner.isEmpty() ? QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다.")
-                            : QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner + QStringLiteral(")."),
+    const QString account = QStringLiteral("이 계정(") + accountName(::geteuid()) + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다");
+    return {owner.isEmpty() ? account + QLatin1Char('.') : account + QStringLiteral(" (폴더의 주인: ") + owner + QStringLiteral(")."),
             QStringLiteral("폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤")};
 }
 
 const QString kStartAgain = QStringLiteral(" 프로그램을 다시 시작하세요.");
+
+// What is done last, by who is refused: the program started again, a command run again.
+QString againText(DatabaseWriter who)
+{
+    return who == DatabaseWriter::AdminCommand ? QStringLiteral(" 다시 실행하세요.") : kStartAgain;
+}
 }  // namespace
+
+QString FolderWriteFaultText(const QString& sFolder, DatabaseWriter who)
+{
+    const FolderWriteFault fault = folderWriteFault(sFolder);
+    if (fault.cause.isEmpty()) return {};
+    return fault.cause + QStringLiteral("\r\n") + fault.remedy + againText(who);
+}
 
 QString UnwritableDatabaseFolderText(const QString& sFile, DatabaseWriter who)
 {
@@ -266,7 +305,7 @@ QString UnwritableDatabaseFolderText(const QString& sFile, DatabaseWriter who)
            + QStringLiteral("저장할 때마다 이 폴더에 되돌리기 파일(") + QFileInfo(sFile).fileName()
            + (command ? QStringLiteral("-journal)을 만들어야 하므로 명령을 실행하지 않았습니다. 바뀐 것은 없습니다.")
                       : QStringLiteral("-journal)을 만들어야 하므로 프로그램을 시작하지 않습니다."))
-           + nl + fault.remedy + (command ? QStringLiteral(" 다시 실행하세요.") : kStartAgain);
+           + nl + fault.remedy + againText(who);
 }
 
 QString StuckJournalText(const QString& sFile, int code)
@@ -279,52 +318,126 @@ QString StuckJournalText(const QString& sFile, int code)
     const FolderWriteFault fault = folderWriteFault(folder);
     if (fault.cause.isEmpty()) return {};
     const QString nl = QStringLiteral("\r\n");
+    const QString name = QFileInfo(journal).fileName();
+    // The engine plays a hot journal back into the file it can write, then
+    // fails only to delete the journal: the file holds the data of before the
+    // cut save, and every open plays it back again until the journal can go.
+    if (code == SQLITE_IOERR_DELETE)
+        return QStringLiteral("저장 도중 끊긴 작업은 되돌렸지만, 데이터베이스 폴더에 쓸 수 없어 되돌리기 파일을 지우지 못했습니다.") + nl
+               + QDir::toNativeSeparators(folder) + nl + fault.cause + nl + nl
+               + QStringLiteral("프로그램이 저장하던 중 끝나 되돌리기 파일(") + name
+               + QStringLiteral(")이 남아 있었습니다. 데이터베이스를 열면서 이 파일로 데이터베이스 파일을 끊긴 저장 전의 자료로 되돌렸습니다.") + nl
+               + QStringLiteral("그러나 이 파일이 남아 있는 동안은 데이터베이스를 열 때마다 같은 되돌리기를 하고 열지 못합니다. "
+                                "이 파일은 이 폴더에 쓸 수 있는 계정이 데이터베이스를 열 때 지워지니, 지우거나 옮기지 마세요.")
+               + nl + fault.remedy + QStringLiteral(" 다시 실행하세요.");
     return QStringLiteral("데이터베이스 폴더에 쓸 수 없어, 저장 도중 끊긴 작업을 되돌리지 못했습니다.") + nl
            + QDir::toNativeSeparators(folder) + nl + fault.cause + nl + nl
-           + QStringLiteral("프로그램이 저장하던 중 끝나 되돌리기 파일(") + QFileInfo(journal).fileName()
+           + QStringLiteral("프로그램이 저장하던 중 끝나 되돌리기 파일(") + name
            + QStringLiteral(")이 남아 있습니다. 이 파일로 작업을 되돌리고 지워야 데이터베이스를 쓸 수 있으니, 이 파일을 지우거나 옮기지 마세요.")
-           + nl + fault.remedy + kStartAgain;
+           + nl + fault.remedy + QStringLiteral(" 다시 실행하세요.");
 }
 
-QString UnreadableServerSettingsText(const QString& sFile)
+namespace {
+// The system's error met reading a file whole (its open's, else its read's); 0 when it read.
+int readErrno(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) {}
+    const int why = n < 0 ? errno : 0;
+    ::close(fd);
+    return why;
+}
+
+// How the key of a database whose install.ini lost it comes back: the key
+// file of a backup made from that database holds the same DBPassword line
+// (a backup is written with the key its database opened with).
+QString keyBackLines(const QString& home, bool lineOnly, DatabaseWriter who)
+{
+    const QString nl = QStringLiteral("\r\n");
+    const QString ini = InstallSettings::filePath(home);
+    const QString backups = home + QStringLiteral("/Backup");
+    QString text = QStringLiteral("이 데이터베이스에서 만든 백업(dbMain_YYYYMMDD_HHMMSS.mdb, 보통 ") + QDir::toNativeSeparators(backups)
+                   + QStringLiteral("에 있습니다) 옆의 암호 파일(<백업 파일>.key)에 같은 DBPassword= 줄이 있으니, ");
+    if (lineOnly)
+        text += QStringLiteral("그 줄을 install.ini의 [Install] 줄 아래에 옮겨 적은 뒤") + againText(who);
+    else
+        text += QStringLiteral("그 암호 파일을 install.ini로 복사한 뒤") + againText(who) + nl + QStringLiteral("cp ")
+                + ProgramFolder::shellWord(backups) + QStringLiteral("/<백업 파일>.key ") + ProgramFolder::shellWord(ini);
+    return text + nl + QStringLiteral("그런 백업이 없으면 install.ini를 (디스크의 백업 등에서) 되찾아 제자리에 둔 뒤") + againText(who);
+}
+}  // namespace
+
+QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who)
 {
     const QString home = homeOf(sFile);
     const QString ini = InstallSettings::filePath(home);
-    if (!onAnotherPC(home) || !QFileInfo(ini).isFile()) return {};
-    // Read as the settings are, the cause kept: the open's, or the read's.
-    const QByteArray p = QFile::encodeName(ini);
-    int why = 0;
-    const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        why = errno;
-    } else {
-        char buf[4096];
-        ssize_t n = 0;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0) {}
-        if (n < 0) why = errno;
-        ::close(fd);
-    }
-    QString cause;
-    QString remedy = QStringLiteral("서버와 네트워크 연결을 확인한 뒤");
-    if (why == EACCES || why == EPERM) {
-        const QString owner = ownerOf(ini);
-        cause = QStringLiteral("이 계정(") + accountName(::geteuid()) + QStringLiteral(")에는 파일을 읽을 권한이 없습니다")
-                + (owner.isEmpty() ? QString() : QStringLiteral(" (파일의 주인: ") + owner + QLatin1Char(')')) + QLatin1Char('.');
-        remedy = QStringLiteral("서버에서, 이 PC가 공유 폴더에 연결하는 계정이 이 파일을 읽을 수 있게 한 뒤");
-    } else if (why == EIO) {
-        cause = QStringLiteral("파일을 읽는 중 디스크나 네트워크 오류가 났습니다.");
-    } else if (why != 0) {
-        cause = QStringLiteral("파일을 읽을 수 없습니다 (오류 번호 %1).").arg(why);
-    } else {
-        InstallSettings server;
-        if (InstallSettings::load(home, &server) && !server.dbPassword.isEmpty()) return {};
-        cause = QStringLiteral("파일에 데이터베이스 암호(DBPassword) 줄이 없습니다.");
-        remedy = QStringLiteral("서버에서 서버의 install.ini를 되돌린 뒤");
-    }
+    const bool server = onAnotherPC(home);
+    const bool databaseThere = QFileInfo::exists(sFile);
     const QString nl = QStringLiteral("\r\n");
-    return QStringLiteral("서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + QDir::toNativeSeparators(ini)
-           + nl + cause + nl + nl + QStringLiteral("서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.")
-           + nl + remedy + kStartAgain;
+    const QString iniLine = QDir::toNativeSeparators(ini);
+    const QString databaseLine = (server ? QStringLiteral("서버의 데이터베이스 파일은 그대로 있습니다: ")
+                                         : QStringLiteral("데이터베이스 파일은 그대로 있습니다: "))
+                                 + QDir::toNativeSeparators(sFile);
+    // Without its install.ini the folder is no installation (a mistyped
+    // folder, said elsewhere) unless its database is there: the key was lost.
+    if (!QFileInfo::exists(ini)) {
+        if (!databaseThere) return {};
+        if (server)
+            return QStringLiteral("서버의 설정 파일(install.ini)이 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine + nl
+                   + databaseLine + nl + nl
+                   + QStringLiteral("서버의 데이터베이스 암호(DBPassword)가 이 파일에 있어, 이 파일 없이는 서버의 데이터베이스를 열 수 없습니다.") + nl
+                   + QStringLiteral("서버에서, 서버의 프로그램 폴더의 주인 계정으로 install.ini를 되찾으세요. 서버의 데이터베이스에서 만든 "
+                                    "백업(보통 서버의 프로그램 폴더의 Backup/에 있습니다) 옆의 암호 파일(<백업 파일>.key)에 같은 "
+                                    "DBPassword= 줄이 있으니, 그 암호 파일을 서버의 프로그램 폴더에 install.ini로 복사하면 됩니다.")
+                   + nl + QStringLiteral("그 뒤") + againText(who);
+        return QStringLiteral("설치 설정 파일(install.ini)이 없습니다.") + nl + iniLine + nl + databaseLine + nl + nl
+               + QStringLiteral("데이터베이스의 암호(DBPassword)가 install.ini에 있어, 그 파일 없이는 데이터베이스를 열 수 없습니다. "
+                                "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
+               + nl + keyBackLines(home, false, who);
+    }
+    if (!QFileInfo(ini).isFile()) return {};
+    // Read as the settings are, the cause kept: the open's, or the read's.
+    const int why = readErrno(ini);
+    if (why != 0) {
+        QString cause;
+        QString remedy = server ? QStringLiteral("서버와 네트워크 연결을 확인한 뒤")
+                                : QStringLiteral("디스크(또는 네트워크 드라이브)의 연결과 상태를 확인한 뒤");
+        if (why == EACCES || why == EPERM) {
+            const QString owner = ownerOf(ini);
+            cause = QStringLiteral("이 계정(") + accountName(::geteuid()) + QStringLiteral(")에는 파일을 읽을 권한이 없습니다")
+                    + (owner.isEmpty() ? QString() : QStringLiteral(" (파일의 주인: ") + owner + QLatin1Char(')')) + QLatin1Char('.');
+            remedy = server ? QStringLiteral("서버에서, 이 PC가 공유 폴더에 연결하는 계정이 이 파일을 읽을 수 있게 한 뒤")
+                            : QStringLiteral("파일의 주인 계정으로 실행하거나, 이 계정이 이 파일을 읽을 수 있게 한 뒤");
+        } else if (why == EIO) {
+            cause = QStringLiteral("파일을 읽는 중 디스크나 네트워크 오류가 났습니다.");
+        } else {
+            cause = QStringLiteral("파일을 읽을 수 없습니다 (오류 번호 %1).").arg(why);
+        }
+        if (server)
+            return QStringLiteral("서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine + nl + cause + nl + nl
+                   + QStringLiteral("서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.") + nl
+                   + remedy + againText(who);
+        return QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.") + nl + iniLine + nl + cause + nl + nl
+               + QStringLiteral("데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.") + nl + remedy
+               + againText(who);
+    }
+    InstallSettings settings;
+    if (InstallSettings::load(home, &settings) && !settings.dbPassword.isEmpty()) return {};
+    if (server)
+        return QStringLiteral("서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine + nl
+               + QStringLiteral("파일에 데이터베이스 암호(DBPassword) 줄이 없습니다.") + nl + nl
+               + QStringLiteral("서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.") + nl
+               + QStringLiteral("서버에서 서버의 install.ini를 되돌린 뒤") + againText(who);
+    // No key and no database yet: init makes both.
+    if (!databaseThere) return {};
+    return QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.") + nl + iniLine + nl + databaseLine
+           + nl + nl
+           + QStringLiteral("데이터베이스의 암호가 이 줄에 있어, 그 줄 없이는 데이터베이스를 열 수 없습니다. "
+                            "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
+           + nl + keyBackLines(home, true, who);
 }
 
 bool InstallationOfDatabaseExists(const QString& sFile)

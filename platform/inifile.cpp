@@ -14,7 +14,10 @@ bool IniFile::load()
     QFile f(path_);
     if (!f.exists()) return true;
     if (!f.open(QIODevice::ReadOnly)) return false;
-    QString text = QString::fromUtf8(f.readAll());
+    const QByteArray bytes = f.readAll();
+    // A read that failed part way is no empty profile: a save after it would drop the rest.
+    if (f.error() != QFileDevice::NoError) return false;
+    QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     Section* current = nullptr;
     const QStringList lines = text.split(QLatin1Char('\n'));

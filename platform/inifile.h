@@ -12,7 +12,8 @@ class IniFile {
 public:
     explicit IniFile(const QString& path = {});
 
-    // Reads the file; a missing file gives an empty profile and true.
+    // Reads the file; a missing file gives an empty profile and true, a file
+    // that cannot be opened or read whole false.
     bool load();
     // Writes the whole profile atomically; false leaves the old file as it was.
     // ownerOnly makes the file mode 0600.

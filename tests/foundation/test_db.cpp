@@ -1,4 +1,5 @@
 #include "fakeseams.h"
+#include "installsettings.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "unwritablefolder.h"
@@ -330,6 +331,10 @@ void TestDb::emptyFileIsNoDatabase()
 {
     TestEnv env;
     QDir().mkpath(env.home() + QStringLiteral("/DBS"));
+    // An installation whose key is the one tried: only the file is at fault.
+    InstallSettings inst;
+    inst.dbPassword = QStringLiteral("pw");
+    QVERIFY(inst.save(env.home()));
     const QString path = env.home() + QStringLiteral("/DBS/dbMain.mdb");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));

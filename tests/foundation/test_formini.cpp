@@ -23,6 +23,7 @@ private slots:
     void gridLayout();
     void reportColumns();
     void readingCreatesNothing();
+    void unreadableFileIsNoEmptyProfile();
     void deleteFile();
     void privateToItsUser_data();
     void privateToItsUser();
@@ -174,6 +175,22 @@ void TestFormIni::readingCreatesNothing()
     QVERIFY(FormIni::ReadGridLayout(file, S("spList"), 10).colWidths.isEmpty());
     QVERIFY(FormIni::IsReportColumn(S("FBCar_admin"), S("spList"), 1));
     QVERIFY(!QDir(FormIni::Folder()).exists());
+}
+
+// A file that opens but fails as it is read (a disk fault: EIO) is not read
+// as an empty profile, on which a save would drop every key it held.
+void TestFormIni::unreadableFileIsNoEmptyProfile()
+{
+    TestEnv env;
+    const QString file = env.home() + S("/unreadable.ini");
+    QVERIFY(QFile::link(S("/proc/self/mem"), file));  // the process's own memory at address 0: EIO
+    QFile probe(file);
+    QVERIFY(probe.open(QIODevice::ReadOnly));
+    probe.readAll();
+    QVERIFY(probe.error() != QFileDevice::NoError);
+    IniFile ini(file);
+    QVERIFY(!ini.load());
+    QVERIFY(!FormIni::ReadFormPosition(file).left);
 }
 
 void TestFormIni::deleteFile()

@@ -49,9 +49,11 @@ constexpr uid_t kNobody = 65534;
 
 // The admin tool run by the account the test works as: a test run as root
 // that works as nobody meanwhile (UnwritableFolder) runs it as nobody wholly.
-Run runAdminAsOwner(const QString& home, const QStringList& args)
+Run runAdminAsOwner(const QString& home, const QStringList& args,
+                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     if (::getuid() == 0 && ::geteuid() != 0)
         p.setChildProcessModifier([] {
             if (::seteuid(0) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
@@ -191,6 +193,8 @@ private slots:
     void clientServerFolderWithoutDatabaseFolder();
     void clientCannotReadServerSettings_data();
     void clientCannotReadServerSettings();
+    void installSettingsWithoutKeySaidAtStart_data();
+    void installSettingsWithoutKeySaidAtStart();
     void cutSaveInUnwritableFolder_data();
     void cutSaveInUnwritableFolder();
     void unwritableDatabaseFolderRefusedAtStart();
@@ -774,18 +778,24 @@ void StartupTest::clientServerFolderWithoutDatabaseFolder()
 
 void StartupTest::clientCannotReadServerSettings_data()
 {
-    QTest::addColumn<bool>("closed");  // closed to this account, else without its key
-    QTest::newRow("closed to this account") << true;
-    QTest::newRow("no key in it") << false;
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("closed to this account") << QStringLiteral("closed");      // EACCES at its open
+    QTest::newRow("disk fault as it is read") << QStringLiteral("disk fault");  // EIO at its read
+    QTest::newRow("no key in it") << QStringLiteral("no key");
 }
 
 // A new client (no key of the server's kept yet) whose server's install.ini
 // is there but gives no key: the box says the server's settings file cannot
 // be read, its path and the cause met, never that the server's database is
-// another installation's or damaged, nor a restore; nothing is kept.
+// another installation's or damaged, nor a restore; nothing is kept. A file
+// that fails to read is said as unreadable, never as one without its key.
+// The admin tool run here on the server's folder says the same: through this
+// PC's drive as the server's, at the folder's mount point as the folder's
+// own settings (the cause, this account and the file's owner).
 void StartupTest::clientCannotReadServerSettings()
 {
-    QFETCH(bool, closed);
+    QFETCH(QString, fault);
+    const bool closed = fault == QLatin1String("closed");
     TestEnv env;
     QVERIFY(makeInstallation(env.home()));
     InstallSettings own;
@@ -796,11 +806,23 @@ void StartupTest::clientCannotReadServerSettings()
     const QString server = serverRoot.path() + QStringLiteral("/tovan");
     QVERIFY(makeInstallation(server));
     const QString ini = InstallSettings::filePath(server);
-    if (!closed) {
+    if (fault == QLatin1String("no key")) {
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[Install]\r\nHomePage=www.tovan.example\r\n");
+    } else if (fault == QLatin1String("disk fault")) {
+        // A file that opens and then fails to read with EIO (the reading process's own memory at address 0).
+        QVERIFY(QFile::remove(ini));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), ini));
     }
+    // The settings where the admin tool finds them too, with the drives beside them.
+    const QString config = env.home() + QStringLiteral("/config");
+    SettingsStore::setRoot(config + QStringLiteral("/tovan_insa"));
+    const QString drive = SettingsStore::drivesFolder() + QStringLiteral("/H:");
+    QVERIFY(QDir().mkpath(SettingsStore::drivesFolder()));
+    QVERIFY(QFile::link(server, drive));
+    QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
+    penv.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     SettingsStore::SaveSetting(g_sAppName, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
     SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), server + QStringLiteral("/DBS"));
     const QByteArray mineBefore = [&] {
@@ -824,32 +846,128 @@ void StartupTest::clientCannotReadServerSettings()
     }
     if (asNobody) QCOMPARE(::seteuid(kNobody), 0);
     const bool started = StartApp();
+    QList<Run> throughDrive, atMountPoint;
+    for (const QStringList& command :
+         {QStringList{QStringLiteral("users")}, QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")}}) {
+        throughDrive << runAdminAsOwner(drive, command, penv);
+        atMountPoint << runAdminAsOwner(server, command, penv);
+    }
     if (asNobody) QCOMPARE(::seteuid(0), 0);
     QVERIFY(!started);
     if (closed && !asNobody) SetFileMode(ini, 0600);
     QCOMPARE(env.messages.shown.size(), 1);
     const QString cause = closed ? QStringLiteral("이 계정(") + me + QStringLiteral(")에는 파일을 읽을 권한이 없습니다 (파일의 주인: ") + owner
                                        + QStringLiteral(").")
-                                 : QStringLiteral("파일에 데이터베이스 암호(DBPassword) 줄이 없습니다.");
-    QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n26 : 서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.\r\n")
-                                      + ini + QStringLiteral("\r\n") + cause
-                                      + QStringLiteral("\r\n\r\n서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.\r\n")
-                                      + (closed ? QStringLiteral("서버에서, 이 PC가 공유 폴더에 연결하는 계정이 이 파일을 읽을 수 있게 한 뒤")
-                                                : QStringLiteral("서버에서 서버의 install.ini를 되돌린 뒤"))
-                                      + QStringLiteral(" 프로그램을 다시 시작하세요."));
+                          : fault == QLatin1String("disk fault") ? QStringLiteral("파일을 읽는 중 디스크나 네트워크 오류가 났습니다.")
+                                                                 : QStringLiteral("파일에 데이터베이스 암호(DBPassword) 줄이 없습니다.");
+    const QString remedy = closed ? QStringLiteral("서버에서, 이 PC가 공유 폴더에 연결하는 계정이 이 파일을 읽을 수 있게 한 뒤")
+                           : fault == QLatin1String("disk fault") ? QStringLiteral("서버와 네트워크 연결을 확인한 뒤")
+                                                                  : QStringLiteral("서버에서 서버의 install.ini를 되돌린 뒤");
+    auto serverText = [&](const QString& file, const QString& again) {
+        return QStringLiteral("서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.\r\n") + file + QStringLiteral("\r\n") + cause
+               + QStringLiteral("\r\n\r\n서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.\r\n")
+               + remedy + again;
+    };
+    QCOMPARE(env.messages.last(), QStringLiteral("DB 연결 실패\r\n26 : ") + serverText(ini, QStringLiteral(" 프로그램을 다시 시작하세요.")));
     QVERIFY(!g_oConn || !g_oConn->isOpen());
     QVERIFY(!shownLogin());
     QFile mineAfter(InstallSettings::filePath(env.home()));
     QVERIFY(mineAfter.open(QIODevice::ReadOnly));
     QCOMPARE(mineAfter.readAll(), mineBefore);
+
+    const QString driveText = serverText(drive + QStringLiteral("/install.ini"), QStringLiteral(" 다시 실행하세요.\n"))
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString ownHead = fault == QLatin1String("no key")
+                                ? QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.\n") + ini
+                                      + QStringLiteral("\n데이터베이스 파일은 그대로 있습니다: ") + server + QStringLiteral("/DBS/dbMain.mdb\n")
+                                : QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.\n") + ini + QStringLiteral("\n") + cause
+                                      + QStringLiteral("\n\n데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.\n")
+                                      + (closed ? QStringLiteral("파일의 주인 계정으로 실행하거나, 이 계정이 이 파일을 읽을 수 있게 한 뒤")
+                                                : QStringLiteral("디스크(또는 네트워크 드라이브)의 연결과 상태를 확인한 뒤"))
+                                      + QStringLiteral(" 다시 실행하세요.\n");
+    for (const Run& run : std::as_const(throughDrive)) {
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.err, driveText);
+    }
+    for (const Run& run : std::as_const(atMountPoint)) {
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.startsWith(ownHead), qPrintable(run.err));
+        if (fault != QLatin1String("no key")) QCOMPARE(run.err, ownHead);
+    }
+}
+
+void StartupTest::installSettingsWithoutKeySaidAtStart_data()
+{
+    QTest::addColumn<bool>("lost");  // else there without its DBPassword line
+    QTest::newRow("install.ini lost") << true;
+    QTest::newRow("install.ini without its key") << false;
+}
+
+// The program folder's install.ini lost, or left without its key, while its
+// database is there: the box says so and how the key comes back (the key
+// file beside a backup made from this database), never that the database is
+// another installation's, nor a command that cannot mend it; done as said,
+// the program starts.
+void StartupTest::installSettingsWithoutKeySaidAtStart()
+{
+    QFETCH(bool, lost);
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    // A backup of this database as the program writes one: the copy and its key file.
+    const QString copy = env.home() + QStringLiteral("/Backup/dbMain_20261214_093000.mdb");
+    QVERIFY(QDir().mkpath(env.home() + QStringLiteral("/Backup")));
+    QVERIFY(QFile::copy(env.home() + QStringLiteral("/DBS/dbMain.mdb"), copy));
+    QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(copy), kTestDBPassword));
+    const QString ini = InstallSettings::filePath(env.home());
+    if (lost) {
+        QVERIFY(QFile::remove(ini));
+    } else {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Install]\r\nHomePage=www.tovan.example\r\n");
+    }
+    QVERIFY(!StartApp());
+    QCOMPARE(env.messages.shown.size(), 1);
+    const QString box = env.messages.last();
+    const QString head = lost ? QStringLiteral("설치 설정 파일(install.ini)이 없습니다.")
+                              : QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.");
+    QVERIFY2(box.startsWith(QStringLiteral("DB 연결 실패\r\n26 : ") + head + QStringLiteral("\r\n") + ini
+                            + QStringLiteral("\r\n데이터베이스 파일은 그대로 있습니다: ") + env.home() + QStringLiteral("/DBS/dbMain.mdb\r\n")),
+             qPrintable(box));
+    QVERIFY2(box.contains(lost ? QStringLiteral("그 암호 파일을 install.ini로 복사한 뒤 프로그램을 다시 시작하세요.\r\ncp ")
+                                     + ProgramFolder::shellWord(env.home() + QStringLiteral("/Backup")) + QStringLiteral("/<백업 파일>.key ")
+                                     + ProgramFolder::shellWord(ini)
+                               : QStringLiteral("그 줄을 install.ini의 [Install] 줄 아래에 옮겨 적은 뒤 프로그램을 다시 시작하세요.")),
+             qPrintable(box));
+    QVERIFY2(!box.contains(QStringLiteral("다른 설치")) && !box.contains(QStringLiteral("tovan_insa_admin")), qPrintable(box));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+
+    // Done as said: the key file's line in install.ini.
+    if (lost) {
+        QVERIFY(QFile::copy(InstallSettings::keyFileOf(copy), ini));
+    } else {
+        QFile key(InstallSettings::keyFileOf(copy));
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        const QByteArray line = key.readAll().split('\n').value(1);
+        QVERIFY(line.startsWith("DBPassword="));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(line + '\n');
+    }
+    env.messages.shown.clear();
+    QVERIFY2(StartApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+    QVERIFY(shownLogin());
 }
 
 // A save cut off by a kill left its journal, and DBS/ cannot be written by the
-// account the program runs as: the engine can neither roll the save back nor
-// open the file. The program, users, grant and restore say so, naming the
-// folder and what to do, never as a save cancelled or a disk fault; nothing
-// changes, and once the folder can be written the program starts on the data
-// as before the cut save.
+// account the program runs as. Where the file can be written, the engine
+// rolls the save back as it opens the file, then cannot delete the journal:
+// the file holds the data of before, yet no open goes through while the
+// journal stays. On a disk mounted read-only it can do neither. The program,
+// users, grant and restore say which happened, naming the folder and what to
+// do, never as a save cancelled or a disk fault; nothing else changes, and
+// once the folder can be written the program starts on the data as before
+// the cut save.
 void StartupTest::cutSaveInUnwritableFolder_data()
 {
     QTest::addColumn<bool>("readOnlyDisk");  // else a folder of another account (its mode)
@@ -873,6 +991,7 @@ void StartupTest::cutSaveInUnwritableFolder()
     QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(copy), QStringLiteral("backup-key-0123456789")));
     if (!readOnlyDisk) handToNobody({env.home(), env.settingsRoot()});
     QString said;
+    QString account;
     QList<Run> admin;
     {
         std::optional<UnwritableFolder> folder;
@@ -883,22 +1002,42 @@ void StartupTest::cutSaveInUnwritableFolder()
         } else {
             folder.emplace(dbs);
         }
-        said = StuckJournalText(file, SQLITE_IOERR);
+        // The engine's fault as it meets it: the journal not deleted after
+        // its play-back, or a read-only file it cannot play it back into.
+        said = StuckJournalText(file, readOnlyDisk ? SQLITE_READONLY_ROLLBACK : SQLITE_IOERR_DELETE);
+        account = accountName(::geteuid());
         QVERIFY(!StartApp());
         for (const QStringList& command : {QStringList{QStringLiteral("users")},
                                            QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")},
                                            QStringList{QStringLiteral("restore"), copy}})
             admin << runAdminAsOwner(env.home(), command);
+        // The file alone, without its journal, holds what the text says it does.
+        QFile::remove(env.home() + QStringLiteral("/alone.mdb"));
+        QVERIFY(QFile::copy(file, env.home() + QStringLiteral("/alone.mdb")));
     }
-    QVERIFY(said.startsWith(QStringLiteral("데이터베이스 폴더에 쓸 수 없어, 저장 도중 끊긴 작업을 되돌리지 못했습니다.\r\n") + dbs
-                            + QStringLiteral("\r\n")));
+    const QString head = readOnlyDisk ? QStringLiteral("데이터베이스 폴더에 쓸 수 없어, 저장 도중 끊긴 작업을 되돌리지 못했습니다.\r\n")
+                                      : QStringLiteral("저장 도중 끊긴 작업은 되돌렸지만, 데이터베이스 폴더에 쓸 수 없어 되돌리기 파일을 지우지 못했습니다.\r\n");
+    QVERIFY2(said.startsWith(head + dbs + QStringLiteral("\r\n")), qPrintable(said));
     QVERIFY2(said.contains(readOnlyDisk ? QStringLiteral("폴더가 읽기 전용으로 연결된 디스크에 있습니다.")
-                                        : QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다")),
+                                        : QStringLiteral("이 계정(") + account + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다")),
              qPrintable(said));
-    QVERIFY2(said.endsWith(readOnlyDisk ? QStringLiteral("디스크를 읽기/쓰기로 다시 연결한 뒤 프로그램을 다시 시작하세요.")
-                                        : QStringLiteral("폴더의 주인 계정으로 실행한 뒤 프로그램을 다시 시작하세요.")),
+    QVERIFY2(said.endsWith(readOnlyDisk ? QStringLiteral("디스크를 읽기/쓰기로 다시 연결한 뒤 다시 실행하세요.")
+                                        : QStringLiteral("폴더의 주인 계정으로 실행한 뒤 다시 실행하세요.")),
              qPrintable(said));
     QVERIFY(said.contains(QStringLiteral("dbMain.mdb-journal")));
+    if (readOnlyDisk) {
+        QVERIFY2(!said.contains(QStringLiteral("되돌렸")), qPrintable(said));
+    } else {
+        QVERIFY2(said.contains(QStringLiteral("이 파일은 이 폴더에 쓸 수 있는 계정이 데이터베이스를 열 때 지워지니")), qPrintable(said));
+        SqliteDb alone;
+        DbError e;
+        Recordset rs;
+        QVERIFY(alone.open(env.home() + QStringLiteral("/alone.mdb"), kTestDBPassword, true, false, &e));
+        QVERIFY(alone.query(QStringLiteral("SELECT name, (SELECT COUNT(*) FROM sqlite_master WHERE name = 'filler') FROM local_user"),
+                            {}, &rs, &e));
+        QCOMPARE(rs.field(0).toString(), QStringLiteral("관리자"));
+        QCOMPARE(rs.field(1).toInt(), 0);
+    }
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY2(env.messages.last().startsWith(QStringLiteral("DB 연결 실패\r\n")), qPrintable(env.messages.last()));
     QVERIFY2(env.messages.last().endsWith(QStringLiteral(" : ") + said), qPrintable(env.messages.last()));
@@ -935,14 +1074,16 @@ void StartupTest::unwritableDatabaseFolderRefusedAtStart()
     const QString file = dbs + QStringLiteral("/dbMain.mdb");
     handToNobody({env.home(), env.settingsRoot()});
     QString said;
+    QString account;
     {
         UnwritableFolder folder(dbs);
         QCOMPARE(::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS), 0);
         said = UnwritableDatabaseFolderText(file);
+        account = accountName(::geteuid());
         QVERIFY(!StartApp());
     }
     QVERIFY(said.startsWith(QStringLiteral("데이터베이스 폴더에 쓸 수 없어 자료를 저장할 수 없습니다.\r\n") + dbs + QStringLiteral("\r\n")
-                            + QStringLiteral("이 계정에는 폴더에 쓸 권한이 없습니다")));
+                            + QStringLiteral("이 계정(") + account + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다")));
     QVERIFY(said.endsWith(QStringLiteral("폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤 프로그램을 다시 시작하세요.")));
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.last(), said);

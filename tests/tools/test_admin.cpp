@@ -9,6 +9,7 @@
 #include "schema.h"
 #include "smalldisk.h"
 
+#include <QDirIterator>
 #include <QtTest>
 #include <memory>
 
@@ -47,6 +48,9 @@ private slots:
     void passwordAtTerminal();
     void savingRefusedInUnwritableFolder_data();
     void savingRefusedInUnwritableFolder();
+    void installSettingsWithoutKey_data();
+    void installSettingsWithoutKey();
+    void commandsOnAnotherAccountsFolder();
     void cleanupTestCase() { shared_.reset(); }
 
 private:
@@ -740,7 +744,8 @@ void TestAdmin::savingRefusedInUnwritableFolder()
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QStringLiteral("데이터베이스 폴더에 쓸 수 없어 자료를 저장할 수 없습니다.\n") + dbs
-                        + QStringLiteral("\n이 계정에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner
+                        + QStringLiteral("\n이 계정(") + (root ? accountName(kNobody) : accountName(::geteuid()))
+                        + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner
                         + QStringLiteral(").\n\n저장할 때마다 이 폴더에 되돌리기 파일(dbMain.mdb-journal)을 만들어야 하므로 명령을 실행하지 않았습니다. "
                                          "바뀐 것은 없습니다.\n폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤 다시 실행하세요.\n"));
     QCOMPARE(users.code, 0);
@@ -749,6 +754,140 @@ void TestAdmin::savingRefusedInUnwritableFolder()
     QCOMPARE(QDir(dbs).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbMain.mdb")});
     // Writable again: the same command goes through.
     QCOMPARE(run(args, input).code, 0);
+}
+
+namespace {
+// Every file below a folder with its bytes' digest, to see that nothing changed.
+QStringList filesOf(const QString& dir)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        files << f + QLatin1Char(' ') + QString::fromLatin1(digest(f).toHex());
+    }
+    files.sort();
+    return files;
+}
+}  // namespace
+
+void TestAdmin::installSettingsWithoutKey_data()
+{
+    QTest::addColumn<bool>("lost");  // else there without its DBPassword line
+    QTest::newRow("install.ini lost") << true;
+    QTest::newRow("install.ini without its key") << false;
+}
+
+// The database is there but install.ini, which holds its key, is lost or has
+// lost its key. init makes nothing and fails; init, users and grant say what
+// is missing and how the key comes back (the key file beside a backup made
+// from this database holds the same DBPassword), never a restore or init
+// that cannot mend it. Done as said, the commands work again.
+void TestAdmin::installSettingsWithoutKey()
+{
+    QFETCH(bool, lost);
+    TestEnv env;
+    const QString home = env.home() + QStringLiteral("/inst");
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(home, {QStringLiteral("add-user"), QStringLiteral("07"), QStringLiteral("lee"), QStringLiteral("이경수")}).code, 0);
+    InstallSettings inst;
+    QVERIFY(InstallSettings::load(home, &inst));
+    // A backup of this database as the program writes one: the copy and its key file.
+    const QString copy = home + QStringLiteral("/Backup/dbMain_20261214_093000.mdb");
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Backup")));
+    QVERIFY(QFile::copy(home + QStringLiteral("/DBS/dbMain.mdb"), copy));
+    QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(copy), inst.dbPassword));
+    const QString ini = InstallSettings::filePath(home);
+    if (lost) {
+        QVERIFY(QFile::remove(ini));
+    } else {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Install]\r\nHomePage=www.tovan.example\r\n");
+    }
+    const QStringList before = filesOf(env.home());
+
+    const Run init = admin(home, {QStringLiteral("init")});
+    const Run users = admin(home, {QStringLiteral("users")});
+    const Run grant = admin(home, {QStringLiteral("grant"), QStringLiteral("lee"), QStringLiteral("FBCAR_ADMIN")});
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QString said = (lost ? QStringLiteral("설치 설정 파일(install.ini)이 없습니다.\n")
+                         : QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.\n"))
+                   + ini + QStringLiteral("\n데이터베이스 파일은 그대로 있습니다: ") + db + QStringLiteral("\n\n");
+    if (lost)
+        said += QStringLiteral("데이터베이스의 암호(DBPassword)가 install.ini에 있어, 그 파일 없이는 데이터베이스를 열 수 없습니다. "
+                               "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.\n"
+                               "이 데이터베이스에서 만든 백업(dbMain_YYYYMMDD_HHMMSS.mdb, 보통 ")
+                + home + QStringLiteral("/Backup에 있습니다) 옆의 암호 파일(<백업 파일>.key)에 같은 DBPassword= 줄이 있으니, "
+                                        "그 암호 파일을 install.ini로 복사한 뒤 다시 실행하세요.\ncp ")
+                + home + QStringLiteral("/Backup/<백업 파일>.key ") + ini
+                + QStringLiteral("\n그런 백업이 없으면 install.ini를 (디스크의 백업 등에서) 되찾아 제자리에 둔 뒤 다시 실행하세요.\n");
+    for (const Run* r : {&init, &users, &grant}) {
+        QCOMPARE(r->code, 1);
+        QCOMPARE(r->out, QString());
+        QVERIFY2(r->err.startsWith(said), qPrintable(r->err));
+        QVERIFY2(!r->err.contains(QStringLiteral("restore")) && !r->err.contains(QStringLiteral("tovan_insa_admin"))
+                     && !r->err.contains(QStringLiteral("다른 설치")),
+                 qPrintable(r->err));
+    }
+    if (lost) QCOMPARE(users.err, said);
+    QVERIFY2(lost || users.err.contains(QStringLiteral("그 줄을 install.ini의 [Install] 줄 아래에 옮겨 적은 뒤 다시 실행하세요.\n")),
+             qPrintable(users.err));
+    QCOMPARE(grant.err, users.err);
+    QCOMPARE(init.err, users.err + QStringLiteral("새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n"));
+    QCOMPARE(filesOf(env.home()), before);
+
+    // Done as said: the key file's line in install.ini.
+    if (lost) {
+        QVERIFY(QFile::copy(InstallSettings::keyFileOf(copy), ini));
+    } else {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("DBPassword=" + inst.dbPassword.toUtf8() + "\r\n");
+    }
+    const Run again = admin(home, {QStringLiteral("users")});
+    QCOMPARE(again.err, QString());
+    QCOMPARE(again.out, QStringLiteral("00\tADMIN\t관리자\t0\n07\tLEE\t이경수\t0\n"));
+}
+
+// A server's folder whose DBS/ was lost, reached at its mount point by a
+// client's account (here: root's folder, the tool run as nobody). users and
+// grant name the account the folder belongs to and the commands as that
+// account; init run by this account says why it cannot write the folder,
+// with the account and the folder's owner, and makes nothing. Run as the
+// owner, as said, init makes the database.
+void TestAdmin::commandsOnAnotherAccountsFolder()
+{
+    if (::geteuid() != 0) QSKIP("a folder of another account needs root");
+    TestEnv env;
+    QVERIFY(SetFileMode(env.home(), 0755));
+    const QString home = env.home() + QStringLiteral("/server");
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    QVERIFY(SetFileMode(home, 0755));
+    QVERIFY(SetFileMode(InstallSettings::filePath(home), 0644));  // readable through the share
+    QVERIFY(QDir(home + QStringLiteral("/DBS")).removeRecursively());
+    const QString owner = accountName(0);
+    const QString me = accountName(kNobody);
+    const QStringList commands[] = {{QStringLiteral("users")}, {QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")}};
+    for (const QStringList& command : commands) {
+        const Run r = adminAsNobody(home, command, {});
+        QCOMPARE(r.code, 1);
+        for (const QString& said :
+             {QStringLiteral("이 설치의 프로그램 폴더는 ") + owner + QStringLiteral(" 계정의 것입니다: ") + home
+                  + QStringLiteral("\n아래 명령은 이 계정(") + me + QStringLiteral(")이 아니라 ") + owner + QStringLiteral(" 계정으로 실행하세요.\n"),
+              QStringLiteral("\nsudo -u ") + owner + QStringLiteral(" tovan_insa_admin --home ") + home + QStringLiteral(" restore <백업 파일>\n"),
+              QStringLiteral("\nsudo -u ") + owner + QStringLiteral(" tovan_insa_admin --home ") + home + QStringLiteral(" init\n")})
+            QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("\ntovan_insa_admin")), qPrintable(r.err));  // never a command without the account
+    }
+    const Run init = adminAsNobody(home, {QStringLiteral("init")}, {});
+    QCOMPARE(init.code, 1);
+    QCOMPARE(init.err, QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + home + QStringLiteral("\n이 계정(") + me
+                           + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner
+                           + QStringLiteral(").\n폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤 다시 실행하세요.\n"));
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("/DBS")));
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(home, {QStringLiteral("users")}).out, QStringLiteral("00\tADMIN\t관리자\t0\n"));
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

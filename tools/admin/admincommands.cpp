@@ -1,6 +1,7 @@
 #include "admincommands.h"
 
 #include "dbplace.h"
+#include "filecopy.h"
 #include "installsettings.h"
 #include "msgbox.h"
 #include "mdbfunc.h"
@@ -12,7 +13,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -90,18 +95,47 @@ struct Failure {
 
 QString dbFile() { return ProgramFolder::file(QStringLiteral("DBS/dbMain.mdb")); }
 
-bool folderUsable(const QString& folder)
+// Why this account cannot use a folder of the installation (made where
+// missing): the cause met, with the account and the folder's owner, and what
+// to do, as the program says it; "" when a file can be made there.
+QString folderFault(const QString& dir)
 {
-    if (!QDir().mkpath(folder)) return false;
-    QTemporaryFile probe(folder + QStringLiteral("/.probe-XXXXXX"));
-    return probe.open();
+    const QString nl = QStringLiteral("\n");
+    if (QDir().mkpath(dir)) {
+        QByteArray probe = QFile::encodeName(dir + QStringLiteral("/.probe-XXXXXX"));
+        const int fd = ::mkstemp(probe.data());
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
+            return {};
+        }
+        const int why = errno;
+        const QString fault = FolderWriteFaultText(dir, DatabaseWriter::AdminCommand);
+        return fault.isEmpty() ? FileWriteFailureReason(dir, why) + nl + QStringLiteral("그 뒤 다시 실행하세요.") : fault;
+    }
+    // Not made: said of the nearest folder above it that is there.
+    QString above = QDir::cleanPath(dir);
+    while (!QFileInfo::exists(above) && QFileInfo(above).absolutePath() != above) above = QFileInfo(above).absolutePath();
+    if (!QFileInfo(above).isDir())
+        return QStringLiteral("폴더가 들어갈 자리에 파일이 있습니다: ") + above + nl
+               + QStringLiteral("그 파일을 옮기거나 --home에 다른 폴더를 적은 뒤 다시 실행하세요.");
+    const QString fault = FolderWriteFaultText(above, DatabaseWriter::AdminCommand);
+    return (above == dir ? QString() : QStringLiteral("폴더를 만들 수 없습니다: ") + above + nl)
+           + (fault.isEmpty() ? QStringLiteral("폴더를 만들 수 없습니다. 폴더 이름을 확인한 뒤 다시 실행하세요.") : fault);
 }
 
 int cmdInit(QTextStream& out)
 {
     const QString folder = ProgramFolder::path();
-    if (!folderUsable(folder) || !folderUsable(folder + QStringLiteral("/DBS")))
-        throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder};
+    if (const QString why = folderFault(folder); !why.isEmpty())
+        throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder + QLatin1Char('\n') + why};
+    const QString dbs = folder + QStringLiteral("/DBS");
+    if (const QString why = folderFault(dbs); !why.isEmpty())
+        throw Failure{QStringLiteral("데이터베이스 폴더를 쓸 수 없습니다: ") + dbs + QLatin1Char('\n') + why};
+    // A database whose install.ini is lost, unreadable or without its key:
+    // a new key would never open it, so nothing is made.
+    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand); !fault.isEmpty())
+        throw Failure{fault + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.")};
     if (QFileInfo::exists(dbFile())) {
         out << "데이터베이스가 이미 있습니다: " << dbFile() << Qt::endl;
         return 0;
@@ -119,12 +153,16 @@ int cmdInit(QTextStream& out)
 // Opens the program folder's database with the installation's password.
 void connect()
 {
+    // Settings that give no key for a database that is there: said as the program says it.
+    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand); !fault.isEmpty())
+        throw Failure{fault};
     // A mistyped --home: said as such, never as a missing database.
     if (!QFileInfo(InstallSettings::filePath(ProgramFolder::path())).isFile())
         throw Failure{NoInstallationText(ProgramFolder::path())};
     InstallSettings inst;
     if (!InstallSettings::load(ProgramFolder::path(), &inst))
-        throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + InstallSettings::filePath(ProgramFolder::path())};
+        throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + InstallSettings::filePath(ProgramFolder::path())
+                      + QStringLiteral("\n잠시 뒤 다시 실행하세요.")};
     if (!DBConnect(dbFile(), inst.dbPassword)) throw Failure{};  // the layer has said why
 }
 
