@@ -12,6 +12,7 @@
 #include "mdbfunc.h"
 #include "msgbox.h"
 #include "programfolder.h"
+#include "runasowner.h"
 #include "seams.h"
 #include "toolcommands.h"
 
@@ -335,6 +336,13 @@ bool UnloadFormsExcept(const QString& sKeepName)
 
 bool StartApp()
 {
+    // Root on another account's folder would leave files root's there and
+    // follow what that account planted: it is told whose the folder is and
+    // how to start as that account, before any file there is opened.
+    if (QString refused = RunAsOwner::RootRefusal(ProgramFolder::path(), QStringLiteral("tovan_insa")); !refused.isEmpty()) {
+        ShowWarnMsg(refused.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+        return false;
+    }
     g_sDBFile = joinPath(defaultDBFolder(), QStringLiteral("dbMain.mdb"));
     if (!InitApp()) return false;
     if (startupHooks().registerForms) startupHooks().registerForms();

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <sqlcipher/sqlite3.h>
 #include <QLineEdit>
@@ -90,6 +91,25 @@ void handToNobody(const QStringList& dirs)
         while (it.hasNext()) QVERIFY(::lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) == 0);
     }
 }
+
+// The program started by the account that owns a folder handed to nobody
+// (root may not start there), while this lives.
+class AsFolderOwner {
+public:
+    explicit AsFolderOwner(bool handed) : on_(handed && ::geteuid() == 0)
+    {
+        if (on_ && ::seteuid(kNobody) != 0) qFatal("cannot work as nobody");
+    }
+    ~AsFolderOwner()
+    {
+        if (on_ && ::seteuid(0) != 0) qFatal("cannot become root again");
+    }
+    AsFolderOwner(const AsFolderOwner&) = delete;
+    AsFolderOwner& operator=(const AsFolderOwner&) = delete;
+
+private:
+    bool on_;
+};
 
 // The login window start-up left shown, if any.
 FrmLogin* shownLogin()
@@ -198,6 +218,8 @@ private slots:
     void cutSaveInUnwritableFolder_data();
     void cutSaveInUnwritableFolder();
     void unwritableDatabaseFolderRefusedAtStart();
+    void rootOnAnothersFolderRefused_data();
+    void rootOnAnothersFolderRefused();
     void hooksRunAtStartAndExit();
     void unloadFormsExceptIgnoresCase();
 };
@@ -1056,7 +1078,12 @@ void StartupTest::cutSaveInUnwritableFolder()
 
     // Writable again: the cut save is rolled back and the program starts.
     env.messages.shown.clear();
-    QVERIFY2(StartApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+    {
+        // The folder handed back to root meanwhile is the owner's again.
+        if (!readOnlyDisk) handToNobody({env.home()});
+        AsFolderOwner owner(!readOnlyDisk);
+        QVERIFY2(StartApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+    }
     QVERIFY(shownLogin());
     QCOMPARE(GetDBValue(QStringLiteral("SELECT name FROM local_user WHERE code = '00'")).toString(), QStringLiteral("관리자"));
     QCOMPARE(GetRecordCount(QStringLiteral("sqlite_master"), QStringLiteral("name = 'filler'")), 0);
@@ -1090,8 +1117,90 @@ void StartupTest::unwritableDatabaseFolderRefusedAtStart()
     QVERIFY(!g_oConn || !g_oConn->isOpen());
     QVERIFY(!shownLogin());
     QCOMPARE(UnwritableDatabaseFolderText(file), QString());  // writable again
-    QVERIFY(StartApp());
+    {
+        handToNobody({env.home()});
+        AsFolderOwner owner(true);
+        QVERIFY(StartApp());
+    }
     QVERIFY(shownLogin());
+}
+
+void StartupTest::rootOnAnothersFolderRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("the owner's folder, its journal a link to a file of root's") << QStringLiteral("owner's");
+    QTest::newRow("the program folder the owner's link to root's installation") << QStringLiteral("link");
+    QTest::newRow("root's own folder") << QStringLiteral("root's");
+}
+
+// Started by root on another account's program folder, the program does not
+// start: it says whose the folder is and the command that starts it as that
+// account, before any file there is opened (a journal the owner linked to a
+// file of root's is not given to the owner by the engine). Root's own folder
+// starts.
+void StartupTest::rootOnAnothersFolderRefused()
+{
+    QFETCH(QString, kind);
+    if (::geteuid() != 0) QSKIP("starting as root needs root");
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    QTemporaryDir outside;
+    const QString rootFile = outside.path() + QStringLiteral("/rootfile");
+    QFile f(rootFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("root's own file\n");
+    f.close();
+    QVERIFY(SetFileMode(rootFile, 0640));
+    QTemporaryDir ownersDir;
+    const QString nobody = accountName(kNobody);
+    QString expected;
+    if (kind == QLatin1String("owner's")) {
+        const QString journal = env.home() + QStringLiteral("/DBS/dbMain.mdb-journal");
+        QCOMPARE(::symlink(QFile::encodeName(rootFile).constData(), QFile::encodeName(journal).constData()), 0);
+        handToNobody({env.home()});
+        expected = QStringLiteral("이 프로그램 폴더는 ") + nobody + QStringLiteral(" 계정의 것입니다: ") + env.home()
+                   + QStringLiteral("\r\nroot로 시작하면 root의 파일이 그 폴더에 남아 ") + nobody
+                   + QStringLiteral(" 계정이 저장하거나 백업할 수 없게 되고, 그 계정이 둔 링크를 따라 root가 다른 파일을 바꿀 수 있어 "
+                                    "프로그램을 시작하지 않았습니다.\r\n")
+                   + nobody + QStringLiteral(" 계정으로 시작하세요: sudo -u ") + nobody + QStringLiteral(" tovan_insa --home ") + env.home();
+    } else if (kind == QLatin1String("link")) {
+        handToNobody({ownersDir.path()});
+        const QString link = ownersDir.path() + QStringLiteral("/inst");
+        QCOMPARE(::symlink(QFile::encodeName(env.home()).constData(), QFile::encodeName(link).constData()), 0);
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), kNobody, kNobody), 0);
+        ProgramFolder::setPath(link);
+        expected = QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ") + link
+                   + QStringLiteral("\r\n링크: ") + link + QStringLiteral(" (주인: ") + nobody + QStringLiteral(")\r\n이어지는 곳: ")
+                   + env.home() + QStringLiteral(" (주인: root)\r\nroot로 일하면 ") + nobody
+                   + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 프로그램을 시작하지 않았습니다.\r\n"
+                                    "그 링크의 주인 계정으로 시작하세요: sudo -u ")
+                   + nobody + QStringLiteral(" tovan_insa --home ") + link;
+    }
+    const QByteArray dbBefore = [&] {
+        QFile db(env.home() + QStringLiteral("/DBS/dbMain.mdb"));
+        return db.open(QIODevice::ReadOnly) ? db.readAll() : QByteArray();
+    }();
+    const bool started = StartApp();
+    if (kind == QLatin1String("root's")) {
+        QVERIFY2(started, qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+        QVERIFY(shownLogin());
+        return;
+    }
+    QVERIFY(!started);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.last(), expected);
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    QVERIFY(!shownLogin());
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(rootFile).constData(), &st), 0);
+    QCOMPARE(st.st_uid, uid_t(0));
+    QCOMPARE(st.st_gid, gid_t(0));
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("root's own file\n"));
+    QFile db(env.home() + QStringLiteral("/DBS/dbMain.mdb"));
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    QCOMPARE(db.readAll(), dbBefore);
 }
 
 void StartupTest::hooksRunAtStartAndExit()

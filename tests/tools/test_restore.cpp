@@ -5,6 +5,7 @@
 #include "installsettings.h"
 #include "programfolder.h"
 #include "restore.h"
+#include "runasowner.h"
 #include "sqlitedb.h"
 
 #include <QtTest>
@@ -163,10 +164,6 @@ public:
     int unlink(const QByteArray& path) override { return hit("unlink", path) ? -1 : RestoreFiles::unlink(path); }
     int chmod(const QByteArray& path, mode_t mode) override { return hit("chmod", path) ? -1 : RestoreFiles::chmod(path, mode); }
     int mkdir(const QByteArray& path, mode_t mode) override { return hit("mkdir", path) ? -1 : RestoreFiles::mkdir(path, mode); }
-    int chown(const QByteArray& path, uid_t uid, gid_t gid) override
-    {
-        return hit("chown", path) ? -1 : RestoreFiles::chown(path, uid, gid);
-    }
     uid_t geteuid() override { return euid; }
     int flock(int fd, int operation) override { return hit("flock", fd) ? -1 : RestoreFiles::flock(fd, operation); }
     int rekey(sqlite3* db, const QByteArray& key) override
@@ -395,13 +392,13 @@ private slots:
     void ownerKeepsTheInstallation();
     void ownerCannotBeKept_data();
     void ownerCannotBeKept();
-    void rootCutAtEveryStep_data();
-    void rootCutAtEveryStep();
+    void rootRunCut_data();
+    void rootRunCut();
     void backupOutOfReach_data();
     void backupOutOfReach();
     void ownerToldWhoseFolderItIs();
-    void folderCannotBeGiven_data();
-    void folderCannotBeGiven();
+    void copyOrKeyNotAFile_data();
+    void copyOrKeyNotAFile();
     void rekeyAnsweringOkUnreadable_data();
     void rekeyAnsweringOkUnreadable();
     void foldersSyncedAfterTheirLastRename();
@@ -946,8 +943,10 @@ constexpr uid_t kOffice = 65534;  // the installation's owner (nobody)
 constexpr gid_t kOfficeGroup = 65534;
 
 // The restore run by the account `uid` in a process of its own, as that
-// account runs it.
-Outcome restoreAs(uid_t uid, gid_t gid, const QString& home, const QString& file)
+// account runs it; uid 0: by root as the admin tool runs it, which works as
+// the installation's owner. `setup` sets the file calls (a cut).
+Outcome restoreAs(uid_t uid, gid_t gid, const QString& home, const QString& file,
+                  const std::function<void(ScriptedFiles&)>& setup = {})
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
@@ -955,9 +954,19 @@ Outcome restoreAs(uid_t uid, gid_t gid, const QString& home, const QString& file
     if (pid < 0) return {};
     if (pid == 0) {
         ::close(pipeFds[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(99);
-        RestoreFiles plain;
-        const Outcome o = restore(home, file, plain);
+        if (uid == 0) {
+            const QString refused = RunAsOwner::BecomeOwner(home, QStringLiteral("tovan_insa_admin"), {QStringLiteral("restore"), file});
+            if (!refused.isEmpty()) {
+                const QByteArray said = refused.toUtf8();
+                (void)!::write(pipeFds[1], said.constData(), size_t(said.size()));
+                ::_exit(1);
+            }
+        } else if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            ::_exit(99);
+        }
+        ScriptedFiles files;
+        if (setup) setup(files);
+        const Outcome o = restore(home, file, files);
         const QByteArray said = o.err.toUtf8();
         (void)!::write(pipeFds[1], said.constData(), size_t(said.size()));
         ::_exit(o.code);
@@ -1004,46 +1013,62 @@ QStringList notOwnersIn(const QString& dir, bool hiddenToo)
 void TestRestore::ownerKeepsTheInstallation_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("replaced file linked into Backup/") << QStringLiteral("link");
-    QTest::newRow("replaced file copied (Backup/ on another disk)") << QStringLiteral("copy");
+    QTest::newRow("database overwritten in place") << QStringLiteral("in place");
+    QTest::newRow("kept copy copied (Backup/ on another disk)") << QStringLiteral("copy");
     QTest::newRow("no database yet, no DBS/") << QStringLiteral("none");
     QTest::newRow("Backup/ made by root earlier") << QStringLiteral("root's Backup");
     QTest::newRow("DBS/ made by root after a lost disk") << QStringLiteral("root's DBS");
-    QTest::newRow("program folder root's, DBS/ and its database the owner's") << QStringLiteral("root's folder");
+    QTest::newRow("DBS/, its database, install.ini and Backup/ with its copy root's") << QStringLiteral("root's files");
+    QTest::newRow("program folder root's, DBS/ and Backup/ the owner's") << QStringLiteral("root's folder");
 }
 
-// An installation restored by root (sudo) stays its owner's: the restored
-// database with the mode it had, Backup/ (0700), the kept copy and its key
-// (0600), a DBS/ the restore made, and a DBS/ or Backup/ root made before
-// (the owner of the database, not of the program folder). The owner then
-// restores, as it would the kept copy.
+// An installation restored by root (sudo) stays its owner's: root's run works
+// as the owner (the database's folder's owner where the program folder is
+// root's), so the restored database with the mode it had, Backup/ (0700), the
+// kept copy and its key (0600) and a DBS/ the restore made are the owner's; a
+// DBS/ or Backup/ root made before, root's files directly in them and
+// install.ini are given back first. Nothing there is left root's, and the
+// owner then restores, as it would the kept copy.
 void TestRestore::ownerKeepsTheInstallation()
 {
     QFETCH(QString, kind);
-    if (::geteuid() != 0) QSKIP("giving files to another account needs root");
+    if (::geteuid() != 0) QSKIP("working as another account needs root");
     TestEnv env;
     QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
                                                   | QFile::ExeOther));
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QString backupDir = home + QStringLiteral("/Backup");
     const bool noDb = kind == QLatin1String("none") || kind == QLatin1String("root's DBS");
     if (noDb) {
         QVERIFY(QDir(home + QStringLiteral("/DBS")).removeRecursively());
     } else {
         QVERIFY(SetFileMode(db, 0640));
     }
-    if (kind == QLatin1String("root's folder")) {
-        QVERIFY(giveTree(home + QStringLiteral("/DBS"), kOffice, kOfficeGroup));
-        QVERIFY(giveTree(InstallSettings::filePath(home), kOffice, kOfficeGroup));
+    const bool rootsFolder = kind == QLatin1String("root's folder");
+    if (rootsFolder) {
+        QVERIFY(QDir().mkdir(backupDir));
+        for (const QString& path : {home + QStringLiteral("/DBS"), backupDir, InstallSettings::filePath(home)})
+            QVERIFY(giveTree(path, kOffice, kOfficeGroup));
     } else {
         QVERIFY(giveTree(home, kOffice, kOfficeGroup));
     }
-    if (kind == QLatin1String("root's Backup")) QVERIFY(QDir().mkdir(home + QStringLiteral("/Backup"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (kind == QLatin1String("root's Backup")) QVERIFY(QDir().mkdir(backupDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     if (kind == QLatin1String("root's DBS")) QVERIFY(QDir().mkdir(home + QStringLiteral("/DBS")));
-    ScriptedFiles files;
-    files.linkAcrossDisks = kind == QLatin1String("copy");
-    const Outcome o = restore(home, backup_.file, files);
+    // What an older version's root runs left: the folders, the database, the
+    // settings, and a backup the program made running as root.
+    const QString rootsBackup = backupDir + QStringLiteral("/dbMain_20261201_120000.mdb");
+    if (kind == QLatin1String("root's files")) {
+        QVERIFY(giveTree(home + QStringLiteral("/DBS"), 0, 0));
+        QVERIFY(giveTree(InstallSettings::filePath(home), 0, 0));
+        QVERIFY(QDir().mkdir(backupDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::copy(db, rootsBackup));
+        QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(rootsBackup), key_));
+    }
+    const QString copy = ownersCopy(env.home(), backup_.file);
+    QVERIFY(!copy.isEmpty());
+    const Outcome o = restoreAs(0, 0, home, copy, [&](ScriptedFiles& files) { files.linkAcrossDisks = kind == QLatin1String("copy"); });
     QVERIFY2(o.code == 0, qPrintable(o.err));
     QCOMPARE(o.err, QString());
     QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
@@ -1051,55 +1076,55 @@ void TestRestore::ownerKeepsTheInstallation()
     QCOMPARE(restored.uid, kOffice);
     QCOMPARE(restored.gid, kOfficeGroup);
     QCOMPARE(restored.mode, noDb ? UmaskedFileMode() : 0640);
-    const Owner dbs = ownerOf(home + QStringLiteral("/DBS"));
-    QCOMPARE(dbs.uid, kOffice);
-    QCOMPARE(dbs.gid, kOfficeGroup);
-    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".part")),
-             QStringList());
+    const QStringList left = rootsFolder ? notOwnersIn(home + QStringLiteral("/DBS"), true) + notOwnersIn(backupDir, true)
+                                         : notOwnersIn(home, /*hiddenToo=*/true);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     if (noDb) {
-        QVERIFY(!QFileInfo::exists(home + QStringLiteral("/Backup")));
-        const QString copy = ownersCopy(env.home(), backup_.file);
-        QVERIFY(!copy.isEmpty());
+        QVERIFY(!QFileInfo::exists(backupDir));
         const Outcome again = restoreAs(kOffice, kOfficeGroup, home, copy);
         QVERIFY2(again.code == 0, qPrintable(again.err));
         return;
     }
-    const QString backupDir = home + QStringLiteral("/Backup");
     const QString kept = backupDir + QStringLiteral("/dbMain_20261214_093000.mdb");
-    QCOMPARE(filesIn(backupDir), (QStringList{QStringLiteral("dbMain_20261214_093000.mdb"), QStringLiteral("dbMain_20261214_093000.mdb.key")}));
+    QStringList expected{QStringLiteral("dbMain_20261214_093000.mdb"), QStringLiteral("dbMain_20261214_093000.mdb.key")};
+    const bool rootsFiles = kind == QLatin1String("root's files");
+    if (rootsFiles) expected = QStringList{QStringLiteral("dbMain_20261201_120000.mdb"), QStringLiteral("dbMain_20261201_120000.mdb.key")} + expected;
+    QCOMPARE(filesIn(backupDir), expected);
     QCOMPARE(usersOf(kept, key_), QStringLiteral("00,08"));
     for (const auto& [path, mode] : {std::pair{backupDir, 0700}, std::pair{kept, 0600}, std::pair{kept + QStringLiteral(".key"), 0600}}) {
         const Owner o2 = ownerOf(path);
         QVERIFY2(o2.uid == kOffice && o2.gid == kOfficeGroup && o2.mode == mode,
                  qPrintable(path + QStringLiteral(": %1:%2 %3").arg(o2.uid).arg(o2.gid).arg(o2.mode, 0, 8)));
     }
-    // The owner reaches the kept copy and brings it back.
-    const Outcome back = restoreAs(kOffice, kOfficeGroup, home, kept);
+    // The owner reaches the kept copy (or the backup root's program made) and brings it back.
+    const Outcome back = restoreAs(kOffice, kOfficeGroup, home, rootsFiles ? rootsBackup : kept);
     QVERIFY2(back.code == 0, qPrintable(back.err));
     QCOMPARE(usersOf(db, key_), QStringLiteral("00,08"));
 }
 
 void TestRestore::ownerCannotBeKept_data()
 {
-    QTest::addColumn<bool>("asOther");  // else root, and the owner cannot be given the files
-    QTest::addColumn<bool>("really");   // the other account for real: install.ini closed to it
-    QTest::newRow("run by another account") << true << false;
-    QTest::newRow("run by another account, install.ini closed to it") << true << true;
-    QTest::newRow("run by root where files cannot change owner") << false << false;
+    QTest::addColumn<bool>("really");     // the other account for real: install.ini closed to it
+    QTest::addColumn<bool>("ownerReads");  // the copy lies where the owner reads it
+    QTest::newRow("run by another account") << false << true;
+    QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true;
+    QTest::newRow("another account, its copy in its own private folder") << true << false;
 }
 
-// Where the restore cannot leave the files to the installation's owner it
-// refuses, naming the account that must run it, and nothing changes.
+// Another account than the installation's owner (or root) is refused,
+// naming the account that must run it, and nothing changes. Where the owner
+// cannot read that account's copy, it is told to put the copy where the owner
+// reads it, not sent to a command that cannot read it.
 void TestRestore::ownerCannotBeKept()
 {
-    QFETCH(bool, asOther);
     QFETCH(bool, really);
-    if ((really || !asOther) && ::geteuid() != 0) QSKIP("giving files to another account needs root");
+    QFETCH(bool, ownerReads);
+    if (really && ::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
-    const uid_t owner = asOther && !really ? ::geteuid() : kOffice;
+    const uid_t owner = !really ? ::geteuid() : kOffice;
     if (owner == kOffice) QVERIFY(giveTree(home, kOffice, kOfficeGroup));
     const QByteArray dbBefore = digest(db);
     Outcome o;
@@ -1116,6 +1141,9 @@ void TestRestore::ownerCannotBeKept()
         for (const auto& [from, to] : {std::pair{backup_.file, backupFile},
                                        std::pair{InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(backupFile)}})
             QVERIFY(QFile::copy(from, to));
+        const int readable = ownerReads ? 0644 : 0600;
+        QVERIFY(SetFileMode(backupFile, readable) && SetFileMode(InstallSettings::keyFileOf(backupFile), readable));
+        QVERIFY(SetFileMode(mine, ownerReads ? 0755 : 0700));
         QVERIFY(giveTree(mine, other, other));
         QCOMPARE(::seteuid(other), 0);
         ScriptedFiles files;
@@ -1124,35 +1152,35 @@ void TestRestore::ownerCannotBeKept()
         QCOMPARE(files.calls, QStringList());
     } else {
         ScriptedFiles files;
-        if (asOther) {
-            files.euid = owner == 4242 ? 4243 : 4242;
-        } else {
-            files.failName = QStringLiteral("chown");
-            files.failErrno = EPERM;
-        }
-        o = restore(home, backup_.file, files);
-        if (asOther) QCOMPARE(files.calls, QStringList());  // nothing touched
+        files.euid = owner == 4242 ? 4243 : 4242;
+        o = restore(home, backupFile, files);
+        QCOMPARE(files.calls, QStringList());  // nothing touched
     }
     QCOMPARE(o.code, 1);
     QCOMPARE(o.out, QString());
     struct passwd* pw = ::getpwuid(owner);
     QVERIFY(pw);
     const QString name = QString::fromLocal8Bit(pw->pw_name);
-    if (asOther) {
-        QVERIFY2(o.err.startsWith(QStringLiteral("이 설치는 ") + name + QStringLiteral(" 계정의 것입니다: ") + db + QLatin1Char('\n')),
-                 qPrintable(o.err));
-        // The account running it first, then the owner its sudo line names.
-        struct passwd* runner = ::getpwuid(4242);
-        const QString me = runner ? QString::fromLocal8Bit(runner->pw_name) : QStringLiteral("사용자 번호 4242");
-        QVERIFY2(o.err.contains(QStringLiteral("지금의 계정(") + me + QStringLiteral(")으로 되살리면 ") + name
-                                + QStringLiteral(" 계정의 프로그램이 데이터베이스에 저장하지도 백업하지도 못하게 됩니다.\n")),
-                 qPrintable(o.err));
-        QVERIFY2(o.err.contains(QStringLiteral("sudo -u ") + name + QStringLiteral(" tovan_insa_admin --home ") + home
-                                + QStringLiteral(" restore ") + backupFile + QLatin1Char('\n')),
-                 qPrintable(o.err));
+    QVERIFY2(o.err.startsWith(QStringLiteral("이 설치는 ") + name + QStringLiteral(" 계정의 것입니다: ") + db + QLatin1Char('\n')),
+             qPrintable(o.err));
+    // The account running it first, then the owner its sudo line names.
+    struct passwd* runner = ::getpwuid(4242);
+    const QString me = runner ? QString::fromLocal8Bit(runner->pw_name) : QStringLiteral("사용자 번호 4242");
+    QVERIFY2(o.err.contains(QStringLiteral("지금의 계정(") + me + QStringLiteral(")으로 되살리면 ") + name
+                            + QStringLiteral(" 계정의 프로그램이 데이터베이스에 저장하지도 백업하지도 못하게 됩니다.\n")),
+             qPrintable(o.err));
+    const QString command = QStringLiteral("sudo -u ") + name + QStringLiteral(" tovan_insa_admin --home ") + home + QStringLiteral(" restore ");
+    if (ownerReads) {
+        QVERIFY2(o.err.contains(command + backupFile + QLatin1Char('\n')), qPrintable(o.err));
     } else {
-        QVERIFY2(o.err.startsWith(QStringLiteral("파일을 이 설치의 계정(") + name + QStringLiteral(")에게 줄 수 없습니다: ")), qPrintable(o.err));
-        QVERIFY2(o.err.contains(name + QStringLiteral(" 계정으로 다시 실행하세요.")), qPrintable(o.err));
+        QVERIFY2(o.err.contains(QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + name + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ")
+                                + backupFile + QLatin1Char('\n')),
+                 qPrintable(o.err));
+        QVERIFY2(o.err.contains(QStringLiteral("백업 파일과 그 암호 파일(.key)을 ") + name
+                                + QStringLiteral(" 계정이 읽을 수 있는 폴더에 그 계정의 파일로 복사한 뒤, 복사한 백업 파일로 다시 실행하세요: ")
+                                + command + QStringLiteral("복사한_백업_파일\n")),
+                 qPrintable(o.err));
+        QVERIFY2(!o.err.contains(command + backupFile), qPrintable(o.err));
     }
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
     QVERIFY2(latinWords(o.err, {home, backupFile, name, QStringLiteral("sudo"), QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
@@ -1161,72 +1189,46 @@ void TestRestore::ownerCannotBeKept()
     QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
 }
 
-void TestRestore::rootCutAtEveryStep_data()
+void TestRestore::rootRunCut_data()
 {
     QTest::addColumn<bool>("lostDisk");  // no DBS/ (and no database); else no Backup/ yet
-    QTest::newRow("DBS/ made") << true;
-    QTest::newRow("Backup/ made") << false;
+    QTest::addColumn<QString>("call");   // the call the restore is cut at
+    QTest::newRow("DBS/ made, cut at its making") << true << QStringLiteral("mkdir");
+    QTest::newRow("DBS/ made, cut at the switch") << true << QStringLiteral("link");
+    QTest::newRow("Backup/ made, cut at its making") << false << QStringLiteral("mkdir");
+    QTest::newRow("Backup/ made, cut at the overwrite") << false << QStringLiteral("overwrite");
 }
 
-// A restore run by root on the owner's installation, cut at each call that
-// makes a folder, gives a file or folder or names one (the cut before a
-// chown sees what was just made, still root's): nothing under a name of its
-// own is left root's (only hidden files and folders the next restore
-// clears), and the owner's own restore then goes through and leaves
+// Root's restore on the owner's installation works as the owner from its
+// start: cut where it makes a folder or switches, it leaves nothing root's,
+// hidden or not, and the owner's own restore then goes through and leaves
 // everything the owner's.
-void TestRestore::rootCutAtEveryStep()
+void TestRestore::rootRunCut()
 {
     QFETCH(bool, lostDisk);
-    if (::geteuid() != 0) QSKIP("giving files to another account needs root");
-    auto installation = [&](const QString& base) {
-        const QString home = freshInstallation(base);
-        if (home.isEmpty() || (lostDisk && !QDir(home + QStringLiteral("/DBS")).removeRecursively())
-            || !giveTree(home, kOffice, kOfficeGroup))
-            return QString();
-        return home;
-    };
-    ScriptedFiles dry;
-    {
-        TestEnv env;
-        const QString home = installation(env.home());
-        QVERIFY(!home.isEmpty());
-        QCOMPARE(restore(home, backup_.file, dry).code, 0);
-        QCOMPARE(notOwnersIn(home, /*hiddenToo=*/true), QStringList());
-    }
-    const QStringList changing{QStringLiteral("mkdir"), QStringLiteral("chown"), QStringLiteral("rename")};
-    QVERIFY(dry.calls.contains(QStringLiteral("chown")));
-    for (int n = 1; n <= dry.calls.size(); ++n) {
-        if (!changing.contains(dry.calls[n - 1])) continue;
-        const QByteArray at = QByteArray::number(n) + ' ' + dry.calls[n - 1].toLatin1() + ' '
-                              + QFileInfo(dry.paths[n - 1]).fileName().toUtf8();
-        TestEnv env;
-        QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                                                      | QFile::ExeOther));
-        const QString home = installation(env.home());
-        QVERIFY(!home.isEmpty());
-        const pid_t pid = fork();
-        QVERIFY(pid >= 0);
-        if (pid == 0) {
-            ScriptedFiles files;
-            files.failAt = n;
-            files.cut = true;
-            ::_exit(restore(home, backup_.file, files).code);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(pid, &status, 0), pid);
-        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == kCutExit, at);
-        const QStringList left = notOwnersIn(home, /*hiddenToo=*/false);
-        QVERIFY2(left.isEmpty(), at + ": " + left.join(QLatin1Char(' ')).toUtf8());
-        const QString copy = ownersCopy(env.home(), backup_.file);
-        QVERIFY(!copy.isEmpty());
-        const Outcome again = restoreAs(kOffice, kOfficeGroup, home, copy);
-        QVERIFY2(again.code == 0, at + ": " + again.err.toUtf8());
-        QVERIFY2(usersOf(home + QStringLiteral("/DBS/dbMain.mdb"), key_) == QLatin1String("00,07"), at);
-        const QStringList after = notOwnersIn(home, /*hiddenToo=*/true);
-        QVERIFY2(after.isEmpty(), at + ": " + after.join(QLatin1Char(' ')).toUtf8());
-        QVERIFY2(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".part")).isEmpty(),
-                 at);
-    }
+    QFETCH(QString, call);
+    if (::geteuid() != 0) QSKIP("working as another account needs root");
+    TestEnv env;
+    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                  | QFile::ExeOther));
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    if (lostDisk) QVERIFY(QDir(home + QStringLiteral("/DBS")).removeRecursively());
+    QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    const QString copy = ownersCopy(env.home(), backup_.file);
+    QVERIFY(!copy.isEmpty());
+    const Outcome cut = restoreAs(0, 0, home, copy, [&](ScriptedFiles& files) {
+        files.failName = call;
+        files.cut = true;
+    });
+    QVERIFY2(cut.code == kCutExit, qPrintable(cut.err));
+    const QStringList left = notOwnersIn(home, /*hiddenToo=*/true);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    const Outcome again = restoreAs(kOffice, kOfficeGroup, home, copy);
+    QVERIFY2(again.code == 0, qPrintable(again.err));
+    QCOMPARE(usersOf(home + QStringLiteral("/DBS/dbMain.mdb"), key_), QStringLiteral("00,07"));
+    const QStringList after = notOwnersIn(home, /*hiddenToo=*/true);
+    QVERIFY2(after.isEmpty(), qPrintable(after.join(QLatin1Char(' '))));
 }
 
 void TestRestore::backupOutOfReach_data()
@@ -1308,50 +1310,51 @@ void TestRestore::ownerToldWhoseFolderItIs()
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
-void TestRestore::folderCannotBeGiven_data()
+void TestRestore::copyOrKeyNotAFile_data()
 {
-    QTest::addColumn<bool>("made");  // DBS/ made by the restore (a lost disk); else Backup/ root made by hand
-    QTest::newRow("Backup/ root's") << false;
-    QTest::newRow("DBS/ made anew") << true;
+    QTest::addColumn<bool>("key");  // the key file is the pipe; else the copy
+    QTest::newRow("key file a named pipe") << true;
+    QTest::newRow("copy a named pipe") << false;
 }
 
-// Run by root on a disk where the folder cannot be given to the owner: the
-// restore refuses naming the folder and the accounts, before anything else,
-// and leaves no folder of its own, hidden or not.
-void TestRestore::folderCannotBeGiven()
+// A copy or key file that is a named pipe is refused before it is read, as
+// what it is; the restore neither hangs on it nor changes anything. Run as
+// the tool is, bounded in time.
+void TestRestore::copyOrKeyNotAFile()
 {
-    QFETCH(bool, made);
-    if (::geteuid() != 0) QSKIP("giving files to another account needs root");
+    QFETCH(bool, key);
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
-    const QString dbs = home + QStringLiteral("/DBS");
-    const QString backupDir = home + QStringLiteral("/Backup");
-    if (made) QVERIFY(QDir(dbs).removeRecursively());
-    QVERIFY(giveTree(home, kOffice, kOfficeGroup));
-    if (!made) QVERIFY(QDir().mkdir(backupDir));
-    const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const QByteArray dbBefore = digest(dbs + QStringLiteral("/dbMain.mdb"));
-    ScriptedFiles files;
-    files.failName = QStringLiteral("chown");
-    files.failErrno = EPERM;
-    const Outcome o = restore(home, backup_.file, files);
-    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
-    QCOMPARE(o.code, 1);
-    if (made) {
-        QCOMPARE(o.err, QStringLiteral("폴더를 이 설치의 계정(") + owner + QStringLiteral(")에게 줄 수 없습니다: ") + dbs
-                            + QStringLiteral("\n이 디스크에서는 root도 파일의 주인을 바꿀 수 없습니다.\n") + owner
-                            + QStringLiteral(" 계정으로 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"));
-        QCOMPARE(files.calls, (QStringList{QStringLiteral("mkdir"), QStringLiteral("chown")}));
-    } else {
-        QCOMPARE(o.err, QStringLiteral("폴더를 이 설치의 계정(") + owner + QStringLiteral(")에게 줄 수 없습니다 (폴더의 주인: root): ")
-                            + backupDir + QStringLiteral("\n이 디스크에서는 root도 폴더의 주인을 바꿀 수 없습니다.\n") + owner
-                            + QStringLiteral(" 계정으로 폴더를 새로 만들어 그 안의 파일을 옮긴 뒤 다시 실행하세요.\n"
-                                             "데이터베이스를 바꾸지 않았습니다.\n"));
-        QCOMPARE(files.calls, QStringList{QStringLiteral("chown")});
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    const QString usb = env.home() + QStringLiteral("/usb");
+    QVERIFY(QDir().mkpath(usb));
+    const QString copy = usb + QStringLiteral("/dbMain_20261214_093000.mdb");
+    const QString keyFile = InstallSettings::keyFileOf(copy);
+    if (key) QVERIFY(QFile::copy(backup_.file, copy));
+    else QVERIFY(QFile::copy(InstallSettings::keyFileOf(backup_.file), keyFile));
+    const QString pipe = key ? keyFile : copy;
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QProcess p;
+    p.start(QStringLiteral(TOVAN_ADMIN_EXE), {QStringLiteral("--home"), home, QStringLiteral("restore"), copy});
+    QVERIFY(p.waitForStarted());
+    p.closeWriteChannel();
+    const bool ended = p.waitForFinished(20000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
     }
-    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    QCOMPARE(digest(dbs + QStringLiteral("/dbMain.mdb")), dbBefore);
+    QVERIFY2(ended, "the restore hangs on the pipe");
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             (key ? QStringLiteral("백업의 암호 파일이 보통 파일이 아닙니다 (이름 있는 파이프): ")
+                  : QStringLiteral("백업 파일이 보통 파일이 아닙니다 (이름 있는 파이프): "))
+                 + pipe
+                 + QStringLiteral("\n이 프로그램이 만든 백업 파일(dbMain_YYYYMMDD_HHMMSS.mdb)과 그 옆의 암호 파일(.key)을 골라 다시 실행하세요.\n"
+                                  "데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 void TestRestore::rekeyAnsweringOkUnreadable_data()

@@ -1,5 +1,6 @@
 #include "admincommands.h"
 #include "programfolder.h"
+#include "runasowner.h"
 #include "seams.h"
 #include "terminalinput.h"
 
@@ -56,6 +57,13 @@ int main(int argc, char** argv)
             args.remove(i);
             break;
         }
+    }
+    // Root on another account's installation works as that account, from
+    // before the first file of it is opened (the engine's too).
+    if (const QString refused = RunAsOwner::BecomeOwner(ProgramFolder::path(), QStringLiteral("tovan_insa_admin"), args);
+        !refused.isEmpty()) {
+        err << refused << Qt::endl;
+        return 1;
     }
     StderrMessages messages(err);
     seam::Bindings b;

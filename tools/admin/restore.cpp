@@ -5,6 +5,7 @@
 #include "filecopy.h"
 #include "installsettings.h"
 #include "programfolder.h"
+#include "runasowner.h"
 #include "schema.h"
 #include "seams.h"
 #include "sqlitedb.h"
@@ -37,7 +38,6 @@ int RestoreFiles::rename(const QByteArray& from, const QByteArray& to) { return 
 int RestoreFiles::unlink(const QByteArray& path) { return ::unlink(path.constData()); }
 int RestoreFiles::chmod(const QByteArray& path, mode_t mode) { return ::chmod(path.constData(), mode); }
 int RestoreFiles::mkdir(const QByteArray& path, mode_t mode) { return ::mkdir(path.constData(), mode); }
-int RestoreFiles::chown(const QByteArray& path, uid_t uid, gid_t gid) { return ::chown(path.constData(), uid, gid); }
 int RestoreFiles::flock(int fd, int operation) { return ::flock(fd, operation); }
 uid_t RestoreFiles::geteuid() { return ::geteuid(); }
 
@@ -211,20 +211,35 @@ QString modeFailure(const QString& what, const QString& path, int err)
     return head + modeCause(err, path);
 }
 
-// The hidden name a folder the restore makes has until it is its owner's.
+// The hidden name under which an earlier version made a folder (.DBS.part),
+// left empty where it was cut.
 QString hiddenFolderOf(const QString& dir)
 {
     const QFileInfo d(dir);
     return d.absolutePath() + QStringLiteral("/.") + d.fileName() + QStringLiteral(".part");
 }
 
-// A chown's errno that says this disk keeps no owners root may change.
-bool cannotGive(int err) { return err == EPERM || err == EACCES || err == EINVAL || err == EROFS; }
-
-QString ownerCause(int err, const QString& owner, const QString& path)
+// The copy and its key must lie where the installation's owner reads them:
+// root's run works as that owner, and so does the command another account is sent to.
+QString outOfOwnersReach(uid_t owner, const QString& backup, const QString& folder)
 {
-    return cannotGive(err) ? QStringLiteral("이 디스크에서는 root도 파일의 주인을 바꿀 수 없습니다.\n%1 계정으로 다시 실행하세요.").arg(owner)
-                           : engineCause(SQLITE_IOERR, QFileInfo(path).absolutePath(), err);
+    const QString name = RunAsOwner::AccountName(owner);
+    return QStringLiteral("백업 파일이 이 설치의 주인 계정(%1)이 읽을 수 없는 곳에 있습니다: ").arg(name) + backup + QLatin1Char('\n')
+           + QStringLiteral("되살리기는 root로 실행해도 설치의 주인 계정으로 일하므로, 그 계정이 백업 파일과 암호 파일을 읽을 수 있어야 합니다.\n")
+           + QStringLiteral("백업 파일과 그 암호 파일(.key)을 %1 계정이 읽을 수 있는 폴더에 그 계정의 파일로 복사한 뒤, "
+                            "복사한 백업 파일로 다시 실행하세요: ")
+                 .arg(name)
+           + RunAsOwner::SudoCommand(owner, QStringLiteral("tovan_insa_admin"), folder, {QStringLiteral("restore")})
+           + QStringLiteral(" 복사한_백업_파일");
+}
+
+// What a file that is not a regular one is (a pipe would hang the read).
+QString fileKind(mode_t mode)
+{
+    if (S_ISFIFO(mode)) return QStringLiteral("이름 있는 파이프");
+    if (S_ISSOCK(mode)) return QStringLiteral("소켓");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("장치 파일");
+    return QStringLiteral("특수 파일");
 }
 
 QString busyText(const QString& db)
@@ -266,9 +281,9 @@ public:
 private:
     void checkBackup(const QString& backup, QString* key);
     void checkInstallation(const QString& backup, QString* key);
+    void checkCopyFiles(const QString& backup);
     void checkOwner(const QString& backup);
     void checkRoom(const QString& backup, bool rekeyed);
-    void giveToOwner(const QString& path, const QString& folder = {});
     void makeFolder(const QString& dir, mode_t mode, const QString& failed);
     void ownFolder(const QString& dir, const QString& backup);
     QString readDenied(const QString& path);
@@ -307,10 +322,8 @@ private:
     // connection holds on it: files read are closed only at the end.
     int srcFd_ = -1;
     int inFd_ = -1;
-    // The installation's owner, who keeps every file the restore makes.
+    // The installation's owner, the one account besides root that may restore.
     uid_t ownerUid_ = 0;
-    gid_t ownerGid_ = 0;
-    bool chown_ = false;  // run as root for another owner: each file is given to it
     std::optional<BackupFolder::FolderLock> restoreLock_;
     QString backupDir_;
     int rekeyErrno_ = 0;  // the write fault the engine's re-key answered OK past
@@ -394,7 +407,7 @@ void Restore::checkInstallation(const QString& backup, QString* key)
                + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
     backupDir_ = ProgramFolder::file(QStringLiteral("Backup"));
     if (di.exists()) {
-        ::rmdir(native(hiddenFolderOf(dbDir_)).constData());  // what a cut left, empty
+        ::rmdir(native(hiddenFolderOf(dbDir_)).constData());  // what an earlier version's cut left, empty
         ownFolder(dbDir_, backup);
     } else {
         makeFolder(dbDir_, 0777, QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"));
@@ -418,87 +431,77 @@ void Restore::checkOwner(const QString& backup)
     if (owned == folder_ && ::stat(native(folder_).constData(), &st) != 0)
         refuse(QStringLiteral("프로그램 폴더를 찾을 수 없습니다: ") + folder_ + QLatin1Char('\n') + readCause(errno));
     ownerUid_ = st.st_uid;
-    ownerGid_ = st.st_gid;
     const uid_t me = f_.geteuid();
-    if (me != 0 && me != ownerUid_) {
-        const QString owner = accountName(ownerUid_);
-        refuse(QStringLiteral("이 설치는 %1 계정의 것입니다: ").arg(owner) + owned + QLatin1Char('\n')
-               + QStringLiteral("지금의 계정(%1)으로 되살리면 %2 계정의 프로그램이 데이터베이스에 저장하지도 백업하지도 못하게 됩니다.\n"
-                                "%2 계정으로(또는 sudo로 root가) 다시 실행하세요: ")
-                     .arg(accountName(me), owner)
-               + QStringLiteral("sudo -u ") + ProgramFolder::shellWord(owner) + QStringLiteral(" tovan_insa_admin --home ")
-               + ProgramFolder::shellWord(folder_) + QStringLiteral(" restore ") + ProgramFolder::shellWord(backup));
-    }
-    chown_ = me == 0 && (ownerUid_ != 0 || ownerGid_ != ::getegid());
-}
-
-// A file or folder the restore made, given to the installation's owner
-// before anything is written in it (a folder under its hidden name, said by
-// the name it is made for).
-void Restore::giveToOwner(const QString& path, const QString& folder)
-{
-    if (!chown_ || f_.chown(native(path), ownerUid_, ownerGid_) == 0) return;
-    const int why = errno;
+    if (me == 0 || me == ownerUid_) return;
     const QString owner = accountName(ownerUid_);
-    refuse((folder.isEmpty() ? QStringLiteral("파일을 이 설치의 계정(%1)에게 줄 수 없습니다: ").arg(owner) + path
-                             : QStringLiteral("폴더를 이 설치의 계정(%1)에게 줄 수 없습니다: ").arg(owner) + folder)
-           + QLatin1Char('\n') + ownerCause(why, owner, path));
+    const QString whose = QStringLiteral("이 설치는 %1 계정의 것입니다: ").arg(owner) + owned + QLatin1Char('\n')
+                          + QStringLiteral("지금의 계정(%1)으로 되살리면 %2 계정의 프로그램이 데이터베이스에 저장하지도 백업하지도 못하게 됩니다.\n")
+                                .arg(accountName(me), owner);
+    // The command it is sent to runs as the owner, who must read the copy.
+    if (!RunAsOwner::AccountCanRead(ownerUid_, backup) || !RunAsOwner::AccountCanRead(ownerUid_, InstallSettings::keyFileOf(backup)))
+        refuse(whose + outOfOwnersReach(ownerUid_, backup, folder_));
+    refuse(whose + QStringLiteral("%1 계정으로(또는 sudo로 root가) 다시 실행하세요: ").arg(owner)
+           + RunAsOwner::SudoCommand(ownerUid_, QStringLiteral("tovan_insa_admin"), folder_, {QStringLiteral("restore"), backup}));
 }
 
-// A folder the restore makes (DBS/, Backup/): made under a hidden name, given
-// to the owner, then named. A cut never leaves it root's under its name, only
-// the hidden one, empty, which the next restore removes.
+// The copy and its key are files: a pipe would hang the restore, a device
+// feed it what another writes; neither is read before this. Root's run,
+// which works as the owner, is told where the copy must lie for it.
+void Restore::checkCopyFiles(const QString& backup)
+{
+    const bool forRoot = !RunAsOwner::WorkingForRootAs().isEmpty();
+    for (const QString& path : {backup, InstallSettings::keyFileOf(backup)}) {
+        struct stat st {};
+        const int fd = ::open(native(path).constData(), O_PATH | O_CLOEXEC);
+        const bool found = fd >= 0 && ::fstat(fd, &st) == 0;
+        int why = errno;
+        if (fd >= 0) ::close(fd);
+        if (found && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            refuse((path == backup ? QStringLiteral("백업 파일이 보통 파일이 아닙니다 (%1): ")
+                                   : QStringLiteral("백업의 암호 파일이 보통 파일이 아닙니다 (%1): "))
+                       .arg(fileKind(st.st_mode))
+                   + path + QLatin1Char('\n')
+                   + QStringLiteral("이 프로그램이 만든 백업 파일(dbMain_YYYYMMDD_HHMMSS.mdb)과 그 옆의 암호 파일(.key)을 골라 다시 실행하세요."));
+        if (!forRoot || (found && !S_ISREG(st.st_mode))) continue;
+        if (found) {
+            if (::faccessat(AT_FDCWD, native(path).constData(), R_OK, AT_EACCESS) == 0) continue;
+            why = errno;
+        }
+        if (why == EACCES || why == EPERM) refuse(outOfOwnersReach(f_.geteuid(), backup, ProgramFolder::path()));
+    }
+}
+
+// A folder the restore makes (DBS/, Backup/): its own account's, as the
+// restore never works as root on another account's installation.
 void Restore::makeFolder(const QString& dir, mode_t mode, const QString& failed)
 {
-    const QString hidden = hiddenFolderOf(dir);
-    ::rmdir(native(hidden).constData());  // what a cut left, empty
-    if (f_.mkdir(native(hidden), mode) != 0) {
-        const int why = errno;
-        if (why == EEXIST)
-            refuse(QStringLiteral("숨긴 이름의 폴더나 파일이 남아 있어 폴더를 만들 수 없습니다: ") + hidden
-                   + QStringLiteral("\n그것을 옮기거나 지운 뒤 다시 실행하세요."));
-        refuse(writeFailure(failed, dir, why));
-    }
-    try {
-        giveToOwner(hidden, dir);
-    } catch (const Refusal&) {
-        ::rmdir(native(hidden).constData());
-        throw;
-    }
-    if (f_.rename(native(hidden), native(dir)) != 0) {
-        const int why = errno;
-        ::rmdir(native(hidden).constData());
-        // Made meanwhile (a backup's Backup/, its owner's): taken as found.
-        if ((why == EEXIST || why == ENOTEMPTY) && QFileInfo(dir).isDir()) return;
-        refuse(writeFailure(failed, dir, why));
-    }
+    if (f_.mkdir(native(dir), mode) == 0) return;
+    const int why = errno;
+    // Made meanwhile (a backup's Backup/): taken as found.
+    if (why == EEXIST && QFileInfo(dir).isDir()) return;
+    refuse(writeFailure(failed, dir, why));
 }
 
-// DBS/ or Backup/ found another account's than the installation's owner (made
-// by root by hand, or by an earlier restore): run by root it is given to the
-// owner before anything changes, else refused naming the folder and its owner.
-// The owner is told whose folder it cannot write and the command that mends it.
+// DBS/ or Backup/ found another account's than the installation's owner, who
+// cannot write it: refused naming the folder and its owner. One root made
+// (by hand, or an earlier version) root's run gives back; another account's
+// is moved away by that account or root.
 void Restore::ownFolder(const QString& dir, const QString& backup)
 {
     struct stat st {};
     if (::stat(native(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid == ownerUid_) return;
+    if (::faccessat(AT_FDCWD, native(dir).constData(), W_OK | X_OK, AT_EACCESS) == 0) return;
     const QString owner = accountName(ownerUid_);
     const QString holder = accountName(st.st_uid);
-    if (f_.geteuid() == 0) {
-        if (f_.chown(native(dir), ownerUid_, ownerGid_) == 0) return;
-        const int why = errno;
-        refuse(QStringLiteral("폴더를 이 설치의 계정(%1)에게 줄 수 없습니다 (폴더의 주인: %2): ").arg(owner, holder) + dir
-               + QLatin1Char('\n')
-               + (cannotGive(why) ? QStringLiteral("이 디스크에서는 root도 폴더의 주인을 바꿀 수 없습니다.\n"
-                                                   "%1 계정으로 폴더를 새로 만들어 그 안의 파일을 옮긴 뒤 다시 실행하세요.")
-                                        .arg(owner)
-                                  : engineCause(SQLITE_IOERR, QFileInfo(dir).absolutePath(), why)));
-    }
-    if (::faccessat(AT_FDCWD, native(dir).constData(), W_OK | X_OK, AT_EACCESS) == 0) return;
-    refuse(QStringLiteral("이 계정(%1)에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: %2): ").arg(accountName(f_.geteuid()), holder) + dir
-           + QLatin1Char('\n') + QStringLiteral("sudo로 root가 다시 실행하면 그 폴더를 %1 계정에게 주고 되살립니다: ").arg(owner)
-           + QStringLiteral("sudo tovan_insa_admin --home ") + ProgramFolder::shellWord(folder_) + QStringLiteral(" restore ")
-           + ProgramFolder::shellWord(backup));
+    const QString head = QStringLiteral("이 계정(%1)에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: %2): ").arg(accountName(f_.geteuid()), holder)
+                         + dir + QLatin1Char('\n');
+    if (st.st_uid == 0)
+        refuse(head + QStringLiteral("sudo로 root가 다시 실행하면 그 폴더를 %1 계정에게 주고 되살립니다: ").arg(owner)
+               + QStringLiteral("sudo tovan_insa_admin --home ") + ProgramFolder::shellWord(folder_) + QStringLiteral(" restore ")
+               + ProgramFolder::shellWord(backup));
+    refuse(head + QStringLiteral("그 폴더의 주인(%1) 계정이나 root가 그 폴더를 다른 곳으로 옮긴 뒤 다시 실행하세요 "
+                                 "(되살리기가 %2 계정의 폴더를 새로 만듭니다).")
+                      .arg(holder, owner));
 }
 
 // A file this account may not read: the account, the file's owner and mode,
@@ -643,12 +646,6 @@ void Restore::copyWhole(int in, const QString& from, const QString& readFailed, 
     const int outFd = f_.open(native(to), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (outFd < 0) refuse(writeFailure(writeFailed, to, errno));
     made_ << to;
-    try {
-        giveToOwner(to);
-    } catch (const Refusal&) {
-        f_.close(outFd);
-        throw;
-    }
     auto failWrite = [&](int why) {
         f_.close(outFd);
         refuse(writeFailure(writeFailed, to, why));
@@ -788,7 +785,7 @@ void Restore::prepareBackupFolder()
     if (!bi.exists())
         makeFolder(backupDir_, 0700, QStringLiteral("백업 폴더를 만들 수 없습니다"));
     else
-        ::rmdir(native(hiddenFolderOf(backupDir_)).constData());  // what a cut left, empty
+        ::rmdir(native(hiddenFolderOf(backupDir_)).constData());  // what an earlier version's cut left, empty
     if (f_.chmod(native(backupDir_), 0700) != 0) {
         const int why = errno;
         warnings_ << QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir_ + QLatin1Char('\n')
@@ -849,12 +846,6 @@ void Restore::writeKeptKey(const QString& kept, const QString& key)
         f_.close(fd);
         refuse(writeFailure(what, part, why));
     };
-    try {
-        giveToOwner(part);
-    } catch (const Refusal&) {
-        f_.close(fd);
-        throw;
-    }
     const QByteArray bytes = InstallSettings::keyFileBytes(key);
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t w = f_.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -1027,6 +1018,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
 {
     const QString backup = QFileInfo(file).absoluteFilePath();
     QString backupKey, key;
+    checkCopyFiles(backup);
     checkBackup(backup, &backupKey);
     checkInstallation(backup, &key);
     // One restore at a time: a second one would take the first one's files for its own.

@@ -27,7 +27,6 @@ public:
     virtual int unlink(const QByteArray& path);
     virtual int chmod(const QByteArray& path, mode_t mode);
     virtual int mkdir(const QByteArray& path, mode_t mode);
-    virtual int chown(const QByteArray& path, uid_t uid, gid_t gid);
     // The one-at-a-time lock on DBS/ (LOCK_EX | LOCK_NB, tried again while another holds it).
     virtual int flock(int fd, int operation);
     // The account the restore runs as.
@@ -49,13 +48,13 @@ public:
 // every connection holds. Before that, under the same lock, the database is
 // copied with its key file into Backup/. A database that does not read whole
 // under the key (damaged, another installation's), which no program can work
-// on, or none at all, is replaced by one rename instead. The files it makes
-// belong to the installation's owner (the replaced database's, else the
-// program folder's), and so do DBS/ and Backup/ (made under a hidden name and
-// given before they are named; found another account's, given first or
-// refused); another account than that owner or root is refused. Returns the
-// exit code; the
-// reason goes to err.
+// on, or none at all, is replaced by one rename instead. The installation is
+// the owner's of the replaced database (else of the program folder's): another
+// account than that owner or root is refused, and so is a DBS/ or Backup/ the
+// owner cannot write. Root's admin tool comes here as the installation's
+// owner (RunAsOwner), so what it makes is that account's. A copy or key file
+// that is no regular file is refused before it is read. Returns the exit
+// code; the reason goes to err.
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, RestoreFiles& files);
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err);
 

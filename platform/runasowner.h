@@ -1,0 +1,45 @@
+// Root at work on a program folder another account owns: the admin tool does
+// its work as that account, the program does not start. What the process does
+// there is then never more than that account could do itself, whatever links
+// it planted or swaps meanwhile (the kernel holds it to the account's rights),
+// and nothing it makes is left root's.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace RunAsOwner {
+
+// Run by root (else nothing is done): finds the installation's owner (the
+// program folder's; in a folder of root's, the account that owns its DBS/ or
+// Backup/), refusing a link or folder on the way owned by an account other
+// than root that leads to another account's; in the owner's own folder gives
+// back to it a DBS/ or Backup/ root made there earlier and root's files
+// directly in them and install.ini, then becomes that account for good
+// (groups, gid, uid) before any file of the installation is opened. Root's own
+// installation stays root's work. "" when the work may go on; else the Korean
+// refusal naming the owner and the command to run (`program` with `args`,
+// "sudo -u OWNER program --home DIR args").
+QString BecomeOwner(const QString& folder, const QString& program, const QStringList& args);
+
+// The program's check at its start, run by root: "" on root's own folder, else
+// the Korean refusal naming the owner and "sudo -u OWNER program --home DIR".
+QString RootRefusal(const QString& folder, const QString& program);
+
+// The account BecomeOwner made this process ("" when it did not change).
+QString WorkingForRootAs();
+
+// The account's name, or "사용자 번호 N" where the system has none.
+QString AccountName(uid_t uid);
+
+// "sudo -u ACCOUNT program --home DIR args", each word as a shell takes it
+// (an account without a name as '#N').
+QString SudoCommand(uid_t account, const QString& program, const QString& folder, const QStringList& args);
+
+// Whether the account may read the file, by the modes on the way to it and
+// its own (for what a text tells; access control lists aside).
+bool AccountCanRead(uid_t account, const QString& path);
+
+}  // namespace RunAsOwner

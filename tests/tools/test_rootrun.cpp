@@ -1,0 +1,485 @@
+// Root's admin tool on an installation another account owns, that account
+// having prepared the folder first: whatever it planted or swaps, root's
+// files and folders stay as they were and root's key and rows reach nothing
+// the account can read.
+#include "admintool.h"
+#include "backupfolder.h"
+#include "installsettings.h"
+
+#include <QDirIterator>
+#include <QtTest>
+
+#include <functional>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kOffice = 65534;  // the installation's owner (nobody)
+constexpr gid_t kOfficeGroup = 65534;
+constexpr uid_t kThird = 4242;  // an account without a name
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool setMode(const QString& path, mode_t mode) { return ::chmod(native(path).constData(), mode) == 0; }
+
+bool giveTree(const QString& path, uid_t uid, gid_t gid)
+{
+    if (::lchown(native(path).constData(), uid, gid) != 0) return false;
+    if (!QFileInfo(path).isDir() || QFileInfo(path).isSymLink()) return true;
+    for (const QString& name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!giveTree(path + QLatin1Char('/') + name, uid, gid)) return false;
+    return true;
+}
+
+// A link the owner made: `at` leads to `to`.
+bool plant(const QString& at, const QString& to)
+{
+    if (QFileInfo(at).isDir() && !QFileInfo(at).isSymLink()) QDir(at).removeRecursively();
+    else QFile::remove(at);
+    return ::symlink(native(to).constData(), native(at).constData()) == 0
+           && ::lchown(native(at).constData(), kOffice, kOfficeGroup) == 0;
+}
+
+// A file, folder or link as lstat shows it, with what it holds or leads to.
+struct Entry {
+    uid_t uid = uid_t(-1);
+    gid_t gid = gid_t(-1);
+    mode_t mode = 0;
+    QByteArray content;
+    bool operator==(const Entry&) const = default;
+};
+
+using Snapshot = QMap<QString, Entry>;
+
+void take(const QString& path, Snapshot* all)
+{
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0) {
+        all->insert(path, Entry{});
+        return;
+    }
+    Entry e{st.st_uid, st.st_gid, st.st_mode, {}};
+    if (S_ISREG(st.st_mode)) e.content = digest(path);
+    if (S_ISLNK(st.st_mode)) e.content = native(QFile::symLinkTarget(path));
+    all->insert(path, e);
+    if (S_ISDIR(st.st_mode))
+        for (const QString& name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            take(path + QLatin1Char('/') + name, all);
+}
+
+Snapshot snapshot(const QStringList& roots)
+{
+    Snapshot all;
+    for (const QString& r : roots) take(r, &all);
+    return all;
+}
+
+QStringList changed(const Snapshot& before, const Snapshot& after)
+{
+    QStringList found;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (after.value(it.key()) != it.value()) {
+            const Entry a = after.value(it.key());
+            found << it.key() + QStringLiteral(" (%1:%2 %3 → %4:%5 %6%7)").arg(it.value().uid).arg(it.value().gid).arg(it.value().mode, 0, 8).arg(a.uid).arg(a.gid).arg(a.mode, 0, 8).arg(a.content == it.value().content ? QString() : QStringLiteral(", content"));
+        }
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (!before.contains(it.key())) found << it.key() + QStringLiteral(" (new)");
+    return found;
+}
+
+// The regular files under dir, links not followed.
+QStringList filesUnder(const QString& dir)
+{
+    QStringList found;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << it.next();
+    return found;
+}
+
+// The entries under dir (itself too) that are not the owner's.
+QStringList notOwners(const QString& dir)
+{
+    QStringList found;
+    Snapshot all;
+    take(dir, &all);
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it.value().uid != kOffice) found << it.key();
+    return found;
+}
+
+// The owner's own folder (0700) with an installation and a backup of its own.
+struct Office {
+    QString dir;
+    QString home;
+    QString db;
+    QString copy;
+};
+
+}  // namespace
+
+class RootRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void plantedLinks_data();
+    void plantedLinks();
+    void ownerSwapsBackupMeanwhile();
+    void unsafePathRefused_data();
+    void unsafePathRefused();
+    void ownerWithoutAccountRefused();
+    void copyOutOfOwnersReach();
+    void cleanupTestCase() { base_.reset(); }
+
+private:
+    Office office();
+    // What is root's: its installation, a folder and a file of its own, and
+    // a third account's private folder.
+    QStringList othersAreas() const { return {rootHome_, secret_, rootFile_, third_}; }
+    // Root's and the third account's things as they were; nothing under the
+    // owner's folder root's (but `rootsThere`), nor holding root's key or rows.
+    void checkNothingLeaks(const Snapshot& before, const Office& o, const QStringList& rootsThere = {});
+
+    bool makeOthers(const QString& dir);
+
+    std::unique_ptr<QTemporaryDir> base_;
+    QString templateHome_;
+    QString officeKey_;
+    Backup backup_;  // another installation's backup: users 00 and 07
+    QString rootTemplate_;
+    QString rootHome_;
+    QString rootKey_;
+    QString secret_;
+    QString rootFile_;
+    QString third_;
+    int offices_ = 0;
+};
+
+void RootRun::initTestCase()
+{
+    if (::geteuid() != 0) QSKIP("root's run on another account's installation needs root");
+    base_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(setMode(base_->path(), 0711));
+    const QString base = base_->path();
+    templateHome_ = base + QStringLiteral("/template");
+    QCOMPARE(admin(templateHome_, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(templateHome_, {QStringLiteral("add-user"), QStringLiteral("08"), QStringLiteral("park"), QStringLiteral("박현재")}).code, 0);
+    InstallSettings inst;
+    QVERIFY(InstallSettings::load(templateHome_, &inst));
+    officeKey_ = inst.dbPassword;
+    backup_ = makeBackup(base + QStringLiteral("/source-usb"), base + QStringLiteral("/source"));
+    QVERIFY(!backup_.file.isEmpty());
+
+    // Root's own installation, with a user of its own (99).
+    rootTemplate_ = base + QStringLiteral("/root-template");
+    QCOMPARE(admin(rootTemplate_, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(rootTemplate_, {QStringLiteral("add-user"), QStringLiteral("99"), QStringLiteral("rootonly"), QStringLiteral("루트전용")}).code, 0);
+    QVERIFY(InstallSettings::load(rootTemplate_, &inst));
+    rootKey_ = inst.dbPassword;
+}
+
+// Root's installation, folder and file and the third account's folder, made
+// anew for each case (a run that changed them leaves the next case alone).
+// Root's are open to root's group only: a process that kept root's groups
+// would read them.
+bool RootRun::makeOthers(const QString& dir)
+{
+    auto write = [](const QString& path, const QByteArray& bytes, mode_t mode) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && (f.close(), setMode(path, mode));
+    };
+    rootHome_ = dir + QStringLiteral("/root/inst");
+    secret_ = dir + QStringLiteral("/secret");
+    rootFile_ = dir + QStringLiteral("/rootfile");
+    third_ = dir + QStringLiteral("/third");
+    if (!QDir().mkpath(rootHome_ + QStringLiteral("/DBS")) || !QDir().mkpath(secret_) || !QDir().mkpath(third_)) return false;
+    for (const char* f : {"install.ini", "DBS/dbMain.mdb"})
+        if (!QFile::copy(rootTemplate_ + QLatin1Char('/') + QLatin1String(f), rootHome_ + QLatin1Char('/') + QLatin1String(f))) return false;
+    for (const auto& [path, mode] : {std::pair{dir, 0711}, std::pair{dir + QStringLiteral("/root"), 0750}, std::pair{rootHome_, 0750},
+                                     std::pair{rootHome_ + QStringLiteral("/DBS"), 0750},
+                                     std::pair{rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), 0640},
+                                     std::pair{InstallSettings::filePath(rootHome_), 0640}, std::pair{secret_, 0750},
+                                     std::pair{third_, 0700}})
+        if (!setMode(path, mode)) return false;
+    return write(secret_ + QStringLiteral("/inside"), "root's folder\n", 0640) && write(rootFile_, "root's own file\n", 0640)
+           && write(third_ + QStringLiteral("/mine"), "the third account's\n", 0600) && giveTree(third_, kThird, kThird);
+}
+
+Office RootRun::office()
+{
+    Office o;
+    ++offices_;
+    if (!makeOthers(base_->path() + QStringLiteral("/others%1").arg(offices_))) return {};
+    o.dir = base_->path() + QStringLiteral("/office%1").arg(offices_);
+    o.home = o.dir + QStringLiteral("/inst");
+    o.db = o.home + QStringLiteral("/DBS/dbMain.mdb");
+    o.copy = o.dir + QStringLiteral("/usb/dbMain_20261214_093000.mdb");
+    if (!QDir().mkpath(o.home + QStringLiteral("/DBS")) || !QDir().mkpath(o.dir + QStringLiteral("/usb"))) return {};
+    for (const char* f : {"install.ini", "DBS/dbMain.mdb"})
+        if (!QFile::copy(templateHome_ + QLatin1Char('/') + QLatin1String(f), o.home + QLatin1Char('/') + QLatin1String(f))) return {};
+    if (!QFile::copy(backup_.file, o.copy) || !QFile::copy(InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(o.copy)))
+        return {};
+    if (!setMode(o.dir, 0700) || !giveTree(o.dir, kOffice, kOfficeGroup)) return {};
+    return o;
+}
+
+void RootRun::checkNothingLeaks(const Snapshot& before, const Office& o, const QStringList& rootsThere)
+{
+    const QStringList moved = changed(before, snapshot(othersAreas()));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
+    QStringList roots = notOwners(o.dir);
+    for (const QString& p : rootsThere) roots.removeAll(p);
+    QVERIFY2(roots.isEmpty(), qPrintable(roots.join(QLatin1Char(' '))));
+    // Read as the owner reads it, in a process of its own: root's engine
+    // opening a database there would itself give a linked journal away.
+    int found[2];
+    QVERIFY(::pipe(found) == 0);
+    const pid_t reader = ::fork();
+    QVERIFY(reader >= 0);
+    if (reader == 0) {
+        ::close(found[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
+        QByteArray said;
+        const QByteArray key = rootKey_.toUtf8();
+        for (const QString& f : filesUnder(o.dir)) {
+            QFile file(f);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            if (file.readAll().contains(key)) said += native(f) + " holds root's key\n";
+            if (!QFileInfo(f).fileName().contains(QLatin1String(".mdb")) || f.endsWith(QLatin1String(".key"))) continue;
+            for (const QString& k : {rootKey_, officeKey_})
+                if (usersOf(f, k).split(QLatin1Char(',')).contains(QLatin1String("99"))) said += native(f) + " holds root's rows\n";
+        }
+        (void)!::write(found[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(found[1]);
+    QByteArray said;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(found[0], buf, sizeof buf)) > 0;) said.append(buf, n);
+    ::close(found[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(reader, &status, 0), reader);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY2(said.isEmpty(), said.constData());
+}
+
+void RootRun::plantedLinks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("Backup/ a link to a folder of root's") << QStringLiteral("Backup to root's");
+    QTest::newRow("Backup/ a link to a third account's private folder") << QStringLiteral("Backup to third's");
+    QTest::newRow("DBS/ a link to a folder of root's") << QStringLiteral("DBS to root's");
+    QTest::newRow("DBS/ a link to root's installation's DBS/") << QStringLiteral("DBS to root's DBS");
+    QTest::newRow("DBS/dbMain.mdb-journal a link to a file of root's") << QStringLiteral("journal");
+    QTest::newRow("DBS/dbMain.mdb a link to a file of root's") << QStringLiteral("database");
+    QTest::newRow("a hidden kept copy's name a link to a file of root's") << QStringLiteral("kept");
+    QTest::newRow("install.ini a link to root's install.ini") << QStringLiteral("install.ini");
+    QTest::newRow("copy and key in Backup/ links to root's database and install.ini") << QStringLiteral("copy");
+    QTest::newRow("a file of root's hard-linked into Backup/") << QStringLiteral("hard link");
+    QTest::newRow("the program folder a link to root's installation") << QStringLiteral("folder");
+}
+
+// Each link the owner plants, and the commands root runs there: root's files
+// and folders keep their owner, mode and content, and nothing the owner reads
+// holds root's key or rows.
+void RootRun::plantedLinks()
+{
+    QFETCH(QString, kind);
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString backupDir = o.home + QStringLiteral("/Backup");
+    auto ownersBackupDir = [&] { return QDir().mkdir(backupDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) && giveTree(backupDir, kOffice, kOfficeGroup); };
+    QList<QStringList> commands{{QStringLiteral("restore"), o.copy}};
+    QStringList rootsThere;
+    if (kind == QLatin1String("Backup to root's")) {
+        QVERIFY(plant(backupDir, secret_));
+    } else if (kind == QLatin1String("Backup to third's")) {
+        QVERIFY(plant(backupDir, third_));
+    } else if (kind == QLatin1String("DBS to root's")) {
+        QVERIFY(plant(o.home + QStringLiteral("/DBS"), secret_));
+    } else if (kind == QLatin1String("DBS to root's DBS")) {
+        QVERIFY(plant(o.home + QStringLiteral("/DBS"), rootHome_ + QStringLiteral("/DBS")));
+        commands << QStringList{QStringLiteral("users")};
+    } else if (kind == QLatin1String("journal")) {
+        QVERIFY(plant(o.db + QStringLiteral("-journal"), rootFile_));
+        commands = {{QStringLiteral("users")},
+                    {QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("kim"), QStringLiteral("김기사")},
+                    {QStringLiteral("set-password"), QStringLiteral("park")},
+                    {QStringLiteral("grant"), QStringLiteral("park"), QStringLiteral("FBCAR_ADMIN")},
+                    {QStringLiteral("revoke"), QStringLiteral("park"), QStringLiteral("FBCAR_ADMIN")},
+                    {QStringLiteral("restore"), o.copy}};
+    } else if (kind == QLatin1String("database")) {
+        QVERIFY(plant(o.db, rootFile_));
+        commands << QStringList{QStringLiteral("users")};
+    } else if (kind == QLatin1String("kept")) {
+        QVERIFY(ownersBackupDir());
+        // A whole kept copy and its key a cut would leave: root's database and install.ini.
+        const QString kept = backupDir + QStringLiteral("/dbMain_20200101_000000.mdb");
+        QVERIFY(plant(BackupFolder::keptOf(kept), rootHome_ + QStringLiteral("/DBS/dbMain.mdb")));
+        QVERIFY(plant(BackupFolder::keptKeyOf(kept), InstallSettings::filePath(rootHome_)));
+    } else if (kind == QLatin1String("install.ini")) {
+        QVERIFY(plant(InstallSettings::filePath(o.home), InstallSettings::filePath(rootHome_)));
+        commands << commands.first();
+    } else if (kind == QLatin1String("copy")) {
+        QVERIFY(ownersBackupDir());
+        const QString planted = backupDir + QStringLiteral("/dbMain_20261201_120000.mdb");
+        QVERIFY(plant(planted, rootHome_ + QStringLiteral("/DBS/dbMain.mdb")));
+        QVERIFY(plant(InstallSettings::keyFileOf(planted), InstallSettings::filePath(rootHome_)));
+        commands = {{QStringLiteral("restore"), planted}};
+    } else if (kind == QLatin1String("hard link")) {
+        QVERIFY(ownersBackupDir());
+        const QString linked = backupDir + QStringLiteral("/dbMain_20200101_000000.mdb");
+        QCOMPARE(::link(native(rootFile_).constData(), native(linked).constData()), 0);
+        rootsThere << linked;
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(plant(o.home, rootHome_));
+        commands << QStringList{QStringLiteral("users")};
+    }
+    const Snapshot before = snapshot(othersAreas());
+    const QByteArray usersBefore = usersOf(rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), rootKey_).toUtf8();
+    for (const QStringList& command : std::as_const(commands)) {
+        const Run r = admin(o.home, command, QByteArrayLiteral("새암호-1234\n"));
+        QVERIFY2(r.code == 0 || r.code == 1, qPrintable(command.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err));
+    }
+    checkNothingLeaks(before, o, rootsThere);
+    QCOMPARE(usersOf(rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), rootKey_).toUtf8(), usersBefore);
+}
+
+// The owner swaps Backup/ for a link to a folder of root's and back, over and
+// over, while root restores: root works as the owner, so no moment of it
+// reaches root's folder.
+void RootRun::ownerSwapsBackupMeanwhile()
+{
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString backupDir = o.home + QStringLiteral("/Backup");
+    QVERIFY(QDir().mkdir(backupDir));
+    QVERIFY(giveTree(backupDir, kOffice, kOfficeGroup));
+    const Snapshot before = snapshot(othersAreas());
+    int stop[2];
+    QCOMPARE(::pipe(stop), 0);
+    const pid_t swapper = ::fork();
+    QVERIFY(swapper >= 0);
+    if (swapper == 0) {
+        ::close(stop[1]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
+        const QByteArray real = native(backupDir), aside = native(backupDir + QStringLiteral(".aside")), to = native(secret_);
+        for (int i = 0; i < 1000000; ++i) {
+            pollfd p{stop[0], POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0) break;
+            if (::rename(real.constData(), aside.constData()) != 0) continue;
+            (void)!::symlink(to.constData(), real.constData());
+            ::usleep(300);
+            ::unlink(real.constData());
+            (void)!::rename(aside.constData(), real.constData());
+            ::usleep(300);
+        }
+        ::_exit(0);
+    }
+    ::close(stop[0]);
+    for (int i = 0; i < 3; ++i) {
+        const Run r = admin(o.home, {QStringLiteral("restore"), o.copy});
+        QVERIFY2(r.code == 0 || r.code == 1, qPrintable(r.err));
+    }
+    ::close(stop[1]);
+    int status = 0;
+    QCOMPARE(::waitpid(swapper, &status, 0), swapper);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    checkNothingLeaks(before, o);
+}
+
+void RootRun::unsafePathRefused_data()
+{
+    QTest::addColumn<bool>("link");  // else another account's folder in the owner's
+    QTest::newRow("program folder the owner's link to root's installation") << true;
+    QTest::newRow("program folder another account's, in the owner's folder") << false;
+}
+
+// A link or folder on the way to the program folder, owned by an account
+// other than root, that leads to another account's: root does nothing there
+// and names the account whose link or folder it is, with the command to run
+// as that account.
+void RootRun::unsafePathRefused()
+{
+    QFETCH(bool, link);
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    if (link) QVERIFY(plant(o.home, rootHome_));
+    else QVERIFY(giveTree(o.home, kThird, kThird));
+    const Snapshot before = snapshot(othersAreas() + QStringList{o.dir});
+    const Run r = admin(o.home, {QStringLiteral("restore"), o.copy});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    const QString third = ::getpwuid(kThird) ? QString::fromLocal8Bit(::getpwuid(kThird)->pw_name) : QStringLiteral("사용자 번호 4242");
+    QCOMPARE(r.err,
+             (link ? QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ") + o.home
+                         + QStringLiteral("\n링크: ") + o.home + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ")
+                         + rootHome_ + QStringLiteral(" (주인: root)\nroot로 일하면 ") + owner
+                         + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n"
+                                          "그 링크의 주인 계정으로 실행하세요: ")
+                   : QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것으로 이어지는 폴더가 있어 root로는 일하지 않습니다: ") + o.home
+                         + QStringLiteral("\n폴더: ") + o.dir + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ")
+                         + o.home + QStringLiteral(" (주인: ") + third + QStringLiteral(")\nroot로 일하면 ") + owner
+                         + QStringLiteral(" 계정이 그 폴더 안의 이름을 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n"
+                                          "그 폴더의 주인 계정으로 실행하세요: "))
+                 + QStringLiteral("sudo -u ") + owner + QStringLiteral(" tovan_insa_admin --home ") + o.home + QStringLiteral(" restore ")
+                 + o.copy + QLatin1Char('\n'));
+    const QStringList moved = changed(before, snapshot(othersAreas() + QStringList{o.dir}));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
+}
+
+// An installation whose owner has no account on this system: root cannot
+// become it, and does nothing there, naming the owner and the command.
+void RootRun::ownerWithoutAccountRefused()
+{
+    if (::getpwuid(kThird)) QSKIP("the test takes an account number without an account");
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    QVERIFY(giveTree(o.dir, kThird, kThird));
+    const Snapshot before = snapshot(othersAreas() + QStringList{o.dir});
+    const Run r = admin(o.home, {QStringLiteral("users")});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("이 설치의 주인(사용자 번호 4242)은 이 시스템에 계정이 없어, root가 그 계정으로 바꾸어 일할 수 없습니다: ") + o.home
+                        + QStringLiteral("\nroot로는 다른 계정의 설치에서 일하지 않습니다. 명령을 실행하지 않았습니다.\n"
+                                         "폴더의 주인을 이 설치를 쓰는 계정으로 바꾸거나, 그 사용자 번호로 실행하세요: sudo -u '#4242' tovan_insa_admin --home ")
+                        + o.home + QStringLiteral(" users\n"));
+    const QStringList moved = changed(before, snapshot(othersAreas() + QStringList{o.dir}));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
+}
+
+// Root restores a copy of its own that the owner cannot read: root's run
+// works as the owner, so it is told to put the copy where the owner reads
+// it; nothing changes.
+void RootRun::copyOutOfOwnersReach()
+{
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString rootsUsb = base_->path() + QStringLiteral("/root-usb");
+    QVERIFY(QDir().mkdir(rootsUsb));
+    QVERIFY(setMode(rootsUsb, 0700));
+    const QString copy = rootsUsb + QStringLiteral("/dbMain_20261214_093000.mdb");
+    QVERIFY(QFile::copy(backup_.file, copy));
+    QVERIFY(QFile::copy(InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(copy)));
+    const QByteArray dbBefore = digest(o.db);
+    const Run r = admin(o.home, {QStringLiteral("restore"), copy});
+    QCOMPARE(r.code, 1);
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    QCOMPARE(r.err, QStringLiteral("백업 파일이 이 설치의 주인 계정(") + owner + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ") + copy
+                        + QStringLiteral("\n되살리기는 root로 실행해도 설치의 주인 계정으로 일하므로, 그 계정이 백업 파일과 암호 파일을 읽을 수 있어야 합니다.\n"
+                                         "백업 파일과 그 암호 파일(.key)을 ")
+                        + owner
+                        + QStringLiteral(" 계정이 읽을 수 있는 폴더에 그 계정의 파일로 복사한 뒤, 복사한 백업 파일로 다시 실행하세요: sudo -u ") + owner
+                        + QStringLiteral(" tovan_insa_admin --home ") + o.home
+                        + QStringLiteral(" restore 복사한_백업_파일\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(digest(o.db), dbBefore);
+    QCOMPARE(notOwners(o.dir), QStringList());
+}
+
+QTEST_GUILESS_MAIN(RootRun)
+#include "test_rootrun.moc"
