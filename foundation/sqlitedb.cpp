@@ -463,6 +463,10 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
         if (err) *err = DbError(SQLITE_NOTADB, QStringLiteral("file is not a database"));
         return false;
     }
+    // A file this connection makes (none there, or an empty one) holds no
+    // database anyone could restore under it: what it writes into it, the
+    // mark included (a backup's copy), is its own.
+    const bool makes = create && (!QFileInfo::exists(path) || QFileInfo(path).size() == 0);
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create && !readOnly) flags |= SQLITE_OPEN_CREATE;
     flags |= SQLITE_OPEN_FULLMUTEX;
@@ -510,12 +514,12 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
     QString pragmas = QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -%1;").arg(kCacheKiB);
     if (!readOnly)
         pragmas += QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
-    if (!execScript(pragmas, &e) || !readMark(&mark_, &e)) {
+    if (!execScript(pragmas, &e) || (!makes && !readMark(&mark_, &e))) {
         if (err) *err = e;
         close();
         return false;
     }
-    markKnown_ = true;
+    markKnown_ = !makes;
     return true;
 }
 

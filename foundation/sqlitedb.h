@@ -141,7 +141,9 @@ public:
     SqliteDb& operator=(const SqliteDb&) = delete;
 
     // Opens (or creates, when create is true) the file. A non-empty password
-    // keys the file with SQLCipher; an empty one opens a plain file.
+    // keys the file with SQLCipher; an empty one opens a plain file. A file
+    // it creates (or finds empty) is its own: checkFile looks at its inode
+    // only, never at a restore mark that its own writes put there.
     bool open(const QString& path, const QString& password, bool readOnly, bool create,
               DbError* err);
     void close();
@@ -223,7 +225,8 @@ private:
     bool idKnown_ = false;
     quint64 dev_ = 0;
     quint64 ino_ = 0;
-    // The restore mark the file had when the connection opened it.
+    // The restore mark the file had when the connection opened it; not kept
+    // for a file the connection made itself (no restore writes into it).
     bool markKnown_ = false;
     int mark_ = 0;
     sqlite3_stmt* markSt_ = nullptr;

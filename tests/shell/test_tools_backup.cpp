@@ -168,6 +168,8 @@ private slots:
     void folderSyncedAfterTheKeyTakesItsName();
     void restoredWhileCopied();
     void cutRestoreLeftoversNamedOrCleared();
+    void restoredDatabaseBacksUp_data();
+    void restoredDatabaseBacksUp();
 };
 
 void ToolsBackupTest::snapshotWhileAnotherConnectionWrites()
@@ -824,6 +826,75 @@ void ToolsBackupTest::cutRestoreLeftoversNamedOrCleared()
     }
     QCOMPARE(GetDBValue(QStringLiteral("SELECT count(*) FROM local_user")).toInt() > 0, true);
     QCOMPARE(QDir(g_sDBPath).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+void ToolsBackupTest::restoredDatabaseBacksUp_data()
+{
+    QTest::addColumn<bool>("restored");  // else a database whose restore mark was set to 1 by hand
+    QTest::newRow("program started again after a restore") << true;
+    QTest::newRow("database with PRAGMA user_version = 1") << false;
+}
+
+// The program started on a database that carries a restore mark (restored by
+// the admin tool, or marked by hand): the exit's 서버백업 and 자료백업 each
+// make a whole copy with its key. The copy takes the mark with the pages, and
+// the connection that wrote it is told of no replaced file.
+void ToolsBackupTest::restoredDatabaseBacksUp()
+{
+    QFETCH(bool, restored);
+    TestEnv env;
+    openInstallation(env);
+    const QString db = g_sDBPath + QStringLiteral("/dbMain.mdb");
+    QCOMPARE(ExecuteSQL(QStringLiteral("INSERT INTO tvoffice (code, name, bigo) VALUES (?, ?, ?)"),
+                        {7, QStringLiteral("한빛차고지"), QStringLiteral("백업 확인")}),
+             qint64(1));
+    const QString usb = env.home() + QStringLiteral("/usb");
+    QVERIFY(QDir().mkpath(usb));
+    DbError e;
+    if (restored) {
+        const QString copy = env.home() + QStringLiteral("/dbMain_20261201_180000.mdb");
+        QString why;
+        QVERIFY2(BackupDatabase(*g_oConn, kTestDBPassword, copy, &why), qPrintable(why));
+        DBTerminate();
+        const Run restore = admin(env.home(), {QStringLiteral("restore"), copy});
+        QVERIFY2(restore.code == 0, qPrintable(restore.err));
+    } else {
+        DBTerminate();
+        SqliteDb marking;
+        QVERIFY(marking.open(db, kTestDBPassword, false, false, &e));
+        QVERIFY(marking.execScript(QStringLiteral("PRAGMA user_version = 1"), &e));
+    }
+    // Started again on it.
+    QVERIFY(DBConnect(db, kTestDBPassword, false, false));
+    QVERIFY(GetDBValue(QStringLiteral("PRAGMA user_version")).toInt() >= 1);
+    auto whole = [&](const QString& copy) {
+        checkKeyBeside(copy, kTestDBPassword);
+        SqliteDb c;
+        Recordset rs;
+        QVERIFY(c.open(copy, kTestDBPassword, true, false, &e));
+        QVERIFY(c.query(QStringLiteral("PRAGMA integrity_check"), {}, &rs, &e));
+        QCOMPARE(rs.field(0).toString(), QStringLiteral("ok"));
+        QVERIFY(c.query(QStringLiteral("SELECT name || '/' || bigo FROM tvoffice WHERE code = 7"), {}, &rs, &e));
+        QCOMPARE(rs.field(0).toString(), QStringLiteral("한빛차고지/백업 확인"));
+    };
+
+    const QStringList before = backups(ServerBackupFolder());
+    env.modal.push(choose(bcServer));
+    QVERIFY(ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/')));
+    QVERIFY2(BackupDone(), qPrintable(env.messages.last()));
+    QStringList made = backups(ServerBackupFolder());
+    for (const QString& old : before) made.removeOne(old);
+    QCOMPARE(made.size(), 1);
+    whole(ServerBackupFolder() + QLatin1Char('/') + made[0]);
+
+    // 자료백업 in the same run after the program was started again.
+    ResetBackupDone();
+    env.messages.answer(seam::kResYes);
+    env.fileDialogs.answers = {usb};
+    QVERIFY2(ExecBackUp(bkDisk, true, QString(), g_sDBPath + QLatin1Char('/')), qPrintable(env.messages.last()));
+    QCOMPARE(backups(usb).size(), 1);
+    whole(usb + QLatin1Char('/') + backups(usb).value(0));
+    QVERIFY(!env.messages.saw(QStringLiteral("데이터 백업이 실패되었습니다.")));
 }
 
 QTEST_MAIN(ToolsBackupTest)

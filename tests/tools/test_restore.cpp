@@ -6,6 +6,7 @@
 #include "programfolder.h"
 #include "restore.h"
 #include "runasowner.h"
+#include "smalldisk.h"
 #include "sqlitedb.h"
 
 #include <QtTest>
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -170,6 +172,12 @@ public:
     {
         if (hit("rekey", QByteArray(sqlite3_db_filename(db, "main")))) return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
         return RestoreFiles::rekey(db, key);
+    }
+    int beginOverwrite(sqlite3_backup* backup, sqlite3* into) override
+    {
+        if (hit("begin overwrite", QByteArray(sqlite3_db_filename(into, "main"))))
+            return failErrno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+        return RestoreFiles::beginOverwrite(backup, into);
     }
     int overwrite(sqlite3_backup* backup, sqlite3* into) override
     {
@@ -411,6 +419,14 @@ private slots:
     void programToldAtItsNextStatement();
     void noRoomRefusedFirst_data();
     void noRoomRefusedFirst();
+    void roomCountsEveryWrite_data();
+    void roomCountsEveryWrite();
+    void roomNotToldSaid();
+    void saveBeforeTheOverwriteLockIsKept();
+    void overwriteFaultSaysWhatTheFileHolds_data();
+    void overwriteFaultSaysWhatTheFileHolds();
+    void unreadableSaidWithTheAccount_data();
+    void unreadableSaidWithTheAccount();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -1273,10 +1289,12 @@ void TestRestore::backupOutOfReach()
     else
         QVERIFY2(o.err.startsWith(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile + QStringLiteral("\n이 계정(") + me
                                   + QStringLiteral(")에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: root, 권한 600).\n"
-                                                   "sudo로 root가 다시 실행하세요.\n")),
+                                                   "파일의 주인(root 계정)이 그 파일을 이 계정(")
+                                  + me + QStringLiteral(")이 읽을 수 있는 폴더에 복사한 뒤 다시 실행하세요.\n")),
                  qPrintable(o.err));
     QVERIFY2(!o.err.contains(QStringLiteral("백업 파일이 없습니다")) && !o.err.contains(QStringLiteral("DBPassword")), qPrintable(o.err));
-    QVERIFY2(latinWords(o.err, {copy, usb, me, QStringLiteral("sudo"), QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
+    QVERIFY2(!o.err.contains(QStringLiteral("sudo")) && !o.err.contains(QStringLiteral("root가")), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {copy, usb, me, QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
     QCOMPARE(files.calls, QStringList());
 }
@@ -1764,6 +1782,381 @@ void TestRestore::noRoomRefusedFirst()
     QVERIFY(files.indexOf(QStringLiteral("open"), home + QStringLiteral("/DBS/.dbMain.mdb.restore")) < 0);
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+namespace {
+// The live database grown past the backup's size by rows of its own (a
+// restore then shortens the file, and its journal holds every page).
+bool grow(const QString& db, const QString& key)
+{
+    SqliteDb c;
+    DbError e;
+    return c.open(db, key, false, false, &e)
+           && c.execScript(QStringLiteral("CREATE TABLE filler(t BLOB);"
+                                          " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)"
+                                          " INSERT INTO filler SELECT randomblob(4000) FROM n;"),
+                           &e);
+}
+
+// The restore's file calls with the room on each disk told as given: the
+// folder's own, or `free` bytes where the folder is `small` (every folder
+// where `small` is empty); statvfs failing with `statError` there instead.
+class RoomTold : public ScriptedFiles {
+public:
+    qint64 free = -1;
+    QString small;
+    int statError = 0;
+    QStringList asked;
+    int statvfs(const QByteArray& path, struct statvfs* st) override
+    {
+        const QString dir = QFile::decodeName(path);
+        asked << dir;
+        const int rc = RestoreFiles::statvfs(path, st);
+        if (!small.isEmpty() && dir != small) return rc;
+        if (statError) {
+            errno = statError;
+            return -1;
+        }
+        if (free >= 0) {
+            st->f_frsize = 1;
+            st->f_bavail = fsblkcnt_t(free);
+            st->f_flag &= ~ST_RDONLY;
+        }
+        return rc;
+    }
+};
+
+// The two figures of a room refusal ("X MB가 필요한데 Y MB만"), in MB.
+bool roomFigures(const QString& said, double* needed, double* left)
+{
+    static const QRegularExpression figures(QStringLiteral("([0-9.]+) MB가 필요한데 ([0-9.]+) MB만 남아 있습니다"));
+    const QRegularExpressionMatch m = figures.match(said);
+    if (!m.hasMatch()) return false;
+    *needed = m.captured(1).toDouble();
+    *left = m.captured(2).toDouble();
+    return true;
+}
+}  // namespace
+
+void TestRestore::roomCountsEveryWrite_data()
+{
+    QTest::addColumn<bool>("rekey");       // the backup under another key than the installation's
+    QTest::addColumn<QString>("where");    // "one disk", "DBS", "Backup" (Backup/ on a disk of its own)
+    QTest::addColumn<qint64>("shortBy");     // bytes less than the sum the disk has left
+    QTest::newRow("one disk, re-keyed: the kept copy counted") << true << QStringLiteral("one disk") << qint64(1);
+    QTest::newRow("one disk, re-keyed: room for all") << true << QStringLiteral("one disk") << qint64(0);
+    QTest::newRow("one disk, same key: the overwrite's journal counted") << false << QStringLiteral("one disk") << qint64(1);
+    QTest::newRow("one disk, same key: room for all") << false << QStringLiteral("one disk") << qint64(0);
+    QTest::newRow("Backup/ on its own disk: DBS/ short") << false << QStringLiteral("DBS") << qint64(1);
+    QTest::newRow("Backup/ on its own disk: Backup/ short") << false << QStringLiteral("Backup") << qint64(1);
+    QTest::newRow("Backup/ on its own disk: room for all") << false << QStringLiteral("Backup") << qint64(0);
+}
+
+// The room asked before anything changes is the sum of what each disk takes:
+// in DBS/ the copy, the overwrite's journal (the database's pages; the
+// re-key's is the copy again) and the growth, in Backup/ the kept copy. A
+// disk a byte short of its sum is refused, naming its folder and only what
+// goes there, the figures rounded so that they differ as the bytes do; one
+// with the sum goes through.
+void TestRestore::roomCountsEveryWrite()
+{
+    QFETCH(bool, rekey);
+    QFETCH(QString, where);
+    QFETCH(qint64, shortBy);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QString backupDir = home + QStringLiteral("/Backup");
+    QVERIFY(grow(db, key_));
+    std::optional<SmallDisk> disk;
+    if (where != QLatin1String("one disk")) {
+        disk.emplace(backupDir, QStringLiteral("16m"));
+        if (!disk->mounted()) QSKIP("mounting a tmpfs for Backup/ needs root");
+    }
+    QString file = backup_.file;
+    if (!rekey) {
+        // A backup of this installation, under its own key.
+        file = env.home() + QStringLiteral("/usb/dbMain_20261201_180000.mdb");
+        QVERIFY(QDir().mkpath(env.home() + QStringLiteral("/usb")));
+        QVERIFY(QFile::copy(templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), file));
+        QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(file), key_));
+    }
+    const qint64 copy = QFileInfo(file).size();
+    const qint64 live = QFileInfo(db).size();
+    QVERIFY(live > copy);
+    const qint64 slack = 64 * 4096;
+    const qint64 inDbs = copy + std::max(rekey ? copy : 0, live) + slack;
+    const qint64 inBackup = live + slack;
+    RoomTold files;
+    QString folder = home + QStringLiteral("/DBS");
+    if (where == QLatin1String("one disk")) {
+        files.free = inDbs + inBackup - shortBy;
+    } else {
+        if (where == QLatin1String("Backup")) folder = backupDir;
+        files.small = folder;
+        files.free = (where == QLatin1String("DBS") ? inDbs : inBackup) - shortBy;
+    }
+    const QByteArray dbBefore = digest(db);
+    const Outcome o = restore(home, file, files);
+    QVERIFY2(files.asked.contains(folder), qPrintable(files.asked.join(QLatin1Char(' '))));
+    if (shortBy == 0) {
+        QVERIFY2(o.code == 0, qPrintable(o.err));
+        QCOMPARE(usersOf(db, key_), rekey ? QStringLiteral("00,07") : QStringLiteral("00,08"));
+        return;
+    }
+    QCOMPARE(o.code, 1);
+    const QString copyWord = QStringLiteral("백업을 옮겨 쓰"), journalWord = QStringLiteral("저널"),
+                  keptWord = QStringLiteral("바뀌기 전의 데이터베이스를 남기");
+    QVERIFY2(o.err.startsWith(QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: ") + folder + QLatin1Char('\n')), qPrintable(o.err));
+    const QString what = o.err.section(QLatin1Char('\n'), 1, 1);
+    QCOMPARE(what.contains(copyWord), where != QLatin1String("Backup"));
+    QCOMPARE(what.contains(journalWord), where != QLatin1String("Backup"));
+    QCOMPARE(what.contains(keptWord), where != QLatin1String("DBS"));
+    double needed = 0, left = 0;
+    QVERIFY2(roomFigures(o.err, &needed, &left), qPrintable(o.err));
+    const double needMb = double(files.free + shortBy) / (1 << 20), freeMb = double(files.free) / (1 << 20);
+    QVERIFY2(needed >= needMb && left <= freeMb && needed > left, qPrintable(o.err));
+    QVERIFY2(o.err.endsWith(QStringLiteral("\n디스크의 빈 공간을 확보한 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+// A disk that does not tell its room (statfs failing): the restore says it
+// could not ask, naming the folder and the cause, and goes through.
+void TestRestore::roomNotToldSaid()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    RoomTold files;
+    files.statError = EIO;
+    const Outcome o = restore(home, backup_.file, files);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QCOMPARE(o.err, QStringLiteral("디스크의 남은 공간을 알 수 없어, 되살리는 데 필요한 공간을 미리 확인하지 못했습니다: ") + home
+                        + QStringLiteral("/DBS\n디스크 오류(입출력 오류)가 났습니다.\n"
+                                         "그대로 되살립니다. 도중에 공간이 모자라면 그 단계에서 멈추고 데이터베이스를 바꾸지 않습니다.\n"));
+    QCOMPARE(usersOf(home + QStringLiteral("/DBS/dbMain.mdb"), key_), QStringLiteral("00,07"));
+}
+
+// A save another program commits in the moment between the check's end
+// (the restore's own lock let go) and the overwrite's first step is in the
+// kept copy: the copy is taken only once that step holds the write lock.
+void TestRestore::saveBeforeTheOverwriteLockIsKept()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    SqliteDb program;
+    DbError e;
+    QVERIFY(program.open(db, key_, false, false, &e));
+    const QString saved = QStringLiteral("마지막 저장");
+    bool stored = false;
+    ScriptedFiles files;
+    files.before = [&](const QString& call) {
+        if (call != QLatin1String("begin overwrite")) return;
+        DbError fault;
+        stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
+        QVERIFY2(stored, qPrintable(fault.description));
+    };
+    const Outcome o = restore(home, backup_.file, files);
+    program.close();
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    QVERIFY(stored);
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    const QString kept = home + QStringLiteral("/Backup/dbMain_20261214_093000.mdb");
+    QString keptKey;
+    QVERIFY(InstallSettings::loadKeyFile(InstallSettings::keyFileOf(kept), &keptKey));
+    QCOMPARE(nameOf(kept, keptKey, QStringLiteral("08")), saved);
+}
+
+namespace {
+// The engine's ftruncate (the system call its file layer makes) failing with
+// `error` while it lives.
+class FailingTruncate {
+public:
+    explicit FailingTruncate(int error)
+    {
+        vfs_ = sqlite3_vfs_find("unix");
+        saved_ = vfs_->xGetSystemCall(vfs_, "ftruncate");
+        error_ = error;
+        calls_ = 0;
+        vfs_->xSetSystemCall(vfs_, "ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&FailingTruncate::fail));
+    }
+    ~FailingTruncate() { vfs_->xSetSystemCall(vfs_, "ftruncate", saved_); }
+    FailingTruncate(const FailingTruncate&) = delete;
+    FailingTruncate& operator=(const FailingTruncate&) = delete;
+    static inline int calls_ = 0;
+
+private:
+    static int fail(int, off_t)
+    {
+        ++calls_;
+        errno = error_;
+        return -1;
+    }
+    static inline int error_ = EIO;
+    sqlite3_vfs* vfs_ = nullptr;
+    sqlite3_syscall_ptr saved_ = nullptr;
+};
+
+// The overwrite on a disk that fails as `how` says: "truncate" its
+// shortening of the file (after the commit), "journal" the removal of its
+// journal (before the commit), "unreadable" that removal and every write to
+// the database from then on (the journal cannot be rolled back).
+class OverwriteFails : public ScriptedFiles {
+public:
+    QString how;
+    int error = EIO;
+    bool failed = false;
+    int overwrite(sqlite3_backup* backup, sqlite3* into) override
+    {
+        if (how == QLatin1String("truncate")) {
+            FailingTruncate truncation(error);
+            const int rc = RestoreFiles::overwrite(backup, into);
+            failed = FailingTruncate::calls_ > 0;
+            return rc;
+        }
+        EngineCalls::onCall = [this](const char* call, const QByteArray& file) {
+            if (QByteArray(call) == "engine delete" && file.endsWith("-journal")) return failed = true;
+            return how == QLatin1String("unreadable") && failed && QByteArray(call) == "engine write" && file.endsWith("/dbMain.mdb");
+        };
+        const int rc = RestoreFiles::overwrite(backup, into);
+        if (how != QLatin1String("unreadable")) EngineCalls::onCall = nullptr;
+        return rc;
+    }
+};
+}  // namespace
+
+void TestRestore::overwriteFaultSaysWhatTheFileHolds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("holds");  // "backup", "old", "not known"
+    QTest::newRow("shortening the file fails (EIO)") << QStringLiteral("truncate") << EIO << QStringLiteral("backup");
+    QTest::newRow("shortening the file fails (ENOSPC)") << QStringLiteral("truncate") << ENOSPC << QStringLiteral("backup");
+    QTest::newRow("the journal's removal fails") << QStringLiteral("journal") << EIO << QStringLiteral("old");
+    QTest::newRow("the journal's removal fails, the file then unreadable")
+        << QStringLiteral("unreadable") << EIO << QStringLiteral("not known");
+}
+
+// The database (grown past the backup's size) overwritten on a disk that
+// fails one of the engine's calls: what the file holds afterwards decides
+// what is said. The backup's data committed (the shortening after it
+// failing) is a restore done, said with the fault; the old data rolled back
+// is "nothing changed"; a file that no longer reads whole keeps the data of
+// before in Backup/ with its key, and says it is not known which it holds.
+void TestRestore::overwriteFaultSaysWhatTheFileHolds()
+{
+    QFETCH(QString, how);
+    QFETCH(int, error);
+    QFETCH(QString, holds);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QVERIFY(grow(db, key_));
+    QVERIFY(QFileInfo(db).size() > QFileInfo(backup_.file).size());
+    const QByteArray dbBefore = digest(db);
+    EngineCalls engine;
+    OverwriteFails files;
+    files.how = how;
+    files.error = error;
+    const Outcome o = restore(home, backup_.file, files);
+    EngineCalls::onCall = nullptr;
+    QVERIFY(files.failed);
+    const QString kept = home + QStringLiteral("/Backup/dbMain_20261214_093000.mdb");
+    if (holds == QLatin1String("old")) {
+        QCOMPARE(o.code, 1);
+        QVERIFY2(o.err.startsWith(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db + QLatin1Char('\n')), qPrintable(o.err));
+        QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+        QCOMPARE(usersOf(db, key_), QStringLiteral("00,08"));
+        QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
+        return;
+    }
+    // The data of before, whole, under the key stored beside it.
+    QString keptKey;
+    QVERIFY(InstallSettings::loadKeyFile(InstallSettings::keyFileOf(kept), &keptKey));
+    QCOMPARE(usersOf(kept, keptKey), QStringLiteral("00,08"));
+    SqliteDb check;
+    DbError e;
+    Recordset rs;
+    QVERIFY(check.open(kept, keptKey, true, false, &e));
+    QVERIFY(check.query(QStringLiteral("SELECT count(*) FROM filler"), {}, &rs, &e));
+    QCOMPARE(rs.field(0).toInt(), 100);
+    check.close();
+    const QString back = QStringLiteral("restore ") + kept;
+    if (holds == QLatin1String("backup")) {
+        QVERIFY2(o.code == 0, qPrintable(o.err));
+        QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+        QVERIFY2(o.out.contains(QStringLiteral("바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ") + kept), qPrintable(o.out));
+        QCOMPARE(o.err, QStringLiteral("백업을 데이터베이스에 다 써 넣은 뒤, 파일을 백업의 크기로 줄이는 중 오류가 났습니다: ") + db
+                            + (error == ENOSPC ? QStringLiteral("\n디스크 공간이 부족합니다.") : QStringLiteral("\n디스크 오류(입출력 오류)가 났습니다."))
+                            + QStringLiteral("\n데이터베이스에는 백업의 데이터가 온전히 들어 있고, 파일이 그만큼 더 클 뿐입니다. "
+                                             "프로그램은 그대로 쓸 수 있습니다.\n")
+                            + (error == ENOSPC ? QStringLiteral("디스크의 빈 공간을 확보하세요.\n") : QStringLiteral("디스크를 확인하세요.\n")));
+        QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+        return;
+    }
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.startsWith(QStringLiteral("데이터베이스 파일을 바꾸는 중 오류가 났습니다: ") + db
+                              + QStringLiteral("\n디스크 오류(입출력 오류)가 났습니다.\n그 뒤 데이터베이스를 온전히 읽을 수 없어, 백업의 데이터와 "
+                                               "바뀌기 전의 데이터 중 무엇이 들어 있는지 알 수 없습니다.\n"
+                                               "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ")
+                              + kept + QLatin1Char('\n')),
+             qPrintable(o.err));
+    QVERIFY2(o.err.contains(back), qPrintable(o.err));
+    QVERIFY2(!o.err.contains(QStringLiteral("바꾸지 않았습니다")), qPrintable(o.err));
+    QCOMPARE(o.out, QString());
+}
+
+void TestRestore::unreadableSaidWithTheAccount_data()
+{
+    QTest::addColumn<QString>("file");  // the installation's owner's own file, mode 000
+    QTest::newRow("key file") << QStringLiteral("key");
+    QTest::newRow("backup copy") << QStringLiteral("copy");
+    QTest::newRow("install.ini") << QStringLiteral("install.ini");
+}
+
+// A file of its own the installation's owner took the read right from: said
+// as unreadable with the account, the file's owner and its mode, and the
+// chmod that gives the right back; never as a missing or malformed file, an
+// error number, or by telling root to run it (the restore works as the
+// installation's owner).
+void TestRestore::unreadableSaidWithTheAccount()
+{
+    QFETCH(QString, file);
+    if (::geteuid() != 0) QSKIP("running as another account needs root");
+    TestEnv env;
+    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                  | QFile::ExeOther));
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    QVERIFY(giveTree(home, kOffice, kOfficeGroup));
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db);
+    const QString copy = ownersCopy(env.home(), backup_.file);
+    QVERIFY(!copy.isEmpty());
+    const QString path = file == QLatin1String("key")    ? InstallSettings::keyFileOf(copy)
+                         : file == QLatin1String("copy") ? copy
+                                                         : InstallSettings::filePath(home);
+    const QString head = file == QLatin1String("key")    ? QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ")
+                         : file == QLatin1String("copy") ? QStringLiteral("백업 파일을 읽을 수 없습니다: ")
+                                                         : QStringLiteral("설치 설정을 읽을 수 없습니다: ");
+    QVERIFY(SetFileMode(path, 0));
+    const Outcome o = restoreAs(kOffice, kOfficeGroup, home, copy);
+    const QString me = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.startsWith(head + path + QStringLiteral("\n이 계정(") + me + QStringLiteral(")에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: ")
+                              + me + QStringLiteral(", 권한 000).\n이 계정이 그 파일의 주인이니, 읽기 권한을 준 뒤 다시 실행하세요: chmod 600 ")
+                              + path + QLatin1Char('\n')),
+             qPrintable(o.err));
+    for (const QString& wrong : {QStringLiteral("오류 번호"), QStringLiteral("sudo"), QStringLiteral("root"), QStringLiteral("DBPassword"),
+                                 QStringLiteral("파일이 없습니다"), QStringLiteral("손상")})
+        QVERIFY2(!o.err.contains(wrong), qPrintable(o.err));
+    QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+    QCOMPARE(digest(db), dbBefore);
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

@@ -54,6 +54,8 @@ int RestoreFiles::rekey(sqlite3* db, const QByteArray& key)
 
 int RestoreFiles::statvfs(const QByteArray& path, struct statvfs* st) { return ::statvfs(path.constData(), st); }
 
+int RestoreFiles::beginOverwrite(sqlite3_backup* backup, sqlite3*) { return sqlite3_backup_step(backup, 0); }
+
 int RestoreFiles::overwrite(sqlite3_backup* backup, sqlite3*) { return sqlite3_backup_step(backup, -1); }
 
 QString NoInstallationText(const QString& folder)
@@ -124,7 +126,42 @@ QString readCause(int err)
     case EPERM: return QStringLiteral("파일을 읽을 권한이 없습니다.");
     case EIO: return QStringLiteral("파일을 읽는 중 디스크 오류가 났습니다. 디스크나 USB 메모리를 확인하세요.");
     case EISDIR: return QStringLiteral("파일이 아니라 폴더입니다.");
+    case 0: return QStringLiteral("파일을 읽을 수 없습니다.");
     default: return QStringLiteral("파일을 읽을 수 없습니다 (오류 번호 %1).").arg(err);
+    }
+}
+
+// The errno the open or the read of a small file met (0: it reads), for the
+// cause of a file Qt read as nothing (it keeps no errno).
+int readError(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int why = 0;
+    char buf[4096];
+    // Key and settings files are small: 64 KiB says whether it reads.
+    for (int blocks = 0; blocks < 16; ++blocks) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) why = errno;
+        if (n <= 0) break;
+    }
+    ::close(fd);
+    return why;
+}
+
+// Why the room on a disk could not be asked.
+QString statfsCause(int err)
+{
+    switch (err) {
+    case ENOSYS:
+    case EOPNOTSUPP: return QStringLiteral("그 디스크는 남은 공간을 알려 주지 않습니다.");
+    case EIO: return QStringLiteral("디스크 오류(입출력 오류)가 났습니다.");
+    case EACCES:
+    case EPERM: return QStringLiteral("그 폴더를 볼 권한이 없습니다.");
+    case ENOLINK:
+    case ETIMEDOUT:
+    case EHOSTDOWN: return QStringLiteral("네트워크 디스크가 응답하지 않습니다.");
+    default: return QStringLiteral("남은 공간을 묻는 중 오류가 났습니다 (오류 번호 %1).").arg(err);
     }
 }
 
@@ -301,7 +338,10 @@ private:
     bool nameKept(const QString& kept);
     void copyWhole(int in, const QString& from, const QString& readFailed, const QString& to, const QString& writeFailed);
     void beginOverwrite(const QString& key);
-    void overwrite();
+    void overwrite(const QString& kept, const QString& key);
+    enum class Held { Old, Backup, NotKnown };
+    Held liveHolds(const QString& key);
+    [[noreturn]] void notKnownAfter(const QString& kept, const QString& cause);
     void swap();
 
     RestoreFiles& f_;
@@ -316,6 +356,7 @@ private:
     bool inPlace_ = false;
     qint64 liveSize_ = 0;
     int liveMark_ = 0;
+    int newMark_ = 0;  // the copy's mark, which the live file has once overwritten
     sqlite3* src_ = nullptr;             // the checked copy, the overwrite's source
     sqlite3_backup* backup_ = nullptr;   // the overwrite, holding the database's write lock
     // Closing any file of the current database drops the write lock the
@@ -330,6 +371,7 @@ private:
     QStringList made_;   // removed again unless the swap happened
     bool swapped_ = false;
     QStringList warnings_;
+    QTextStream* err_ = nullptr;  // notes said as they are met
 };
 
 // A key file written by hand with its DBPassword= line but not the section above it.
@@ -354,23 +396,19 @@ void Restore::checkBackup(const QString& backup, QString* key)
         if (const QString closed = closedFolderOn(backup); !closed.isEmpty())
             refuse(QStringLiteral("백업 파일에 닿을 수 없습니다: ") + backup + QLatin1Char('\n')
                    + QStringLiteral("이 계정(%1)에는 그 폴더에 들어갈 권한이 없습니다: ").arg(accountName(f_.geteuid())) + closed
-                   + QStringLiteral("\n그 폴더에 들어갈 수 있는 계정으로(또는 sudo로 root가) 다시 실행하거나, 백업 파일과 암호 파일을 "
-                                    "이 계정이 읽을 수 있는 폴더에 복사한 뒤 다시 실행하세요."));
+                   + QStringLiteral("\n백업 파일과 암호 파일을 이 계정이 읽을 수 있는 폴더에 복사한 뒤 다시 실행하세요."));
         refuse(QStringLiteral("백업 파일이 없습니다: ") + backup + QStringLiteral("\n파일의 이름과 폴더를 확인한 뒤 다시 실행하세요."));
     }
     const QString keyFile = InstallSettings::keyFileOf(backup);
+    // A key file this account may not read, or whose disk fails, is neither
+    // missing nor malformed: the cause its open or read met is said.
+    if (const int why = readError(keyFile); why != 0 && why != ENOENT)
+        refuse(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile + QLatin1Char('\n')
+               + (why == EACCES || why == EPERM ? readDenied(keyFile) : readCause(why)));
     const bool loaded = InstallSettings::loadKeyFile(keyFile, key);
     if (!loaded && keyWithoutSection(keyFile))
         refuse(QStringLiteral("백업의 암호 파일에 [Install] 줄이 없습니다: ") + keyFile
                + QStringLiteral("\n암호 파일의 DBPassword= 줄 위에 [Install] 줄을 넣은 뒤 다시 실행하세요."));
-    if (!loaded) {
-        // A key file this account may not read is neither missing nor malformed.
-        const int fd = ::open(native(keyFile).constData(), O_RDONLY | O_CLOEXEC);
-        const int why = fd < 0 ? errno : 0;
-        if (fd >= 0) ::close(fd);
-        if (why == EACCES || why == EPERM)
-            refuse(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile + QLatin1Char('\n') + readDenied(keyFile));
-    }
     if (!loaded)
         refuse(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile
                + QStringLiteral("\n암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 하고, DBPassword= 줄에 암호가 있어야 합니다."));
@@ -390,11 +428,12 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     checkOwner(backup);
     InstallSettings inst;
     if (!InstallSettings::load(folder_, &inst)) {
-        QFile probe(ini);
-        errno = 0;
-        const int why = probe.open(QIODevice::ReadOnly) ? 0 : errno;
-        refuse(QStringLiteral("설치 설정을 읽을 수 없습니다: ") + ini + QLatin1Char('\n') + readCause(why)
-               + QStringLiteral("\n파일의 읽기 권한을 확인한 뒤 다시 실행하세요."));
+        // The cause met, read again (Qt keeps no errno).
+        const int why = readError(ini);
+        refuse(QStringLiteral("설치 설정을 읽을 수 없습니다: ") + ini + QLatin1Char('\n')
+               + (why == EACCES || why == EPERM ? readDenied(ini)
+                  : why != 0                    ? readCause(why)
+                                                : readCause(0) + QStringLiteral("\n잠시 뒤 다시 실행하세요.")));
     }
     if (inst.dbPassword.isEmpty())
         refuse(QStringLiteral("설치 설정에 데이터베이스 암호(DBPassword)가 없습니다: ") + ini
@@ -505,18 +544,22 @@ void Restore::ownFolder(const QString& dir, const QString& backup)
 }
 
 // A file this account may not read: the account, the file's owner and mode,
-// and who may read it.
+// and what makes it readable to this account (another account, root
+// included, would not help: the restore works as the installation's owner).
 QString Restore::readDenied(const QString& path)
 {
-    const QString me = accountName(f_.geteuid());
+    const uid_t meId = f_.geteuid();
+    const QString me = accountName(meId);
+    const QString copyIt = QStringLiteral("그 파일을 이 계정(%1)이 읽을 수 있는 폴더에 복사한 뒤 다시 실행하세요.").arg(me);
     struct stat st {};
     if (::stat(native(path).constData(), &st) != 0)
-        return QStringLiteral("이 계정(%1)에는 그 파일을 읽을 권한이 없습니다.\nsudo로 root가 다시 실행하세요.").arg(me);
-    const QString holder = accountName(st.st_uid);
-    return QStringLiteral("이 계정(%1)에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: %2, 권한 %3).\n")
-               .arg(me, holder, QString::number(st.st_mode & 0777, 8))
-           + (st.st_uid == 0 ? QStringLiteral("sudo로 root가 다시 실행하세요.")
-                             : QStringLiteral("%1 계정으로(또는 sudo로 root가) 다시 실행하세요.").arg(holder));
+        return QStringLiteral("이 계정(%1)에는 그 파일을 읽을 권한이 없습니다.\n").arg(me) + copyIt;
+    const QString head = QStringLiteral("이 계정(%1)에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: %2, 권한 %3).\n")
+                             .arg(me, accountName(st.st_uid), QStringLiteral("%1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
+    if (st.st_uid == meId)
+        return head + QStringLiteral("이 계정이 그 파일의 주인이니, 읽기 권한을 준 뒤 다시 실행하세요: chmod 600 ")
+               + ProgramFolder::shellWord(path);
+    return head + QStringLiteral("파일의 주인(%1 계정)이 ").arg(accountName(st.st_uid)) + copyIt;
 }
 
 // Why the one-at-a-time lock on DBS/ could not be taken, and what to do.
@@ -713,10 +756,9 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
                      .arg(kDBSchemaVersion));
     // A program open on the database across the overwrite sees another mark
     // at its next statement: the file is no longer the one it read.
+    newMark_ = liveMark_ == INT_MAX ? 1 : liveMark_ + 1;
     if (inPlace_
-        && !copy.execScript(QStringLiteral("%1 = %2").arg(QString::fromLatin1(SqliteDb::kRestoreMark))
-                                .arg(liveMark_ == INT_MAX ? 1 : liveMark_ + 1),
-                            &e))
+        && !copy.execScript(QStringLiteral("%1 = %2").arg(QString::fromLatin1(SqliteDb::kRestoreMark)).arg(newMark_), &e))
         refuse(QStringLiteral("백업을 옮겨 쓸 수 없습니다: ") + part_ + QLatin1Char('\n')
                + engineCause(withFullDisk(e.number, copy.handle()), dbDir_, sqlite3_system_errno(copy.handle())));
     if (backupKey != key) {
@@ -915,7 +957,7 @@ void Restore::beginOverwrite(const QString& key)
     if (rc == SQLITE_OK) rc = sqlite3_exec(src_, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         backup_ = sqlite3_backup_init(lock_.handle(), "main", src_, "main");
-        rc = backup_ ? sqlite3_backup_step(backup_, 0) : sqlite3_errcode(lock_.handle());
+        rc = backup_ ? f_.beginOverwrite(backup_, lock_.handle()) : sqlite3_errcode(lock_.handle());
     }
     if (rc == SQLITE_OK) return;
     if (isBusy(rc)) refuse(busyText(db_));
@@ -925,8 +967,11 @@ void Restore::beginOverwrite(const QString& key)
 
 // The backup's pages written into the database file in one transaction of the
 // engine (its journal beside the file): a cut leaves the old data or the new,
-// whole, and the file every connection holds is the one that changed.
-void Restore::overwrite()
+// whole, and the file every connection holds is the one that changed. A step
+// that fails may have committed first (the engine removes its journal, then
+// shortens the file): what the file holds then decides what is said, and the
+// kept copy stays unless the old data is still there.
+void Restore::overwrite(const QString& kept, const QString& key)
 {
     errno = 0;
     const int rc = f_.overwrite(backup_, lock_.handle());
@@ -936,14 +981,28 @@ void Restore::overwrite()
     // Rolled back where it did not go through.
     const int finished = sqlite3_backup_finish(backup_);
     backup_ = nullptr;
-    if (rc != SQLITE_DONE || finished != SQLITE_OK) {
-        if (isBusy(rc)) refuse(busyText(db_));
-        refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n')
-               + engineCause(rc != SQLITE_DONE ? code : finished, dbDir_, why));
-    }
-    swapped_ = true;
     sqlite3_close(src_);
     src_ = nullptr;
+    if (rc != SQLITE_DONE || finished != SQLITE_OK) {
+        const int fault = rc != SQLITE_DONE ? code : finished;
+        const Held held = liveHolds(key);
+        if (held == Held::Old) {
+            if (isBusy(rc)) refuse(busyText(db_));
+            refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(fault, dbDir_, why));
+        }
+        const bool full = why == ENOSPC || why == EDQUOT || (fault & 0xff) == SQLITE_FULL;
+        const QString cause = full           ? QStringLiteral("디스크 공간이 부족합니다.")
+                              : why == EIO   ? QStringLiteral("디스크 오류(입출력 오류)가 났습니다.")
+                              : writeFault(why) ? oneLine(FileWriteFailureReason(dbDir_, why))
+                                                : QStringLiteral("데이터베이스 엔진의 오류입니다 (코드 %1).").arg(fault);
+        if (held == Held::NotKnown) notKnownAfter(kept, cause);
+        warnings_ << QStringLiteral("백업을 데이터베이스에 다 써 넣은 뒤, 파일을 백업의 크기로 줄이는 중 오류가 났습니다: ") + db_
+                         + QLatin1Char('\n') + cause
+                         + QStringLiteral("\n데이터베이스에는 백업의 데이터가 온전히 들어 있고, 파일이 그만큼 더 클 뿐입니다. "
+                                          "프로그램은 그대로 쓸 수 있습니다.\n")
+                         + (full ? QStringLiteral("디스크의 빈 공간을 확보하세요.") : QStringLiteral("디스크를 확인하세요."));
+    }
+    swapped_ = true;
     f_.unlink(native(part_));
     // The journal's removal, which commits, is on the disk only once the
     // folder is synced.
@@ -954,38 +1013,107 @@ void Restore::overwrite()
                          + QStringLiteral("\n컴퓨터를 끄기 전에 sync 명령을 실행하세요.");
 }
 
+// What the database file holds after an overwrite that failed, read by a
+// connection of its own as the program's next start would read it (a journal
+// left is rolled back first): the old data, the backup's (its mark, every
+// page sound), or not known (it does not read whole).
+Restore::Held Restore::liveHolds(const QString& key)
+{
+    sqlite3* db = nullptr;
+    const QByteArray k = key.toUtf8();
+    int rc = sqlite3_open_v2(native(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 2000);
+    auto one = [db](const char* sql, QByteArray* value) {
+        sqlite3_stmt* st = nullptr;
+        const bool row = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        if (row) *value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return row;
+    };
+    QByteArray mark, check;
+    const bool read = rc == SQLITE_OK && one(SqliteDb::kRestoreMark, &mark) && one("PRAGMA quick_check", &check)
+                      && check == "ok";
+    sqlite3_close(db);
+    if (!read) return Held::NotKnown;
+    if (mark.toInt() == liveMark_) return Held::Old;
+    return mark.toInt() == newMark_ ? Held::Backup : Held::NotKnown;
+}
+
+// The overwrite failed and the file does not tell what it holds: the kept
+// copy of the old data stays with its key (named), and the refusal says so.
+void Restore::notKnownAfter(const QString& kept, const QString& cause)
+{
+    swapped_ = true;  // what was made stays: the old data is in the kept copy alone
+    f_.unlink(native(part_));
+    const bool named = nameKept(kept);
+    QString text = QStringLiteral("데이터베이스 파일을 바꾸는 중 오류가 났습니다: ") + db_ + QLatin1Char('\n') + cause + QLatin1Char('\n')
+                   + QStringLiteral("그 뒤 데이터베이스를 온전히 읽을 수 없어, 백업의 데이터와 바뀌기 전의 데이터 중 무엇이 들어 있는지 "
+                                    "알 수 없습니다.\n바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ")
+                   + (named ? kept : BackupFolder::keptOf(kept)) + QLatin1Char('\n')
+                   + QStringLiteral("디스크를 확인한 뒤 되살리기를 다시 실행하세요.");
+    if (named)
+        text += QStringLiteral(" 바뀌기 전의 데이터로 되돌리려면: ")
+                + ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_);
+    for (const QString& w : std::as_const(warnings_)) text += QLatin1Char('\n') + w;
+    throw Refusal{text};
+}
+
 // Room for all the restore writes, asked before any of it: in DBS/ the copy,
 // the re-key's journal (the copy again) or the overwrite's (the database's
-// pages), and what the database grows by; the kept copy in Backup/.
+// pages), and what the database grows by; in Backup/ the kept copy (the
+// database copied: overwritten in place, or where no link reaches Backup/ on
+// another disk). A disk that does not tell its room is said, and the restore
+// goes on: each write below is checked, and a full disk at any of them
+// leaves the database as it was.
 void Restore::checkRoom(const QString& backup, bool rekeyed)
 {
     const qint64 copy = QFileInfo(backup).size();
     const qint64 slack = 64 * 4096;
-    const qint64 inDbs = copy + std::max(rekeyed ? copy : 0, inPlace_ ? liveSize_ : 0)
-                         + (inPlace_ ? std::max<qint64>(0, copy - liveSize_) : 0) + slack;
-    const qint64 inBackup = inPlace_ ? liveSize_ + slack : 0;
     const QString backupAt = QFileInfo(backupDir_).isDir() ? backupDir_ : folder_;
     struct stat a {}, b {};
     const bool oneDisk = ::stat(native(dbDir_).constData(), &a) == 0 && ::stat(native(backupAt).constData(), &b) == 0
                          && a.st_dev == b.st_dev;
-    auto need = [&](const QString& dir, qint64 bytes) {
+    const qint64 journal = std::max(rekeyed ? copy : 0, inPlace_ ? liveSize_ : 0);
+    const qint64 inDbs = copy + journal + (inPlace_ ? std::max<qint64>(0, copy - liveSize_) : 0) + slack;
+    const bool keptCopied = inPlace_ || (hadDb_ && !oneDisk);
+    const qint64 inBackup = keptCopied ? liveSize_ + slack : 0;
+    const QString copyWord = QStringLiteral("백업을 옮겨 쓰");
+    const QString journalWord = QStringLiteral("바꾸는 동안의 저널을 두");
+    const QString keptWord = QStringLiteral("바뀌기 전의 데이터베이스를 남기");
+    // Tenths of a MB: what is needed rounded up, what is left down, so the
+    // two never read alike.
+    auto mb = [](qint64 n, bool up) {
+        const qint64 tenths = (n * 10 + (up ? (1 << 20) - 1 : 0)) >> 20;
+        return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+    };
+    auto need = [&](const QString& dir, qint64 bytes, const QStringList& what) {
         struct statvfs st {};
-        // A disk that does not tell: the writes say it if room runs out; a
-        // read-only one is said as such by the first write.
-        if (f_.statvfs(native(dir), &st) != 0 || (st.f_flag & ST_RDONLY)) return;
+        errno = 0;
+        if (f_.statvfs(native(dir), &st) != 0) {
+            const int why = errno;
+            *err_ << QStringLiteral("디스크의 남은 공간을 알 수 없어, 되살리는 데 필요한 공간을 미리 확인하지 못했습니다: ") << dir << '\n'
+                  << statfsCause(why) << '\n'
+                  << QStringLiteral("그대로 되살립니다. 도중에 공간이 모자라면 그 단계에서 멈추고 데이터베이스를 바꾸지 않습니다.") << '\n';
+            err_->flush();
+            return;
+        }
+        // A read-only disk is said as such by the first write.
+        if (st.f_flag & ST_RDONLY) return;
         const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize);
         if (free >= bytes) return;
-        auto mb = [](qint64 n) { return QString::number((n + (1 << 20) - 1) >> 20); };
-        refuse(QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: ") + dir + QLatin1Char('\n')
-               + QStringLiteral("백업을 옮겨 쓰고, 바꾸는 동안의 저널과 바뀌기 전의 데이터베이스를 남기는 데 %1 MB가 필요한데 %2 MB만 남아 있습니다.\n")
-                     .arg(mb(bytes), mb(free))
+        refuse(QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: ") + dir + QLatin1Char('\n') + what.join(QStringLiteral("고, "))
+               + QStringLiteral("는 데 %1 MB가 필요한데 %2 MB만 남아 있습니다.\n").arg(mb(bytes, true), mb(free, false))
                + writeAdvice(ENOSPC));
     };
+    QStringList inDbsWhat{copyWord};
+    if (journal > 0) inDbsWhat << journalWord;
     if (oneDisk) {
-        need(dbDir_, inDbs + inBackup);
+        need(dbDir_, inDbs + inBackup, inBackup ? inDbsWhat + QStringList{keptWord} : inDbsWhat);
     } else {
-        need(dbDir_, inDbs);
-        if (inBackup) need(backupAt, inBackup);
+        need(dbDir_, inDbs, inDbsWhat);
+        if (inBackup) need(backupAt, inBackup, {keptWord});
     }
 }
 
@@ -1016,6 +1144,7 @@ void Restore::swap()
 
 int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
 {
+    err_ = &err;
     const QString backup = QFileInfo(file).absoluteFilePath();
     QString backupKey, key;
     checkCopyFiles(backup);
@@ -1049,7 +1178,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     if (inPlace_) {
         beginOverwrite(key);
         kept = keepCurrent(key);
-        overwrite();
+        overwrite(kept, key);
     } else {
         if (hadDb_) kept = keepCurrent(key);
         swap();

@@ -36,6 +36,10 @@ public:
     virtual int rekey(sqlite3* db, const QByteArray& key);
     // The room on the disk of path.
     virtual int statvfs(const QByteArray& path, struct statvfs* st);
+    // The overwrite's first step, of no page: it takes the database's write
+    // lock, held to the overwrite's end, on its destination `into`; the
+    // engine's code.
+    virtual int beginOverwrite(sqlite3_backup* backup, sqlite3* into);
     // Writes every page of the backup's source into its destination `into`
     // (the engine's step over all of them, its commit); the engine's code.
     virtual int overwrite(sqlite3_backup* backup, sqlite3* into);
