@@ -570,8 +570,8 @@ void TestAdmin::restoreRefused_data()
         << QStringLiteral("백업을 옮겨 쓸 수 없습니다: %/DBS/.dbMain.mdb.restore\n폴더에 쓸 권한이 없습니다.\n%/DBS\n"
                           "폴더의 쓰기 권한을 확인한 뒤 다시 실행하세요.");
     QTest::newRow("disk full") << QStringLiteral("full")
-                               << QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: %/DBS\n백업을 옮겨 쓰고, 바꾸는 동안의 저널과 "
-                                                 "바뀌기 전의 데이터베이스를 남기는 데 # MB가 필요한데 # MB만 남아 있습니다.\n"
+                               << QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: %/DBS\n백업을 옮겨 쓰고, 바꾸는 동안의 저널을 "
+                                                 "두는 데 # MB가 필요한데 # MB만 남아 있습니다.\n"
                                                  "디스크의 빈 공간을 확보한 뒤 다시 실행하세요.");
 }
 
@@ -652,7 +652,7 @@ void TestAdmin::restoreRefused()
     QCOMPARE(r.code, 1);
     // The room asked for and found, in MB, stand as #.
     QString said = r.err;
-    if (fault == QLatin1String("full")) said.replace(QRegularExpression(QStringLiteral("\\d+ MB")), QStringLiteral("# MB"));
+    if (fault == QLatin1String("full")) said.replace(QRegularExpression(QStringLiteral("[\\d.]+ MB")), QStringLiteral("# MB"));
     QCOMPARE(said, message.replace(QLatin1Char('@'), b.file).replace(QLatin1Char('%'), home)
                         + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"));
     QCOMPARE(latinWords(r.err, {b.file, home}).join(QLatin1Char(' ')), QString());
