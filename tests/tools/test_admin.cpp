@@ -810,6 +810,7 @@ void TestAdmin::installSettingsWithoutKey()
     const Run init = admin(home, {QStringLiteral("init")});
     const Run users = admin(home, {QStringLiteral("users")});
     const Run grant = admin(home, {QStringLiteral("grant"), QStringLiteral("lee"), QStringLiteral("FBCAR_ADMIN")});
+    const Run restore = admin(home, {QStringLiteral("restore"), copy});
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
     QString said = (lost ? QStringLiteral("설치 설정 파일(install.ini)이 없습니다.\n")
                          : QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.\n"))
@@ -822,7 +823,7 @@ void TestAdmin::installSettingsWithoutKey()
                                         "그 암호 파일을 install.ini로 복사한 뒤 다시 실행하세요.\ncp ")
                 + home + QStringLiteral("/Backup/<백업 파일>.key ") + ini
                 + QStringLiteral("\n그런 백업이 없으면 install.ini를 (디스크의 백업 등에서) 되찾아 제자리에 둔 뒤 다시 실행하세요.\n");
-    for (const Run* r : {&init, &users, &grant}) {
+    for (const Run* r : {&init, &users, &grant, &restore}) {
         QCOMPARE(r->code, 1);
         QCOMPARE(r->out, QString());
         QVERIFY2(r->err.startsWith(said), qPrintable(r->err));
@@ -835,6 +836,7 @@ void TestAdmin::installSettingsWithoutKey()
              qPrintable(users.err));
     QCOMPARE(grant.err, users.err);
     QCOMPARE(init.err, users.err + QStringLiteral("새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n"));
+    QCOMPARE(restore.err, users.err + QStringLiteral("데이터베이스를 바꾸지 않았습니다.\n"));
     QCOMPARE(filesOf(env.home()), before);
 
     // Done as said: the key file's line in install.ini.

@@ -418,10 +418,15 @@ void Restore::checkInstallation(const QString& backup, QString* key)
 {
     folder_ = ProgramFolder::path();
     const QString ini = InstallSettings::filePath(folder_);
-    // A mistyped --home: nothing is made there.
-    if (!QFileInfo(ini).isFile()) refuse(NoInstallationText(folder_));
     dbDir_ = folder_ + QStringLiteral("/DBS");
     db_ = dbDir_ + QStringLiteral("/dbMain.mdb");
+    // install.ini lost beside its database: its key comes back from a backup's
+    // key file, as the other commands say; a restore cannot re-key without it.
+    if (!QFileInfo(ini).isFile()) {
+        const QString lostKey = InstallSettingsFaultText(db_, DatabaseWriter::AdminCommand);
+        // A mistyped --home: nothing is made there.
+        refuse(lostKey.isEmpty() ? NoInstallationText(folder_) : oneLine(lostKey).trimmed());
+    }
     part_ = BackupFolder::stagingOf(db_);
     // Another account is told whose installation it is before anything of it
     // is read (its install.ini is that owner's alone).
@@ -435,9 +440,12 @@ void Restore::checkInstallation(const QString& backup, QString* key)
                   : why != 0                    ? readCause(why)
                                                 : readCause(0) + QStringLiteral("\n잠시 뒤 다시 실행하세요.")));
     }
-    if (inst.dbPassword.isEmpty())
+    if (inst.dbPassword.isEmpty()) {
+        if (const QString noKey = InstallSettingsFaultText(db_, DatabaseWriter::AdminCommand); !noKey.isEmpty())
+            refuse(oneLine(noKey).trimmed());
         refuse(QStringLiteral("설치 설정에 데이터베이스 암호(DBPassword)가 없습니다: ") + ini
                + QStringLiteral("\n이 설치의 install.ini를 되돌린 뒤 다시 실행하세요."));
+    }
     *key = inst.dbPassword;
 
     const QFileInfo di(dbDir_);
