@@ -23,6 +23,15 @@ public:
     OtherPcLock(const OtherPcLock&) = delete;
     OtherPcLock& operator=(const OtherPcLock&) = delete;
     bool held() const { return held_; }
+    // The other PC goes on writing but lets readers in (its write lock
+    // taken again, no longer the exclusive one): a read goes on, a save waits.
+    void letReadersIn()
+    {
+        DbError e;
+        if (!held_) return;
+        db_.execScript(QStringLiteral("ROLLBACK"), &e);
+        held_ = db_.execScript(QStringLiteral("BEGIN IMMEDIATE"), &e);
+    }
     void release()
     {
         DbError e;
