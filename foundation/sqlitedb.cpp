@@ -184,7 +184,6 @@ bool RowReader::next()
 {
     onRow_ = converted_ = false;
     if (!st_) return false;
-    const SqliteDb::Running running(db_);
     db_->reading_ = sqlite3_stmt_readonly(st_) != 0;
     db_->busyGivenUp_ = false;
     const int rc = sqlite3_step(st_);
@@ -361,7 +360,6 @@ bool SqliteDb::sameFile(bool* same, DbError* err)
 
 bool SqliteDb::checkFile(DbError* err)
 {
-    const Running running(this);
     // Asked on its own it is a read: a wait for the mark speaks of reading.
     const bool was = reading_;
     reading_ = true;
@@ -396,8 +394,7 @@ QString DbBusyQuestion(bool reading)
 int SqliteDb::busyHandler(void* self, int count)
 {
     auto* db = static_cast<SqliteDb*>(self);
-    // A statement run inside another's wait keeps the other's time to the question.
-    if (count == 0 && db->waitDepth_ < 0) db->busyWaitedMs_ = 0;
+    if (count == 0) db->busyWaitedMs_ = 0;
     // A connection of a worker thread asks nobody: it waits the plain time.
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
@@ -429,7 +426,6 @@ int SqliteDb::busyHandler(void* self, int count)
         db->busyWaitedMs_ = 0;
     }
     const DbBusyHooks& hooks = dbBusyHooks();
-    if (db->waitDepth_ < 0) db->waitDepth_ = db->running_;
     if (!db->busyShown_) {
         db->busyShown_ = true;
         if (hooks.waitCursor) hooks.waitCursor(true);
@@ -448,12 +444,8 @@ int SqliteDb::busyHandler(void* self, int count)
     return 1;
 }
 
-void SqliteDb::endBusyWait(bool force)
+void SqliteDb::endBusyWait()
 {
-    // A statement that ran inside this wait, by an event the wait let
-    // through, ends here first: the wait it ran in still holds.
-    if (!force && (waitDepth_ < 0 || waitDepth_ < running_)) return;
-    waitDepth_ = -1;
     if (std::exchange(busyShown_, false) && dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(false);
     if (std::exchange(busyHolding_, false) && dbBusyHooks().holdInput) dbBusyHooks().holdInput(false);
 }
@@ -530,7 +522,7 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
 
 void SqliteDb::close()
 {
-    endBusyWait(true);
+    endBusyWait();
     sqlite3_finalize(markSt_);
     markSt_ = nullptr;
     markKnown_ = false;
@@ -543,7 +535,6 @@ void SqliteDb::close()
 
 bool SqliteDb::query(const QString& sql, const SqlParams& params, Recordset* out, DbError* err)
 {
-    const Running running(this);
     out->Close();
     Stmt st;
     if (!prepare(sql, params, &st.st, err)) return false;
@@ -578,7 +569,6 @@ bool SqliteDb::prepare(const QString& sql, const SqlParams& params, sqlite3_stmt
         if (err) *err = DbError(91, QStringLiteral("no connection"));
         return false;
     }
-    const Running running(this);
     reading_ = true;  // preparing reads the schema
     busyGivenUp_ = false;
     const QByteArray s = sql.toUtf8();
@@ -641,7 +631,6 @@ bool SqliteDb::read(const QString& sql, const SqlParams& params, RowReader* out,
 
 bool SqliteDb::exec(const QString& sql, const SqlParams& params, qint64* changes, DbError* err)
 {
-    const Running running(this);
     if (changes) *changes = 0;
     Stmt st;
     if (!prepare(sql, params, &st.st, err)) return false;
@@ -665,7 +654,6 @@ bool SqliteDb::execScript(const QString& sql, DbError* err)
         if (err) *err = DbError(91, QStringLiteral("no connection"));
         return false;
     }
-    const Running running(this);
     char* msg = nullptr;
     reading_ = false;
     busyGivenUp_ = false;

@@ -200,19 +200,7 @@ private:
     // from the statement's placeholders fails (SQLITE_RANGE) with nothing run.
     bool prepare(const QString& sql, const SqlParams& params, sqlite3_stmt** st, DbError* err);
     static int busyHandler(void* self, int count);
-    // The end of a statement's wait: the cursor and the hold go, unless the
-    // statement ran inside another's wait (an event the wait let through),
-    // which still waits; force: whatever waits (the connection closes).
-    void endBusyWait(bool force = false);
-    // Keeps count of the statements of this connection under way, one inside
-    // another's wait among them.
-    struct Running {
-        explicit Running(SqliteDb* db) : db_(db) { ++db_->running_; }
-        ~Running() { --db_->running_; }
-        Running(const Running&) = delete;
-        Running& operator=(const Running&) = delete;
-        SqliteDb* db_;
-    };
+    void endBusyWait();
     bool fail(DbError* err);
     bool fileReplaced() const;
     bool readMark(int* mark, DbError* err);
@@ -227,8 +215,6 @@ private:
     qint64 busyWaitedMs_ = 0;
     bool busyShown_ = false;     // the wait cursor is up
     bool busyHolding_ = false;   // input is held (through the question too)
-    int running_ = 0;            // statements under way (Running)
-    int waitDepth_ = -1;         // the one of them whose wait shows the cursor and holds; -1: none
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     QString path_;
@@ -247,11 +233,10 @@ private:
 // (on while waiting, off after the statement), ask the question whether to go
 // on waiting (true: wait again), and hold what the user types and clicks
 // meanwhile (on with the cursor, kept on through the question, which gets
-// only what the user does once it is seen, and off after the statement that
-// began the wait, not one run inside it; the holder hands it on once back in
-// the event loop). Unset, there is no cursor, the question goes to the message
-// seam with Cancel as its default, and the window system keeps the input
-// unread until the wait is over.
+// only what the user does once it is seen, and off after the statement; the
+// holder hands it on once back in the event loop). Unset, there is no cursor,
+// the question goes to the message seam with Cancel as its default, and the
+// window system keeps the input unread until the wait is over.
 struct DbBusyHooks {
     std::function<void(bool on)> waitCursor;
     std::function<bool(const QString& question)> askRetry;

@@ -105,10 +105,14 @@ public:
         cancel_->setFocus(Qt::PopupFocusReason);
     }
 
+    // Before it is hidden: hidden with the focus, it would hand it on to the
+    // next control of the window, which would act on getting it.
     void giveKeyboardBack()
     {
-        if (!back_ || !back_->isVisible() || !back_->isEnabled()) return;
-        if (isAncestorOf(window()->focusWidget()) || !window()->focusWidget()) back_->setFocus(Qt::PopupFocusReason);
+        QWidget* f = window()->focusWidget();
+        if (f && !isAncestorOf(f)) return;
+        if (back_ && back_->isVisible() && back_->isEnabled()) back_->setFocus(Qt::PopupFocusReason);
+        else if (f) f->clearFocus();
     }
 
 protected:
@@ -186,6 +190,12 @@ public:
     {
         if (waits_++ > 0) return;
         yielded_ = false;
+        if (held_.empty()) {
+            // A hold of its own: what a hand-on before aimed at is no part of it.
+            aimKnown_ = false;
+            aimSet_ = false;
+            aim_ = nullptr;
+        }
         level_ = QThread::currentThread()->loopLevel();
         const QWidgetList tops = QApplication::topLevelWidgets();
         for (QWidget* top : tops)
@@ -260,8 +270,8 @@ public:
         if (q) {
             // A click still on its way finds nothing to end: the loop is gone.
             q->onAnswer = nullptr;
-            q->hide();
             q->giveKeyboardBack();
+            q->hide();
             q->deleteLater();
         }
         return again;

@@ -165,10 +165,10 @@ void TestHeldInput::heldUntilTheWaitIsOver()
 }
 
 
-// A read another part of the program runs while a save waits (an event the
-// wait lets through) waits on the same lock, and ends first: the other PC
-// lets readers in but still writes. Nothing held is handed on until the save
-// is over.
+// A read another part of the program makes on a connection of its own while
+// a save waits (an event the wait lets through) waits too, and ends first:
+// the other PC, writing, lets readers in again but still holds the save
+// off. Nothing held is handed on until the save is over.
 void TestHeldInput::nestedWaitEndsFirst()
 {
     Page p;
@@ -179,6 +179,10 @@ void TestHeldInput::nestedWaitEndsFirst()
     QWindow* win = p.window.windowHandle();
     OtherPcLock other;
     QVERIFY(other.held());
+    other.lockReaders(false);
+    SqliteDb reader;
+    DbError e;
+    QVERIFY(reader.open(Conn().path(), QString(), true, false, &e));
     bool read = false;
     int readEndedAt = 0;
     QStringList seenMeanwhile;
@@ -187,17 +191,16 @@ void TestHeldInput::nestedWaitEndsFirst()
         if (steps.steps == 1) {
             QTest::keyClick(win, Qt::Key_A);
             QTest::keyClick(win, Qt::Key_B);
-            QMetaObject::invokeMethod(
-                qApp,
-                [&] {
-                    Recordset rs;
-                    DbError e;
-                    read = Conn().query(QStringLiteral("SELECT count(*) FROM options"), {}, &rs, &e);
-                    readEndedAt = steps.steps;
-                },
-                Qt::QueuedConnection);
+            // The other PC commits meanwhile: nobody reads.
+            other.lockReaders(true);
+            QTimer::singleShot(0, qApp, [&] {
+                Recordset rs;
+                DbError why;
+                read = reader.query(QStringLiteral("SELECT count(*) FROM options"), {}, &rs, &why);
+                readEndedAt = steps.steps;
+            });
         }
-        if (steps.steps == 3) other.letReadersIn();
+        if (steps.steps == 3) other.lockReaders(false);
         if (readEndedAt && steps.steps > readEndedAt) seenMeanwhile << p.first->text();
         if (readEndedAt && steps.steps == readEndedAt + 4) other.release();
     };
@@ -206,7 +209,7 @@ void TestHeldInput::nestedWaitEndsFirst()
     seam::ScopedBindings bound(bind);
     QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
     QVERIFY(read);
-    QVERIFY(readEndedAt > 0);
+    QVERIFY(readEndedAt > 1);
     QCOMPARE(seenMeanwhile, QStringList(4, QString()));
     QCOMPARE(p.first->text(), QString());
     QTRY_COMPARE(p.first->text(), QStringLiteral("ab"));
