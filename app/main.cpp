@@ -1,5 +1,6 @@
 // tovan_insa: binds the platform, resolves the program folder, hooks the
 // subsystems into start-up and runs the program.
+#include "heldinput.h"
 #include "popnotice.h"
 #include "programfolder.h"
 #include "seams.h"
@@ -60,6 +61,8 @@ int main(int argc, char* argv[])
         if (on) busy.emplace();
         else busy.reset();
     };
+    // Its question over the held input: answered only once the user has seen it.
+    dbBusyHooks().askRetry = AskWhileHeld;
 
     StartupHooks& hooks = startupHooks();
     InstallCopyProgressWindow();

@@ -405,13 +405,14 @@ int SqliteDb::busyHandler(void* self, int count)
     }
     if (db->busyWaitedMs_ >= kBusyAskMs) {
         // The question gets the normal pointer. What was typed and clicked for
-        // the windows under it stays held: the question is a window of its own.
+        // the windows under it stays held, and so does what comes before the
+        // user has seen it.
         if (db->busyShown_ && dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(false);
         db->busyShown_ = false;
         const DbBusyHooks& h = dbBusyHooks();
-        const bool again = h.askRetry ? h.askRetry()
-                                      : seam::messages().show(DbBusyQuestion(db->reading_ && !DbSaving::active()),
-                                                              AppTitle(),
+        const QString question = DbBusyQuestion(db->reading_ && !DbSaving::active());
+        const bool again = h.askRetry ? h.askRetry(question)
+                                      : seam::messages().show(question, AppTitle(),
                                                               seam::kRetryCancel | seam::kExclamation
                                                                   | seam::kDefaultButton2)
                                             == seam::kResRetry;

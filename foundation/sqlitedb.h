@@ -233,16 +233,16 @@ private:
 };
 
 // What a wait on another PC's lock does beyond sleeping: show a wait cursor
-// (on while waiting, off after the statement), ask whether to go on waiting
-// (true: wait again), and hold what the user types and clicks meanwhile (on
-// with the cursor, kept on through the question, whose own window gets its
-// input, and off after the statement; the holder hands it on once back in the
-// event loop). Unset, there is no cursor, the question goes to the message seam
-// with Cancel as its default, and the window system keeps the input unread
-// until the wait is over.
+// (on while waiting, off after the statement), ask the question whether to go
+// on waiting (true: wait again), and hold what the user types and clicks
+// meanwhile (on with the cursor, kept on through the question, which gets
+// only what the user does once it is seen, and off after the statement; the
+// holder hands it on once back in the event loop). Unset, there is no cursor,
+// the question goes to the message seam with Cancel as its default, and the
+// window system keeps the input unread until the wait is over.
 struct DbBusyHooks {
     std::function<void(bool on)> waitCursor;
-    std::function<bool()> askRetry;
+    std::function<bool(const QString& question)> askRetry;
     std::function<void(bool on)> holdInput;
 };
 DbBusyHooks& dbBusyHooks();

@@ -1,12 +1,16 @@
 // What the user does while a statement waits on another PC's lock: keys, the
 // input method's text, clicks, wheel turns and a window's close are held, in
 // the order they come, and handed on once the wait is over and the event loop
-// runs again, each where it goes then: keys and the input method's text to
-// the focus (where the click that started the save put it), a click or turn
-// to the window and widget under its point. Nothing reaches the cell being
-// saved while it is saved, nor is lost.
+// runs again, as the window system would have delivered them had the program
+// not been busy: each after what came before it (what the program queued
+// before it runs first), keys and the input method's text to the focus then,
+// a click or turn to the window and widget under its point, the click giving
+// the focus (a child window's title too). What was aimed at a window that
+// closed meanwhile is dropped. Nothing reaches the cell being saved while it
+// is saved, nor is lost.
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class QObject;
@@ -19,7 +23,16 @@ void InstallHeldInput();
 // among what is held (the input method's filter seeing a key go to the
 // input method, which must come in order with that method's answers).
 bool HoldInTurn(std::function<void()> later);
-// Whether input is held while o, in a window opened over the wait (its
-// question, a box of the save), gets its own: what o gets then is no part of
-// what is held, nor of the input method's conversation behind it.
+// Whether o (or, o a window, the key or click coming to it now) is the wait's
+// question's, or lies in a window opened over the wait (a box of the save):
+// what it gets is no part of what is held, nor of the input method's
+// conversation behind it.
 bool PassesOverHeld(QObject* o);
+// The wait's question (DbBusyHooks::askRetry): whether to go on waiting. It
+// is shown at once over the window the user works in, but takes the keyboard
+// and clicks only once the user's input has paused for kQuestionSeenMs: what
+// comes before (typing running across its opening, a Space among it) is the
+// user's typing, held with the rest for the windows under it. Without a
+// window to show it in, or with nothing held, it is the message seam's box.
+bool AskWhileHeld(const QString& question);
+inline constexpr int kQuestionSeenMs = 500;

@@ -8,6 +8,7 @@
 #include "fppreview.h"
 #include "fsrepair_save.h"
 #include "globals.h"
+#include "inputfirst.h"
 #include "keytyping.h"
 #include "lookup.h"
 #include "printedpdf.h"
@@ -18,14 +19,19 @@
 #include "waitingsave.h"
 #include "znterm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyleOptionTitleBar>
 
 using Col = FSRepair_save::Col;
 
@@ -90,6 +96,8 @@ private slots:
     void typingWhileTheSaveWaits();
     void typingWhileTheWaitAsks_data();
     void typingWhileTheWaitAsks();
+    void heldInputGoesWhereAimed_data();
+    void heldInputGoesWhereAimed();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -798,17 +806,23 @@ void TestRepairRegister::typingWhileTheSaveWaits()
 void TestRepairRegister::typingWhileTheWaitAsks_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("retried") << int(seam::kResRetry);
-    QTest::newRow("given up") << int(seam::kResCancel);
+    QTest::addColumn<bool>("acrossTheOpening");
+    QTest::newRow("retried") << int(seam::kResRetry) << false;
+    QTest::newRow("given up") << int(seam::kResCancel) << false;
+    QTest::newRow("retried, typing on as it opens") << int(seam::kResRetry) << true;
+    QTest::newRow("given up, typing on as it opens") << int(seam::kResCancel) << true;
 }
 
 // The same, with the other PC holding on until the wait asks whether to go
-// on: the question takes the focus while the second word is still held and
-// its last syllable still composing. Retried or given up, the word goes
-// whole to the second line, and the first shows what it stores.
+// on: the question comes up while the second word is still held and its
+// last syllable still composing, and the clerk, not having seen it yet, types
+// on ("엔진 오일", a Space among it) as it opens. Only then is it answered,
+// with a click. Retried or given up, all of it goes whole to the second
+// line, the Space as typed, and the first shows what it stores.
 void TestRepairRegister::typingWhileTheWaitAsks()
 {
     QFETCH(int, answer);
+    QFETCH(bool, acrossTheOpening);
     using waitingsave::Word;
     const Word first{QStringLiteral("냉각수"),
                      {QStringLiteral("ㄴ"), QStringLiteral("내"), QStringLiteral("냉"), QStringLiteral("냉|ㄱ"),
@@ -816,16 +830,164 @@ void TestRepairRegister::typingWhileTheWaitAsks()
     const Word second{QStringLiteral("브레이크"),
                       {QStringLiteral("ㅂ"), QStringLiteral("브"), QStringLiteral("블"), QStringLiteral("브|레"),
                        QStringLiteral("렝"), QStringLiteral("레|이"), QStringLiteral("잌"), QStringLiteral("이|크")}};
+    const Word across = acrossTheOpening
+                            ? Word{QStringLiteral("엔진 오일"),
+                                   {QStringLiteral("크|ㅇ"), QStringLiteral("에"), QStringLiteral("엔"),
+                                    QStringLiteral("엔|ㅈ"), QStringLiteral("지"), QStringLiteral("진"),
+                                    QStringLiteral("진|"), QStringLiteral("␣"), QStringLiteral("ㅇ"),
+                                    QStringLiteral("오"), QStringLiteral("옹"), QStringLiteral("오|이"),
+                                    QStringLiteral("일")}}
+                            : Word{};
     auto f = open(QStringLiteral("000101"));
     f->show();
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
     const QStringList shown = waitingsave::typeWhileSaving(f->spList, {Col::ColDetails, 1}, first,
-                                                           {Col::ColDetails, 2}, second, {}, {}, false, answer);
-    QCOMPARE(shown, (QStringList{first.text, second.text}));
+                                                           {Col::ColDetails, 2}, second, {}, {}, false, answer,
+                                                           across);
+    const QString typed = second.text + across.text;
+    QCOMPARE(shown, (QStringList{first.text, typed}));
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), first.text);
-    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), second.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), typed);
+}
+
+void TestRepairRegister::heldInputGoesWhereAimed_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("typing");
+    QTest::newRow("the other window's title clicked, then typing") << QStringLiteral("title") << true;
+    QTest::newRow("the other window's title clicked alone") << QStringLiteral("title") << false;
+    QTest::newRow("Ctrl+F6, then typing") << QStringLiteral("Ctrl+F6") << true;
+    QTest::newRow("the close box clicked, then typing") << QStringLiteral("close box") << true;
+}
+
+// Two repairers' registers in the main window's area. In the first, 비고 of
+// line 1 is typed and 정비내용 of line 2 clicked while another PC holds the
+// database; during the save's wait the clerk goes to the other window (a
+// click on its title, Ctrl+F6) or closes this one (its close box), then
+// types a word. Once the save is done all of it acts as the window system
+// would have had it without the wait: the other window comes forward with
+// the word in its cell, while line 2 of the first keeps what it stores; what
+// was typed for a window closed meanwhile reaches no other.
+void TestRepairRegister::heldInputGoesWhereAimed()
+{
+    QFETCH(QString, move);
+    QFETCH(bool, typing);
+    using waitingsave::Word;
+    const Word first{QStringLiteral("수리"),
+                     {QStringLiteral("ㅅ"), QStringLiteral("수"), QStringLiteral("술"), QStringLiteral("수|리")}};
+    const Word word{QStringLiteral("도색배선"),
+                    {QStringLiteral("ㄷ"), QStringLiteral("도"), QStringLiteral("돗"), QStringLiteral("도|새"),
+                     QStringLiteral("색"), QStringLiteral("색|ㅂ"), QStringLiteral("배"), QStringLiteral("뱃"),
+                     QStringLiteral("배|서"), QStringLiteral("선")}};
+    QMainWindow host;
+    auto* area = new QMdiArea(&host);
+    host.setCentralWidget(area);
+    // The main window's key to the next child window.
+    auto* next = new QAction(&host);
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
+    QObject::connect(next, &QAction::triggered, area, &QMdiArea::activateNextSubWindow);
+    host.addAction(next);
+    const auto child = [area](FSRepair_save* f) {
+        QMdiSubWindow* sub = area->addSubWindow(f);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        KeepChildFocus(sub);
+        KeepFrameClicks(sub);
+        return sub;
+    };
+    QPointer<FSRepair_save> other = open(QStringLiteral("000102")).release();
+    QPointer<QMdiSubWindow> otherSub = child(other);
+    QPointer<FSRepair_save> f = open(QStringLiteral("000101")).release();
+    QPointer<QMdiSubWindow> sub = child(f);
+    host.resize(1400, 1000);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    waitingsave::settle();
+    // The other window's title shows above and left of this one.
+    otherSub->move(0, 0);
+    sub->move(area->width() - sub->width(), area->height() - sub->height());
+    QVERIFY(sub->y() > 40 && sub->x() > 200);
+    const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
+    const qint64 otherLine1 = other->RowKey(1).toLongLong();
+    // The other window was last at 정비내용 of its line 1.
+    area->setActiveSubWindow(otherSub);
+    waitingsave::clickCell(other->spList, Col::ColDetails, 1);
+    waitingsave::settle();
+    area->setActiveSubWindow(sub);
+    waitingsave::settle();
+    QCOMPARE(area->activeSubWindow(), sub.data());
+
+    testime::FakeIbus ime;
+    waitingsave::clickCell(f->spList, Col::ColBigo, 1);
+    waitingsave::settle();
+    waitingsave::type(ime, first);
+    QWindow* win = host.windowHandle();
+    {
+        OtherPcLock lock;
+        QVERIFY(lock.held());
+        // 정비내용 of line 2 clicked: its press starts the save, whose wait
+        // reads the release as the hand lets go, then what the clerk does next.
+        const QRect details2 = f->spList->visualRect(f->spList->model()->index(1, Col::ColDetails - 1));
+        const QPoint clicked = f->spList->viewport()->mapTo(&host, details2.center());
+        WaitSteps clock(lock, [&] {
+            QTest::mouseRelease(win, Qt::LeftButton, {}, clicked);
+            ime.deliverLate();
+            if (move == QLatin1String("title")) {
+                const QPoint at = otherSub->mapTo(&host, QPoint(100, 10));
+                QTest::mousePress(win, Qt::LeftButton, {}, at);
+                QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+            } else if (move == QLatin1String("Ctrl+F6")) {
+                QTest::keyClick(win, Qt::Key_F6, Qt::ControlModifier);
+            } else {
+                QStyleOptionTitleBar opt;
+                opt.initFrom(sub);
+                opt.subControls = QStyle::SC_All;
+                opt.titleBarFlags = sub->windowFlags();
+                opt.titleBarState = sub->windowState();
+                const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+                opt.rect = QRect(4, 4, sub->width() - 8, height);
+                const QRect box =
+                    sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+                const QPoint at = sub->mapTo(&host, box.center());
+                QTest::mousePress(win, Qt::LeftButton, {}, at);
+                QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+            }
+            if (typing) waitingsave::type(ime, word);
+        });
+        seam::Bindings bind;
+        bind.clock = &clock;
+        seam::ScopedBindings bound(bind);
+        QTest::mousePress(win, Qt::LeftButton, {}, clicked);
+        waitingsave::settle();
+        QVERIFY(clock.steps >= WaitSteps::kStepsHeld);
+    }
+    ime.deliverLate();
+    waitingsave::settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line1}), first.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}),
+             QStringLiteral("와이퍼"));
+    if (move == QLatin1String("close box")) {
+        QVERIFY(!sub);
+        QVERIFY(otherSub);
+        QVERIFY(other->spList->commitEdit());
+        QCOMPARE(other->spList->text(Col::ColDetails, 1), QStringLiteral("타이어"));
+    } else {
+        QCOMPARE(area->activeSubWindow(), otherSub.data());
+        QVERIFY(otherSub->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(f->spList->text(Col::ColDetails, 2), QStringLiteral("와이퍼"));
+        QVERIFY(other->spList->commitEdit());
+        QCOMPARE(other->spList->text(Col::ColDetails, 1), typing ? word.text : QStringLiteral("타이어"));
+        QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {otherLine1}),
+                 typing ? word.text : QStringLiteral("타이어"));
+    }
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {otherLine1}),
+             typing && move != QLatin1String("close box") ? word.text : QStringLiteral("타이어"));
+    QVERIFY(env->messages.shown.isEmpty());
+    delete sub;
+    delete otherSub;
 }
 
 QTEST_MAIN(TestRepairRegister)

@@ -7,7 +7,9 @@
 #include "mdbfunc.h"
 #include "otherpclock.h"
 #include "schema.h"
+#include "sqlitedb.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -54,6 +56,33 @@ struct Page {
 
 QPoint centreOf(const Page& p, const QWidget* w) { return w->mapTo(&p.window, w->rect().center()); }
 
+// The steps of a wait, each told to the test as it is slept.
+class Steps : public fake::Clock {
+public:
+    std::function<void()> each;
+    void sleep(int milliseconds) override
+    {
+        fake::Clock::sleep(milliseconds);
+        ++steps;
+        if (each) each();
+    }
+    int steps = 0;
+};
+
+// The wait's question as the program shows it, once the user has seen it.
+QWidget* seenQuestion()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("waitQuestion")) return w;
+    return nullptr;
+}
+
+QWidget* shownQuestion(QWidget* window)
+{
+    auto* q = window->findChild<QWidget*>(QStringLiteral("waitQuestion"));
+    return q && q->isVisible() ? q : nullptr;
+}
+
 }  // namespace
 
 class TestHeldInput : public QObject {
@@ -63,6 +92,9 @@ private slots:
     void init();
     void cleanup();
     void heldUntilTheWaitIsOver();
+    void nestedWaitEndsFirst();
+    void questionTakesWhatComesOnceSeen_data();
+    void questionTakesWhatComesOnceSeen();
 
 private:
     TestEnv* env = nullptr;
@@ -129,6 +161,121 @@ void TestHeldInput::heldUntilTheWaitIsOver()
     QCOMPARE(p.second->text(), QStringLiteral("c"));
     QCOMPARE(p.order, QStringList({QStringLiteral("save:ab"), QStringLiteral("second:c")}));
     QVERIFY(p.scroll->verticalScrollBar()->value() > 0);
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+
+// A read another part of the program makes on a connection of its own while
+// a save waits (an event the wait lets through) waits too, and ends first:
+// the other PC, writing, lets readers in again but still holds the save
+// off. Nothing held is handed on until the save is over.
+void TestHeldInput::nestedWaitEndsFirst()
+{
+    Page p;
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    other.lockReaders(false);
+    SqliteDb reader;
+    DbError e;
+    QVERIFY(reader.open(Conn().path(), QString(), true, false, &e));
+    bool read = false;
+    int readEndedAt = 0;
+    QStringList seenMeanwhile;
+    Steps steps;
+    steps.each = [&] {
+        if (steps.steps == 1) {
+            QTest::keyClick(win, Qt::Key_A);
+            QTest::keyClick(win, Qt::Key_B);
+            // The other PC commits meanwhile: nobody reads.
+            other.lockReaders(true);
+            QTimer::singleShot(0, qApp, [&] {
+                Recordset rs;
+                DbError why;
+                read = reader.query(QStringLiteral("SELECT count(*) FROM options"), {}, &rs, &why);
+                readEndedAt = steps.steps;
+            });
+        }
+        if (steps.steps == 3) other.lockReaders(false);
+        if (readEndedAt && steps.steps > readEndedAt) seenMeanwhile << p.first->text();
+        if (readEndedAt && steps.steps == readEndedAt + 4) other.release();
+    };
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QVERIFY(read);
+    QVERIFY(readEndedAt > 1);
+    QCOMPARE(seenMeanwhile, QStringList(4, QString()));
+    QCOMPARE(p.first->text(), QString());
+    QTRY_COMPARE(p.first->text(), QStringLiteral("ab"));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestHeldInput::questionTakesWhatComesOnceSeen_data()
+{
+    QTest::addColumn<bool>("clickBeforeSeen");
+    QTest::newRow("keys and a Space as it opens, then answered by keys") << false;
+    QTest::newRow("a click on its button before it is seen") << true;
+}
+
+// The other PC holds on until the wait asks whether to go on. As the
+// question opens the user, not having seen it yet, types on ("a", Space,
+// "b") or clicks where its 다시 시도 comes up: that is no answer, but input
+// for the window under it, held with the rest. Once seen, Left and Space
+// choose 다시 시도; the save goes through and the typing ends in the box.
+void TestHeldInput::questionTakesWhatComesOnceSeen()
+{
+    QFETCH(bool, clickBeforeSeen);
+    Page p;
+    p.window.resize(500, 400);
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    bool answeredUnseen = false, seen = false;
+    QString focusAtTheEnd;
+    dbBusyHooks().askRetry = [&](const QString& question) {
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* q = shownQuestion(&p.window);
+            if (!q) return;
+            if (clickBeforeSeen) {
+                auto* retry = q->findChild<QAbstractButton*>(QStringLiteral("retry"));
+                QTest::mouseClick(win, Qt::LeftButton, {}, retry->mapTo(&p.window, retry->rect().center()));
+            } else {
+                QTest::keyClick(win, Qt::Key_A);
+                QTest::keyClick(win, Qt::Key_Space);
+                QTest::keyClick(win, Qt::Key_B);
+            }
+            QCoreApplication::processEvents();
+            answeredUnseen = !shownQuestion(&p.window);
+            seen = QTest::qWaitFor([] { return seenQuestion() != nullptr; }, 5000);
+            if (!seen) return;
+            QTest::keyClick(win, Qt::Key_Left);
+            QTest::keyClick(win, Qt::Key_Space);
+        });
+        return AskWhileHeld(question);
+    };
+    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+    WaitSteps steps(other, nullptr, SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QVERIFY(!answeredUnseen);
+    QVERIFY(seen);
+    QVERIFY(!shownQuestion(&p.window));
+    if (!clickBeforeSeen) {
+        QVERIFY(p.first->hasFocus());
+        QTRY_COMPARE(p.first->text(), QStringLiteral("a b"));
+    }
     QVERIFY(env->messages.shown.isEmpty());
 }
 

@@ -190,7 +190,7 @@ void ToolsBackupTest::snapshotWhileAnotherConnectionWrites()
     }
 
     // The clerk goes on waiting whenever asked while the writer commits.
-    dbBusyHooks().askRetry = [] { return true; };
+    dbBusyHooks().askRetry = [](const QString&) { return true; };
     const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
     Writer writer(path);
     writer.start();

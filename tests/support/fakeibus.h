@@ -4,8 +4,9 @@
 // filters, as Qt's X11 plugin shows it before handing it to ibus; what ibus
 // answers goes to the focus object, as the plugin sends it, and so does the
 // key's release, which ibus gives back after its answer. Qt commits the
-// syllable it shows, and resets ibus, when the focus moves away (any reason
-// but a pop-up's or the menu bar's) or the composing box is clicked (a
+// syllable it shows, and resets ibus, when the focus moves away from a
+// control that takes the input method (any reason but a pop-up's or the menu
+// bar's) or the composing box is clicked (a
 // one-line box on the release, a multi-line one on the press; never a view,
 // which shows no composition itself: typed onto a grid, it opens a cell
 // editor); the program
@@ -129,7 +130,10 @@ protected:
     {
         switch (e->type()) {
         case QEvent::FocusAboutToChange: {
+            // Qt commits for a control that takes the input method (a button does not).
+            const auto* from = qobject_cast<QWidget*>(o);
             const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (from && !from->testAttribute(Qt::WA_InputMethodEnabled)) break;
             if (why != Qt::PopupFocusReason && why != Qt::MenuBarFocusReason) qtCommits();
             break;
         }
@@ -138,6 +142,7 @@ protected:
             auto* w = qobject_cast<QWidget*>(o);
             QWidget* focus = QApplication::focusWidget();
             if (!w || !focus || (w != focus && !focus->isAncestorOf(w))) break;
+            if (!focus->testAttribute(Qt::WA_InputMethodEnabled)) break;   // a button composes nothing
             // A view shows no composition of its own (a syllable typed onto it
             // opens a cell editor): a click on it is no click on one.
             if (qobject_cast<QAbstractItemView*>(focus)) break;

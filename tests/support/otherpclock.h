@@ -23,6 +23,15 @@ public:
     OtherPcLock(const OtherPcLock&) = delete;
     OtherPcLock& operator=(const OtherPcLock&) = delete;
     bool held() const { return held_; }
+    // The other PC holds its lock again: writing, with readers let in (its
+    // write lock) or not (the exclusive one, as while it commits).
+    void lockReaders(bool out)
+    {
+        DbError e;
+        if (!held_) return;
+        db_.execScript(QStringLiteral("ROLLBACK"), &e);
+        held_ = db_.execScript(out ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"), &e);
+    }
     void release()
     {
         DbError e;

@@ -8,11 +8,12 @@
 
 #include "fakeibus.h"
 #include "fakeseams.h"
+#include "heldinput.h"
 #include "otherpclock.h"
 #include "spreadgrid.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -43,56 +44,84 @@ inline void clickCell(grid::SpreadGrid* g, int col, int row)
 }
 
 // Typed into whatever has the keyboard: plain keys from the window system,
-// Hangul through ibus. onItsWay: the last key still on its way to ibus.
+// Hangul through ibus ("␣" a Space the window system hands on after ibus
+// has committed what it composed). onItsWay: the last key still on its way
+// to ibus.
 inline void type(testime::FakeIbus& ime, const Word& w, bool onItsWay = false)
 {
     if (w.steps.isEmpty()) {
         for (QChar c : w.text) QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
         return;
     }
+    const auto play = [&ime](const QStringList& steps) {
+        for (const QString& s : steps) {
+            if (s == QStringLiteral("␣")) QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+            else ime.type({s});
+        }
+    };
     if (!onItsWay) {
-        ime.type(w.steps);
+        play(w.steps);
         return;
     }
-    ime.type(w.steps.mid(0, w.steps.size() - 1));
+    play(w.steps.mid(0, w.steps.size() - 1));
     ime.keyInFlight(w.steps.last());
 }
 
-// The other PC holds on past the time the wait asks whether to go on: the
-// question is a window of its own, shown over the form and answered there
-// with a click (its Retry or Cancel button), while ibus's commit for the
-// focus leaving the form's cell comes meanwhile. None: it lets go before.
-inline constexpr int kNotAsked = 0;
-inline std::function<bool()> askedAndAnswered(testime::FakeIbus& ime, QWidget* over, int answer)
+// The wait's question, as the program shows it (AskWhileHeld), once the
+// user has seen it: its keyboard and clicks are its own.
+inline QWidget* seenQuestion()
 {
-    return [&ime, over, answer] {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Test"), DbBusyQuestion(),
-                        QMessageBox::Retry | QMessageBox::Cancel, over);
-        box.setDefaultButton(QMessageBox::Cancel);
-        QTimer::singleShot(0, &box, [&] {
-            // The question has the keyboard (the form's cell lost it).
-            if (!QTest::qWaitFor([&] { return box.isAncestorOf(QApplication::focusWidget()); })) return box.reject();
+    QWidget* f = QApplication::focusWidget();
+    for (QWidget* w = f; w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("waitQuestion")) return w;
+    return nullptr;
+}
+
+// A click as the window system delivers it, on a button of the seen question.
+inline void clickAnswer(QWidget* question, int answer)
+{
+    auto* b = question->findChild<QAbstractButton*>(answer == seam::kResRetry ? QStringLiteral("retry")
+                                                                              : QStringLiteral("cancel"));
+    QWidget* top = question->window();
+    const QPoint at = b->mapTo(top, b->rect().center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// The other PC holds on past the time the wait asks whether to go on: the
+// program's question comes up over the form, across is typed as it opens
+// (on their way before the user saw it), ibus's late answers come, and once
+// the user has seen it, it is answered with a click (Retry or Cancel). None:
+// it lets go before.
+inline constexpr int kNotAsked = 0;
+inline std::function<bool(const QString&)> askedAndAnswered(testime::FakeIbus& ime, int answer, const Word& across)
+{
+    return [&ime, answer, across](const QString& question) {
+        QTimer::singleShot(0, qApp, [&ime, answer, across] {
+            type(ime, across);
             ime.deliverLate();
-            QAbstractButton* b = box.button(answer == seam::kResRetry ? QMessageBox::Retry : QMessageBox::Cancel);
-            QTest::mouseClick(b, Qt::LeftButton);
+            QWidget* seen = nullptr;
+            if (!QTest::qWaitFor([&] { return (seen = seenQuestion()) != nullptr; }, 5000)) return;
+            clickAnswer(seen, answer);
         });
-        return box.exec() == QMessageBox::Retry;
+        return AskWhileHeld(question);
     };
 }
 
 // In the grid of a shown, active window: first typed into cell a, b clicked
 // while another PC holds the database, second typed during the wait and, when
-// c is given, c clicked and third typed too; asked: the wait asks meanwhile
-// and is answered so (kResRetry, kResCancel). What the cells show after.
+// c is given, c clicked and third typed too; asked: the wait asks meanwhile,
+// across is typed as its question opens, and it is answered so (kResRetry,
+// kResCancel). What the cells show after.
 struct Cell {
     int col = 0, row = 0;
 };
 inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& first, Cell b, const Word& second,
                                    Cell c = {}, const Word& third = {}, bool onItsWay = false,
-                                   int asked = kNotAsked)
+                                   int asked = kNotAsked, const Word& across = {})
 {
     testime::FakeIbus ime;
-    if (asked != kNotAsked) dbBusyHooks().askRetry = askedAndAnswered(ime, g->window(), asked);
+    if (asked != kNotAsked) dbBusyHooks().askRetry = askedAndAnswered(ime, asked, across);
     const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
     clickCell(g, a.col, a.row);
     settle();

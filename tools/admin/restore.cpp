@@ -1168,7 +1168,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     // A program saving meanwhile is waited on a moment, then refused.
     DbBusyHooks& hooks = dbBusyHooks();
     const DbBusyHooks savedHooks = hooks;
-    hooks.askRetry = [] { return false; };
+    hooks.askRetry = [](const QString&) { return false; };
     hooks.waitCursor = nullptr;
     struct RestoreHooks {
         DbBusyHooks& hooks;
