@@ -29,6 +29,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyleOptionTitleBar>
@@ -859,6 +861,7 @@ void TestRepairRegister::heldInputGoesWhereAimed_data()
     QTest::newRow("the other window's title clicked, then typing") << QStringLiteral("title") << true;
     QTest::newRow("the other window's title clicked alone") << QStringLiteral("title") << false;
     QTest::newRow("Ctrl+F6, then typing") << QStringLiteral("Ctrl+F6") << true;
+    QTest::newRow("the window menu by its keys, then typing") << QStringLiteral("window menu") << true;
     QTest::newRow("the close box clicked, then typing") << QStringLiteral("close box") << true;
 }
 
@@ -889,6 +892,8 @@ void TestRepairRegister::heldInputGoesWhereAimed()
     next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
     QObject::connect(next, &QAction::triggered, area, &QMdiArea::activateNextSubWindow);
     host.addAction(next);
+    // Its window menu, each child window by its number.
+    QMenu* windows = host.menuBar()->addMenu(QStringLiteral("창(&W)"));
     const auto child = [area](FSRepair_save* f) {
         QMdiSubWindow* sub = area->addSubWindow(f);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -900,6 +905,10 @@ void TestRepairRegister::heldInputGoesWhereAimed()
     QPointer<QMdiSubWindow> otherSub = child(other);
     QPointer<FSRepair_save> f = open(QStringLiteral("000101")).release();
     QPointer<QMdiSubWindow> sub = child(f);
+    int n = 0;
+    for (QMdiSubWindow* w : {otherSub.data(), sub.data()})
+        QObject::connect(windows->addAction(QStringLiteral("&%1 ").arg(++n) + w->windowTitle()), &QAction::triggered, area,
+                         [area, w] { area->setActiveSubWindow(w); });
     host.resize(1400, 1000);
     host.show();
     host.activateWindow();
@@ -940,6 +949,9 @@ void TestRepairRegister::heldInputGoesWhereAimed()
                 QTest::mouseRelease(win, Qt::LeftButton, {}, at);
             } else if (move == QLatin1String("Ctrl+F6")) {
                 QTest::keyClick(win, Qt::Key_F6, Qt::ControlModifier);
+            } else if (move == QLatin1String("window menu")) {
+                QTest::keyClick(win, Qt::Key_W, Qt::AltModifier);
+                QTest::keyClick(win, Qt::Key_1);
             } else {
                 QStyleOptionTitleBar opt;
                 opt.initFrom(sub);
