@@ -432,6 +432,9 @@ private slots:
 private:
     // A fresh installation with users 00 and 08 (PARK), copied from the one made once.
     QString freshInstallation(const QString& base);
+    // The same in a folder other accounts may pass through (not list), for
+    // the tests that work as the installation's owner or a third account.
+    QString reachableInstallation(const QString& base);
 
     std::unique_ptr<QTemporaryDir> template_;
     QString templateHome_;
@@ -461,6 +464,13 @@ QString TestRestore::freshInstallation(const QString& base)
     for (const char* f : {"install.ini", "DBS/dbMain.mdb"})
         if (!QFile::copy(templateHome_ + QLatin1Char('/') + QLatin1String(f), home + QLatin1Char('/') + QLatin1String(f))) return {};
     return home;
+}
+
+QString TestRestore::reachableInstallation(const QString& base)
+{
+    if (!QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther))
+        return {};
+    return freshInstallation(base);
 }
 
 // The last step failing (the overwrite) leaves the installation as it was:
@@ -1050,9 +1060,7 @@ void TestRestore::ownerKeepsTheInstallation()
     QFETCH(QString, kind);
     if (::geteuid() != 0) QSKIP("working as another account needs root");
     TestEnv env;
-    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                                                  | QFile::ExeOther));
-    const QString home = freshInstallation(env.home());
+    const QString home = reachableInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
     const QString backupDir = home + QStringLiteral("/Backup");
@@ -1225,9 +1233,7 @@ void TestRestore::rootRunCut()
     QFETCH(QString, call);
     if (::geteuid() != 0) QSKIP("working as another account needs root");
     TestEnv env;
-    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                                                  | QFile::ExeOther));
-    const QString home = freshInstallation(env.home());
+    const QString home = reachableInstallation(env.home());
     QVERIFY(!home.isEmpty());
     if (lostDisk) QVERIFY(QDir(home + QStringLiteral("/DBS")).removeRecursively());
     QVERIFY(giveTree(home, kOffice, kOfficeGroup));
@@ -1261,9 +1267,7 @@ void TestRestore::backupOutOfReach()
     QFETCH(bool, closedFolder);
     if (::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
-    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                                                  | QFile::ExeOther));
-    const QString home = freshInstallation(env.home());
+    const QString home = reachableInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString usb = env.home() + QStringLiteral("/usb");
     QVERIFY(QDir().mkpath(usb));
@@ -1306,9 +1310,7 @@ void TestRestore::ownerToldWhoseFolderItIs()
 {
     if (::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
-    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                                                  | QFile::ExeOther));
-    const QString home = freshInstallation(env.home());
+    const QString home = reachableInstallation(env.home());
     QVERIFY(!home.isEmpty());
     QVERIFY(giveTree(home, kOffice, kOfficeGroup));
     const QString backupDir = home + QStringLiteral("/Backup");
@@ -2129,9 +2131,7 @@ void TestRestore::unreadableSaidWithTheAccount()
     QFETCH(QString, file);
     if (::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
-    QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                                                  | QFile::ExeOther));
-    const QString home = freshInstallation(env.home());
+    const QString home = reachableInstallation(env.home());
     QVERIFY(!home.isEmpty());
     QVERIFY(giveTree(home, kOffice, kOfficeGroup));
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
