@@ -779,7 +779,7 @@ void TestAdmin::installSettingsWithoutKey_data()
 }
 
 // The database is there but install.ini, which holds its key, is lost or has
-// lost its key. init makes nothing and fails; init, users and grant say what
+// lost its key. init makes nothing and fails; init, users, grant and restore say what
 // is missing and how the key comes back (the key file beside a backup made
 // from this database holds the same DBPassword), never a restore or init
 // that cannot mend it. Done as said, the commands work again.
