@@ -83,7 +83,10 @@ while IFS= read -r -d '' f; do
 done < <(find "$work/root" -type f -print0)
 [ "$elves" -ge 2 ] || fail "found $elves ELF files in the package, expected the two programs"
 # A release-type build carries the distribution's hardening: no hardening tag at any level.
+# A sanitizer build leaves the fortified calls out (CMakeLists.txt).
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+sanitized=$(sed -n 's/^TOVAN_SANITIZE:[A-Z]*=//p' "$build/CMakeCache.txt")
+case "$sanitized" in ON|on|1|TRUE|true|YES|yes) build_type="$build_type with the sanitizers" ;; esac
 case "$build_type" in
     Release|RelWithDebInfo|MinSizeRel)
         if grep -q ' hardening-' "$work/lintian.log"; then
