@@ -5,6 +5,7 @@
 #include "admintool.h"
 #include "backupfolder.h"
 #include "installsettings.h"
+#include "smalldisk.h"
 
 #include <QDirIterator>
 #include <QtTest>
@@ -133,6 +134,8 @@ private slots:
     void unsafePathRefused();
     void ownerWithoutAccountRefused();
     void copyOutOfOwnersReach();
+    void giveBackRefusedOnDiskThatKeepsOwners_data();
+    void giveBackRefusedOnDiskThatKeepsOwners();
     void cleanupTestCase() { base_.reset(); }
 
 private:
@@ -479,6 +482,47 @@ void RootRun::copyOutOfOwnersReach()
                         + QStringLiteral(" restore 복사한_백업_파일\n데이터베이스를 바꾸지 않았습니다.\n"));
     QCOMPARE(digest(o.db), dbBefore);
     QCOMPARE(notOwners(o.dir), QStringList());
+}
+
+void RootRun::giveBackRefusedOnDiskThatKeepsOwners_data()
+{
+    QTest::addColumn<bool>("folderRoots");  // else Backup/ the owner's, a file in it root's
+    QTest::newRow("Backup/ root's") << true;
+    QTest::newRow("a file in Backup/ root's") << false;
+}
+
+// What root made earlier lies on a disk where no owner can be changed (here a
+// read-only one): root refuses before anything is done, naming the folder or
+// file and what to do, and the database stays as it was.
+void RootRun::giveBackRefusedOnDiskThatKeepsOwners()
+{
+    QFETCH(bool, folderRoots);
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString backupDir = o.home + QStringLiteral("/Backup");
+    SmallDisk disk(backupDir, QStringLiteral("1m"));
+    if (!disk.mounted()) QSKIP("mounting a small disk needs root and mount");
+    QVERIFY(setMode(backupDir, 0700));
+    if (!folderRoots) QVERIFY(giveTree(backupDir, kOffice, kOfficeGroup));
+    const QString rootsFile = backupDir + QStringLiteral("/dbMain_20200101_000000.mdb");
+    QVERIFY(QFile::copy(o.db, rootsFile));
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), backupDir}), 0);
+    const QByteArray dbBefore = digest(o.db);
+    const Snapshot before = snapshot(othersAreas() + QStringList{o.dir});
+    const Run r = admin(o.home, {QStringLiteral("restore"), o.copy});
+    QCOMPARE(r.code, 1);
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    const QString what = folderRoots ? QStringLiteral("폴더") : QStringLiteral("파일");
+    QVERIFY2(r.err.startsWith(QStringLiteral("root가 만든 %1 이 설치의 주인 계정(%2)에게 돌려줄 수 없습니다: %3\n")
+                                  .arg(folderRoots ? QStringLiteral("폴더를") : QStringLiteral("파일을"), owner, folderRoots ? backupDir : rootsFile)),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("이 디스크에서는 root도 %1의 주인을 바꿀 수 없습니다.").arg(what)), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("sudo -u ") + owner + QStringLiteral(" tovan_insa_admin --home ") + o.home
+                            + QStringLiteral(" restore ") + o.copy),
+             qPrintable(r.err));
+    QCOMPARE(digest(o.db), dbBefore);
+    const QStringList moved = changed(before, snapshot(othersAreas() + QStringList{o.dir}));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
 }
 
 QTEST_GUILESS_MAIN(RootRun)
