@@ -421,6 +421,22 @@ QString RootRefusal(const QString& folder, const QString& program)
            + QStringLiteral("%1 계정으로 시작하세요: ").arg(owner) + SudoCommand(found.uid, program, folder, {});
 }
 
+QString RootServerRefusal(const QString& serverFolder, const QString& program)
+{
+    if (::geteuid() != 0) return {};
+    Found found;
+    Fault fault;
+    if (!findOwner(serverFolder, &found, &fault)) return faultText(fault, serverFolder, program, {}, true);
+    if (found.uid == 0) return {};
+    const QString owner = AccountName(found.uid);
+    return QStringLiteral("데이터베이스가 있는 서버의 프로그램 폴더는 %1 계정의 것입니다: ").arg(owner) + serverFolder + QLatin1Char('\n')
+           + QStringLiteral("root로 그 데이터베이스를 열면 %1 계정이 둔 링크를 따라 root가 다른 파일을 바꿀 수 있어 "
+                            "프로그램을 시작하지 않았습니다.\n")
+                 .arg(owner)
+           + QStringLiteral("그 데이터베이스로 일하려면 %1 계정으로 시작하세요: ").arg(owner)
+           + SudoCommand(found.uid, program, serverFolder, {});
+}
+
 QString WorkingForRootAs() { return workingAs(); }
 
 bool AccountCanRead(uid_t account, const QString& path)

@@ -28,6 +28,10 @@ QString BecomeOwner(const QString& folder, const QString& program, const QString
 // the Korean refusal naming the owner and "sudo -u OWNER program --home DIR".
 QString RootRefusal(const QString& folder, const QString& program);
 
+// The same check for the server's program folder a client opens its database
+// in: root's engine there would follow what that folder's owner planted.
+QString RootServerRefusal(const QString& serverFolder, const QString& program);
+
 // The account BecomeOwner made this process ("" when it did not change).
 QString WorkingForRootAs();
 

@@ -245,6 +245,19 @@ bool InitApp()
         }
     }
 
+    // Root's engine on another account's server folder would follow what that
+    // account planted there (a journal linked to a file of root's).
+    if (g_nCSType != 0) {
+        QDir server(g_sDBPath);
+        if (server.cdUp() && QFileInfo(server.absolutePath()) != QFileInfo(ProgramFolder::path())) {
+            QString refused = RunAsOwner::RootServerRefusal(server.absolutePath(), QStringLiteral("tovan_insa"));
+            if (!refused.isEmpty()) {
+                ShowWarnMsg(refused.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+                return false;
+            }
+        }
+    }
+
     // 6: the connection, keyed with that database's key (databaseKey).
     try {
         InstallSettings install;

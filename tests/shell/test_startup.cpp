@@ -1131,6 +1131,8 @@ void StartupTest::rootOnAnothersFolderRefused_data()
     QTest::newRow("the owner's folder, its journal a link to a file of root's") << QStringLiteral("owner's");
     QTest::newRow("the program folder the owner's link to root's installation") << QStringLiteral("link");
     QTest::newRow("root's own folder") << QStringLiteral("root's");
+    QTest::newRow("root's client on the owner's server folder, its journal a link to a file of root's")
+        << QStringLiteral("client");
 }
 
 // Started by root on another account's program folder, the program does not
@@ -1154,7 +1156,21 @@ void StartupTest::rootOnAnothersFolderRefused()
     QTemporaryDir ownersDir;
     const QString nobody = accountName(kNobody);
     QString expected;
-    if (kind == QLatin1String("owner's")) {
+    QString dbFile = env.home() + QStringLiteral("/DBS/dbMain.mdb");
+    if (kind == QLatin1String("client")) {
+        const QString server = ownersDir.path() + QStringLiteral("/tovan");
+        QVERIFY(makeInstallation(server));
+        dbFile = server + QStringLiteral("/DBS/dbMain.mdb");
+        QCOMPARE(::symlink(QFile::encodeName(rootFile).constData(), QFile::encodeName(dbFile + QStringLiteral("-journal")).constData()), 0);
+        handToNobody({ownersDir.path()});
+        SettingsStore::SaveSetting(g_sAppName, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("1"));
+        SettingsStore::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DB경로"), server + QStringLiteral("/DBS"));
+        expected = QStringLiteral("데이터베이스가 있는 서버의 프로그램 폴더는 ") + nobody + QStringLiteral(" 계정의 것입니다: ") + server
+                   + QStringLiteral("\r\nroot로 그 데이터베이스를 열면 ") + nobody
+                   + QStringLiteral(" 계정이 둔 링크를 따라 root가 다른 파일을 바꿀 수 있어 프로그램을 시작하지 않았습니다.\r\n"
+                                    "그 데이터베이스로 일하려면 ")
+                   + nobody + QStringLiteral(" 계정으로 시작하세요: sudo -u ") + nobody + QStringLiteral(" tovan_insa --home ") + server;
+    } else if (kind == QLatin1String("owner's")) {
         const QString journal = env.home() + QStringLiteral("/DBS/dbMain.mdb-journal");
         QCOMPARE(::symlink(QFile::encodeName(rootFile).constData(), QFile::encodeName(journal).constData()), 0);
         handToNobody({env.home()});
@@ -1177,7 +1193,7 @@ void StartupTest::rootOnAnothersFolderRefused()
                    + nobody + QStringLiteral(" tovan_insa --home ") + link;
     }
     const QByteArray dbBefore = [&] {
-        QFile db(env.home() + QStringLiteral("/DBS/dbMain.mdb"));
+        QFile db(dbFile);
         return db.open(QIODevice::ReadOnly) ? db.readAll() : QByteArray();
     }();
     const bool started = StartApp();
@@ -1198,7 +1214,7 @@ void StartupTest::rootOnAnothersFolderRefused()
     QCOMPARE(int(st.st_mode & 07777), 0640);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("root's own file\n"));
-    QFile db(env.home() + QStringLiteral("/DBS/dbMain.mdb"));
+    QFile db(dbFile);
     QVERIFY(db.open(QIODevice::ReadOnly));
     QCOMPARE(db.readAll(), dbBefore);
 }
