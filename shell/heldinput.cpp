@@ -538,6 +538,7 @@ private:
         const QString composing = static_cast<const QInputMethodEvent*>(last->event.get())->preeditString();
         if (composing.isEmpty()) return;
         imSinceReset_ = false;
+        ++lateReset_;
         lateSyllable_ = composing;
         awaitingLate_ = true;
         lateTo_ = nullptr;
@@ -623,8 +624,9 @@ private:
             finish();
             return;
         }
-        QTimer::singleShot(kLateMs, this, [this] {
-            if (!awaitingLate_ || waits_ > 0 || !held_.empty()) return;
+        // Its own: the reset of a later hold has a commit of its own to wait for.
+        QTimer::singleShot(kLateMs, this, [this, reset = lateReset_] {
+            if (reset != lateReset_ || !awaitingLate_ || waits_ > 0 || !held_.empty()) return;
             awaitingLate_ = false;
             finish();
         });
@@ -801,6 +803,7 @@ private:
     QString lateSyllable_;
     QPointer<QObject> lateTo_;
     bool awaitingLate_ = false;
+    int lateReset_ = 0;   // resets made so far, the one a wait for its commit is for
     static constexpr int kLateMs = 2000;
 };
 
