@@ -538,6 +538,7 @@ private:
         const QString composing = static_cast<const QInputMethodEvent*>(last->event.get())->preeditString();
         if (composing.isEmpty()) return;
         imSinceReset_ = false;
+        ++lateReset_;
         lateSyllable_ = composing;
         awaitingLate_ = true;
         lateTo_ = nullptr;
@@ -623,8 +624,9 @@ private:
             finish();
             return;
         }
-        QTimer::singleShot(kLateMs, this, [this] {
-            if (!awaitingLate_ || waits_ > 0 || !held_.empty()) return;
+        // Its own: the reset of a later hold has a commit of its own to wait for.
+        QTimer::singleShot(kLateMs, this, [this, reset = lateReset_] {
+            if (reset != lateReset_ || !awaitingLate_ || waits_ > 0 || !held_.empty()) return;
             awaitingLate_ = false;
             finish();
         });
@@ -682,7 +684,7 @@ private:
         }
         case Kind::Mouse: {
             QWindow* w = h.window && h.window->isVisible() ? h.window.data() : QGuiApplication::topLevelAt(h.global.toPoint());
-            if (!w) return;
+            if (!w || blockedByModal(windowOf(w))) return;
             const auto* m = static_cast<const QMouseEvent*>(h.event.get());
             const QPointF local = w->mapFromGlobal(h.global);
             const bool press = m->type() == QEvent::MouseButtonPress || m->type() == QEvent::MouseButtonDblClick;
@@ -705,7 +707,9 @@ private:
             // Up the parents from the widget under the point until one takes
             // it, as the window system's turn goes.
             const auto* t = static_cast<QWheelEvent*>(h.event.get());
-            for (QPointer<QWidget> p = QApplication::widgetAt(h.global.toPoint()); p; p = p->parentWidget()) {
+            QWidget* under = QApplication::widgetAt(h.global.toPoint());
+            if (under && blockedByModal(under->window())) return;
+            for (QPointer<QWidget> p = under; p; p = p->parentWidget()) {
                 QWheelEvent turn(p->mapFromGlobal(h.global), h.global, t->pixelDelta(), t->angleDelta(), t->buttons(),
                                  t->modifiers(), t->phase(), t->inverted(), t->source(), t->pointingDevice());
                 turn.setTimestamp(t->timestamp());
@@ -715,9 +719,28 @@ private:
             return;
         }
         case Kind::Close:
-            if (h.window) h.window->close();
+            if (h.window && !blockedByModal(windowOf(h.window))) h.window->close();
             return;
         }
+    }
+
+    // Whether a modal dialog blocks the window top: one an earlier handed-on
+    // click opened, whose own wait let the rest be handed on while it is up.
+    // The window system drops a click, a turn or a close for such a window;
+    // handed on, a close would delete the window whose code waits in the
+    // dialog's loop.
+    static bool blockedByModal(const QWidget* top)
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !top || top == modal) return false;
+        // The modal dialog's own boxes and lists are over it.
+        for (const QWidget* p = top->parentWidget(); p; p = p->parentWidget())
+            if (p == modal) return false;
+        if (modal->windowModality() != Qt::WindowModal) return true;
+        // Window-modal: only the windows it stands over.
+        for (const QWidget* p = modal->parentWidget(); p; p = p->window()->parentWidget())
+            if (p->window() == top) return true;
+        return false;
     }
 
     // The focus; none while the window system has yet to give the window
@@ -780,6 +803,7 @@ private:
     QString lateSyllable_;
     QPointer<QObject> lateTo_;
     bool awaitingLate_ = false;
+    int lateReset_ = 0;   // resets made so far, the one a wait for its commit is for
     static constexpr int kLateMs = 2000;
 };
 

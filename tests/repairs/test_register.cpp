@@ -858,25 +858,31 @@ void TestRepairRegister::heldInputGoesWhereAimed_data()
 {
     QTest::addColumn<QString>("move");
     QTest::addColumn<bool>("typing");
-    QTest::newRow("the other window's title clicked, then typing") << QStringLiteral("title") << true;
-    QTest::newRow("the other window's title clicked alone") << QStringLiteral("title") << false;
-    QTest::newRow("Ctrl+F6, then typing") << QStringLiteral("Ctrl+F6") << true;
-    QTest::newRow("the window menu by its keys, then typing") << QStringLiteral("window menu") << true;
-    QTest::newRow("the close box clicked, then typing") << QStringLiteral("close box") << true;
+    QTest::addColumn<bool>("asked");   // made as the wait's question opens, answered 다시 시도 once seen
+    QTest::newRow("the other window's title clicked, then typing") << QStringLiteral("title") << true << false;
+    QTest::newRow("the other window's title clicked alone") << QStringLiteral("title") << false << false;
+    QTest::newRow("Ctrl+F6, then typing") << QStringLiteral("Ctrl+F6") << true << false;
+    QTest::newRow("the window menu by its keys, then typing") << QStringLiteral("window menu") << true << false;
+    QTest::newRow("the close box clicked, then typing") << QStringLiteral("close box") << true << false;
+    QTest::newRow("the other window's title clicked as the wait asks, then typing")
+        << QStringLiteral("title") << true << true;
+    QTest::newRow("the close box clicked as the wait asks, then typing") << QStringLiteral("close box") << true << true;
 }
 
 // Two repairers' registers in the main window's area. In the first, 비고 of
 // line 1 is typed and 정비내용 of line 2 clicked while another PC holds the
 // database; during the save's wait the clerk goes to the other window (a
 // click on its title, Ctrl+F6) or closes this one (its close box), then
-// types a word. Once the save is done all of it acts as the window system
-// would have had it without the wait: the other window comes forward with
+// types a word, before the wait asks whether to go on or as its question
+// opens. Once the save is done all of it acts as the window system would
+// have had it without the wait: the other window comes forward with
 // the word in its cell, while line 2 of the first keeps what it stores; what
 // was typed for a window closed meanwhile reaches no other.
 void TestRepairRegister::heldInputGoesWhereAimed()
 {
     QFETCH(QString, move);
     QFETCH(bool, typing);
+    QFETCH(bool, asked);
     using waitingsave::Word;
     const Word first{QStringLiteral("수리"),
                      {QStringLiteral("ㅅ"), QStringLiteral("수"), QStringLiteral("술"), QStringLiteral("수|리")}};
@@ -940,9 +946,7 @@ void TestRepairRegister::heldInputGoesWhereAimed()
         // reads the release as the hand lets go, then what the clerk does next.
         const QRect details2 = f->spList->visualRect(f->spList->model()->index(1, Col::ColDetails - 1));
         const QPoint clicked = f->spList->viewport()->mapTo(&host, details2.center());
-        WaitSteps clock(lock, [&] {
-            QTest::mouseRelease(win, Qt::LeftButton, {}, clicked);
-            ime.deliverLate();
+        const auto act = [&] {
             if (move == QLatin1String("title")) {
                 const QPoint at = otherSub->mapTo(&host, QPoint(100, 10));
                 QTest::mousePress(win, Qt::LeftButton, {}, at);
@@ -967,7 +971,27 @@ void TestRepairRegister::heldInputGoesWhereAimed()
                 QTest::mouseRelease(win, Qt::LeftButton, {}, at);
             }
             if (typing) waitingsave::type(ime, word);
-        });
+        };
+        if (asked)
+            dbBusyHooks().askRetry = [&](const QString& question) {
+                QTimer::singleShot(0, qApp, [&] {
+                    act();
+                    ime.deliverLate();
+                    QWidget* seen = nullptr;
+                    if (QTest::qWaitFor([&] { return (seen = waitingsave::seenQuestion()) != nullptr; }, 5000))
+                        waitingsave::clickAnswer(seen, seam::kResRetry);
+                });
+                return AskWhileHeld(question);
+            };
+        const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+        WaitSteps clock(
+            lock,
+            [&] {
+                QTest::mouseRelease(win, Qt::LeftButton, {}, clicked);
+                ime.deliverLate();
+                if (!asked) act();
+            },
+            asked ? SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld : WaitSteps::kStepsHeld);
         seam::Bindings bind;
         bind.clock = &clock;
         seam::ScopedBindings bound(bind);

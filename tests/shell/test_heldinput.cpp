@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QDialog>
+#include <QPushButton>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -95,6 +98,7 @@ private slots:
     void nestedWaitEndsFirst();
     void questionTakesWhatComesOnceSeen_data();
     void questionTakesWhatComesOnceSeen();
+    void heldAfterAClickThatOpensADialog();
 
 private:
     TestEnv* env = nullptr;
@@ -277,6 +281,82 @@ void TestHeldInput::questionTakesWhatComesOnceSeen()
         QTRY_COMPARE(p.first->text(), QStringLiteral("a b"));
     }
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+// A window whose button opens a dialog over it, which reads the database as
+// it opens; it notes what it does once the dialog is done.
+class Opener : public QWidget {
+public:
+    QPushButton* button = new QPushButton(QStringLiteral("열기"), this);
+    QLineEdit* typed = nullptr;   // the dialog's box, while it is open
+    std::function<void()> onOpen;
+    QStringList done;
+
+    Opener()
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* lay = new QVBoxLayout(this);
+        lay->addWidget(button);
+        lay->addWidget(new QLineEdit(this));
+        resize(300, 200);
+        QObject::connect(button, &QPushButton::clicked, this, [this] {
+            QDialog d(this);
+            typed = new QLineEdit(&d);
+            typed->setFocus();
+            QTimer::singleShot(0, &d, [this, &d] {
+                if (onOpen) onOpen();
+                QTimer::singleShot(50, &d, &QDialog::accept);
+            });
+            d.exec();
+            done << typed->text();
+        });
+    }
+};
+
+// During a save's wait the user clicks the button, types "a" and closes the
+// window by its frame. Handed on, the click opens the dialog, whose read
+// waits on the other PC too. Once that wait is over the rest goes on as the
+// window system would have had it: "a" into the dialog, and the close of the
+// window under the dialog dropped, as the dialog blocks it. The window that
+// opened the dialog is still there when the dialog is done.
+void TestHeldInput::heldAfterAClickThatOpensADialog()
+{
+    QPointer<Opener> w = new Opener;
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWindow* win = w->windowHandle();
+    auto other = std::make_unique<OtherPcLock>();
+    QVERIFY(other->held());
+    int readAt = -1;
+    Steps steps;
+    steps.each = [&] {
+        if (steps.steps == 1) {
+            QTest::mouseClick(win, Qt::LeftButton, {}, w->button->mapTo(w, w->button->rect().center()));
+            QTest::keyClick(win, Qt::Key_A);
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            qApp->notify(win, &close);
+        }
+        if (steps.steps == 3 || (readAt >= 0 && steps.steps == readAt + 3)) other->release();
+    };
+    w->onOpen = [&] {
+        // The other PC saves again as the dialog opens.
+        other = std::make_unique<OtherPcLock>();
+        readAt = steps.steps;
+        QVERIFY(GetRecordCount(QStringLiteral("options")) >= 0);
+    };
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QTRY_VERIFY(!w || !w->done.isEmpty());
+    QVERIFY(w);
+    QVERIFY(steps.steps > readAt + 1 && readAt > 0);
+    QCOMPARE(w->done, QStringList{QStringLiteral("a")});
+    QVERIFY(w->isVisible());
+    QVERIFY(env->messages.shown.isEmpty());
+    delete w;
 }
 
 QTEST_MAIN(TestHeldInput)
