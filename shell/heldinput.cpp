@@ -347,6 +347,8 @@ protected:
             h.kind = Kind::Mouse;
             h.window = static_cast<QWindow*>(o);
             h.global = m->globalPosition();
+            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) pressHeld_ = true;
+            else h.endOfClickBefore = !pressHeld_;
             h.event.reset(new QMouseEvent(m->type(), m->position(), m->scenePosition(), m->globalPosition(),
                                           m->button(), m->buttons(), m->modifiers(), m->pointingDevice()));
             static_cast<QMouseEvent*>(h.event.get())->setTimestamp(m->timestamp());
@@ -398,6 +400,9 @@ private:
         QPointer<QWindow> window;   // a click's or close's window as the window system chose it
         QPointF global;
         std::function<void()> later;
+        // A drag or release of a press handed on before the hold: the press
+        // did what moves the focus, before anything held was typed.
+        bool endOfClickBefore = false;
     };
 
     static QEvent::Type stepType()
@@ -593,7 +598,11 @@ private:
                 aimKnown_ = true;
                 aimAt(formOf(qobject_cast<QWidget*>(focusNow())));
             }
-            const bool moving = moves(held_.front());
+            // The end of a click begun before the hold goes on at once, as the
+            // press it ends did: what that press queued (a cell editor
+            // opening) comes with the typing after it, which is not broken
+            // (reset, ibus would commit its syllable half-made).
+            const bool moving = moves(held_.front()) && !held_.front().endOfClickBefore;
             if (moving) resetAhead();
             if (moving && !yielded_) {
                 yielded_ = true;
@@ -642,6 +651,7 @@ private:
         aimSet_ = false;
         aim_ = nullptr;
         yielded_ = false;
+        pressHeld_ = false;
         imSinceReset_ = false;
         awaitingLate_ = false;
         lateTo_ = nullptr;
@@ -796,6 +806,7 @@ private:
     bool aimSet_ = false;
     bool postedHigh_ = false;     // the step posted goes before what is posted
     bool afterPosted_ = false;    // ... but the next must come after it
+    bool pressHeld_ = false;      // a press is among what this hold took
     bool imSinceReset_ = false;   // the input method answered since it was last reset
     bool pressToQuestion_ = false;
     // The syllable the input method composed when reset, which it sends as

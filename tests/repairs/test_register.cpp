@@ -98,6 +98,7 @@ private slots:
     void typingWhileTheSaveWaits();
     void typingWhileTheWaitAsks_data();
     void typingWhileTheWaitAsks();
+    void wordRunsOnPastTheWaitsEnd();
     void heldInputGoesWhereAimed_data();
     void heldInputGoesWhereAimed();
 
@@ -802,6 +803,29 @@ void TestRepairRegister::typingWhileTheSaveWaits()
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), second.text);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line1}),
              clickDuring ? third.text : QStringLiteral("앞"));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+// The click on the second line lasts as a hand's: its release comes during
+// the wait, and so does "엔" with ㅈ composing onto it ("엕") when the other
+// PC lets go; "진" is typed on after and ended. The syllable goes on
+// composing as typed: "엔진", nothing cut or doubled.
+void TestRepairRegister::wordRunsOnPastTheWaitsEnd()
+{
+    using waitingsave::Word;
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 line2 = f->RowKey(2).toLongLong();
+    const Word first{QStringLiteral("수리"),
+                     {QStringLiteral("ㅅ"), QStringLiteral("수"), QStringLiteral("술"), QStringLiteral("수|리")}};
+    const Word during{QStringLiteral("엔"), {QStringLiteral("ㅇ"), QStringLiteral("에"), QStringLiteral("엔"), QStringLiteral("엕")}};
+    const Word after{QStringLiteral("진"), {QStringLiteral("엔|지"), QStringLiteral("진"), QStringLiteral("진|")}};
+    QCOMPARE(waitingsave::releaseAndTypingAcrossTheWaitsEnd(f->spList, {Col::ColBigo, 1}, first, {Col::ColDetails, 2},
+                                                            during, after),
+             (QStringList{QStringLiteral("수리"), QStringLiteral("엔진")}));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), QStringLiteral("엔진"));
     QVERIFY(env->messages.shown.isEmpty());
 }
 

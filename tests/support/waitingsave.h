@@ -162,6 +162,41 @@ inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& firs
     return shown;
 }
 
+// A click as long as a hand's: its press starts the save that waits, its
+// release comes during the wait, and so does the first part of a word, its
+// last syllable composing when the other PC lets go; the rest of the word is
+// typed after. What the cells a and b show after.
+inline QStringList releaseAndTypingAcrossTheWaitsEnd(grid::SpreadGrid* g, Cell a, const Word& first, Cell b,
+                                                     const Word& during, const Word& after)
+{
+    testime::FakeIbus ime;
+    clickCell(g, a.col, a.row);
+    settle();
+    type(ime, first);
+    QWidget* top = g->window();
+    const QPoint at = g->viewport()->mapTo(top, g->visualRect(g->model()->index(b.row - 1, b.col - 1)).center());
+    {
+        OtherPcLock other;
+        if (!other.held()) return {QStringLiteral("<no lock>")};
+        WaitSteps clock(other, [&] {
+            ime.deliverLate();
+            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+            type(ime, during);
+        });
+        seam::Bindings bind;
+        bind.clock = &clock;
+        seam::ScopedBindings bound(bind);
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        settle();
+        if (clock.steps < WaitSteps::kStepsHeld) return {QStringLiteral("<the save did not wait>")};
+    }
+    type(ime, after);
+    ime.deliverLate();
+    settle();
+    if (!g->commitEdit()) return {QStringLiteral("<the cell refused>")};
+    return {g->text(a.col, a.row), g->text(b.col, b.row)};
+}
+
 // The rounds every register is tried in: Hangul or plain keys; one word
 // during the wait, or a word, a click on a third cell and a word; Hangul with
 // the first word's last key still on its way to ibus at the click.
