@@ -234,6 +234,10 @@ void ShowFaultBox(const DbError& e, const QString& procedure, const QString& kin
 {
     const QString text = DbFaultText(e);
     if (!text.isEmpty()) {
+        const int primary = e.number & 0xff;
+        if (e.engine && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && dbBusyHooks().tellGivenUp
+            && dbBusyHooks().tellGivenUp(text))
+            return;
         seam::messages().show(text, AppTitle(), seam::kOkOnly | seam::kExclamation);
         return;
     }

@@ -244,6 +244,9 @@ struct DbBusyHooks {
     std::function<void(bool on)> waitCursor;
     std::function<bool(const QString& question)> askRetry;
     std::function<void(bool on)> holdInput;
+    // The box saying a statement given up at the question failed, shown as
+    // the question was; false: not shown (the message seam's box then).
+    std::function<bool(const QString& text)> tellGivenUp;
 };
 DbBusyHooks& dbBusyHooks();
 // The question asked when another PC holds the database; a statement that

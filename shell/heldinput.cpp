@@ -45,7 +45,8 @@ namespace {
 // held. It takes the keyboard (the default button, 취소) only when told.
 class WaitQuestion final : public QFrame {
 public:
-    WaitQuestion(QWidget* over, const QString& text) : QFrame(over)
+    // oneAnswer: a notice with 확인 alone (the save given up).
+    WaitQuestion(QWidget* over, const QString& text, bool oneAnswer = false) : QFrame(over)
     {
         setObjectName(QStringLiteral("waitQuestion"));
         setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -64,6 +65,12 @@ public:
         cancel_ = new QPushButton(seam::buttonText(seam::kResCancel), this);
         retry_->setObjectName(QStringLiteral("retry"));
         cancel_->setObjectName(QStringLiteral("cancel"));
+        if (oneAnswer) {
+            retry_->hide();
+            retry_->setFocusPolicy(Qt::NoFocus);
+            cancel_->setText(seam::buttonText(seam::kResOk));
+            cancel_->setObjectName(QStringLiteral("ok"));
+        }
         for (QPushButton* b : {retry_, cancel_}) {
             b->setAutoDefault(false);
             b->installEventFilter(this);
@@ -140,7 +147,7 @@ protected:
         case Qt::Key_Down:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            (b == retry_ ? cancel_ : retry_)->setFocus(Qt::TabFocusReason);
+            if (retry_->isVisible()) (b == retry_ ? cancel_ : retry_)->setFocus(Qt::TabFocusReason);
             return true;
         default:
             e->accept();   // nothing else acts while it is asked
@@ -153,7 +160,7 @@ protected:
     // The focus stays between its own two buttons.
     bool focusNextPrevChild(bool) override
     {
-        (retry_->hasFocus() ? cancel_ : retry_)->setFocus(Qt::TabFocusReason);
+        if (retry_->isVisible()) (retry_->hasFocus() ? cancel_ : retry_)->setFocus(Qt::TabFocusReason);
         return true;
     }
 
@@ -189,6 +196,7 @@ public:
     void waitBegins()
     {
         if (waits_++ > 0) return;
+        givenUpHere_ = false;
         yielded_ = false;
         if (held_.empty()) {
             // A hold of its own: what a hand-on before aimed at is no part of it.
@@ -237,8 +245,9 @@ public:
         return true;
     }
 
-    bool ask(const QString& text)
+    bool ask(const QString& text, bool oneAnswer = false)
     {
+        givenUpHere_ = false;
         QWidget* over = QApplication::activeWindow();
         if (!over) over = activeBefore_;
         if (!installed_ || waits_ == 0 || !over || !over->isVisible() || !upBefore(over)) {
@@ -247,7 +256,7 @@ public:
                    == seam::kResRetry;
         }
         const QPointer<WaitQuestion> before = question_;
-        QPointer<WaitQuestion> q = new WaitQuestion(over, text);
+        QPointer<WaitQuestion> q = new WaitQuestion(over, text, oneAnswer);
         question_ = q;
         pressToQuestion_ = false;
         QEventLoop loop;
@@ -274,7 +283,25 @@ public:
             q->hide();
             q->deleteLater();
         }
+        givenUpHere_ = !oneAnswer && !again;
         return again;
+    }
+
+    // The box that says a save given up at the question was not made: shown
+    // as the question was, where the question was, inside a hold of its own,
+    // so that typing running on across its opening stays the typing's. Only
+    // right after such a question; else false (the message seam's box).
+    bool tellGivenUp(const QString& text)
+    {
+        if (!std::exchange(givenUpHere_, false)) return false;
+        QWidget* over = QApplication::activeWindow();
+        if (!over) over = activeBefore_;
+        if (!over || !over->isVisible()) return false;
+        waitBegins();
+        ask(text, true);
+        givenUpHere_ = false;
+        waitEnds();
+        return true;
     }
 
 protected:
@@ -807,6 +834,7 @@ private:
     bool postedHigh_ = false;     // the step posted goes before what is posted
     bool afterPosted_ = false;    // ... but the next must come after it
     bool pressHeld_ = false;      // a press is among what this hold took
+    bool givenUpHere_ = false;    // the last question, drawn in the window, was answered 취소
     bool imSinceReset_ = false;   // the input method answered since it was last reset
     bool pressToQuestion_ = false;
     // The syllable the input method composed when reset, which it sends as
@@ -836,6 +864,10 @@ void InstallHeldInput()
         if (!h) return;
         if (on) h->waitBegins();
         else h->waitEnds();
+    };
+    dbBusyHooks().tellGivenUp = [](const QString& text) {
+        HeldInput* h = holder();
+        return h && h->tellGivenUp(text);
     };
 }
 

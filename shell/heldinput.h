@@ -36,4 +36,7 @@ bool PassesOverHeld(QObject* o);
 // user's typing, held with the rest for the windows under it. Without a
 // window to show it in, or with nothing held, it is the message seam's box.
 bool AskWhileHeld(const QString& question);
+// InstallHeldInput also fills DbBusyHooks::tellGivenUp: the box saying a
+// save given up at that question was not made is shown the same way (확인
+// alone), so typing running on across its opening stays the typing's.
 inline constexpr int kQuestionSeenMs = 500;

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -58,6 +59,20 @@ private:
 };
 
 }  // namespace
+
+// A box as the program's message seam shows it: a dialog of its own, modal.
+class RealBoxes final : public seam::IMessages {
+public:
+    int show(const QString& text, const QString& title, int) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return seam::kResOk;
+    }
+};
 
 class TestRepairRegister : public QObject {
     Q_OBJECT
@@ -837,6 +852,8 @@ void TestRepairRegister::typingWhileTheWaitAsks_data()
     QTest::newRow("given up") << int(seam::kResCancel) << false;
     QTest::newRow("retried, typing on as it opens") << int(seam::kResRetry) << true;
     QTest::newRow("given up, typing on as it opens") << int(seam::kResCancel) << true;
+    // " 그리" typed on as the box saying the save was not made opens, a Space first.
+    QTest::newRow("given up, typing on as it and the box after it open") << int(seam::kResCancel) << true;
 }
 
 // The same, with the other PC holding on until the wait asks whether to go
@@ -856,6 +873,17 @@ void TestRepairRegister::typingWhileTheWaitAsks()
     const Word second{QStringLiteral("브레이크"),
                       {QStringLiteral("ㅂ"), QStringLiteral("브"), QStringLiteral("블"), QStringLiteral("브|레"),
                        QStringLiteral("렝"), QStringLiteral("레|이"), QStringLiteral("잌"), QStringLiteral("이|크")}};
+    const bool onTheBox = QByteArray(QTest::currentDataTag()).contains("the box after it");
+    const Word onNotice = onTheBox ? Word{QStringLiteral(" 그리"),
+                                          {QStringLiteral("일|"), QStringLiteral("␣"), QStringLiteral("ㄱ"),
+                                           QStringLiteral("그"), QStringLiteral("글"), QStringLiteral("그|리")}}
+                                   : Word{};
+    // The box as the window system shows one: a window of its own that takes the keyboard.
+    RealBoxes realBoxes;
+    seam::Bindings boxes;
+    boxes.messages = &realBoxes;
+    std::optional<seam::ScopedBindings> bound;
+    if (onTheBox) bound.emplace(boxes);
     const Word across = acrossTheOpening
                             ? Word{QStringLiteral("엔진 오일"),
                                    {QStringLiteral("크|ㅇ"), QStringLiteral("에"), QStringLiteral("엔"),
@@ -871,8 +899,8 @@ void TestRepairRegister::typingWhileTheWaitAsks()
     const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
     const QStringList shown = waitingsave::typeWhileSaving(f->spList, {Col::ColDetails, 1}, first,
                                                            {Col::ColDetails, 2}, second, {}, {}, false, answer,
-                                                           across);
-    const QString typed = second.text + across.text;
+                                                           across, onNotice);
+    const QString typed = second.text + across.text + onNotice.text;
     QCOMPARE(shown, (QStringList{first.text, typed}));
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), first.text);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), typed);

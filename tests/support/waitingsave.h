@@ -94,9 +94,12 @@ inline void clickAnswer(QWidget* question, int answer)
 // the user has seen it, it is answered with a click (Retry or Cancel). None:
 // it lets go before.
 inline constexpr int kNotAsked = 0;
-inline std::function<bool(const QString&)> askedAndAnswered(testime::FakeIbus& ime, int answer, const Word& across)
+// Given up, the box saying the save was not made comes up next, and
+// onNotice is typed on as it opens; once seen, its 확인 is clicked.
+inline std::function<bool(const QString&)> askedAndAnswered(testime::FakeIbus& ime, int answer, const Word& across,
+                                                              const Word& onNotice = {})
 {
-    return [&ime, answer, across](const QString& question) {
+    return [&ime, answer, across, onNotice](const QString& question) {
         QTimer::singleShot(0, qApp, [&ime, answer, across] {
             type(ime, across);
             ime.deliverLate();
@@ -104,7 +107,22 @@ inline std::function<bool(const QString&)> askedAndAnswered(testime::FakeIbus& i
             if (!QTest::qWaitFor([&] { return (seen = seenQuestion()) != nullptr; }, 5000)) return;
             clickAnswer(seen, answer);
         });
-        return AskWhileHeld(question);
+        const bool again = AskWhileHeld(question);
+        if (!again) {
+            QTimer::singleShot(0, qApp, [&ime, onNotice] {
+                type(ime, onNotice);
+                ime.deliverLate();
+                QWidget* seen = nullptr;
+                if (!QTest::qWaitFor([&] { return (seen = seenQuestion()) != nullptr; }, 5000)) return;
+                auto* ok = seen->findChild<QAbstractButton*>(QStringLiteral("ok"));
+                if (!ok) return;
+                QWidget* top = seen->window();
+                const QPoint at = ok->mapTo(top, ok->rect().center());
+                QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+                QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+            });
+        }
+        return again;
     };
 }
 
@@ -118,10 +136,10 @@ struct Cell {
 };
 inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& first, Cell b, const Word& second,
                                    Cell c = {}, const Word& third = {}, bool onItsWay = false,
-                                   int asked = kNotAsked, const Word& across = {})
+                                   int asked = kNotAsked, const Word& across = {}, const Word& onNotice = {})
 {
     testime::FakeIbus ime;
-    if (asked != kNotAsked) dbBusyHooks().askRetry = askedAndAnswered(ime, asked, across);
+    if (asked != kNotAsked) dbBusyHooks().askRetry = askedAndAnswered(ime, asked, across, onNotice);
     const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
     clickCell(g, a.col, a.row);
     settle();
