@@ -406,35 +406,47 @@ QString BecomeOwner(const QString& folder, const QString& program, const QString
     return {};
 }
 
-QString RootRefusal(const QString& folder, const QString& program)
+namespace {
+// Run by root: the account other than root the folder belongs to, else 0
+// (root's own, or not run by root); a path found unsafe is *refused.
+uid_t othersFolder(const QString& folder, const QString& program, QString* refused)
 {
-    if (::geteuid() != 0) return {};
+    if (::geteuid() != 0) return 0;
     Found found;
     Fault fault;
-    if (!findOwner(folder, &found, &fault)) return faultText(fault, folder, program, {}, true);
-    if (found.uid == 0) return {};
-    const QString owner = AccountName(found.uid);
+    if (!findOwner(folder, &found, &fault)) {
+        *refused = faultText(fault, folder, program, {}, true);
+        return 0;
+    }
+    return found.uid;
+}
+}  // namespace
+
+QString RootRefusal(const QString& folder, const QString& program)
+{
+    QString refused;
+    const uid_t uid = othersFolder(folder, program, &refused);
+    if (uid == 0) return refused;
+    const QString owner = AccountName(uid);
     return QStringLiteral("이 프로그램 폴더는 %1 계정의 것입니다: ").arg(owner) + folder + QLatin1Char('\n')
            + QStringLiteral("root로 시작하면 root의 파일이 그 폴더에 남아 %1 계정이 저장하거나 백업할 수 없게 되고, "
                             "그 계정이 둔 링크를 따라 root가 다른 파일을 바꿀 수 있어 프로그램을 시작하지 않았습니다.\n")
                  .arg(owner)
-           + QStringLiteral("%1 계정으로 시작하세요: ").arg(owner) + SudoCommand(found.uid, program, folder, {});
+           + QStringLiteral("%1 계정으로 시작하세요: ").arg(owner) + SudoCommand(uid, program, folder, {});
 }
 
 QString RootServerRefusal(const QString& serverFolder, const QString& program)
 {
-    if (::geteuid() != 0) return {};
-    Found found;
-    Fault fault;
-    if (!findOwner(serverFolder, &found, &fault)) return faultText(fault, serverFolder, program, {}, true);
-    if (found.uid == 0) return {};
-    const QString owner = AccountName(found.uid);
+    QString refused;
+    const uid_t uid = othersFolder(serverFolder, program, &refused);
+    if (uid == 0) return refused;
+    const QString owner = AccountName(uid);
     return QStringLiteral("데이터베이스가 있는 서버의 프로그램 폴더는 %1 계정의 것입니다: ").arg(owner) + serverFolder + QLatin1Char('\n')
            + QStringLiteral("root로 그 데이터베이스를 열면 %1 계정이 둔 링크를 따라 root가 다른 파일을 바꿀 수 있어 "
                             "프로그램을 시작하지 않았습니다.\n")
                  .arg(owner)
            + QStringLiteral("그 데이터베이스로 일하려면 %1 계정으로 시작하세요: ").arg(owner)
-           + SudoCommand(found.uid, program, serverFolder, {});
+           + SudoCommand(uid, program, serverFolder, {});
 }
 
 QString WorkingForRootAs() { return workingAs(); }

@@ -248,9 +248,8 @@ public:
     bool ask(const QString& text, bool oneAnswer = false)
     {
         givenUpHere_ = false;
-        QWidget* over = QApplication::activeWindow();
-        if (!over) over = activeBefore_;
-        if (!installed_ || waits_ == 0 || !over || !over->isVisible() || !upBefore(over)) {
+        QWidget* over = drawnOver();
+        if (!installed_ || waits_ == 0 || !over || !upBefore(over)) {
             return seam::messages().show(text, AppTitle(),
                                          seam::kRetryCancel | seam::kExclamation | seam::kDefaultButton2)
                    == seam::kResRetry;
@@ -293,10 +292,7 @@ public:
     // right after such a question; else false (the message seam's box).
     bool tellGivenUp(const QString& text)
     {
-        if (!std::exchange(givenUpHere_, false)) return false;
-        QWidget* over = QApplication::activeWindow();
-        if (!over) over = activeBefore_;
-        if (!over || !over->isVisible()) return false;
+        if (!std::exchange(givenUpHere_, false) || !drawnOver()) return false;
         waitBegins();
         ask(text, true);
         givenUpHere_ = false;
@@ -497,6 +493,15 @@ private:
         default:
             return false;
         }
+    }
+
+    // The window a question is drawn in: the active one, else the one active
+    // when the wait began; none when that is not shown.
+    QWidget* drawnOver() const
+    {
+        QWidget* over = QApplication::activeWindow();
+        if (!over) over = activeBefore_;
+        return over && over->isVisible() ? over : nullptr;
     }
 
     static QWidget* windowOf(QObject* o)

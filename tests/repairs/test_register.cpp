@@ -14,6 +14,7 @@
 #include "printedpdf.h"
 #include "spreadgrid.h"
 #include "spreadservices.h"
+#include "titlebar.h"
 #include "ucfindbox.h"
 #include "vehicleforms.h"
 #include "waitingsave.h"
@@ -34,7 +35,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
-#include <QStyleOptionTitleBar>
 
 using Col = FSRepair_save::Col;
 
@@ -1009,16 +1009,7 @@ void TestRepairRegister::heldInputGoesWhereAimed()
                 QTest::keyClick(win, Qt::Key_W, Qt::AltModifier);
                 QTest::keyClick(win, Qt::Key_1);
             } else {
-                QStyleOptionTitleBar opt;
-                opt.initFrom(sub);
-                opt.subControls = QStyle::SC_All;
-                opt.titleBarFlags = sub->windowFlags();
-                opt.titleBarState = sub->windowState();
-                const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-                opt.rect = QRect(4, 4, sub->width() - 8, height);
-                const QRect box =
-                    sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
-                const QPoint at = sub->mapTo(&host, box.center());
+                const QPoint at = sub->mapTo(&host, titleBarControlRect(sub, QStyle::SC_TitleBarCloseButton).center());
                 QTest::mousePress(win, Qt::LeftButton, {}, at);
                 QTest::mouseRelease(win, Qt::LeftButton, {}, at);
             }

@@ -7,6 +7,7 @@
 #include "menutable.h"
 #include "popnotice.h"
 #include "programfolder.h"
+#include "titlebar.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -1176,16 +1176,9 @@ void MainWindowTest::firstClickAfterResizeActs()
         auto* b = sub->widget()->findChild<QPushButton*>(QStringLiteral("btnClose"));
         spot = b->mapTo(w, b->rect().center());
     } else {
-        QStyleOptionTitleBar opt;
-        opt.initFrom(sub);
-        opt.subControls = QStyle::SC_All;
-        opt.titleBarFlags = sub->windowFlags();
-        opt.titleBarState = sub->windowState();
-        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-        opt.rect = QRect(4, 4, sub->width() - 8, height);
         const QStyle::SubControl box =
             target == QLatin1String("close box") ? QStyle::SC_TitleBarCloseButton : QStyle::SC_TitleBarMinButton;
-        spot = at(sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, box, sub).center());
+        spot = at(titleBarControlRect(sub, box).center());
     }
     QTest::mouseMove(win, spot);
     QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, spot);

@@ -34,13 +34,19 @@ inline void settle()
     }
 }
 
+// A cell's centre (1-based) in its window.
+inline QPoint cellPoint(grid::SpreadGrid* g, int col, int row)
+{
+    return g->viewport()->mapTo(g->window(), g->visualRect(g->model()->index(row - 1, col - 1)).center());
+}
+
 // A click as the window system delivers it, on a cell (1-based).
 inline void clickCell(grid::SpreadGrid* g, int col, int row)
 {
-    QWidget* top = g->window();
-    const QPoint at = g->viewport()->mapTo(top, g->visualRect(g->model()->index(row - 1, col - 1)).center());
-    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+    QWindow* win = g->window()->windowHandle();
+    const QPoint at = cellPoint(g, col, row);
+    QTest::mousePress(win, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, at);
 }
 
 // Typed into whatever has the keyboard: plain keys from the window system,
@@ -77,15 +83,21 @@ inline QWidget* seenQuestion()
     return nullptr;
 }
 
-// A click as the window system delivers it, on a button of the seen question.
-inline void clickAnswer(QWidget* question, int answer)
+// A click as the window system delivers it, on the seen question's button
+// of that name (retry, cancel; ok on the box after a save given up).
+inline void clickButton(QWidget* question, const QString& name)
 {
-    auto* b = question->findChild<QAbstractButton*>(answer == seam::kResRetry ? QStringLiteral("retry")
-                                                                              : QStringLiteral("cancel"));
+    auto* b = question->findChild<QAbstractButton*>(name);
+    QVERIFY2(b, qPrintable(name));
     QWidget* top = question->window();
     const QPoint at = b->mapTo(top, b->rect().center());
     QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+inline void clickAnswer(QWidget* question, int answer)
+{
+    clickButton(question, answer == seam::kResRetry ? QStringLiteral("retry") : QStringLiteral("cancel"));
 }
 
 // The other PC holds on past the time the wait asks whether to go on: the
@@ -114,12 +126,7 @@ inline std::function<bool(const QString&)> askedAndAnswered(testime::FakeIbus& i
                 ime.deliverLate();
                 QWidget* seen = nullptr;
                 if (!QTest::qWaitFor([&] { return (seen = seenQuestion()) != nullptr; }, 5000)) return;
-                auto* ok = seen->findChild<QAbstractButton*>(QStringLiteral("ok"));
-                if (!ok) return;
-                QWidget* top = seen->window();
-                const QPoint at = ok->mapTo(top, ok->rect().center());
-                QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
-                QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+                clickButton(seen, QStringLiteral("ok"));
             });
         }
         return again;
@@ -191,20 +198,20 @@ inline QStringList releaseAndTypingAcrossTheWaitsEnd(grid::SpreadGrid* g, Cell a
     clickCell(g, a.col, a.row);
     settle();
     type(ime, first);
-    QWidget* top = g->window();
-    const QPoint at = g->viewport()->mapTo(top, g->visualRect(g->model()->index(b.row - 1, b.col - 1)).center());
+    QWindow* win = g->window()->windowHandle();
+    const QPoint at = cellPoint(g, b.col, b.row);
     {
         OtherPcLock other;
         if (!other.held()) return {QStringLiteral("<no lock>")};
         WaitSteps clock(other, [&] {
             ime.deliverLate();
-            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(win, Qt::LeftButton, {}, at);
             type(ime, during);
         });
         seam::Bindings bind;
         bind.clock = &clock;
         seam::ScopedBindings bound(bind);
-        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mousePress(win, Qt::LeftButton, {}, at);
         settle();
         if (clock.steps < WaitSteps::kStepsHeld) return {QStringLiteral("<the save did not wait>")};
     }
