@@ -30,8 +30,10 @@ QString StuckJournalText(const QString& sFile, int code);
 // server's, or this program folder's) give no key: the file there but
 // unreadable (the system's cause; for a refused read the account and the
 // file's owner), or lost or without its DBPassword line while the database
-// is there. The file, the cause met and what to do (a lost key comes back
-// from the key file of a backup made from that database); "" otherwise.
+// is there; or something else than a file at its name (a pipe, a folder, a
+// link to a device), database or not. The file, the cause met and what to do
+// (a lost key comes back from the key file of a backup made from that
+// database); "" otherwise.
 QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who = DatabaseWriter::ProgramStart);
 // Whether the program folder above a database file's DBS holds an
 // installation (its install.ini): a database missing there was lost.

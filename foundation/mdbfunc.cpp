@@ -368,6 +368,32 @@ QString keyBackLines(const QString& home, bool lineOnly, DatabaseWriter who)
                 + ProgramFolder::shellWord(backups) + QStringLiteral("/<백업 파일>.key ") + ProgramFolder::shellWord(ini);
     return text + nl + QStringLiteral("그런 백업이 없으면 install.ini를 (디스크의 백업 등에서) 되찾아 제자리에 둔 뒤") + againText(who);
 }
+// What stands at install.ini's name that is no file (a pipe, a folder, a
+// link to a device ...), and the step that clears the name: only the link
+// itself goes, never what it leads to.
+struct NotAFile {
+    QString what;
+    QString clear;
+};
+NotAFile notAFile(const QString& ini)
+{
+    struct stat st {};
+    const bool seen = ::stat(QFile::encodeName(ini).constData(), &st) == 0;
+    const QString kind = !seen                                 ? QStringLiteral("열 수 없는 것")
+                         : S_ISDIR(st.st_mode)                 ? QStringLiteral("폴더")
+                         : S_ISFIFO(st.st_mode)                ? QStringLiteral("이름 있는 파이프")
+                         : S_ISSOCK(st.st_mode)                ? QStringLiteral("소켓")
+                         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("장치 파일")
+                                                               : QStringLiteral("특수 파일");
+    const QString word = ProgramFolder::shellWord(ini);
+    if (QFileInfo(ini).isSymLink())
+        return {kind + QStringLiteral("(") + QFileInfo(ini).symLinkTarget() + QStringLiteral(")로 이어지는 링크"),
+                QStringLiteral("먼저 그 링크를 지우세요 (링크가 이어지는 곳은 그대로 두세요): rm ") + word};
+    if (seen && S_ISDIR(st.st_mode))
+        return {kind, QStringLiteral("먼저 그 폴더를 다른 이름으로 옮기세요 (안의 파일은 그대로 둡니다): mv ") + word + QLatin1Char(' ')
+                          + ProgramFolder::shellWord(ini + QStringLiteral(".folder"))};
+    return {kind, QStringLiteral("먼저 그것을 지우세요: rm ") + word};
+}
 }  // namespace
 
 QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who)
@@ -398,7 +424,28 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who)
                                 "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
                + nl + keyBackLines(home, false, who);
     }
-    if (!QFileInfo(ini).isFile()) return {};
+    // Something else at its name (a pipe, a folder, a link to a device): no
+    // settings are read from it, and with the database there its key is lost as well.
+    if (!QFileInfo(ini).isFile()) {
+        const NotAFile n = notAFile(ini);
+        const QString head = (server ? QStringLiteral("서버의 설정 파일(install.ini)이 보통 파일이 아니라 ")
+                                     : QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 "))
+                             + n.what + QStringLiteral("입니다.") + nl + iniLine + nl;
+        if (server)
+            return head + (databaseThere ? databaseLine + nl : QString()) + nl
+                   + QStringLiteral("서버의 데이터베이스 암호(DBPassword)가 이 파일에 있어, 설정 파일 없이는 서버의 데이터베이스를 열 수 없습니다.") + nl
+                   + QStringLiteral("서버에서, 서버의 프로그램 폴더의 주인 계정으로 그 자리의 것을 치우고 install.ini를 되찾으세요. 서버의 데이터베이스에서 만든 "
+                                    "백업(보통 서버의 프로그램 폴더의 Backup/에 있습니다) 옆의 암호 파일(<백업 파일>.key)에 같은 "
+                                    "DBPassword= 줄이 있으니, 그 암호 파일을 서버의 프로그램 폴더에 install.ini로 복사하면 됩니다.")
+                   + nl + QStringLiteral("그 뒤") + againText(who);
+        if (!databaseThere)
+            return head + nl + QStringLiteral("설치 설정은 보통 파일인 install.ini에만 둡니다.") + nl + n.clear + nl
+                   + QStringLiteral("그 뒤") + againText(who);
+        return head + databaseLine + nl + nl
+               + QStringLiteral("데이터베이스의 암호(DBPassword)가 install.ini에 있어, 설정 파일 없이는 데이터베이스를 열 수 없습니다. "
+                                "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
+               + nl + n.clear + nl + keyBackLines(home, false, who);
+    }
     // Read as the settings are, the cause kept: the open's, or the read's.
     const int why = readErrno(ini);
     if (why != 0) {

@@ -3,6 +3,7 @@
 #include "wholefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -13,6 +14,8 @@ bool IniFile::load()
     sections_.clear();
     QFile f(path_);
     if (!f.exists()) return true;
+    // Only a file is read: a pipe would hang the read, a device feed it without end.
+    if (!QFileInfo(path_).isFile()) return false;
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.readAll();
     // A read that failed part way is no empty profile: a save after it would drop the rest.

@@ -13,7 +13,7 @@ public:
     explicit IniFile(const QString& path = {});
 
     // Reads the file; a missing file gives an empty profile and true, a file
-    // that cannot be opened or read whole false.
+    // that cannot be opened or read whole, or no regular file, false.
     bool load();
     // Writes the whole profile atomically; false leaves the old file as it was.
     // ownerOnly makes the file mode 0600.

@@ -120,9 +120,19 @@ bool copyOf(const Place& from, Place* to, Fault* f)
     return true;
 }
 
+// What a walk refuses: every unsafe step (root's walk), or only a link of
+// an account other than root that leads to what another account owns (any
+// account's: a link it cannot follow to the end is judged by the folder it
+// stops at).
+enum class Rule { Root, Links };
+
+// A link leading where `led` reached, judged: a kind of file another
+// account's link may lead to (a device, a pipe is said as what it is).
+bool linkTarget(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
+
 // Goes down `names` from `at` one name at a time (openat, O_NOFOLLOW), each
 // link read and what it leads to walked the same way, refusing an unsafe step.
-bool walk(Place& at, const QStringList& names, int* links, Fault* f)
+bool walk(Place& at, const QStringList& names, int* links, Fault* f, Rule rule = Rule::Root)
 {
     for (const QString& name : names) {
         if (name.isEmpty() || name == QLatin1String(".")) continue;
@@ -153,7 +163,7 @@ bool walk(Place& at, const QStringList& names, int* links, Fault* f)
             f->at = next;
             return false;
         }
-        if (unsafeStep(at.st, st)) {
+        if (rule == Rule::Root && unsafeStep(at.st, st)) {
             f->unsafe = Unsafe{false, at.path, next, at.st.st_uid, st.st_uid};
             return false;
         }
@@ -178,9 +188,17 @@ bool walk(Place& at, const QStringList& names, int* links, Fault* f)
         target.truncate(n);
         Place led;
         if (!(target.startsWith('/') ? atRoot(&led, f) : copyOf(at, &led, f))) return false;
-        if (!walk(led, QFile::decodeName(target).split(QLatin1Char('/')), links, f)) return false;
+        if (!walk(led, QFile::decodeName(target).split(QLatin1Char('/')), links, f, rule)) {
+            // Where this account may not follow it: another account's folder it stops at.
+            if (rule == Rule::Links && !f->unsafe && f->err == EACCES && led.fd.get() >= 0 && unsafeStep(st, led.st)) {
+                const QString to = QDir::cleanPath(target.startsWith('/') ? QFile::decodeName(target)
+                                                                          : below(at.path, QFile::decodeName(target)));
+                f->unsafe = Unsafe{true, next, to, st.st_uid, led.st.st_uid};
+            }
+            return false;
+        }
         // The link against what it leads to (the folder above, where that is missing).
-        if (unsafeStep(st, led.st)) {
+        if (unsafeStep(st, led.st) && (rule == Rule::Root || led.missing || linkTarget(led.st))) {
             f->unsafe = Unsafe{true, next, led.path, st.st_uid, led.st.st_uid};
             return false;
         }
@@ -450,6 +468,54 @@ QString RootServerRefusal(const QString& serverFolder, const QString& program)
 }
 
 QString WorkingForRootAs() { return workingAs(); }
+
+std::optional<ForeignLink> LinkToAnotherAccount(const QString& path)
+{
+    Place at;
+    Fault fault;
+    int links = 0;
+    if (!atRoot(&at, &fault)) return std::nullopt;
+    walk(at, QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/')), &links, &fault, Rule::Links);
+    if (!fault.unsafe || !fault.unsafe->link) return std::nullopt;
+    return ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid};
+}
+
+QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy)
+{
+    const std::optional<ForeignLink> l = LinkToAnotherAccount(path);
+    if (!l) return {};
+    const QString maker = AccountName(l->linkOwner), holder = AccountName(l->toOwner);
+    // The name itself, its folder reached through links of root's or not.
+    const QFileInfo link(l->link), named(QDir::cleanPath(QDir(path).absolutePath()));
+    const bool itself = link.fileName() == named.fileName()
+                        && (link.absolutePath() == named.absolutePath()
+                            || (!link.dir().canonicalPath().isEmpty() && link.dir().canonicalPath() == named.dir().canonicalPath()));
+    return what
+           + (itself ? QStringLiteral(" 자리에 다른 계정의 것으로 이어지는 링크가 있습니다: ")
+                     : QStringLiteral("로 가는 길에 다른 계정의 것으로 이어지는 링크가 있습니다: "))
+           + path + QLatin1Char('\n') + QStringLiteral("링크: ") + l->link + QStringLiteral(" (만든 계정: ") + maker
+           + QStringLiteral(")\n이어지는 곳: ") + l->to + QStringLiteral(" (주인: ") + holder + QStringLiteral(")\n")
+           + QStringLiteral("%1 계정이 만든 링크가 %2 계정의 것으로 이어지므로 쓰지 않았습니다. "
+                            "%2 계정의 그 파일이나 폴더를 복사하거나 옮기거나, 다른 계정이 읽을 수 있게 바꾸지 마세요.\n")
+                 .arg(maker, holder)
+           + (copy ? QStringLiteral("이 설치의 백업 파일과 그 옆의 암호 파일(.key)을, 다른 계정의 것으로 이어지는 링크를 거치지 않는 경로로 적어 다시 실행하세요.")
+                   : QStringLiteral("%1 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 다시 실행하세요.")
+                         .arg(maker));
+}
+
+QString InstallationLinkText(const QString& folder)
+{
+    const std::pair<const char*, QString> files[] = {
+        {"install.ini", QStringLiteral("설치 설정 파일(install.ini)")},
+        {"DBS", QStringLiteral("데이터베이스 폴더(DBS)")},
+        {"DBS/dbMain.mdb", QStringLiteral("데이터베이스 파일(dbMain.mdb)")},
+        {"Backup", QStringLiteral("백업 폴더(Backup)")},
+    };
+    for (const auto& [name, what] : files)
+        if (const QString text = LinkToAnotherAccountText(below(folder, QLatin1String(name)), what, false); !text.isEmpty())
+            return text;
+    return {};
+}
 
 bool AccountCanRead(uid_t account, const QString& path)
 {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <sys/types.h>
 
 namespace RunAsOwner {
@@ -41,6 +43,28 @@ QString AccountName(uid_t uid);
 // "sudo -u ACCOUNT program --home DIR args", each word as a shell takes it
 // (an account without a name as '#N').
 QString SudoCommand(uid_t account, const QString& program, const QString& folder, const QStringList& args);
+
+// A link on the way to path (its last name too), of an account other than
+// root, that leads to a file or folder another account owns (a link this
+// account cannot follow to the end: to the folder it stops at). Work there
+// would reach, and a text about it would name, that other account's file as
+// the installation's. Asked as this process (after BecomeOwner: the owner).
+struct ForeignLink {
+    QString link, to;
+    uid_t linkOwner = 0, toOwner = 0;
+};
+std::optional<ForeignLink> LinkToAnotherAccount(const QString& path);
+
+// The Korean refusal of such a link on the way to `path`, `what` it is ("설치
+// 설정 파일(install.ini)", "백업 파일" ...): the link, who made it, where it
+// leads and whose that is, that nothing of that file is to be copied, moved
+// or opened up, and what to do (`copy`: name another copy; else the link's
+// account removes it and puts the installation's own there). "" when none.
+QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy);
+
+// The same for the installation's own files in `folder` (install.ini, DBS/,
+// the database, Backup/), the first such link found.
+QString InstallationLinkText(const QString& folder);
 
 // Whether the account may read the file, by the modes on the way to it and
 // its own (for what a text tells; access control lists aside).

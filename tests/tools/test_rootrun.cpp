@@ -136,6 +136,14 @@ private slots:
     void copyOutOfOwnersReach();
     void giveBackRefusedOnDiskThatKeepsOwners_data();
     void giveBackRefusedOnDiskThatKeepsOwners();
+    void linkToAnotherAccountRefused_data();
+    void linkToAnotherAccountRefused();
+    void rootsGroupsDropped_data();
+    void rootsGroupsDropped();
+    void linkInRootsStickyFolderRefused();
+    void giveBackKeepsTheFoldersGroup();
+    void initOverSettingsNotAFile_data();
+    void initOverSettingsNotAFile();
     void cleanupTestCase() { base_.reset(); }
 
 private:
@@ -522,6 +530,228 @@ void RootRun::giveBackRefusedOnDiskThatKeepsOwners()
              qPrintable(r.err));
     QCOMPARE(digest(o.db), dbBefore);
     const QStringList moved = changed(before, snapshot(othersAreas() + QStringList{o.dir}));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
+}
+
+void RootRun::linkToAnotherAccountRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("byOwner");  // else by root
+    for (const bool byOwner : {false, true}) {
+        const char* who = byOwner ? ", run by the owner" : ", run by root";
+        QTest::newRow(qPrintable(QStringLiteral("install.ini a link to root's install.ini") + QLatin1String(who))) << QStringLiteral("install.ini") << byOwner;
+        QTest::newRow(qPrintable(QStringLiteral("DBS/ a link to root's DBS/") + QLatin1String(who))) << QStringLiteral("DBS") << byOwner;
+        QTest::newRow(qPrintable(QStringLiteral("the database a link to root's") + QLatin1String(who))) << QStringLiteral("database") << byOwner;
+        QTest::newRow(qPrintable(QStringLiteral("Backup/ a link to root's folder") + QLatin1String(who))) << QStringLiteral("Backup") << byOwner;
+        QTest::newRow(qPrintable(QStringLiteral("a copy's key a link to root's install.ini") + QLatin1String(who))) << QStringLiteral("key") << byOwner;
+        QTest::newRow(qPrintable(QStringLiteral("a copy a link to root's database") + QLatin1String(who))) << QStringLiteral("copy") << byOwner;
+    }
+}
+
+// A file of the installation (or the copy, or its key) that is the owner's
+// link to a file of root's: every command says it is a link the owner made,
+// leading to root's file, and refuses; none tells anyone to copy, move or
+// open up root's file (which would hand root's key to the owner).
+void RootRun::linkToAnotherAccountRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, byOwner);
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString backupDir = o.home + QStringLiteral("/Backup");
+    QVERIFY(QDir().mkdir(backupDir) && giveTree(backupDir, kOffice, kOfficeGroup));
+    QString copy = o.copy, link, to, what;
+    if (kind == QLatin1String("install.ini")) {
+        link = InstallSettings::filePath(o.home), to = InstallSettings::filePath(rootHome_), what = QStringLiteral("설치 설정 파일(install.ini)");
+    } else if (kind == QLatin1String("DBS")) {
+        link = o.home + QStringLiteral("/DBS"), to = rootHome_ + QStringLiteral("/DBS"), what = QStringLiteral("데이터베이스 폴더(DBS)");
+    } else if (kind == QLatin1String("database")) {
+        link = o.db, to = rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), what = QStringLiteral("데이터베이스 파일(dbMain.mdb)");
+    } else if (kind == QLatin1String("Backup")) {
+        link = backupDir, to = secret_, what = QStringLiteral("백업 폴더(Backup)");
+    } else {
+        copy = backupDir + QStringLiteral("/dbMain_20261201_120000.mdb");
+        QVERIFY(QFile::copy(o.copy, copy) && QFile::copy(InstallSettings::keyFileOf(o.copy), InstallSettings::keyFileOf(copy)));
+        QVERIFY(giveTree(backupDir, kOffice, kOfficeGroup));
+        if (kind == QLatin1String("key"))
+            link = InstallSettings::keyFileOf(copy), to = InstallSettings::filePath(rootHome_), what = QStringLiteral("백업의 암호 파일");
+        else
+            link = copy, to = rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), what = QStringLiteral("백업 파일");
+    }
+    QVERIFY(plant(link, to));
+    const bool ofCopy = kind == QLatin1String("key") || kind == QLatin1String("copy");
+    QList<QStringList> commands{{QStringLiteral("restore"), copy}};
+    if (!ofCopy) commands << QStringList{QStringLiteral("users")} << QStringList{QStringLiteral("init")};
+    const Snapshot before = snapshot(othersAreas());
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    const std::function<void()> asOwner = [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
+    };
+    for (const QStringList& command : std::as_const(commands)) {
+        const Run r = admin(o.home, command, {}, byOwner ? asOwner : std::function<void()>{});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.startsWith(what + QStringLiteral(" 자리에 다른 계정의 것으로 이어지는 링크가 있습니다: ") + link + QStringLiteral("\n링크: ") + link
+                                  + QStringLiteral(" (만든 계정: ") + owner + QStringLiteral(")\n이어지는 곳: ") + to
+                                  + QStringLiteral(" (주인: root)\n") + owner
+                                  + QStringLiteral(" 계정이 만든 링크가 root 계정의 것으로 이어지므로 쓰지 않았습니다. root 계정의 그 파일이나 폴더를 "
+                                                   "복사하거나 옮기거나, 다른 계정이 읽을 수 있게 바꾸지 마세요.\n")),
+                 qPrintable(command.first() + QStringLiteral(": ") + r.err));
+        QVERIFY2(r.err.contains(ofCopy ? QStringLiteral("\n이 설치의 백업 파일과 그 옆의 암호 파일(.key)을, 다른 계정의 것으로 이어지는 링크를 거치지 않는 경로로 적어 다시 실행하세요.\n")
+                                       : owner + QStringLiteral(" 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 다시 실행하세요.\n")),
+                 qPrintable(r.err));
+        for (const QString& advice : {QStringLiteral("읽을 수 있게 한 뒤"), QStringLiteral("복사한 뒤"), QStringLiteral("옮긴 뒤"), QStringLiteral("chmod"),
+                                      QStringLiteral("쓰기 권한을 주거나")})
+            QVERIFY2(!r.err.contains(advice), qPrintable(r.err));
+    }
+    checkNothingLeaks(before, o);
+}
+
+void RootRun::rootsGroupsDropped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("install.ini and the database hard links of root's (0640)") << QStringLiteral("installation");
+    QTest::newRow("a copy and its key hard links of root's database and install.ini (0640)") << QStringLiteral("copy");
+    QTest::newRow("install.ini a link to root's install.ini (0640, in 0750)") << QStringLiteral("symlink");
+}
+
+// Root's run under sudo keeps root's group among its groups: working as the
+// owner drops it with the rest, so root's files open to root's group (0640,
+// 0750) stay out of reach of what the owner planted there.
+void RootRun::rootsGroupsDropped()
+{
+    QFETCH(QString, kind);
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString rootsDb = rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), rootsIni = InstallSettings::filePath(rootHome_);
+    auto hardLink = [](const QString& from, const QString& at) {
+        QFile::remove(at);
+        return ::link(native(from).constData(), native(at).constData()) == 0;
+    };
+    QStringList rootsThere;
+    QList<QStringList> commands{{QStringLiteral("users")}, {QStringLiteral("restore"), o.copy}};
+    if (kind == QLatin1String("installation")) {
+        QVERIFY(hardLink(rootsIni, InstallSettings::filePath(o.home)) && hardLink(rootsDb, o.db));
+        rootsThere << InstallSettings::filePath(o.home) << o.db;
+    } else if (kind == QLatin1String("copy")) {
+        QVERIFY(hardLink(rootsDb, o.copy) && hardLink(rootsIni, InstallSettings::keyFileOf(o.copy)));
+        rootsThere << o.copy << InstallSettings::keyFileOf(o.copy);
+        commands = {{QStringLiteral("restore"), o.copy}};
+    } else {
+        QVERIFY(plant(InstallSettings::filePath(o.home), rootsIni));
+    }
+    const Snapshot before = snapshot(othersAreas());
+    const QByteArray usersBefore = usersOf(rootsDb, rootKey_).toUtf8();
+    for (const QStringList& command : std::as_const(commands)) {
+        const Run r = admin(o.home, command, {}, [] {
+            const gid_t rootsGroup = 0;
+            if (::setgroups(1, &rootsGroup) != 0) ::_exit(98);
+        });
+        QVERIFY2(r.code == 1, qPrintable(command.first() + QStringLiteral(": ") + r.out + r.err));
+        QVERIFY2(!r.out.contains(QStringLiteral("ROOTONLY")), qPrintable(r.out));
+    }
+    checkNothingLeaks(before, o, rootsThere);
+    QCOMPARE(usersOf(rootsDb, rootKey_).toUtf8(), usersBefore);
+}
+
+// The owner's link in a sticky folder of root's (as the system's temporary
+// folder) leading to root's installation: judged by its own owner, not the
+// folder's, it is an unsafe step and root does nothing there.
+void RootRun::linkInRootsStickyFolderRefused()
+{
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString shared = base_->path() + QStringLiteral("/shared%1").arg(offices_);
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(setMode(shared, 01777));
+    const QString link = shared + QStringLiteral("/inst");
+    QVERIFY(plant(link, rootHome_));
+    const Snapshot before = snapshot(othersAreas());
+    const Run r = admin(link, {QStringLiteral("users")});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    QCOMPARE(r.err, QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ") + link
+                        + QStringLiteral("\n링크: ") + link + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ") + rootHome_
+                        + QStringLiteral(" (주인: root)\nroot로 일하면 ") + owner
+                        + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n"
+                                         "그 링크의 주인 계정으로 실행하세요: sudo -u ")
+                        + owner + QStringLiteral(" tovan_insa_admin --home ") + link + QStringLiteral(" users\n"));
+    const QStringList moved = changed(before, snapshot(othersAreas()));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
+}
+
+// What root made in the owner's folder is given back with the folder's
+// group, which here is not the account's number.
+void RootRun::giveBackKeepsTheFoldersGroup()
+{
+    const passwd* account = nullptr;
+    ::setpwent();
+    for (const passwd* pw; (pw = ::getpwent());)
+        if (pw->pw_uid != 0 && gid_t(pw->pw_uid) != pw->pw_gid && pw->pw_gid != 0) {
+            account = pw;
+            break;
+        }
+    if (!account) {
+        ::endpwent();
+        QSKIP("the test needs an account whose group number is not its user number");
+    }
+    const uid_t uid = account->pw_uid;
+    const gid_t gid = account->pw_gid;
+    ::endpwent();
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    QVERIFY(giveTree(o.dir, uid, gid));
+    const QString backupDir = o.home + QStringLiteral("/Backup");
+    const QString rootsFile = backupDir + QStringLiteral("/dbMain_20200101_000000.mdb");
+    QVERIFY(QDir().mkdir(backupDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::copy(o.db, rootsFile));
+    QVERIFY(giveTree(InstallSettings::filePath(o.home), 0, 0));
+    const Run r = admin(o.home, {QStringLiteral("users")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    for (const QString& path : {backupDir, rootsFile, InstallSettings::filePath(o.home)}) {
+        struct stat st {};
+        QCOMPARE(::lstat(native(path).constData(), &st), 0);
+        QVERIFY2(st.st_uid == uid && st.st_gid == gid, qPrintable(path + QStringLiteral(": %1:%2").arg(st.st_uid).arg(st.st_gid)));
+    }
+}
+
+void RootRun::initOverSettingsNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("install.ini a named pipe") << QStringLiteral("pipe");
+    QTest::newRow("install.ini a folder") << QStringLiteral("folder");
+    QTest::newRow("install.ini a link to a device") << QStringLiteral("device");
+}
+
+// Root's init on the owner's installation whose install.ini is no file, its
+// database there: said as no settings file, with how the key comes back, and
+// nothing is made.
+void RootRun::initOverSettingsNotAFile()
+{
+    QFETCH(QString, kind);
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString ini = InstallSettings::filePath(o.home);
+    QVERIFY(QFile::remove(ini));
+    if (kind == QLatin1String("pipe")) QCOMPARE(::mkfifo(native(ini).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(ini));
+    else QCOMPARE(::symlink("/dev/null", native(ini).constData()), 0);
+    QCOMPARE(::lchown(native(ini).constData(), kOffice, kOfficeGroup), 0);
+    const Snapshot before = snapshot(QStringList{o.dir} + othersAreas());
+    const Run r = admin(o.home, {QStringLiteral("init")});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    const QString what = kind == QLatin1String("pipe") ? QStringLiteral("이름 있는 파이프")
+                         : kind == QLatin1String("folder") ? QStringLiteral("폴더")
+                                                           : QStringLiteral("장치 파일(/dev/null)로 이어지는 링크");
+    QVERIFY2(r.err.startsWith(QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 ") + what + QStringLiteral("입니다.\n") + ini
+                              + QStringLiteral("\n데이터베이스 파일은 그대로 있습니다: ") + o.db + QLatin1Char('\n')),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("옆의 암호 파일(<백업 파일>.key)에 같은 DBPassword= 줄이 있으니, 그 암호 파일을 install.ini로 복사한 뒤 다시 실행하세요.\n")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.endsWith(QStringLiteral("새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n")), qPrintable(r.err));
+    const QStringList moved = changed(before, snapshot(QStringList{o.dir} + othersAreas()));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
 }
 

@@ -9,6 +9,7 @@
 #include "password.h"
 #include "programfolder.h"
 #include "restore.h"
+#include "runasowner.h"
 #include "schema.h"
 
 #include <QDir>
@@ -129,13 +130,14 @@ int cmdInit(QTextStream& out)
     const QString folder = ProgramFolder::path();
     if (const QString why = folderFault(folder); !why.isEmpty())
         throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder + QLatin1Char('\n') + why};
+    // A database whose install.ini is lost, unreadable or without its key:
+    // a new key would never open it, so nothing is made; nor where install.ini
+    // is no file (its key could not be saved).
+    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand); !fault.isEmpty())
+        throw Failure{fault + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.")};
     const QString dbs = folder + QStringLiteral("/DBS");
     if (const QString why = folderFault(dbs); !why.isEmpty())
         throw Failure{QStringLiteral("데이터베이스 폴더를 쓸 수 없습니다: ") + dbs + QLatin1Char('\n') + why};
-    // A database whose install.ini is lost, unreadable or without its key:
-    // a new key would never open it, so nothing is made.
-    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand); !fault.isEmpty())
-        throw Failure{fault + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.")};
     if (QFileInfo::exists(dbFile())) {
         out << "데이터베이스가 이미 있습니다: " << dbFile() << Qt::endl;
         return 0;
@@ -346,6 +348,10 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
     }
     int rc = 1;
     try {
+        // A file of the installation that is its account's link to another
+        // account's is refused before anything there is read or said of it.
+        if (const QString linked = RunAsOwner::InstallationLinkText(ProgramFolder::path()); !linked.isEmpty())
+            throw Failure{linked + QStringLiteral("\n명령을 실행하지 않았습니다. 바뀐 것은 없습니다.")};
         if (cmd == QLatin1String("init")) {
             rc = cmdInit(out);
         } else if (cmd == QLatin1String("restore")) {

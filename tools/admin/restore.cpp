@@ -1155,6 +1155,17 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     err_ = &err;
     const QString backup = QFileInfo(file).absoluteFilePath();
     QString backupKey, key;
+    // Another account is told first whose installation it is and the owner's
+    // command: the copy may be the owner's own, never to be handed to it.
+    folder_ = ProgramFolder::path();
+    db_ = folder_ + QStringLiteral("/DBS/dbMain.mdb");
+    if (QFileInfo::exists(InstallSettings::filePath(folder_)) || QFileInfo::exists(db_)) checkOwner(backup);
+    // A copy or key that is a link to another account's file is neither read nor advised on.
+    for (const QString& path : {backup, InstallSettings::keyFileOf(backup)})
+        if (const QString linked = RunAsOwner::LinkToAnotherAccountText(
+                path, path == backup ? QStringLiteral("백업 파일") : QStringLiteral("백업의 암호 파일"), /*copy=*/true);
+            !linked.isEmpty())
+            refuse(linked);
     checkCopyFiles(backup);
     checkBackup(backup, &backupKey);
     checkInstallation(backup, &key);
