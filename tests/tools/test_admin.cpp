@@ -20,6 +20,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -764,7 +765,8 @@ QStringList filesOf(const QString& dir)
     QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        files << f + QLatin1Char(' ') + QString::fromLatin1(digest(f).toHex());
+        // A pipe is listed, never read (the read would wait for a writer).
+        files << f + QLatin1Char(' ') + (QFileInfo(f).isFile() ? QString::fromLatin1(digest(f).toHex()) : QStringLiteral("-"));
     }
     files.sort();
     return files;
@@ -773,19 +775,24 @@ QStringList filesOf(const QString& dir)
 
 void TestAdmin::installSettingsWithoutKey_data()
 {
-    QTest::addColumn<bool>("lost");  // else there without its DBPassword line
-    QTest::newRow("install.ini lost") << true;
-    QTest::newRow("install.ini without its key") << false;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("install.ini lost") << QStringLiteral("lost");
+    QTest::newRow("install.ini without its key") << QStringLiteral("no key");
+    QTest::newRow("install.ini a named pipe") << QStringLiteral("pipe");
+    QTest::newRow("install.ini a folder") << QStringLiteral("folder");
+    QTest::newRow("install.ini a link to a device") << QStringLiteral("device");
 }
 
-// The database is there but install.ini, which holds its key, is lost or has
-// lost its key. init makes nothing and fails; init, users, grant and restore say what
+// The database is there but install.ini, which holds its key, is lost, has
+// lost its key or is no file (a pipe, a folder, a link to a device). init makes nothing and fails; init, users, grant and restore say what
 // is missing and how the key comes back (the key file beside a backup made
 // from this database holds the same DBPassword), never a restore or init
 // that cannot mend it. Done as said, the commands work again.
 void TestAdmin::installSettingsWithoutKey()
 {
-    QFETCH(bool, lost);
+    QFETCH(QString, kind);
+    const bool lost = kind != QLatin1String("no key");
+    const bool notAFile = lost && kind != QLatin1String("lost");
     TestEnv env;
     const QString home = env.home() + QStringLiteral("/inst");
     QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
@@ -805,6 +812,20 @@ void TestAdmin::installSettingsWithoutKey()
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[Install]\r\nHomePage=www.tovan.example\r\n");
     }
+    QString notAFileWhat, clear;
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+        notAFileWhat = QStringLiteral("이름 있는 파이프");
+        clear = QStringLiteral("먼저 그것을 지우세요: rm ") + ini;
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(ini));
+        notAFileWhat = QStringLiteral("폴더");
+        clear = QStringLiteral("먼저 그 폴더를 다른 이름으로 옮기세요 (안의 파일은 그대로 둡니다): mv ") + ini + QLatin1Char(' ') + ini + QStringLiteral(".folder");
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), ini));
+        notAFileWhat = QStringLiteral("장치 파일(/dev/null)로 이어지는 링크");
+        clear = QStringLiteral("먼저 그 링크를 지우세요 (링크가 이어지는 곳은 그대로 두세요): rm ") + ini;
+    }
     const QStringList before = filesOf(env.home());
 
     const Run init = admin(home, {QStringLiteral("init")});
@@ -812,13 +833,15 @@ void TestAdmin::installSettingsWithoutKey()
     const Run grant = admin(home, {QStringLiteral("grant"), QStringLiteral("lee"), QStringLiteral("FBCAR_ADMIN")});
     const Run restore = admin(home, {QStringLiteral("restore"), copy});
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
-    QString said = (lost ? QStringLiteral("설치 설정 파일(install.ini)이 없습니다.\n")
-                         : QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.\n"))
+    QString said = (notAFile ? QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 ") + notAFileWhat + QStringLiteral("입니다.\n")
+                    : lost   ? QStringLiteral("설치 설정 파일(install.ini)이 없습니다.\n")
+                             : QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.\n"))
                    + ini + QStringLiteral("\n데이터베이스 파일은 그대로 있습니다: ") + db + QStringLiteral("\n\n");
     if (lost)
-        said += QStringLiteral("데이터베이스의 암호(DBPassword)가 install.ini에 있어, 그 파일 없이는 데이터베이스를 열 수 없습니다. "
-                               "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.\n"
-                               "이 데이터베이스에서 만든 백업(dbMain_YYYYMMDD_HHMMSS.mdb, 보통 ")
+        said += (notAFile ? QStringLiteral("데이터베이스의 암호(DBPassword)가 install.ini에 있어, 설정 파일 없이는 데이터베이스를 열 수 없습니다. ")
+                          : QStringLiteral("데이터베이스의 암호(DBPassword)가 install.ini에 있어, 그 파일 없이는 데이터베이스를 열 수 없습니다. "))
+                + QStringLiteral("init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.\n") + (notAFile ? clear + QLatin1Char('\n') : QString())
+                + QStringLiteral("이 데이터베이스에서 만든 백업(dbMain_YYYYMMDD_HHMMSS.mdb, 보통 ")
                 + home + QStringLiteral("/Backup에 있습니다) 옆의 암호 파일(<백업 파일>.key)에 같은 DBPassword= 줄이 있으니, "
                                         "그 암호 파일을 install.ini로 복사한 뒤 다시 실행하세요.\ncp ")
                 + home + QStringLiteral("/Backup/<백업 파일>.key ") + ini
@@ -840,6 +863,8 @@ void TestAdmin::installSettingsWithoutKey()
     QCOMPARE(filesOf(env.home()), before);
 
     // Done as said: the key file's line in install.ini.
+    if (kind == QLatin1String("folder")) QVERIFY(QDir().rename(ini, ini + QStringLiteral(".folder")));
+    else if (notAFile) QVERIFY(QFile::remove(ini));
     if (lost) {
         QVERIFY(QFile::copy(InstallSettings::keyFileOf(copy), ini));
     } else {

@@ -1133,6 +1133,7 @@ void TestRestore::ownerCannotBeKept_data()
     QTest::newRow("run by another account") << false << true;
     QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true;
     QTest::newRow("another account, its copy in its own private folder") << true << false;
+    QTest::newRow("another account, the owner's copy in the owner's private folder") << true << true;
 }
 
 // Another account than the installation's owner (or root) is refused,
@@ -1159,16 +1160,18 @@ void TestRestore::ownerCannotBeKept()
         const uid_t other = 4242;
         QVERIFY(QFile::setPermissions(env.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                       | QFile::ExeGroup | QFile::ExeOther));
+        // The last row: the copy is the owner's own, which the other account must not be handed.
+        const bool ownersOwn = QByteArray(QTest::currentDataTag()).contains("the owner's copy");
         const QString mine = env.home() + QStringLiteral("/mine");
         QVERIFY(QDir().mkpath(mine));
         backupFile = mine + QStringLiteral("/copy.mdb");
         for (const auto& [from, to] : {std::pair{backup_.file, backupFile},
                                        std::pair{InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(backupFile)}})
             QVERIFY(QFile::copy(from, to));
-        const int readable = ownerReads ? 0644 : 0600;
+        const int readable = ownerReads && !ownersOwn ? 0644 : 0600;
         QVERIFY(SetFileMode(backupFile, readable) && SetFileMode(InstallSettings::keyFileOf(backupFile), readable));
-        QVERIFY(SetFileMode(mine, ownerReads ? 0755 : 0700));
-        QVERIFY(giveTree(mine, other, other));
+        QVERIFY(SetFileMode(mine, ownerReads && !ownersOwn ? 0755 : 0700));
+        QVERIFY(ownersOwn ? giveTree(mine, kOffice, kOfficeGroup) : giveTree(mine, other, other));
         QCOMPARE(::seteuid(other), 0);
         ScriptedFiles files;
         o = restore(home, backupFile, files);
@@ -1196,6 +1199,7 @@ void TestRestore::ownerCannotBeKept()
     const QString command = QStringLiteral("sudo -u ") + name + QStringLiteral(" tovan_insa_admin --home ") + home + QStringLiteral(" restore ");
     if (ownerReads) {
         QVERIFY2(o.err.contains(command + backupFile + QLatin1Char('\n')), qPrintable(o.err));
+        QVERIFY2(!o.err.contains(QStringLiteral("복사")), qPrintable(o.err));  // nothing of the owner's handed on
     } else {
         QVERIFY2(o.err.contains(QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + name + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ")
                                 + backupFile + QLatin1Char('\n')),
@@ -1260,8 +1264,9 @@ void TestRestore::backupOutOfReach_data()
     QTest::newRow("copy in a folder the account may not enter") << true;
 }
 
-// A backup another account may not read is said as that: the permission met
-// and the account, never a missing or malformed file; nothing is touched.
+// A backup the installation's account may not read is said as that: the
+// permission met and the account, never a missing or malformed file; nothing
+// is touched.
 void TestRestore::backupOutOfReach()
 {
     QFETCH(bool, closedFolder);
@@ -1269,6 +1274,7 @@ void TestRestore::backupOutOfReach()
     TestEnv env;
     const QString home = reachableInstallation(env.home());
     QVERIFY(!home.isEmpty());
+    QVERIFY(giveTree(home, 4242, 4242));
     const QString usb = env.home() + QStringLiteral("/usb");
     QVERIFY(QDir().mkpath(usb));
     const QString copy = usb + QStringLiteral("/dbMain_20261214_093000.mdb");
