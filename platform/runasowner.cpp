@@ -509,6 +509,7 @@ QString InstallationLinkText(const QString& folder)
         {"install.ini", QStringLiteral("설치 설정 파일(install.ini)")},
         {"DBS", QStringLiteral("데이터베이스 폴더(DBS)")},
         {"DBS/dbMain.mdb", QStringLiteral("데이터베이스 파일(dbMain.mdb)")},
+        {"DBS/dbMain.mdb-journal", QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)")},
         {"Backup", QStringLiteral("백업 폴더(Backup)")},
     };
     for (const auto& [name, what] : files)

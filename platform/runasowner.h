@@ -63,7 +63,7 @@ std::optional<ForeignLink> LinkToAnotherAccount(const QString& path);
 QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy);
 
 // The same for the installation's own files in `folder` (install.ini, DBS/,
-// the database, Backup/), the first such link found.
+// the database and its journal, Backup/), the first such link found.
 QString InstallationLinkText(const QString& folder);
 
 // Whether the account may read the file, by the modes on the way to it and
