@@ -6,6 +6,7 @@
 #include "msgbox.h"
 #include "installsettings.h"
 #include "programfolder.h"
+#include "runasowner.h"
 #include "seams.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -407,6 +408,12 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who)
     const QString databaseLine = (server ? QStringLiteral("서버의 데이터베이스 파일은 그대로 있습니다: ")
                                          : QStringLiteral("데이터베이스 파일은 그대로 있습니다: "))
                                  + QDir::toNativeSeparators(sFile);
+    // A link to another account's file is said as such: no advice here may
+    // have that file copied or opened up for this account.
+    if (!server)
+        if (const QString linked = RunAsOwner::LinkToAnotherAccountText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false);
+            !linked.isEmpty())
+            return QString(linked).replace(QLatin1Char('\n'), nl);
     // Without its install.ini the folder is no installation (a mistyped
     // folder, said elsewhere) unless its database is there: the key was lost.
     if (!QFileInfo::exists(ini)) {

@@ -215,6 +215,8 @@ private slots:
     void clientCannotReadServerSettings();
     void installSettingsWithoutKeySaidAtStart_data();
     void installSettingsWithoutKeySaidAtStart();
+    void installSettingsLinkedToAnothersFile_data();
+    void installSettingsLinkedToAnothersFile();
     void cutSaveInUnwritableFolder_data();
     void cutSaveInUnwritableFolder();
     void unwritableDatabaseFolderRefusedAtStart();
@@ -979,6 +981,49 @@ void StartupTest::installSettingsWithoutKeySaidAtStart()
     env.messages.shown.clear();
     QVERIFY2(StartApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
     QVERIFY(shownLogin());
+}
+
+// The owner's install.ini is a link to root's own settings file, which the
+// owner cannot read: the box says the link is there and whose file it leads
+// to, and never that the file should be made readable to this account (that
+// would hand root's database key to the owner).
+void StartupTest::installSettingsLinkedToAnothersFile_data()
+{
+    QTest::addColumn<bool>("folderOpen");  // root's folder passable, its file not readable
+    QTest::newRow("root's file unreadable") << true;
+    QTest::newRow("root's folder closed") << false;
+}
+
+void StartupTest::installSettingsLinkedToAnothersFile()
+{
+    QFETCH(bool, folderOpen);
+    if (::geteuid() != 0) QSKIP("a file of another account's needs root");
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    QTemporaryDir rootsDir;
+    QVERIFY(SetFileMode(rootsDir.path(), folderOpen ? 0755 : 0700));
+    const QString rootsIni = rootsDir.path() + QStringLiteral("/install.ini");
+    QVERIFY(QFile::copy(InstallSettings::filePath(env.home()), rootsIni));
+    QVERIFY(SetFileMode(rootsIni, 0600));
+    const QString ini = InstallSettings::filePath(env.home());
+    QVERIFY(QFile::remove(ini));
+    QCOMPARE(::symlink(QFile::encodeName(rootsIni).constData(), QFile::encodeName(ini).constData()), 0);
+    handToNobody({env.home(), env.settingsRoot()});
+    bool started = true;
+    {
+        AsFolderOwner owner(true);
+        started = StartApp();
+    }
+    QVERIFY(!started);
+    QCOMPARE(env.messages.shown.size(), 1);
+    const QString box = env.messages.last();
+    QVERIFY2(box.contains(QStringLiteral("링크: ") + ini + QStringLiteral(" (만든 계정: ") + accountName(kNobody))
+                 && box.contains(QStringLiteral("이어지는 곳: ") + rootsIni + QStringLiteral(" (주인: root)")),
+             qPrintable(box));
+    QVERIFY2(!box.contains(QStringLiteral("이 계정이 이 파일을 읽을 수 있게")) && !box.contains(QStringLiteral("주인 계정으로 실행"))
+                 && !box.contains(QStringLiteral("복사하면")),
+             qPrintable(box));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
 }
 
 // A save cut off by a kill left its journal, and DBS/ cannot be written by the
