@@ -421,6 +421,8 @@ private slots:
     void noRoomRefusedFirst();
     void roomCountsEveryWrite_data();
     void roomCountsEveryWrite();
+    void roomForWhatTheRestoreWrites_data();
+    void roomForWhatTheRestoreWrites();
     void roomNotToldSaid();
     void saveBeforeTheOverwriteLockIsKept();
     void overwriteFaultSaysWhatTheFileHolds_data();
@@ -1789,14 +1791,15 @@ void TestRestore::noRoomRefusedFirst()
 namespace {
 // The live database grown past the backup's size by rows of its own (a
 // restore then shortens the file, and its journal holds every page).
-bool grow(const QString& db, const QString& key)
+bool grow(const QString& db, const QString& key, int rows = 100)
 {
     SqliteDb c;
     DbError e;
     return c.open(db, key, false, false, &e)
            && c.execScript(QStringLiteral("CREATE TABLE filler(t BLOB);"
-                                          " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)"
-                                          " INSERT INTO filler SELECT randomblob(4000) FROM n;"),
+                                          " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                          " INSERT INTO filler SELECT randomblob(4000) FROM n;")
+                               .arg(rows),
                            &e);
 }
 
@@ -1854,9 +1857,10 @@ void TestRestore::roomCountsEveryWrite_data()
     QTest::newRow("Backup/ on its own disk: room for all") << false << QStringLiteral("Backup") << qint64(0);
 }
 
-// The room asked before anything changes is the sum of what each disk takes:
-// in DBS/ the copy, the overwrite's journal (the database's pages; the
-// re-key's is the copy again) and the growth, in Backup/ the kept copy. A
+// The room asked before anything changes is what each disk takes at its
+// peak: in DBS/ the copy with the re-key's journal (the copy again), or with
+// the overwrite's (the pages overwritten) and the growth, in Backup/ the kept
+// copy. A
 // disk a byte short of its sum is refused, naming its folder and only what
 // goes there, the figures rounded so that they differ as the bytes do; one
 // with the sum goes through.
@@ -1888,12 +1892,24 @@ void TestRestore::roomCountsEveryWrite()
     const qint64 live = QFileInfo(db).size();
     QVERIFY(live > copy);
     const qint64 slack = 64 * 4096;
-    const qint64 inDbs = copy + std::max(rekey ? copy : 0, live) + slack;
+    // The engine journals a page it overwrites (number, page, checksum)
+    // behind a 512-byte header: the re-key every page of the copy, the
+    // overwrite the database's pages up to the copy's end (the database is
+    // the bigger here: nothing grows).
+    auto journalOf = [](qint64 bytes) {
+        const qint64 pages = (bytes + 4095) / 4096;
+        return pages > 0 ? 512 + pages * 4104 + (pages / 512) * 1024 : 0;
+    };
+    const qint64 first = journalOf(rekey ? copy : 4096);
+    const qint64 overwritten = journalOf(copy);
+    const qint64 inDbs = copy + std::max(first, overwritten) + slack;
     const qint64 inBackup = live + slack;
+    // The kept copy made after the re-key's journal is gone.
+    const qint64 onOneDisk = copy + std::max(first, overwritten + live) + slack;
     RoomTold files;
     QString folder = home + QStringLiteral("/DBS");
     if (where == QLatin1String("one disk")) {
-        files.free = inDbs + inBackup - shortBy;
+        files.free = onOneDisk - shortBy;
     } else {
         if (where == QLatin1String("Backup")) folder = backupDir;
         files.small = folder;
@@ -1922,6 +1938,102 @@ void TestRestore::roomCountsEveryWrite()
     QVERIFY2(o.err.endsWith(QStringLiteral("\n디스크의 빈 공간을 확보한 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+void TestRestore::roomForWhatTheRestoreWrites_data()
+{
+    QTest::addColumn<bool>("bigCopy");  // a big copy into a small database, else a small copy into a big one
+    QTest::addColumn<bool>("fits");     // the disk has room for what the restore writes, else a little less
+    QTest::newRow("small copy into a big database: room for it") << false << true;
+    QTest::newRow("small copy into a big database: a little short") << false << false;
+    QTest::newRow("big copy into a small database: room for it") << true << true;
+    QTest::newRow("big copy into a small database: a little short") << true << false;
+}
+
+// The installation on a disk of its own, the copy (under another key) on
+// another. What the restore writes at its peak is measured on a roomy disk,
+// at each of its own and the engine's file calls: on a disk with that room
+// and 1 MB more the restore goes through; with 64 KB less it is refused
+// before anything is written.
+void TestRestore::roomForWhatTheRestoreWrites()
+{
+    QFETCH(bool, bigCopy);
+    QFETCH(bool, fits);
+    if (::geteuid() != 0) QSKIP("mounting a tmpfs needs root");
+    TestEnv env;
+    // About 12 MB and 1.2 MB: what either side adds is more than the room
+    // the check asks besides.
+    const int bigRows = 3000, smallRows = 300;
+    const QString file = env.home() + QStringLiteral("/usb/dbMain_20261214_093000.mdb");
+    QVERIFY(QDir().mkpath(env.home() + QStringLiteral("/usb")));
+    QVERIFY(QFile::copy(backup_.file, file));
+    QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(file), backup_.key));
+    QVERIFY(grow(file, backup_.key, bigCopy ? bigRows : smallRows));
+    const QString source = freshInstallation(env.home() + QStringLiteral("/source"));
+    QVERIFY(!source.isEmpty());
+    QVERIFY(grow(source + QStringLiteral("/DBS/dbMain.mdb"), key_, bigCopy ? smallRows : bigRows));
+    auto used = [](const QString& dir) {
+        struct statvfs st {};
+        return ::statvfs(QFile::encodeName(dir).constData(), &st) == 0 ? qint64(st.f_blocks - st.f_bfree) * qint64(st.f_frsize)
+                                                                       : qint64(-1);
+    };
+    // The installation copied onto a disk `size` big at `disk` and restored
+    // there (false: no disk): the outcome, the most the disk held above what
+    // it held before, the users then in the database, and whether DBS/ is
+    // as it was.
+    struct OnDisk {
+        Outcome o;
+        qint64 before = 0;  // what the installation's files take
+        qint64 peak = 0;
+        QString users;
+        bool unchanged = false;
+    };
+    auto restoreOn = [&](const QString& disk, const QString& size, OnDisk* r) {
+        SmallDisk d(disk, size);
+        if (!d.mounted()) return false;
+        const QString home = disk + QStringLiteral("/inst");
+        const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+        QDir().mkpath(home + QStringLiteral("/DBS"));
+        for (const char* f : {"install.ini", "DBS/dbMain.mdb"})
+            if (!QFile::copy(source + QLatin1Char('/') + QLatin1String(f), home + QLatin1Char('/') + QLatin1String(f))) return false;
+        const QByteArray dbBefore = digest(db);
+        const qint64 before = used(disk);
+        qint64 most = before;
+        auto sample = [&] { most = std::max(most, used(disk)); };
+        ScriptedFiles files;
+        files.before = [&](const QString&) { sample(); };
+        EngineCalls engine;
+        EngineCalls::onCall = [&](const char*, const QByteArray&) {
+            sample();
+            return false;
+        };
+        r->o = restore(home, file, files);
+        EngineCalls::onCall = nullptr;
+        r->before = before;
+        r->peak = most - before;
+        r->users = usersOf(db, key_);
+        r->unchanged = digest(db) == dbBefore && filesIn(home + QStringLiteral("/DBS")) == QStringList{QStringLiteral("dbMain.mdb")};
+        return true;
+    };
+    OnDisk roomy;
+    if (!restoreOn(env.home() + QStringLiteral("/roomy"), QStringLiteral("128m"), &roomy)) QSKIP("mounting a tmpfs failed");
+    QVERIFY2(roomy.o.code == 0, qPrintable(roomy.o.err));
+    QCOMPARE(roomy.users, QStringLiteral("00,07"));
+    const qint64 size = roomy.before + roomy.peak + (fits ? (1 << 20) : -(64 << 10));
+    const QString disk = env.home() + QStringLiteral("/small");
+    OnDisk small;
+    QVERIFY(restoreOn(disk, QString::number(size), &small));
+    const QString said = QStringLiteral("peak %1 bytes on the roomy disk, %2 on this one\n").arg(roomy.peak).arg(small.peak) + small.o.err;
+    if (fits) {
+        QVERIFY2(small.o.code == 0, qPrintable(said));
+        QCOMPARE(small.users, QStringLiteral("00,07"));
+        return;
+    }
+    QVERIFY2(small.o.code == 1, qPrintable(said));
+    QVERIFY2(small.o.err.startsWith(QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: ") + disk + QStringLiteral("/inst/DBS\n")),
+             qPrintable(said));
+    QVERIFY(small.unchanged);
+    QCOMPARE(small.peak, qint64(0));
 }
 
 // A disk that does not tell its room (statfs failing): the restore says it

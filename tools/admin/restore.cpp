@@ -1068,11 +1068,16 @@ void Restore::notKnownAfter(const QString& kept, const QString& cause)
     throw Refusal{text};
 }
 
-// Room for all the restore writes, asked before any of it: in DBS/ the copy,
-// the re-key's journal (the copy again) or the overwrite's (the database's
-// pages), and what the database grows by; in Backup/ the kept copy (the
-// database copied: overwritten in place, or where no link reaches Backup/ on
-// another disk). A disk that does not tell its room is said, and the restore
+// Room for all the restore writes, asked before any of it, at each disk's
+// peak. In DBS/ the copy stays to the end; beside it first the re-key's
+// journal (every page of the copy) or the mark's (one page), later the
+// overwrite's journal and what the database grows by. The engine journals a
+// page of the database only where the copy overwrites it (the pages past
+// the copy's end go with the shortening after the commit), each with its
+// number and checksum, behind a header (one more, padded, per cache spilled).
+// In Backup/ the kept copy (the database copied: overwritten in place, or
+// where no link reaches Backup/ on another disk), there from before the
+// overwrite on. A disk that does not tell its room is said, and the restore
 // goes on: each write below is checked, and a full disk at any of them
 // leaves the database as it was.
 void Restore::checkRoom(const QString& backup, bool rekeyed)
@@ -1083,10 +1088,19 @@ void Restore::checkRoom(const QString& backup, bool rekeyed)
     struct stat a {}, b {};
     const bool oneDisk = ::stat(native(dbDir_).constData(), &a) == 0 && ::stat(native(backupAt).constData(), &b) == 0
                          && a.st_dev == b.st_dev;
-    const qint64 journal = std::max(rekeyed ? copy : 0, inPlace_ ? liveSize_ : 0);
-    const qint64 inDbs = copy + journal + (inPlace_ ? std::max<qint64>(0, copy - liveSize_) : 0) + slack;
+    const qint64 page = 4096;  // the cipher's page (kCipherFormat)
+    auto pages = [&](qint64 bytes) { return (bytes + page - 1) / page; };
+    // A spill comes once per cache of pages at most: 512 under the engine's default (2 MB; ours is larger).
+    auto journalOf = [&](qint64 n) { return n > 0 ? 512 + n * (page + 8) + (n / 512) * 1024 : 0; };
+    const qint64 firstJournal = std::max(journalOf(rekeyed ? pages(copy) : 0), journalOf(inPlace_ ? 1 : 0));
+    const qint64 overwriteJournal = inPlace_ ? journalOf(std::min(pages(copy), pages(liveSize_))) : 0;
+    const qint64 growth = inPlace_ ? std::max<qint64>(0, copy - liveSize_) : 0;
+    const qint64 journal = std::max(firstJournal, overwriteJournal);
     const bool keptCopied = inPlace_ || (hadDb_ && !oneDisk);
     const qint64 inBackup = keptCopied ? liveSize_ + slack : 0;
+    // The kept copy is made after the re-key, before the overwrite.
+    const qint64 inDbs = copy + std::max(firstJournal, overwriteJournal + growth) + slack;
+    const qint64 onOneDisk = copy + std::max(firstJournal, overwriteJournal + growth + (keptCopied ? liveSize_ : 0)) + slack;
     const QString copyWord = QStringLiteral("백업을 옮겨 쓰");
     const QString journalWord = QStringLiteral("바꾸는 동안의 저널을 두");
     const QString keptWord = QStringLiteral("바뀌기 전의 데이터베이스를 남기");
@@ -1118,7 +1132,7 @@ void Restore::checkRoom(const QString& backup, bool rekeyed)
     QStringList inDbsWhat{copyWord};
     if (journal > 0) inDbsWhat << journalWord;
     if (oneDisk) {
-        need(dbDir_, inDbs + inBackup, inBackup ? inDbsWhat + QStringList{keptWord} : inDbsWhat);
+        need(dbDir_, onOneDisk, inBackup ? inDbsWhat + QStringList{keptWord} : inDbsWhat);
     } else {
         need(dbDir_, inDbs, inDbsWhat);
         if (inBackup) need(backupAt, inBackup, {keptWord});
