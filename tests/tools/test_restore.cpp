@@ -427,6 +427,8 @@ private slots:
     void saveBeforeTheOverwriteLockIsKept();
     void overwriteFaultSaysWhatTheFileHolds_data();
     void overwriteFaultSaysWhatTheFileHolds();
+    void stagingReadFaultSaidAsTheDisk_data();
+    void stagingReadFaultSaidAsTheDisk();
     void unreadableSaidWithTheAccount_data();
     void unreadableSaidWithTheAccount();
     void cleanupTestCase() { template_.reset(); }
@@ -2223,6 +2225,138 @@ void TestRestore::overwriteFaultSaysWhatTheFileHolds()
     QVERIFY2(o.err.contains(back), qPrintable(o.err));
     QVERIFY2(!o.err.contains(QStringLiteral("바꾸지 않았습니다")), qPrintable(o.err));
     QCOMPARE(o.out, QString());
+}
+
+namespace {
+// The engine's reads of one file (the system calls its file layer makes)
+// failing with `error` from byte `from` on, as a disk's bad sectors fail
+// them, while it lives and is armed.
+class FailingReads {
+public:
+    FailingReads(const QString& path, qint64 from, int error)
+    {
+        vfs_ = sqlite3_vfs_find("unix");
+        path_ = QFile::encodeName(path);
+        from_ = from;
+        error_ = error;
+        armed = true;
+        met = false;
+        savedRead_ = vfs_->xGetSystemCall(vfs_, "read");
+        savedPread_ = vfs_->xGetSystemCall(vfs_, "pread64");
+        vfs_->xSetSystemCall(vfs_, "read", reinterpret_cast<sqlite3_syscall_ptr>(&FailingReads::read));
+        if (savedPread_) vfs_->xSetSystemCall(vfs_, "pread64", reinterpret_cast<sqlite3_syscall_ptr>(&FailingReads::pread));
+    }
+    ~FailingReads()
+    {
+        vfs_->xSetSystemCall(vfs_, "read", savedRead_);
+        if (savedPread_) vfs_->xSetSystemCall(vfs_, "pread64", savedPread_);
+    }
+    FailingReads(const FailingReads&) = delete;
+    FailingReads& operator=(const FailingReads&) = delete;
+    static inline bool armed = false;
+    static inline bool met = false;  // a read failed
+
+private:
+    static bool bad(int fd, off_t at, size_t n)
+    {
+        if (!armed || at + off_t(n) <= from_) return false;
+        char link[4096];
+        const ssize_t len = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link, sizeof link);
+        if (len <= 0 || QByteArray(link, int(len)) != path_) return false;
+        met = true;
+        errno = error_;
+        return true;
+    }
+    static ssize_t read(int fd, void* buf, size_t n)
+    {
+        if (bad(fd, ::lseek(fd, 0, SEEK_CUR), n)) return -1;
+        return ::read(fd, buf, n);
+    }
+    static ssize_t pread(int fd, void* buf, size_t n, off_t at)
+    {
+        if (bad(fd, at, n)) return -1;
+        return ::pread(fd, buf, n, at);
+    }
+    static inline QByteArray path_;
+    static inline qint64 from_ = 0;
+    static inline int error_ = EIO;
+    sqlite3_vfs* vfs_ = nullptr;
+    sqlite3_syscall_ptr savedRead_ = nullptr;
+    sqlite3_syscall_ptr savedPread_ = nullptr;
+};
+}  // namespace
+
+void TestRestore::stagingReadFaultSaidAsTheDisk_data()
+{
+    QTest::addColumn<QString>("when");  // the check the fault meets: "open", "check", "read back", or "damaged" (no fault)
+    QTest::addColumn<bool>("rekey");    // the backup under another key than the installation's
+    QTest::addColumn<int>("error");
+    QTest::newRow("its first page, at the open") << QStringLiteral("open") << true << EIO;
+    QTest::newRow("a later page, at the check") << QStringLiteral("check") << true << EIO;
+    QTest::newRow("a later page, at the check, same key") << QStringLiteral("check") << false << EIO;
+    QTest::newRow("a later page, read back under the installation's key") << QStringLiteral("read back") << true << EIO;
+    QTest::newRow("the disk gone (ENXIO)") << QStringLiteral("check") << true << ENXIO;
+    QTest::newRow("a damaged backup, no fault") << QStringLiteral("damaged") << true << 0;
+}
+
+// The staging copy DBS/.dbMain.mdb.restore, written whole, then failing the
+// engine's reads on the local disk: said as the disk's fault with its cause,
+// naming that file, and to run again with the same backup once the disk is
+// checked - never as a damaged backup to be thrown away. A backup damaged
+// itself is still said as damaged.
+void TestRestore::stagingReadFaultSaidAsTheDisk()
+{
+    QFETCH(QString, when);
+    QFETCH(bool, rekey);
+    QFETCH(int, error);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QString staging = home + QStringLiteral("/DBS/.dbMain.mdb.restore");
+    const QByteArray dbBefore = digest(db);
+    QString file = backup_.file;
+    if (!rekey || when == QLatin1String("damaged")) {
+        file = env.home() + QStringLiteral("/usb/dbMain_20261201_180000.mdb");
+        QVERIFY(QDir().mkpath(env.home() + QStringLiteral("/usb")));
+        QVERIFY(QFile::copy(rekey ? backup_.file : templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), file));
+        QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(file), rekey ? backup_.key : key_));
+        if (when == QLatin1String("damaged")) QVERIFY(spoilPages(file, 2));
+    }
+    std::optional<FailingReads> disk;
+    // The last page: the open reads the schema's pages only.
+    if (when != QLatin1String("damaged")) disk.emplace(staging, when == QLatin1String("open") ? 0 : QFileInfo(file).size() - 4096, error);
+    class ArmedAfterRekey : public ScriptedFiles {
+    public:
+        bool late = false;
+        int rekey(sqlite3* db, const QByteArray& key) override
+        {
+            const int rc = ScriptedFiles::rekey(db, key);
+            if (late) FailingReads::armed = true;
+            return rc;
+        }
+    } files;
+    files.late = when == QLatin1String("read back");
+    if (files.late) FailingReads::armed = false;
+    const Outcome o = restore(home, file, files);
+    if (disk) QVERIFY(FailingReads::met);
+    disk.reset();
+    QCOMPARE(o.code, 1);
+    if (when == QLatin1String("damaged")) {
+        QVERIFY2(o.err == QStringLiteral("백업 파일이 손상되었습니다: ") + file
+                              + QStringLiteral("\n다른 백업 파일을 골라 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"),
+                 qPrintable(o.err));
+    } else {
+        const QString cause = error == EIO ? QStringLiteral("디스크 오류(입출력 오류)가 났습니다.")
+                                           : QStringLiteral("디스크가 빠졌거나 응답하지 않습니다.");
+        QVERIFY2(o.err == QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + staging + QLatin1Char('\n') + cause
+                              + QStringLiteral("\n백업 파일의 잘못이 아니라 데이터베이스 폴더가 있는 디스크의 오류입니다. "
+                                               "백업 파일은 그대로 두고, 디스크를 확인한 뒤 같은 백업 파일로 다시 실행하세요: ")
+                              + file + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"),
+                 qPrintable(o.err));
+    }
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 void TestRestore::unreadableSaidWithTheAccount_data()

@@ -195,6 +195,31 @@ bool damaged(int code)
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ;
 }
 
+// A read the disk itself failed (not a file's content): its cause, "" for
+// an errno that is none.
+QString diskReadCause(int err)
+{
+    switch (err) {
+    case EIO: return QStringLiteral("디스크 오류(입출력 오류)가 났습니다.");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("디스크가 빠졌거나 응답하지 않습니다.");
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case ENOLINK: return QStringLiteral("네트워크 디스크가 응답하지 않습니다.");
+    default: return {};
+    }
+}
+
+// The errno of the last call the engine's file layer failed on db's main
+// file (0: none), as that file records it.
+int lastFileErrno(sqlite3* db)
+{
+    int err = 0;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &err) != SQLITE_OK) return 0;
+    return err;
+}
+
 // An I/O fault whose system call ran out of space is a full disk.
 int withFullDisk(int code, sqlite3* db)
 {
@@ -727,9 +752,29 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
 {
     const QString damagedBackup =
         QStringLiteral("백업 파일이 손상되었습니다: ") + backup + QStringLiteral("\n다른 백업 파일을 골라 다시 실행하세요.");
+    // The copy was read whole from the backup and written: a read of it the
+    // disk fails is the disk's fault (a check meeting one says the page is
+    // damaged), never the backup's.
+    auto diskFault = [&](int err) {
+        const QString cause = diskReadCause(err);
+        if (cause.isEmpty()) return;
+        refuse(QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n') + cause
+               + QStringLiteral("\n백업 파일의 잘못이 아니라 데이터베이스 폴더가 있는 디스크의 오류입니다. "
+                                "백업 파일은 그대로 두고, 디스크를 확인한 뒤 같은 백업 파일로 다시 실행하세요: ")
+               + backup);
+    };
+    // An open that failed has closed its connection: the errno it left, for
+    // an I/O fault of the engine's.
+    auto openFault = [&](const DbError& fault, int err) {
+        if ((fault.number & 0xff) == SQLITE_IOERR && fault.number != SQLITE_IOERR_SHORT_READ)
+            diskFault(diskReadCause(err).isEmpty() ? EIO : err);
+        diskFault(err);
+    };
     SqliteDb copy;
     DbError e;
+    errno = 0;
     if (!copy.open(part_, backupKey, /*readOnly=*/false, /*create=*/false, &e)) {
+        openFault(e, errno);
         if ((e.number & 0xff) == SQLITE_NOTADB)
             refuse(QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: ") + backup
                    + QStringLiteral("\n암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다."));
@@ -737,7 +782,9 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
         refuse(QStringLiteral("백업 파일을 열 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(e.number, dbDir_));
     }
     Recordset rs;
-    if (!copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e)) {
+    const bool checked = copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e);
+    diskFault(lastFileErrno(copy.handle()));
+    if (!checked) {
         if (damaged(e.number)) refuse(damagedBackup);
         refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n')
                + engineCause(withFullDisk(e.number, copy.handle()), dbDir_, sqlite3_system_errno(copy.handle())));
@@ -745,13 +792,16 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     if (rs.eof() || rs.field(0).toString() != QLatin1String("ok")) refuse(damagedBackup);
     if (!copy.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('local_user', 'dbversion')"),
                     {}, &rs, &e)
-        || rs.RecordCount() != 2)
+        || rs.RecordCount() != 2) {
+        diskFault(lastFileErrno(copy.handle()));
         refuse(QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: ") + backup
                + QStringLiteral("\n이 프로그램이 만든 백업 파일(dbMain_YYYYMMDD_HHMMSS.mdb)을 골라 다시 실행하세요."));
+    }
     int version = 0;
     try {
         version = ReadDBVersion(copy);
     } catch (const DbError& fault) {
+        diskFault(lastFileErrno(copy.handle()));
         refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n')
                + engineCause(withFullDisk(fault.number, copy.handle()), dbDir_));
     }
@@ -782,15 +832,19 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     // Read back whole with the key install.ini holds, as the program will.
     SqliteDb check;
     e = DbError();
-    if (!check.open(part_, key, /*readOnly=*/true, /*create=*/false, &e)
-        || !check.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) || rs.eof()
+    errno = 0;
+    const bool reopened = check.open(part_, key, /*readOnly=*/true, /*create=*/false, &e);
+    const int openErrno = errno;
+    if (!reopened || !check.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) || rs.eof()
         || rs.field(0).toString() != QLatin1String("ok")) {
         const int code = withFullDisk(e.number, check.handle());
         // The copy was sound before: what spoilt it was the writing, whose
-        // fault the re-key may have answered OK past.
+        // fault the re-key may have answered OK past, or the disk fails its read.
         const QString written = systemCause(rekeyErrno_, dbDir_);
         if (!written.isEmpty())
             refuse(QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + part_ + QLatin1Char('\n') + written);
+        if (!reopened) openFault(e, openErrno);
+        diskFault(lastFileErrno(check.handle()));
         refuse(QStringLiteral("옮겨 쓴 백업을 이 설치의 암호로 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
                + (code && !damaged(code) ? engineCause(code, dbDir_, check.handle() ? sqlite3_system_errno(check.handle()) : 0)
                                          : QStringLiteral("암호를 바꾸어 쓰는 중 파일이 손상되었습니다.\n디스크를 확인한 뒤 다시 실행하세요.")));
