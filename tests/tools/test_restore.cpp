@@ -427,6 +427,8 @@ private slots:
     void saveBeforeTheOverwriteLockIsKept();
     void overwriteFaultSaysWhatTheFileHolds_data();
     void overwriteFaultSaysWhatTheFileHolds();
+    void keptCopyLeftHidden_data();
+    void keptCopyLeftHidden();
     void stagingReadFaultSaidAsTheDisk_data();
     void stagingReadFaultSaidAsTheDisk();
     void unreadableSaidWithTheAccount_data();
@@ -2117,7 +2119,7 @@ private:
     sqlite3_syscall_ptr saved_ = nullptr;
 };
 
-// The overwrite on a disk that fails as `how` says: "truncate" its
+// The overwrite on a disk that fails as `how` says ("": none): "truncate" its
 // shortening of the file (after the commit), "journal" the removal of its
 // journal (before the commit), "unreadable" that removal and every write to
 // the database from then on (the journal cannot be rolled back).
@@ -2128,6 +2130,7 @@ public:
     bool failed = false;
     int overwrite(sqlite3_backup* backup, sqlite3* into) override
     {
+        if (how.isEmpty()) return ScriptedFiles::overwrite(backup, into);
         if (how == QLatin1String("truncate")) {
             FailingTruncate truncation(error);
             const int rc = RestoreFiles::overwrite(backup, into);
@@ -2225,6 +2228,87 @@ void TestRestore::overwriteFaultSaysWhatTheFileHolds()
     QVERIFY2(o.err.contains(back), qPrintable(o.err));
     QVERIFY2(!o.err.contains(QStringLiteral("바꾸지 않았습니다")), qPrintable(o.err));
     QCOMPARE(o.out, QString());
+}
+
+void TestRestore::keptCopyLeftHidden_data()
+{
+    QTest::addColumn<bool>("unreadable");  // the overwrite leaves the database unreadable (else it goes through)
+    QTest::addColumn<bool>("keyOnly");     // the key's rename fails (else the copy's)
+    QTest::newRow("restored, the key's name refused") << false << true;
+    QTest::newRow("restored, the copy's name refused") << false << false;
+    QTest::newRow("database unreadable after the overwrite, the key's name refused") << true << true;
+    QTest::newRow("database unreadable after the overwrite, the copy's name refused") << true << false;
+}
+
+// The data of before kept in Backup/ whose name (the copy's, or its key's
+// alone) the disk refused: what was left where is said, the copy and its key
+// each by its own name; nothing of it goes, also when the database no longer
+// reads. A copy named whose key stayed hidden is restored at once: its key
+// is named first. What stays hidden the next restore names.
+void TestRestore::keptCopyLeftHidden()
+{
+    QFETCH(bool, unreadable);
+    QFETCH(bool, keyOnly);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QString backupDir = home + QStringLiteral("/Backup");
+    QVERIFY(grow(db, key_));
+    const QString kept = backupDir + QStringLiteral("/dbMain_20261214_093000.mdb");
+    const QString keyFile = InstallSettings::keyFileOf(kept);
+    const QString hidden = BackupFolder::keptOf(kept), hiddenKey = BackupFolder::keptKeyOf(kept);
+    EngineCalls engine;
+    OverwriteFails files;
+    if (unreadable) files.how = QStringLiteral("unreadable");
+    files.failName = QStringLiteral("rename");
+    files.failPath = keyOnly ? keyFile : kept;
+    const Outcome o = restore(home, backup_.file, files);
+    EngineCalls::onCall = nullptr;
+    QCOMPARE(files.failed, unreadable);
+    QVERIFY2(files.failName.isEmpty(), qPrintable(o.err));  // the rename was met
+    // What is left: the copy (named or hidden) and its key hidden beside it,
+    // the data of before whole under that key.
+    const QString copyLeft = keyOnly ? kept : hidden;
+    QStringList left{QFileInfo(copyLeft).fileName(), QFileInfo(hiddenKey).fileName()};
+    left.sort();
+    QCOMPARE(filesIn(backupDir), left);
+    QString key;
+    QVERIFY(InstallSettings::loadKeyFile(hiddenKey, &key));
+    QCOMPARE(usersOf(copyLeft, key), QStringLiteral("00,08"));
+    const QString said = o.out + o.err;
+    QVERIFY2(!said.contains(QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hiddenKey), qPrintable(said));
+    const QString back = QStringLiteral("restore ") + kept;
+    if (keyOnly) {
+        QVERIFY2(said.contains(QStringLiteral("바뀌기 전의 데이터베이스의 암호 파일에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hiddenKey
+                               + QLatin1Char('\n')),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("그 암호 파일은 숨긴 이름으로 남았습니다: ") + hiddenKey + QLatin1Char('\n')), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("바뀌기 전의 데이터베이스를 남겼습니다: ") + kept + QLatin1Char('\n')), qPrintable(said));
+        QVERIFY2(said.contains(back), qPrintable(said));
+    } else {
+        QVERIFY2(said.contains(QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hidden + QLatin1Char('\n')
+                               + QStringLiteral("그 암호 파일도 숨긴 이름으로 남았습니다: ") + hiddenKey + QLatin1Char('\n')),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(back), qPrintable(said));
+    }
+    if (unreadable) {
+        QCOMPARE(o.code, 1);
+        QVERIFY2(o.err.startsWith(QStringLiteral("데이터베이스 파일을 바꾸는 중 오류가 났습니다: ") + db), qPrintable(o.err));
+    } else {
+        QVERIFY2(o.code == 0, qPrintable(o.err));
+        QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    }
+    // Restored from the copy left with its hidden key, or (hidden) from the
+    // backup again, which names what was left.
+    RestoreFiles plain;
+    const Outcome again = restore(home, keyOnly ? kept : backup_.file, plain);
+    QVERIFY2(again.code == 0, qPrintable(again.err));
+    QCOMPARE(usersOf(db, key_), keyOnly ? QStringLiteral("00,08") : QStringLiteral("00,07"));
+    QVERIFY(InstallSettings::loadKeyFile(keyFile, &key));
+    QCOMPARE(usersOf(kept, key), QStringLiteral("00,08"));
+    const QString fault = backupFolderFault(backupDir, db, {}, /*named=*/true);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 namespace {

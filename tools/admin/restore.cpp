@@ -360,7 +360,11 @@ private:
     QString keepCurrent(const QString& key);
     void writeKeptKey(const QString& kept, const QString& key);
     void copyCurrentTo(const QString& kept);
-    bool nameKept(const QString& kept);
+    // What nameKept left: the copy and its key named, the copy named with its
+    // key still hidden, or both hidden.
+    enum class Named { Both, KeyHidden, Neither };
+    Named nameKept(const QString& kept);
+    void nameHiddenKey(const QString& backup);
     void copyWhole(int in, const QString& from, const QString& readFailed, const QString& to, const QString& writeFailed);
     void beginOverwrite(const QString& key);
     void overwrite(const QString& kept, const QString& key);
@@ -392,6 +396,7 @@ private:
     uid_t ownerUid_ = 0;
     std::optional<BackupFolder::FolderLock> restoreLock_;
     QString backupDir_;
+    QString hiddenKey_;  // the copy's key under a kept copy's hidden name, read there
     int rekeyErrno_ = 0;  // the write fault the engine's re-key answered OK past
     QStringList made_;   // removed again unless the swap happened
     bool swapped_ = false;
@@ -424,7 +429,17 @@ void Restore::checkBackup(const QString& backup, QString* key)
                    + QStringLiteral("\n백업 파일과 암호 파일을 이 계정이 읽을 수 있는 폴더에 복사한 뒤 다시 실행하세요."));
         refuse(QStringLiteral("백업 파일이 없습니다: ") + backup + QStringLiteral("\n파일의 이름과 폴더를 확인한 뒤 다시 실행하세요."));
     }
-    const QString keyFile = InstallSettings::keyFileOf(backup);
+    QString keyFile = InstallSettings::keyFileOf(backup);
+    // A kept copy named whose key kept its hidden name (its rename failed):
+    // that key is read, and named once the restore holds its lock, as the
+    // next restore or backup would name it (BackupFolder::clearLeftovers).
+    const QString hiddenKey = BackupFolder::keptKeyOf(backup);
+    struct stat hk {};
+    if (!QFileInfo::exists(keyFile) && !QFileInfo(keyFile).isSymLink() && !QFileInfo::exists(BackupFolder::keptOf(backup))
+        && ::lstat(native(hiddenKey).constData(), &hk) == 0 && S_ISREG(hk.st_mode)) {
+        keyFile = hiddenKey;
+        hiddenKey_ = hiddenKey;
+    }
     // A key file this account may not read, or whose disk fails, is neither
     // missing nor malformed: the cause its open or read met is said.
     if (const int why = readError(keyFile); why != 0 && why != ENOENT)
@@ -982,28 +997,53 @@ void Restore::copyCurrentTo(const QString& kept)
 
 // After the switch the kept copy is the old data alone: 0600 (the link was the
 // database's own file, with its mode), then its final name, then its key's,
-// then the folder synced. What fails here is only said: the next restore or
-// backup names what is left hidden.
-bool Restore::nameKept(const QString& kept)
+// then the folder synced. What fails here is only said, naming what was left
+// where: the next restore or backup names what is left hidden, and so does a
+// restore of the copy whose key alone is hidden.
+Restore::Named Restore::nameKept(const QString& kept)
 {
     const QString hidden = BackupFolder::keptOf(kept);
-    auto leftHidden = [&](const QString& file, const QString& cause) {
-        warnings_ << QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + file + QLatin1Char('\n')
+    const QString hiddenKey = BackupFolder::keptKeyOf(kept);
+    const QString keyFile = InstallSettings::keyFileOf(kept);
+    auto bothHidden = [&](const QString& cause) {
+        warnings_ << QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hidden + QLatin1Char('\n')
+                         + (foreign_ ? QString() : QStringLiteral("그 암호 파일도 숨긴 이름으로 남았습니다: ") + hiddenKey + QLatin1Char('\n'))
                          + cause
                          + QStringLiteral("\n다음 되살리기나 서버백업 때 이름(") + kept + QStringLiteral(")을 받습니다.");
-        return false;
+        return Named::Neither;
     };
-    if (f_.chmod(native(hidden), 0600) != 0) return leftHidden(hidden, modeCause(errno, hidden));
-    if (f_.rename(native(hidden), native(kept)) != 0) return leftHidden(hidden, oneLine(FileWriteFailureReason(backupDir_, errno)));
-    const QString keyFile = InstallSettings::keyFileOf(kept);
-    if (!foreign_ && f_.rename(native(BackupFolder::keptKeyOf(kept)), native(keyFile)) != 0)
-        return leftHidden(BackupFolder::keptKeyOf(kept), oneLine(FileWriteFailureReason(backupDir_, errno)));
+    if (f_.chmod(native(hidden), 0600) != 0) return bothHidden(modeCause(errno, hidden));
+    if (f_.rename(native(hidden), native(kept)) != 0) return bothHidden(oneLine(FileWriteFailureReason(backupDir_, errno)));
+    Named named = Named::Both;
+    if (!foreign_ && f_.rename(native(hiddenKey), native(keyFile)) != 0) {
+        warnings_ << QStringLiteral("바뀌기 전의 데이터베이스의 암호 파일에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hiddenKey
+                         + QLatin1Char('\n') + oneLine(FileWriteFailureReason(backupDir_, errno))
+                         + QStringLiteral("\n데이터베이스는 이름을 받았습니다: ") + kept
+                         + QStringLiteral("\n암호 파일은 그 데이터베이스로 되살릴 때나 다음 되살리기, 서버백업 때 이름(") + keyFile
+                         + QStringLiteral(")을 받습니다.");
+        named = Named::KeyHidden;
+    }
     bool synced = true;
     syncFolder(backupDir_, &synced);
     if (!synced)
         warnings_ << QStringLiteral("백업 폴더를 디스크에 기록했는지 확인하지 못했습니다: ") + backupDir_
                          + QStringLiteral("\n컴퓨터를 끄기 전에 sync 명령을 실행하세요.");
-    return true;
+    return named;
+}
+
+// The hidden key read for the copy (hiddenKey_) takes its final name under
+// the restore's lock; the restore goes on with the key read where it fails.
+void Restore::nameHiddenKey(const QString& backup)
+{
+    const QString keyFile = InstallSettings::keyFileOf(backup);
+    if (f_.rename(native(hiddenKey_), native(keyFile)) == 0) return;
+    const int why = errno;
+    // Named meanwhile by a backup's tidying.
+    if (why == ENOENT && QFileInfo(keyFile).isFile()) return;
+    warnings_ << QStringLiteral("백업의 암호 파일에 이름을 붙이지 못해 숨긴 이름 그대로 두었습니다: ") + hiddenKey_ + QLatin1Char('\n')
+                     + oneLine(FileWriteFailureReason(QFileInfo(keyFile).absolutePath(), why))
+                     + QStringLiteral("\n되살리기는 그 암호 파일로 했습니다. 다음 되살리기나 서버백업 때 이름(") + keyFile
+                     + QStringLiteral(")을 받습니다.");
 }
 
 // The overwrite's write lock on the database, taken by its first step (of no
@@ -1109,13 +1149,18 @@ void Restore::notKnownAfter(const QString& kept, const QString& cause)
 {
     swapped_ = true;  // what was made stays: the old data is in the kept copy alone
     f_.unlink(native(part_));
-    const bool named = nameKept(kept);
+    const Named named = nameKept(kept);
     QString text = QStringLiteral("데이터베이스 파일을 바꾸는 중 오류가 났습니다: ") + db_ + QLatin1Char('\n') + cause + QLatin1Char('\n')
                    + QStringLiteral("그 뒤 데이터베이스를 온전히 읽을 수 없어, 백업의 데이터와 바뀌기 전의 데이터 중 무엇이 들어 있는지 "
-                                    "알 수 없습니다.\n바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ")
-                   + (named ? kept : BackupFolder::keptOf(kept)) + QLatin1Char('\n')
-                   + QStringLiteral("디스크를 확인한 뒤 되살리기를 다시 실행하세요.");
-    if (named)
+                                    "알 수 없습니다.\n");
+    if (named == Named::KeyHidden)
+        text += QStringLiteral("바뀌기 전의 데이터베이스를 남겼습니다: ") + kept
+                + QStringLiteral("\n그 암호 파일은 숨긴 이름으로 남았습니다: ") + BackupFolder::keptKeyOf(kept) + QLatin1Char('\n');
+    else
+        text += QStringLiteral("바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ")
+                + (named == Named::Both ? kept : BackupFolder::keptOf(kept)) + QLatin1Char('\n');
+    text += QStringLiteral("디스크를 확인한 뒤 되살리기를 다시 실행하세요.");
+    if (named != Named::Neither)
         text += QStringLiteral(" 바뀌기 전의 데이터로 되돌리려면: ")
                 + ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_);
     for (const QString& w : std::as_const(warnings_)) text += QLatin1Char('\n') + w;
@@ -1233,6 +1278,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
                + QStringLiteral("\n그 되살리기가 끝난 뒤 다시 실행하세요."));
     // Never without it: two restores would take each other's files.
     if (!restoreLock_->held()) refuse(lockFailure(restoreLock_->error()));
+    if (!hiddenKey_.isEmpty()) nameHiddenKey(backup);
     // A program saving meanwhile is waited on a moment, then refused.
     DbBusyHooks& hooks = dbBusyHooks();
     const DbBusyHooks savedHooks = hooks;
@@ -1259,21 +1305,26 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
         if (hadDb_) kept = keepCurrent(key);
         swap();
     }
-    const bool named = !kept.isEmpty() && nameKept(kept);
+    const Named named = kept.isEmpty() ? Named::Neither : nameKept(kept);
     lock_.close();
     if (rawLock_) sqlite3_close(rawLock_);
     rawLock_ = nullptr;
 
     out << "데이터베이스를 백업에서 되살렸습니다: " << db_ << '\n' << "백업: " << backup << '\n';
-    if (!named) {
-    } else if (foreign_)
+    if (named == Named::Neither) {
+    } else if (foreign_) {
         out << "바뀌기 전의 데이터베이스는 이 설치의 암호로 열리지 않는 파일이어서(다른 설치의 파일이거나 첫 부분이 손상된 파일) "
                "암호 파일 없이 그대로 남겼습니다: "
             << kept << '\n';
-    else
-        out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n'
-            << "그 데이터로 되돌리려면: "
+    } else {
+        if (named == Named::Both)
+            out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n';
+        else
+            out << "바뀌기 전의 데이터베이스를 남겼습니다: " << kept << '\n'
+                << "그 암호 파일은 숨긴 이름으로 남았습니다: " << BackupFolder::keptKeyOf(kept) << '\n';
+        out << "그 데이터로 되돌리려면: "
             << ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_) << '\n';
+    }
     out.flush();
     for (const QString& w : warnings_) err << w << '\n';
     err.flush();
