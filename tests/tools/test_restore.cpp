@@ -421,10 +421,16 @@ private slots:
     void noRoomRefusedFirst();
     void roomCountsEveryWrite_data();
     void roomCountsEveryWrite();
+    void roomForWhatTheRestoreWrites_data();
+    void roomForWhatTheRestoreWrites();
     void roomNotToldSaid();
     void saveBeforeTheOverwriteLockIsKept();
     void overwriteFaultSaysWhatTheFileHolds_data();
     void overwriteFaultSaysWhatTheFileHolds();
+    void keptCopyLeftHidden_data();
+    void keptCopyLeftHidden();
+    void stagingReadFaultSaidAsTheDisk_data();
+    void stagingReadFaultSaidAsTheDisk();
     void unreadableSaidWithTheAccount_data();
     void unreadableSaidWithTheAccount();
     void cleanupTestCase() { template_.reset(); }
@@ -1795,14 +1801,15 @@ void TestRestore::noRoomRefusedFirst()
 namespace {
 // The live database grown past the backup's size by rows of its own (a
 // restore then shortens the file, and its journal holds every page).
-bool grow(const QString& db, const QString& key)
+bool grow(const QString& db, const QString& key, int rows = 100)
 {
     SqliteDb c;
     DbError e;
     return c.open(db, key, false, false, &e)
            && c.execScript(QStringLiteral("CREATE TABLE filler(t BLOB);"
-                                          " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)"
-                                          " INSERT INTO filler SELECT randomblob(4000) FROM n;"),
+                                          " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                          " INSERT INTO filler SELECT randomblob(4000) FROM n;")
+                               .arg(rows),
                            &e);
 }
 
@@ -1860,9 +1867,10 @@ void TestRestore::roomCountsEveryWrite_data()
     QTest::newRow("Backup/ on its own disk: room for all") << false << QStringLiteral("Backup") << qint64(0);
 }
 
-// The room asked before anything changes is the sum of what each disk takes:
-// in DBS/ the copy, the overwrite's journal (the database's pages; the
-// re-key's is the copy again) and the growth, in Backup/ the kept copy. A
+// The room asked before anything changes is what each disk takes at its
+// peak: in DBS/ the copy with the re-key's journal (the copy again), or with
+// the overwrite's (the pages overwritten) and the growth, in Backup/ the kept
+// copy. A
 // disk a byte short of its sum is refused, naming its folder and only what
 // goes there, the figures rounded so that they differ as the bytes do; one
 // with the sum goes through.
@@ -1894,12 +1902,24 @@ void TestRestore::roomCountsEveryWrite()
     const qint64 live = QFileInfo(db).size();
     QVERIFY(live > copy);
     const qint64 slack = 64 * 4096;
-    const qint64 inDbs = copy + std::max(rekey ? copy : 0, live) + slack;
+    // The engine journals a page it overwrites (number, page, checksum)
+    // behind a 512-byte header: the re-key every page of the copy, the
+    // overwrite the database's pages up to the copy's end (the database is
+    // the bigger here: nothing grows).
+    auto journalOf = [](qint64 bytes) {
+        const qint64 pages = (bytes + 4095) / 4096;
+        return pages > 0 ? 512 + pages * 4104 + (pages / 512) * 1024 : 0;
+    };
+    const qint64 first = journalOf(rekey ? copy : 4096);
+    const qint64 overwritten = journalOf(copy);
+    const qint64 inDbs = copy + std::max(first, overwritten) + slack;
     const qint64 inBackup = live + slack;
+    // The kept copy made after the re-key's journal is gone.
+    const qint64 onOneDisk = copy + std::max(first, overwritten + live) + slack;
     RoomTold files;
     QString folder = home + QStringLiteral("/DBS");
     if (where == QLatin1String("one disk")) {
-        files.free = inDbs + inBackup - shortBy;
+        files.free = onOneDisk - shortBy;
     } else {
         if (where == QLatin1String("Backup")) folder = backupDir;
         files.small = folder;
@@ -1928,6 +1948,102 @@ void TestRestore::roomCountsEveryWrite()
     QVERIFY2(o.err.endsWith(QStringLiteral("\n디스크의 빈 공간을 확보한 뒤 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+void TestRestore::roomForWhatTheRestoreWrites_data()
+{
+    QTest::addColumn<bool>("bigCopy");  // a big copy into a small database, else a small copy into a big one
+    QTest::addColumn<bool>("fits");     // the disk has room for what the restore writes, else a little less
+    QTest::newRow("small copy into a big database: room for it") << false << true;
+    QTest::newRow("small copy into a big database: a little short") << false << false;
+    QTest::newRow("big copy into a small database: room for it") << true << true;
+    QTest::newRow("big copy into a small database: a little short") << true << false;
+}
+
+// The installation on a disk of its own, the copy (under another key) on
+// another. What the restore writes at its peak is measured on a roomy disk,
+// at each of its own and the engine's file calls: on a disk with that room
+// and 1 MB more the restore goes through; with 64 KB less it is refused
+// before anything is written.
+void TestRestore::roomForWhatTheRestoreWrites()
+{
+    QFETCH(bool, bigCopy);
+    QFETCH(bool, fits);
+    if (::geteuid() != 0) QSKIP("mounting a tmpfs needs root");
+    TestEnv env;
+    // About 12 MB and 1.2 MB: what either side adds is more than the room
+    // the check asks besides.
+    const int bigRows = 3000, smallRows = 300;
+    const QString file = env.home() + QStringLiteral("/usb/dbMain_20261214_093000.mdb");
+    QVERIFY(QDir().mkpath(env.home() + QStringLiteral("/usb")));
+    QVERIFY(QFile::copy(backup_.file, file));
+    QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(file), backup_.key));
+    QVERIFY(grow(file, backup_.key, bigCopy ? bigRows : smallRows));
+    const QString source = freshInstallation(env.home() + QStringLiteral("/source"));
+    QVERIFY(!source.isEmpty());
+    QVERIFY(grow(source + QStringLiteral("/DBS/dbMain.mdb"), key_, bigCopy ? smallRows : bigRows));
+    auto used = [](const QString& dir) {
+        struct statvfs st {};
+        return ::statvfs(QFile::encodeName(dir).constData(), &st) == 0 ? qint64(st.f_blocks - st.f_bfree) * qint64(st.f_frsize)
+                                                                       : qint64(-1);
+    };
+    // The installation copied onto a disk `size` big at `disk` and restored
+    // there (false: no disk): the outcome, the most the disk held above what
+    // it held before, the users then in the database, and whether DBS/ is
+    // as it was.
+    struct OnDisk {
+        Outcome o;
+        qint64 before = 0;  // what the installation's files take
+        qint64 peak = 0;
+        QString users;
+        bool unchanged = false;
+    };
+    auto restoreOn = [&](const QString& disk, const QString& size, OnDisk* r) {
+        SmallDisk d(disk, size);
+        if (!d.mounted()) return false;
+        const QString home = disk + QStringLiteral("/inst");
+        const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+        QDir().mkpath(home + QStringLiteral("/DBS"));
+        for (const char* f : {"install.ini", "DBS/dbMain.mdb"})
+            if (!QFile::copy(source + QLatin1Char('/') + QLatin1String(f), home + QLatin1Char('/') + QLatin1String(f))) return false;
+        const QByteArray dbBefore = digest(db);
+        const qint64 before = used(disk);
+        qint64 most = before;
+        auto sample = [&] { most = std::max(most, used(disk)); };
+        ScriptedFiles files;
+        files.before = [&](const QString&) { sample(); };
+        EngineCalls engine;
+        EngineCalls::onCall = [&](const char*, const QByteArray&) {
+            sample();
+            return false;
+        };
+        r->o = restore(home, file, files);
+        EngineCalls::onCall = nullptr;
+        r->before = before;
+        r->peak = most - before;
+        r->users = usersOf(db, key_);
+        r->unchanged = digest(db) == dbBefore && filesIn(home + QStringLiteral("/DBS")) == QStringList{QStringLiteral("dbMain.mdb")};
+        return true;
+    };
+    OnDisk roomy;
+    if (!restoreOn(env.home() + QStringLiteral("/roomy"), QStringLiteral("128m"), &roomy)) QSKIP("mounting a tmpfs failed");
+    QVERIFY2(roomy.o.code == 0, qPrintable(roomy.o.err));
+    QCOMPARE(roomy.users, QStringLiteral("00,07"));
+    const qint64 size = roomy.before + roomy.peak + (fits ? (1 << 20) : -(64 << 10));
+    const QString disk = env.home() + QStringLiteral("/small");
+    OnDisk small;
+    QVERIFY(restoreOn(disk, QString::number(size), &small));
+    const QString said = QStringLiteral("peak %1 bytes on the roomy disk, %2 on this one\n").arg(roomy.peak).arg(small.peak) + small.o.err;
+    if (fits) {
+        QVERIFY2(small.o.code == 0, qPrintable(said));
+        QCOMPARE(small.users, QStringLiteral("00,07"));
+        return;
+    }
+    QVERIFY2(small.o.code == 1, qPrintable(said));
+    QVERIFY2(small.o.err.startsWith(QStringLiteral("디스크 공간이 부족해 되살릴 수 없습니다: ") + disk + QStringLiteral("/inst/DBS\n")),
+             qPrintable(said));
+    QVERIFY(small.unchanged);
+    QCOMPARE(small.peak, qint64(0));
 }
 
 // A disk that does not tell its room (statfs failing): the restore says it
@@ -2009,7 +2125,7 @@ private:
     sqlite3_syscall_ptr saved_ = nullptr;
 };
 
-// The overwrite on a disk that fails as `how` says: "truncate" its
+// The overwrite on a disk that fails as `how` says ("": none): "truncate" its
 // shortening of the file (after the commit), "journal" the removal of its
 // journal (before the commit), "unreadable" that removal and every write to
 // the database from then on (the journal cannot be rolled back).
@@ -2020,6 +2136,7 @@ public:
     bool failed = false;
     int overwrite(sqlite3_backup* backup, sqlite3* into) override
     {
+        if (how.isEmpty()) return ScriptedFiles::overwrite(backup, into);
         if (how == QLatin1String("truncate")) {
             FailingTruncate truncation(error);
             const int rc = RestoreFiles::overwrite(backup, into);
@@ -2117,6 +2234,219 @@ void TestRestore::overwriteFaultSaysWhatTheFileHolds()
     QVERIFY2(o.err.contains(back), qPrintable(o.err));
     QVERIFY2(!o.err.contains(QStringLiteral("바꾸지 않았습니다")), qPrintable(o.err));
     QCOMPARE(o.out, QString());
+}
+
+void TestRestore::keptCopyLeftHidden_data()
+{
+    QTest::addColumn<bool>("unreadable");  // the overwrite leaves the database unreadable (else it goes through)
+    QTest::addColumn<bool>("keyOnly");     // the key's rename fails (else the copy's)
+    QTest::newRow("restored, the key's name refused") << false << true;
+    QTest::newRow("restored, the copy's name refused") << false << false;
+    QTest::newRow("database unreadable after the overwrite, the key's name refused") << true << true;
+    QTest::newRow("database unreadable after the overwrite, the copy's name refused") << true << false;
+}
+
+// The data of before kept in Backup/ whose name (the copy's, or its key's
+// alone) the disk refused: what was left where is said, the copy and its key
+// each by its own name; nothing of it goes, also when the database no longer
+// reads. A copy named whose key stayed hidden is restored at once: its key
+// is named first. What stays hidden the next restore names.
+void TestRestore::keptCopyLeftHidden()
+{
+    QFETCH(bool, unreadable);
+    QFETCH(bool, keyOnly);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QString backupDir = home + QStringLiteral("/Backup");
+    QVERIFY(grow(db, key_));
+    const QString kept = backupDir + QStringLiteral("/dbMain_20261214_093000.mdb");
+    const QString keyFile = InstallSettings::keyFileOf(kept);
+    const QString hidden = BackupFolder::keptOf(kept), hiddenKey = BackupFolder::keptKeyOf(kept);
+    EngineCalls engine;
+    OverwriteFails files;
+    if (unreadable) files.how = QStringLiteral("unreadable");
+    files.failName = QStringLiteral("rename");
+    files.failPath = keyOnly ? keyFile : kept;
+    const Outcome o = restore(home, backup_.file, files);
+    EngineCalls::onCall = nullptr;
+    QCOMPARE(files.failed, unreadable);
+    QVERIFY2(files.failName.isEmpty(), qPrintable(o.err));  // the rename was met
+    // What is left: the copy (named or hidden) and its key hidden beside it,
+    // the data of before whole under that key.
+    const QString copyLeft = keyOnly ? kept : hidden;
+    QStringList left{QFileInfo(copyLeft).fileName(), QFileInfo(hiddenKey).fileName()};
+    left.sort();
+    QCOMPARE(filesIn(backupDir), left);
+    QString key;
+    QVERIFY(InstallSettings::loadKeyFile(hiddenKey, &key));
+    QCOMPARE(usersOf(copyLeft, key), QStringLiteral("00,08"));
+    const QString said = o.out + o.err;
+    QVERIFY2(!said.contains(QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hiddenKey), qPrintable(said));
+    const QString back = QStringLiteral("restore ") + kept;
+    if (keyOnly) {
+        QVERIFY2(said.contains(QStringLiteral("바뀌기 전의 데이터베이스의 암호 파일에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hiddenKey
+                               + QLatin1Char('\n')),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("그 암호 파일은 숨긴 이름으로 남았습니다: ") + hiddenKey + QLatin1Char('\n')), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("바뀌기 전의 데이터베이스를 남겼습니다: ") + kept + QLatin1Char('\n')), qPrintable(said));
+        QVERIFY2(said.contains(back), qPrintable(said));
+    } else {
+        QVERIFY2(said.contains(QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hidden + QLatin1Char('\n')
+                               + QStringLiteral("그 암호 파일도 숨긴 이름으로 남았습니다: ") + hiddenKey + QLatin1Char('\n')),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(back), qPrintable(said));
+    }
+    if (unreadable) {
+        QCOMPARE(o.code, 1);
+        QVERIFY2(o.err.startsWith(QStringLiteral("데이터베이스 파일을 바꾸는 중 오류가 났습니다: ") + db), qPrintable(o.err));
+    } else {
+        QVERIFY2(o.code == 0, qPrintable(o.err));
+        QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+    }
+    // Restored from the copy left with its hidden key, or (hidden) from the
+    // backup again, which names what was left.
+    RestoreFiles plain;
+    const Outcome again = restore(home, keyOnly ? kept : backup_.file, plain);
+    QVERIFY2(again.code == 0, qPrintable(again.err));
+    QCOMPARE(usersOf(db, key_), keyOnly ? QStringLiteral("00,08") : QStringLiteral("00,07"));
+    QVERIFY(InstallSettings::loadKeyFile(keyFile, &key));
+    QCOMPARE(usersOf(kept, key), QStringLiteral("00,08"));
+    const QString fault = backupFolderFault(backupDir, db, {}, /*named=*/true);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+namespace {
+// The engine's reads of one file (the system calls its file layer makes)
+// failing with `error` from byte `from` on, as a disk's bad sectors fail
+// them, while it lives and is armed.
+class FailingReads {
+public:
+    FailingReads(const QString& path, qint64 from, int error)
+    {
+        vfs_ = sqlite3_vfs_find("unix");
+        path_ = QFile::encodeName(path);
+        from_ = from;
+        error_ = error;
+        armed = true;
+        met = false;
+        savedRead_ = vfs_->xGetSystemCall(vfs_, "read");
+        savedPread_ = vfs_->xGetSystemCall(vfs_, "pread64");
+        vfs_->xSetSystemCall(vfs_, "read", reinterpret_cast<sqlite3_syscall_ptr>(&FailingReads::read));
+        if (savedPread_) vfs_->xSetSystemCall(vfs_, "pread64", reinterpret_cast<sqlite3_syscall_ptr>(&FailingReads::pread));
+    }
+    ~FailingReads()
+    {
+        vfs_->xSetSystemCall(vfs_, "read", savedRead_);
+        if (savedPread_) vfs_->xSetSystemCall(vfs_, "pread64", savedPread_);
+    }
+    FailingReads(const FailingReads&) = delete;
+    FailingReads& operator=(const FailingReads&) = delete;
+    static inline bool armed = false;
+    static inline bool met = false;  // a read failed
+
+private:
+    static bool bad(int fd, off_t at, size_t n)
+    {
+        if (!armed || at + off_t(n) <= from_) return false;
+        char link[4096];
+        const ssize_t len = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link, sizeof link);
+        if (len <= 0 || QByteArray(link, int(len)) != path_) return false;
+        met = true;
+        errno = error_;
+        return true;
+    }
+    static ssize_t read(int fd, void* buf, size_t n)
+    {
+        if (bad(fd, ::lseek(fd, 0, SEEK_CUR), n)) return -1;
+        return ::read(fd, buf, n);
+    }
+    static ssize_t pread(int fd, void* buf, size_t n, off_t at)
+    {
+        if (bad(fd, at, n)) return -1;
+        return ::pread(fd, buf, n, at);
+    }
+    static inline QByteArray path_;
+    static inline qint64 from_ = 0;
+    static inline int error_ = EIO;
+    sqlite3_vfs* vfs_ = nullptr;
+    sqlite3_syscall_ptr savedRead_ = nullptr;
+    sqlite3_syscall_ptr savedPread_ = nullptr;
+};
+}  // namespace
+
+void TestRestore::stagingReadFaultSaidAsTheDisk_data()
+{
+    QTest::addColumn<QString>("when");  // the check the fault meets: "open", "check", "read back", or "damaged" (no fault)
+    QTest::addColumn<bool>("rekey");    // the backup under another key than the installation's
+    QTest::addColumn<int>("error");
+    QTest::newRow("its first page, at the open") << QStringLiteral("open") << true << EIO;
+    QTest::newRow("a later page, at the check") << QStringLiteral("check") << true << EIO;
+    QTest::newRow("a later page, at the check, same key") << QStringLiteral("check") << false << EIO;
+    QTest::newRow("a later page, read back under the installation's key") << QStringLiteral("read back") << true << EIO;
+    QTest::newRow("the disk gone (ENXIO)") << QStringLiteral("check") << true << ENXIO;
+    QTest::newRow("a damaged backup, no fault") << QStringLiteral("damaged") << true << 0;
+}
+
+// The staging copy DBS/.dbMain.mdb.restore, written whole, then failing the
+// engine's reads on the local disk: said as the disk's fault with its cause,
+// naming that file, and to run again with the same backup once the disk is
+// checked - never as a damaged backup to be thrown away. A backup damaged
+// itself is still said as damaged.
+void TestRestore::stagingReadFaultSaidAsTheDisk()
+{
+    QFETCH(QString, when);
+    QFETCH(bool, rekey);
+    QFETCH(int, error);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QString staging = home + QStringLiteral("/DBS/.dbMain.mdb.restore");
+    const QByteArray dbBefore = digest(db);
+    QString file = backup_.file;
+    if (!rekey || when == QLatin1String("damaged")) {
+        file = env.home() + QStringLiteral("/usb/dbMain_20261201_180000.mdb");
+        QVERIFY(QDir().mkpath(env.home() + QStringLiteral("/usb")));
+        QVERIFY(QFile::copy(rekey ? backup_.file : templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), file));
+        QVERIFY(InstallSettings::saveKeyFile(InstallSettings::keyFileOf(file), rekey ? backup_.key : key_));
+        if (when == QLatin1String("damaged")) QVERIFY(spoilPages(file, 2));
+    }
+    std::optional<FailingReads> disk;
+    // The last page: the open reads the schema's pages only.
+    if (when != QLatin1String("damaged")) disk.emplace(staging, when == QLatin1String("open") ? 0 : QFileInfo(file).size() - 4096, error);
+    class ArmedAfterRekey : public ScriptedFiles {
+    public:
+        bool late = false;
+        int rekey(sqlite3* db, const QByteArray& key) override
+        {
+            const int rc = ScriptedFiles::rekey(db, key);
+            if (late) FailingReads::armed = true;
+            return rc;
+        }
+    } files;
+    files.late = when == QLatin1String("read back");
+    if (files.late) FailingReads::armed = false;
+    const Outcome o = restore(home, file, files);
+    if (disk) QVERIFY(FailingReads::met);
+    disk.reset();
+    QCOMPARE(o.code, 1);
+    if (when == QLatin1String("damaged")) {
+        QVERIFY2(o.err == QStringLiteral("백업 파일이 손상되었습니다: ") + file
+                              + QStringLiteral("\n다른 백업 파일을 골라 다시 실행하세요.\n데이터베이스를 바꾸지 않았습니다.\n"),
+                 qPrintable(o.err));
+    } else {
+        const QString cause = error == EIO ? QStringLiteral("디스크 오류(입출력 오류)가 났습니다.")
+                                           : QStringLiteral("디스크가 빠졌거나 응답하지 않습니다.");
+        QVERIFY2(o.err == QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + staging + QLatin1Char('\n') + cause
+                              + QStringLiteral("\n백업 파일의 잘못이 아니라 데이터베이스 폴더가 있는 디스크의 오류입니다. "
+                                               "백업 파일은 그대로 두고, 디스크를 확인한 뒤 같은 백업 파일로 다시 실행하세요: ")
+                              + file + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"),
+                 qPrintable(o.err));
+    }
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 void TestRestore::unreadableSaidWithTheAccount_data()

@@ -195,6 +195,31 @@ bool damaged(int code)
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ;
 }
 
+// A read the disk itself failed (not a file's content): its cause, "" for
+// an errno that is none.
+QString diskReadCause(int err)
+{
+    switch (err) {
+    case EIO: return QStringLiteral("디스크 오류(입출력 오류)가 났습니다.");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("디스크가 빠졌거나 응답하지 않습니다.");
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case ENOLINK: return QStringLiteral("네트워크 디스크가 응답하지 않습니다.");
+    default: return {};
+    }
+}
+
+// The errno of the last call the engine's file layer failed on db's main
+// file (0: none), as that file records it.
+int lastFileErrno(sqlite3* db)
+{
+    int err = 0;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &err) != SQLITE_OK) return 0;
+    return err;
+}
+
 // An I/O fault whose system call ran out of space is a full disk.
 int withFullDisk(int code, sqlite3* db)
 {
@@ -335,7 +360,11 @@ private:
     QString keepCurrent(const QString& key);
     void writeKeptKey(const QString& kept, const QString& key);
     void copyCurrentTo(const QString& kept);
-    bool nameKept(const QString& kept);
+    // What nameKept left: the copy and its key named, the copy named with its
+    // key still hidden, or both hidden.
+    enum class Named { Both, KeyHidden, Neither };
+    Named nameKept(const QString& kept);
+    void nameHiddenKey(const QString& backup);
     void copyWhole(int in, const QString& from, const QString& readFailed, const QString& to, const QString& writeFailed);
     void beginOverwrite(const QString& key);
     void overwrite(const QString& kept, const QString& key);
@@ -367,6 +396,7 @@ private:
     uid_t ownerUid_ = 0;
     std::optional<BackupFolder::FolderLock> restoreLock_;
     QString backupDir_;
+    QString hiddenKey_;  // the copy's key under a kept copy's hidden name, read there
     int rekeyErrno_ = 0;  // the write fault the engine's re-key answered OK past
     QStringList made_;   // removed again unless the swap happened
     bool swapped_ = false;
@@ -399,7 +429,17 @@ void Restore::checkBackup(const QString& backup, QString* key)
                    + QStringLiteral("\n백업 파일과 암호 파일을 이 계정이 읽을 수 있는 폴더에 복사한 뒤 다시 실행하세요."));
         refuse(QStringLiteral("백업 파일이 없습니다: ") + backup + QStringLiteral("\n파일의 이름과 폴더를 확인한 뒤 다시 실행하세요."));
     }
-    const QString keyFile = InstallSettings::keyFileOf(backup);
+    QString keyFile = InstallSettings::keyFileOf(backup);
+    // A kept copy named whose key kept its hidden name (its rename failed):
+    // that key is read, and named once the restore holds its lock, as the
+    // next restore or backup would name it (BackupFolder::clearLeftovers).
+    const QString hiddenKey = BackupFolder::keptKeyOf(backup);
+    struct stat hk {};
+    if (!QFileInfo::exists(keyFile) && !QFileInfo(keyFile).isSymLink() && !QFileInfo::exists(BackupFolder::keptOf(backup))
+        && ::lstat(native(hiddenKey).constData(), &hk) == 0 && S_ISREG(hk.st_mode)) {
+        keyFile = hiddenKey;
+        hiddenKey_ = hiddenKey;
+    }
     // A key file this account may not read, or whose disk fails, is neither
     // missing nor malformed: the cause its open or read met is said.
     if (const int why = readError(keyFile); why != 0 && why != ENOENT)
@@ -727,9 +767,29 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
 {
     const QString damagedBackup =
         QStringLiteral("백업 파일이 손상되었습니다: ") + backup + QStringLiteral("\n다른 백업 파일을 골라 다시 실행하세요.");
+    // The copy was read whole from the backup and written: a read of it the
+    // disk fails is the disk's fault (a check meeting one says the page is
+    // damaged), never the backup's.
+    auto diskFault = [&](int err) {
+        const QString cause = diskReadCause(err);
+        if (cause.isEmpty()) return;
+        refuse(QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n') + cause
+               + QStringLiteral("\n백업 파일의 잘못이 아니라 데이터베이스 폴더가 있는 디스크의 오류입니다. "
+                                "백업 파일은 그대로 두고, 디스크를 확인한 뒤 같은 백업 파일로 다시 실행하세요: ")
+               + backup);
+    };
+    // An open that failed has closed its connection: the errno it left, for
+    // an I/O fault of the engine's.
+    auto openFault = [&](const DbError& fault, int err) {
+        if ((fault.number & 0xff) == SQLITE_IOERR && fault.number != SQLITE_IOERR_SHORT_READ)
+            diskFault(diskReadCause(err).isEmpty() ? EIO : err);
+        diskFault(err);
+    };
     SqliteDb copy;
     DbError e;
+    errno = 0;
     if (!copy.open(part_, backupKey, /*readOnly=*/false, /*create=*/false, &e)) {
+        openFault(e, errno);
         if ((e.number & 0xff) == SQLITE_NOTADB)
             refuse(QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: ") + backup
                    + QStringLiteral("\n암호 파일이 다른 백업의 것이거나 백업 파일이 손상되었습니다."));
@@ -737,7 +797,9 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
         refuse(QStringLiteral("백업 파일을 열 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(e.number, dbDir_));
     }
     Recordset rs;
-    if (!copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e)) {
+    const bool checked = copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e);
+    diskFault(lastFileErrno(copy.handle()));
+    if (!checked) {
         if (damaged(e.number)) refuse(damagedBackup);
         refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n')
                + engineCause(withFullDisk(e.number, copy.handle()), dbDir_, sqlite3_system_errno(copy.handle())));
@@ -745,13 +807,16 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     if (rs.eof() || rs.field(0).toString() != QLatin1String("ok")) refuse(damagedBackup);
     if (!copy.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('local_user', 'dbversion')"),
                     {}, &rs, &e)
-        || rs.RecordCount() != 2)
+        || rs.RecordCount() != 2) {
+        diskFault(lastFileErrno(copy.handle()));
         refuse(QStringLiteral("이 프로그램의 데이터베이스 백업이 아닙니다: ") + backup
                + QStringLiteral("\n이 프로그램이 만든 백업 파일(dbMain_YYYYMMDD_HHMMSS.mdb)을 골라 다시 실행하세요."));
+    }
     int version = 0;
     try {
         version = ReadDBVersion(copy);
     } catch (const DbError& fault) {
+        diskFault(lastFileErrno(copy.handle()));
         refuse(QStringLiteral("백업 파일을 검사할 수 없습니다: ") + backup + QLatin1Char('\n')
                + engineCause(withFullDisk(fault.number, copy.handle()), dbDir_));
     }
@@ -782,15 +847,19 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     // Read back whole with the key install.ini holds, as the program will.
     SqliteDb check;
     e = DbError();
-    if (!check.open(part_, key, /*readOnly=*/true, /*create=*/false, &e)
-        || !check.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) || rs.eof()
+    errno = 0;
+    const bool reopened = check.open(part_, key, /*readOnly=*/true, /*create=*/false, &e);
+    const int openErrno = errno;
+    if (!reopened || !check.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) || rs.eof()
         || rs.field(0).toString() != QLatin1String("ok")) {
         const int code = withFullDisk(e.number, check.handle());
         // The copy was sound before: what spoilt it was the writing, whose
-        // fault the re-key may have answered OK past.
+        // fault the re-key may have answered OK past, or the disk fails its read.
         const QString written = systemCause(rekeyErrno_, dbDir_);
         if (!written.isEmpty())
             refuse(QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + part_ + QLatin1Char('\n') + written);
+        if (!reopened) openFault(e, openErrno);
+        diskFault(lastFileErrno(check.handle()));
         refuse(QStringLiteral("옮겨 쓴 백업을 이 설치의 암호로 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
                + (code && !damaged(code) ? engineCause(code, dbDir_, check.handle() ? sqlite3_system_errno(check.handle()) : 0)
                                          : QStringLiteral("암호를 바꾸어 쓰는 중 파일이 손상되었습니다.\n디스크를 확인한 뒤 다시 실행하세요.")));
@@ -928,28 +997,53 @@ void Restore::copyCurrentTo(const QString& kept)
 
 // After the switch the kept copy is the old data alone: 0600 (the link was the
 // database's own file, with its mode), then its final name, then its key's,
-// then the folder synced. What fails here is only said: the next restore or
-// backup names what is left hidden.
-bool Restore::nameKept(const QString& kept)
+// then the folder synced. What fails here is only said, naming what was left
+// where: the next restore or backup names what is left hidden, and so does a
+// restore of the copy whose key alone is hidden.
+Restore::Named Restore::nameKept(const QString& kept)
 {
     const QString hidden = BackupFolder::keptOf(kept);
-    auto leftHidden = [&](const QString& file, const QString& cause) {
-        warnings_ << QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + file + QLatin1Char('\n')
+    const QString hiddenKey = BackupFolder::keptKeyOf(kept);
+    const QString keyFile = InstallSettings::keyFileOf(kept);
+    auto bothHidden = [&](const QString& cause) {
+        warnings_ << QStringLiteral("바뀌기 전의 데이터베이스에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hidden + QLatin1Char('\n')
+                         + (foreign_ ? QString() : QStringLiteral("그 암호 파일도 숨긴 이름으로 남았습니다: ") + hiddenKey + QLatin1Char('\n'))
                          + cause
                          + QStringLiteral("\n다음 되살리기나 서버백업 때 이름(") + kept + QStringLiteral(")을 받습니다.");
-        return false;
+        return Named::Neither;
     };
-    if (f_.chmod(native(hidden), 0600) != 0) return leftHidden(hidden, modeCause(errno, hidden));
-    if (f_.rename(native(hidden), native(kept)) != 0) return leftHidden(hidden, oneLine(FileWriteFailureReason(backupDir_, errno)));
-    const QString keyFile = InstallSettings::keyFileOf(kept);
-    if (!foreign_ && f_.rename(native(BackupFolder::keptKeyOf(kept)), native(keyFile)) != 0)
-        return leftHidden(BackupFolder::keptKeyOf(kept), oneLine(FileWriteFailureReason(backupDir_, errno)));
+    if (f_.chmod(native(hidden), 0600) != 0) return bothHidden(modeCause(errno, hidden));
+    if (f_.rename(native(hidden), native(kept)) != 0) return bothHidden(oneLine(FileWriteFailureReason(backupDir_, errno)));
+    Named named = Named::Both;
+    if (!foreign_ && f_.rename(native(hiddenKey), native(keyFile)) != 0) {
+        warnings_ << QStringLiteral("바뀌기 전의 데이터베이스의 암호 파일에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hiddenKey
+                         + QLatin1Char('\n') + oneLine(FileWriteFailureReason(backupDir_, errno))
+                         + QStringLiteral("\n데이터베이스는 이름을 받았습니다: ") + kept
+                         + QStringLiteral("\n암호 파일은 그 데이터베이스로 되살릴 때나 다음 되살리기, 서버백업 때 이름(") + keyFile
+                         + QStringLiteral(")을 받습니다.");
+        named = Named::KeyHidden;
+    }
     bool synced = true;
     syncFolder(backupDir_, &synced);
     if (!synced)
         warnings_ << QStringLiteral("백업 폴더를 디스크에 기록했는지 확인하지 못했습니다: ") + backupDir_
                          + QStringLiteral("\n컴퓨터를 끄기 전에 sync 명령을 실행하세요.");
-    return true;
+    return named;
+}
+
+// The hidden key read for the copy (hiddenKey_) takes its final name under
+// the restore's lock; the restore goes on with the key read where it fails.
+void Restore::nameHiddenKey(const QString& backup)
+{
+    const QString keyFile = InstallSettings::keyFileOf(backup);
+    if (f_.rename(native(hiddenKey_), native(keyFile)) == 0) return;
+    const int why = errno;
+    // Named meanwhile by a backup's tidying.
+    if (why == ENOENT && QFileInfo(keyFile).isFile()) return;
+    warnings_ << QStringLiteral("백업의 암호 파일에 이름을 붙이지 못해 숨긴 이름 그대로 두었습니다: ") + hiddenKey_ + QLatin1Char('\n')
+                     + oneLine(FileWriteFailureReason(QFileInfo(keyFile).absolutePath(), why))
+                     + QStringLiteral("\n되살리기는 그 암호 파일로 했습니다. 다음 되살리기나 서버백업 때 이름(") + keyFile
+                     + QStringLiteral(")을 받습니다.");
 }
 
 // The overwrite's write lock on the database, taken by its first step (of no
@@ -1055,24 +1149,34 @@ void Restore::notKnownAfter(const QString& kept, const QString& cause)
 {
     swapped_ = true;  // what was made stays: the old data is in the kept copy alone
     f_.unlink(native(part_));
-    const bool named = nameKept(kept);
+    const Named named = nameKept(kept);
     QString text = QStringLiteral("데이터베이스 파일을 바꾸는 중 오류가 났습니다: ") + db_ + QLatin1Char('\n') + cause + QLatin1Char('\n')
                    + QStringLiteral("그 뒤 데이터베이스를 온전히 읽을 수 없어, 백업의 데이터와 바뀌기 전의 데이터 중 무엇이 들어 있는지 "
-                                    "알 수 없습니다.\n바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ")
-                   + (named ? kept : BackupFolder::keptOf(kept)) + QLatin1Char('\n')
-                   + QStringLiteral("디스크를 확인한 뒤 되살리기를 다시 실행하세요.");
-    if (named)
+                                    "알 수 없습니다.\n");
+    if (named == Named::KeyHidden)
+        text += QStringLiteral("바뀌기 전의 데이터베이스를 남겼습니다: ") + kept
+                + QStringLiteral("\n그 암호 파일은 숨긴 이름으로 남았습니다: ") + BackupFolder::keptKeyOf(kept) + QLatin1Char('\n');
+    else
+        text += QStringLiteral("바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ")
+                + (named == Named::Both ? kept : BackupFolder::keptOf(kept)) + QLatin1Char('\n');
+    text += QStringLiteral("디스크를 확인한 뒤 되살리기를 다시 실행하세요.");
+    if (named != Named::Neither)
         text += QStringLiteral(" 바뀌기 전의 데이터로 되돌리려면: ")
                 + ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_);
     for (const QString& w : std::as_const(warnings_)) text += QLatin1Char('\n') + w;
     throw Refusal{text};
 }
 
-// Room for all the restore writes, asked before any of it: in DBS/ the copy,
-// the re-key's journal (the copy again) or the overwrite's (the database's
-// pages), and what the database grows by; in Backup/ the kept copy (the
-// database copied: overwritten in place, or where no link reaches Backup/ on
-// another disk). A disk that does not tell its room is said, and the restore
+// Room for all the restore writes, asked before any of it, at each disk's
+// peak. In DBS/ the copy stays to the end; beside it first the re-key's
+// journal (every page of the copy) or the mark's (one page), later the
+// overwrite's journal and what the database grows by. The engine journals a
+// page of the database only where the copy overwrites it (the pages past
+// the copy's end go with the shortening after the commit), each with its
+// number and checksum, behind a header (one more, padded, per cache spilled).
+// In Backup/ the kept copy (the database copied: overwritten in place, or
+// where no link reaches Backup/ on another disk), there from before the
+// overwrite on. A disk that does not tell its room is said, and the restore
 // goes on: each write below is checked, and a full disk at any of them
 // leaves the database as it was.
 void Restore::checkRoom(const QString& backup, bool rekeyed)
@@ -1083,10 +1187,19 @@ void Restore::checkRoom(const QString& backup, bool rekeyed)
     struct stat a {}, b {};
     const bool oneDisk = ::stat(native(dbDir_).constData(), &a) == 0 && ::stat(native(backupAt).constData(), &b) == 0
                          && a.st_dev == b.st_dev;
-    const qint64 journal = std::max(rekeyed ? copy : 0, inPlace_ ? liveSize_ : 0);
-    const qint64 inDbs = copy + journal + (inPlace_ ? std::max<qint64>(0, copy - liveSize_) : 0) + slack;
+    const qint64 page = 4096;  // the cipher's page (kCipherFormat)
+    auto pages = [&](qint64 bytes) { return (bytes + page - 1) / page; };
+    // A spill comes once per cache of pages at most: 512 under the engine's default (2 MB; ours is larger).
+    auto journalOf = [&](qint64 n) { return n > 0 ? 512 + n * (page + 8) + (n / 512) * 1024 : 0; };
+    const qint64 firstJournal = std::max(journalOf(rekeyed ? pages(copy) : 0), journalOf(inPlace_ ? 1 : 0));
+    const qint64 overwriteJournal = inPlace_ ? journalOf(std::min(pages(copy), pages(liveSize_))) : 0;
+    const qint64 growth = inPlace_ ? std::max<qint64>(0, copy - liveSize_) : 0;
+    const qint64 journal = std::max(firstJournal, overwriteJournal);
     const bool keptCopied = inPlace_ || (hadDb_ && !oneDisk);
     const qint64 inBackup = keptCopied ? liveSize_ + slack : 0;
+    // The kept copy is made after the re-key, before the overwrite.
+    const qint64 inDbs = copy + std::max(firstJournal, overwriteJournal + growth) + slack;
+    const qint64 onOneDisk = copy + std::max(firstJournal, overwriteJournal + growth + (keptCopied ? liveSize_ : 0)) + slack;
     const QString copyWord = QStringLiteral("백업을 옮겨 쓰");
     const QString journalWord = QStringLiteral("바꾸는 동안의 저널을 두");
     const QString keptWord = QStringLiteral("바뀌기 전의 데이터베이스를 남기");
@@ -1118,7 +1231,7 @@ void Restore::checkRoom(const QString& backup, bool rekeyed)
     QStringList inDbsWhat{copyWord};
     if (journal > 0) inDbsWhat << journalWord;
     if (oneDisk) {
-        need(dbDir_, inDbs + inBackup, inBackup ? inDbsWhat + QStringList{keptWord} : inDbsWhat);
+        need(dbDir_, onOneDisk, inBackup ? inDbsWhat + QStringList{keptWord} : inDbsWhat);
     } else {
         need(dbDir_, inDbs, inDbsWhat);
         if (inBackup) need(backupAt, inBackup, {keptWord});
@@ -1176,6 +1289,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
                + QStringLiteral("\n그 되살리기가 끝난 뒤 다시 실행하세요."));
     // Never without it: two restores would take each other's files.
     if (!restoreLock_->held()) refuse(lockFailure(restoreLock_->error()));
+    if (!hiddenKey_.isEmpty()) nameHiddenKey(backup);
     // A program saving meanwhile is waited on a moment, then refused.
     DbBusyHooks& hooks = dbBusyHooks();
     const DbBusyHooks savedHooks = hooks;
@@ -1202,21 +1316,26 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
         if (hadDb_) kept = keepCurrent(key);
         swap();
     }
-    const bool named = !kept.isEmpty() && nameKept(kept);
+    const Named named = kept.isEmpty() ? Named::Neither : nameKept(kept);
     lock_.close();
     if (rawLock_) sqlite3_close(rawLock_);
     rawLock_ = nullptr;
 
     out << "데이터베이스를 백업에서 되살렸습니다: " << db_ << '\n' << "백업: " << backup << '\n';
-    if (!named) {
-    } else if (foreign_)
+    if (named == Named::Neither) {
+    } else if (foreign_) {
         out << "바뀌기 전의 데이터베이스는 이 설치의 암호로 열리지 않는 파일이어서(다른 설치의 파일이거나 첫 부분이 손상된 파일) "
                "암호 파일 없이 그대로 남겼습니다: "
             << kept << '\n';
-    else
-        out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n'
-            << "그 데이터로 되돌리려면: "
+    } else {
+        if (named == Named::Both)
+            out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n';
+        else
+            out << "바뀌기 전의 데이터베이스를 남겼습니다: " << kept << '\n'
+                << "그 암호 파일은 숨긴 이름으로 남았습니다: " << BackupFolder::keptKeyOf(kept) << '\n';
+        out << "그 데이터로 되돌리려면: "
             << ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_) << '\n';
+    }
     out.flush();
     for (const QString& w : warnings_) err << w << '\n';
     err.flush();
