@@ -1250,17 +1250,21 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn()
 void TestRepairRegister::typingRunsOnAsTheQuestionShows_data()
 {
     QTest::addColumn<bool>("hangul");
-    QTest::newRow("typing by ibus") << true;
-    QTest::newRow("plain keys") << false;
+    QTest::addColumn<bool>("clickedWhileTyping");
+    QTest::newRow("typing by ibus") << true << false;
+    QTest::newRow("plain keys") << false << false;
+    QTest::newRow("typing by ibus, 다시 시도 clicked as it runs on") << true << true;
 }
 
 // The question comes up while the clerk, not having seen it, types on:
 // a key every 150 ms for 750 ms, then a pause. It takes the keyboard only
 // after the pause: every key goes to the cell whose save waited, none to
-// the question, which is then answered 다시 시도 by a click.
+// the question, which is then answered 다시 시도 by a click; or the clerk,
+// having seen it, clicks its 다시 시도 after the fourth key, which answers it.
 void TestRepairRegister::typingRunsOnAsTheQuestionShows()
 {
     QFETCH(bool, hangul);
+    QFETCH(bool, clickedWhileTyping);
     using waitingsave::Word;
     const Word first{QStringLiteral("oil"), {}};
     const Word second = hangul ? Word{QStringLiteral("브"), {QStringLiteral("ㅂ"), QStringLiteral("브")}}
@@ -1280,15 +1284,22 @@ void TestRepairRegister::typingRunsOnAsTheQuestionShows()
     const qint64 line2 = f->RowKey(2).toLongLong();
     testime::FakeIbus ime;
     bool takenWhileTyping = false, seen = false;
-    int sent = 0;
+    int sent = 0, answered = 0;
     dbBusyHooks().askRetry = [&](const QString& question) {
         QTimer::singleShot(0, qApp, [&] {
+            auto* shown = f->findChild<QWidget*>(QStringLiteral("waitQuestion"));
+            if (!shown) return;
+            for (QAbstractButton* b : shown->findChildren<QAbstractButton*>())
+                QObject::connect(b, &QAbstractButton::clicked, shown, [&answered] { ++answered; });
             for (const QString& k : keys) {
                 if (waitingsave::seenQuestion()) takenWhileTyping = true;
                 waitingsave::type(ime, hangul ? Word{k, {k}} : Word{k, {}});
                 if (++sent < keys.size()) QTest::qWait(150);
+                // Up 600 ms by now.
+                if (clickedWhileTyping && sent == 4) waitingsave::clickAnswer(shown, seam::kResRetry);
             }
             ime.deliverLate();
+            if (answered) return;
             QWidget* q = nullptr;
             seen = QTest::qWaitFor([&] { return (q = waitingsave::seenQuestion()) != nullptr; }, 5000);
             if (seen) waitingsave::clickAnswer(q, seam::kResRetry);
@@ -1324,7 +1335,8 @@ void TestRepairRegister::typingRunsOnAsTheQuestionShows()
     QVERIFY(g->commitEdit());
     QCOMPARE(sent, keys.size());
     QVERIFY(!takenWhileTyping);
-    QVERIFY(seen);
+    QCOMPARE(answered, 1);
+    QCOMPARE(seen, !clickedWhileTyping);
     QCOMPARE(g->text(Col::ColDetails, 2), typed);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), typed);
     QVERIFY(env->messages.shown.isEmpty());
