@@ -514,7 +514,8 @@ private:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             if (!question_ || !question_->seen() || !inQuestion(QGuiApplication::focusObject())) return Part::None;
-            if (e->type() != QEvent::KeyRelease && e->spontaneous() && typedOn(static_cast<QKeyEvent*>(e)->timestamp())) {
+            if (e->type() != QEvent::KeyRelease && e->spontaneous()
+                && typedOn(static_cast<QKeyEvent*>(e)->timestamp())) {
                 question_->handKeyboardBack();
                 return Part::None;
             }

@@ -1192,7 +1192,9 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn()
                 for (QAbstractButton* b : q->findChildren<QAbstractButton*>())
                     QObject::connect(b, &QAbstractButton::clicked, q, [&answered] { ++answered; });
                 const QPoint at = questionPoint(q, part);
-                const auto seenNow = [&] { return QTest::qWaitFor([] { return waitingsave::seenQuestion() != nullptr; }, 5000); };
+                const auto seenNow = [] {
+                    return QTest::qWaitFor([] { return waitingsave::seenQuestion() != nullptr; }, 5000);
+                };
                 if (pressSeen && !seenNow()) return;
                 QTest::mousePress(win, Qt::LeftButton, {}, at);
                 if (releaseSeen && !pressSeen && !seenNow()) return;
