@@ -42,11 +42,14 @@ namespace {
 // The wait's question, drawn over the window the user works in rather than
 // as a window of its own: showing it moves no keyboard, so typing that runs
 // across its opening goes on through the input method to the focus and is
-// held. It takes the keyboard (the default button, 취소) only when told.
+// held. It takes the keyboard (the default button, 취소) only when told; a
+// click on a button answers without moving it.
 class WaitQuestion final : public QFrame {
 public:
+    // over: the window it is drawn in; at: the part of it the user works in
+    // (a child window of its area), which it stays centred on as that moves.
     // oneAnswer: a notice with 확인 alone (the save given up).
-    WaitQuestion(QWidget* over, const QString& text, bool oneAnswer = false) : QFrame(over)
+    WaitQuestion(QWidget* over, QWidget* at, const QString& text, bool oneAnswer = false) : QFrame(over), at_(at)
     {
         setObjectName(QStringLiteral("waitQuestion"));
         setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -73,6 +76,8 @@ public:
         }
         for (QPushButton* b : {retry_, cancel_}) {
             b->setAutoDefault(false);
+            // Clicked, it answers; the keyboard stays where the typing is.
+            b->setFocusPolicy(Qt::TabFocus);
             b->installEventFilter(this);
         }
         QObject::connect(retry_, &QPushButton::clicked, this, [this] { answer(true); });
@@ -89,6 +94,7 @@ public:
         lay->addLayout(body);
         lay->addLayout(buttons);
         over->installEventFilter(this);
+        if (at_ && at_ != over) at_->installEventFilter(this);
         place();
         show();
         raise();
@@ -97,6 +103,8 @@ public:
 
     bool seen() const { return seen_; }
     qint64 shownMs() const { return shown_.elapsed(); }
+    // Up long enough for a person to have seen it: a click on a button answers.
+    bool lookedAt() const { return shown_.elapsed() >= kQuestionSeenMs; }
     std::optional<bool> answered() const { return answer_; }
     std::function<void()> onAnswer;
 
@@ -122,11 +130,19 @@ public:
         else if (f) f->clearFocus();
     }
 
+    // A key came that the user sent while still typing: the keyboard goes
+    // back to the typing until it pauses again.
+    void handKeyboardBack()
+    {
+        giveKeyboardBack();
+        seen_ = false;
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == parent()) {
-            if (e->type() == QEvent::Resize) place();
+        if (o == parent() || (o == at_ && o != this)) {
+            if (e->type() == QEvent::Resize || e->type() == QEvent::Move) place();
             return false;
         }
         if (e->type() != QEvent::KeyPress) return false;
@@ -157,6 +173,12 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override { e->accept(); }
     void keyReleaseEvent(QKeyEvent* e) override { e->accept(); }
+    // A click or turn on its words or frame ends here: nothing under it gets it.
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+    void wheelEvent(QWheelEvent* e) override { e->accept(); }
     // The focus stays between its own two buttons.
     bool focusNextPrevChild(bool) override
     {
@@ -171,18 +193,30 @@ private:
         const int room = std::max(200, over->width() - 16);
         const int w = std::min(room, std::max(380, sizeHint().width()));
         const int h = std::max(minimumSizeHint().height(), heightForWidth(w));
-        setGeometry((over->width() - w) / 2, std::max(0, (over->height() - h) / 2), w, h);
+        // Centred on what shows of the window the user works in, kept inside the window drawn in.
+        QRect on = over->rect();
+        if (at_ && at_ != over && at_->isVisible()) {
+            QRect shows(at_->mapTo(over, QPoint(0, 0)), at_->size());
+            if (QWidget* clip = at_->parentWidget()) shows &= QRect(clip->mapTo(over, QPoint(0, 0)), clip->size());
+            if (!shows.isEmpty()) on = shows;
+        }
+        const int x = std::clamp(on.x() + (on.width() - w) / 2, 0, std::max(0, over->width() - w));
+        const int y = std::clamp(on.y() + (on.height() - h) / 2, 0, std::max(0, over->height() - h));
+        setGeometry(x, y, w, h);
     }
 
+    // Keys reach a button only once it has the keyboard, clicks only once it
+    // has been looked at (the wait's filter drops them before).
     void answer(bool retry)
     {
-        if (answer_ || !seen_) return;
+        if (answer_) return;
         answer_ = retry;
         if (onAnswer) onAnswer();
     }
 
     QPushButton* retry_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QPointer<QWidget> at_;
     QPointer<QWidget> back_;
     QElapsedTimer shown_;
     bool seen_ = false;
@@ -227,7 +261,8 @@ public:
     {
         if (question_ && o) {
             if (inQuestion(o)) return true;
-            if (o->isWindowType() && question_->seen() && (pressToQuestion_ || inQuestion(QGuiApplication::focusObject())))
+            if (o->isWindowType()
+                && (press_ == Press::Its || (question_->seen() && inQuestion(QGuiApplication::focusObject()))))
                 return true;
         }
         if (!installed_ || (replaying_ && waits_ == 0) || (waits_ == 0 && held_.empty())) return false;
@@ -255,9 +290,8 @@ public:
                    == seam::kResRetry;
         }
         const QPointer<WaitQuestion> before = question_;
-        QPointer<WaitQuestion> q = new WaitQuestion(over, text, oneAnswer);
+        QPointer<WaitQuestion> q = new WaitQuestion(over, workedIn(over), text, oneAnswer);
         question_ = q;
-        pressToQuestion_ = false;
         QEventLoop loop;
         q->onAnswer = [&loop] { loop.quit(); };
         QObject::connect(q, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -274,7 +308,8 @@ public:
         look.stop();
         const bool again = q && q->answered().value_or(false);
         question_ = before;
-        pressToQuestion_ = false;
+        // The rest of a click on it (its release) goes nowhere.
+        if (press_ == Press::Its) press_ = Press::Dropped;
         if (q) {
             // A click still on its way finds nothing to end: the loop is gone.
             q->onAnswer = nullptr;
@@ -319,7 +354,11 @@ protected:
                 return false;
             }
         }
-        if (toQuestion(o, e)) {
+        const Part part = questionsPart(o, e);
+        if (e->spontaneous() && o->isWindowType() && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease))
+            noteSent(static_cast<QKeyEvent*>(e)->timestamp());
+        if (part == Part::Dropped) return true;
+        if (part == Part::Its) {
             // The question asked has the keyboard: no window's shortcut acts.
             if (e->type() != QEvent::ShortcutOverride) return false;
             e->accept();
@@ -345,6 +384,7 @@ protected:
                                         k->nativeVirtualKey(), k->nativeModifiers(), k->text(), k->isAutoRepeat(),
                                         k->count(), k->device()));
             static_cast<QKeyEvent*>(h.event.get())->setTimestamp(k->timestamp());
+            if (e->spontaneous()) noteTyped(k->timestamp());
             hold(std::move(h));
             return true;
         }
@@ -459,40 +499,112 @@ private:
         return question_ && w && (w == question_ || question_->isAncestorOf(w));
     }
 
-    // Whether e, coming to o, is for the question once the user has seen it:
-    // a key with the keyboard in it, a click (and its drag and release) or a
-    // turn on it. Before, all of it is held for the windows under it.
-    bool toQuestion(QObject* o, QEvent* e)
+    enum class Part { None, Its, Dropped };
+    // What of e, coming to o, is the question's. A click (its drag and
+    // release too) or a turn on it, at any moment after it shows: the
+    // question's once it has been up long enough to be seen, else dropped;
+    // never held for what lies under it. A key once the question has the
+    // keyboard, unless the typing had not paused when it was sent (or the
+    // question was not up yet): that is the typing's, held with it, and the
+    // keyboard goes back to the typing.
+    Part questionsPart(QObject* o, QEvent* e)
     {
-        if (!question_ || !question_->seen()) return false;
         switch (e->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return inQuestion(QGuiApplication::focusObject());
+            if (!question_ || !question_->seen() || !inQuestion(QGuiApplication::focusObject())) return Part::None;
+            if (e->type() != QEvent::KeyRelease && e->spontaneous()
+                && typedOn(static_cast<QKeyEvent*>(e)->timestamp())) {
+                question_->handKeyboardBack();
+                return Part::None;
+            }
+            return Part::Its;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel: {
-            if (inQuestion(o)) return true;
-            if (!o->isWindowType() || question_->window()->windowHandle() != o) return false;
-            const QPointF at = e->type() == QEvent::Wheel ? static_cast<QWheelEvent*>(e)->globalPosition()
-                                                          : static_cast<QMouseEvent*>(e)->globalPosition();
-            const bool on = question_->rect().contains(question_->mapFromGlobal(at.toPoint()));
-            if (e->type() != QEvent::Wheel) pressToQuestion_ = on;
-            return on;
-        }
+            if (inQuestion(o)) return Part::Its;
+            if (!e->spontaneous() || !o->isWindowType()) return Part::None;
+            press_ = !onQuestion(o, static_cast<QMouseEvent*>(e)->globalPosition()) ? Press::None
+                     : question_->lookedAt()                                           ? Press::Its
+                                                                                       : Press::Dropped;
+            return press_ == Press::None ? Part::None : press_ == Press::Its ? Part::Its : Part::Dropped;
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {
-            if (inQuestion(o)) return true;
-            const bool to = pressToQuestion_ && o->isWindowType();
-            if (to && e->type() == QEvent::MouseButtonRelease
-                && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton)
-                pressToQuestion_ = false;
-            return to;
+            if (inQuestion(o)) return Part::Its;
+            if (!e->spontaneous() || !o->isWindowType() || press_ == Press::None) return Part::None;
+            const bool its = press_ == Press::Its && question_;
+            if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton)
+                press_ = Press::None;
+            return its ? Part::Its : Part::Dropped;
         }
+        case QEvent::Wheel:
+            return inQuestion(o) || onQuestion(o, static_cast<QWheelEvent*>(e)->globalPosition()) ? Part::Its
+                                                                                                  : Part::None;
         default:
-            return false;
+            return Part::None;
         }
+    }
+
+    // Whether a point of the window system's window o lies on the question.
+    bool onQuestion(const QObject* o, QPointF at) const
+    {
+        if (!question_ || !question_->isVisible() || !o->isWindowType() || question_->window()->windowHandle() != o)
+            return false;
+        return question_->rect().contains(question_->mapFromGlobal(at.toPoint()));
+    }
+
+    // Input events carry the time the window system sent them, on a clock of
+    // its own; it is read here later, how much later depending on the load.
+    static qint64 nowMs()
+    {
+        static const QElapsedTimer clock = [] {
+            QElapsedTimer c;
+            c.start();
+            return c;
+        }();
+        return clock.elapsed();
+    }
+    // From the send time b to a on that clock, which may run on 32 bits.
+    static qint64 since(quint64 a, quint64 b) { return qint32(quint32(a) - quint32(b)); }
+
+    // A key as the window system sent it: the one read with the least delay
+    // bounds when anything was sent (no later than it was read).
+    void noteSent(quint64 at)
+    {
+        if (at == 0) return;
+        const qint64 read = nowMs();
+        // Renewed now and then: the clocks may drift, and the sending clock wraps.
+        if (!sentKnown_ || read - sentRead_ > kSentKeptMs || (read - sentRead_) - since(at, sentAt_) < 0) {
+            sentKnown_ = true;
+            sentAt_ = at;
+            sentRead_ = read;
+        }
+    }
+    void noteTyped(quint64 at)
+    {
+        if (at == 0) return;
+        typedAt_ = at;
+        typedRead_ = nowMs();
+    }
+
+    // Whether a key sent at `at` is the typing's, not an answer to the
+    // question: sent less than kQuestionSeenMs after the last key typed, or
+    // surely before the question showed, however late it is read.
+    bool typedOn(quint64 at) const
+    {
+        if (at == 0) return false;
+        const qint64 now = nowMs();
+        if (now - typedRead_ < kSentKeptMs && since(at, typedAt_) < kQuestionSeenMs) return true;
+        const qint64 shownAt = now - question_->shownMs();
+        return sentKnown_ && now - sentRead_ < kSentKeptMs && since(at, sentAt_) < shownAt - sentRead_;
+    }
+
+    // The part of over the user works in: the child window of its area that
+    // has its keyboard, else over.
+    static QWidget* workedIn(QWidget* over)
+    {
+        QWidget* form = formOf(over->focusWidget());
+        return form && form->window() == over ? form : over;
     }
 
     // The window a question is drawn in: the active one, else the one active
@@ -687,6 +799,7 @@ private:
         imSinceReset_ = false;
         awaitingLate_ = false;
         lateTo_ = nullptr;
+        press_ = Press::None;
     }
 
     // The window the keys are aimed at is still there (or none was known).
@@ -841,7 +954,16 @@ private:
     bool pressHeld_ = false;      // a press is among what this hold took
     bool givenUpHere_ = false;    // the last question, drawn in the window, was answered 취소
     bool imSinceReset_ = false;   // the input method answered since it was last reset
-    bool pressToQuestion_ = false;
+    // Where a click that began on a question goes, its release too.
+    enum class Press { None, Its, Dropped } press_ = Press::None;
+    // The key read with the least delay (its send time, when read) and the
+    // last key held as typing, on the window system's clock.
+    quint64 sentAt_ = 0;
+    qint64 sentRead_ = 0;
+    bool sentKnown_ = false;
+    quint64 typedAt_ = 0;
+    qint64 typedRead_ = -kSentKeptMs;
+    static constexpr qint64 kSentKeptMs = 60 * 60 * 1000;
     // The syllable the input method composed when reset, which it sends as
     // its own commit a moment later, and where it belongs.
     QString lateSyllable_;

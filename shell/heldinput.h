@@ -30,11 +30,15 @@ bool HoldInTurn(std::function<void()> later);
 // conversation behind it.
 bool PassesOverHeld(QObject* o);
 // The wait's question (DbBusyHooks::askRetry): whether to go on waiting. It
-// is shown at once over the window the user works in, but takes the keyboard
-// and clicks only once the user's input has paused for kQuestionSeenMs: what
-// comes before (typing running across its opening, a Space among it) is the
-// user's typing, held with the rest for the windows under it. Without a
-// window to show it in, or with nothing held, it is the message seam's box.
+// is shown at once over the window the user works in (a child window of the
+// main window's area too, following it), but takes the keyboard only once
+// the user's input has paused for kQuestionSeenMs, judged on the keys' own
+// times too: what comes before (typing running across its opening, a Space
+// among it, however late it is read) is the user's typing, held with the
+// rest for the windows under it. A click on it is its own at any moment: on
+// a button, once it has been up kQuestionSeenMs, it answers; before, it is
+// dropped. Without a window to show it in, or with nothing held, it is the
+// message seam's box.
 bool AskWhileHeld(const QString& question);
 // InstallHeldInput also fills DbBusyHooks::tellGivenUp: the box saying a
 // save given up at that question was not made is shown the same way (확인

@@ -116,6 +116,10 @@ private slots:
     void wordRunsOnPastTheWaitsEnd();
     void heldInputGoesWhereAimed_data();
     void heldInputGoesWhereAimed();
+    void clickOnTheQuestionIsItsOwn_data();
+    void clickOnTheQuestionIsItsOwn();
+    void typingRunsOnAsTheQuestionShows_data();
+    void typingRunsOnAsTheQuestionShows();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -1067,6 +1071,277 @@ void TestRepairRegister::heldInputGoesWhereAimed()
     QVERIFY(env->messages.shown.isEmpty());
     delete sub;
     delete otherSub;
+}
+
+namespace {
+
+// Where a click on the question lands: on a button of that name, or on its words.
+QPoint questionPoint(QWidget* question, const QString& part)
+{
+    QWidget* on = nullptr;
+    if (part == QLatin1String("words")) {
+        for (QLabel* l : question->findChildren<QLabel*>())
+            if (l->wordWrap()) on = l;
+    } else {
+        on = question->findChild<QAbstractButton*>(part);
+    }
+    return on ? on->mapTo(question->window(), on->rect().center()) : QPoint(-1, -1);
+}
+
+// The question over the window, while it shows.
+QWidget* shownQuestion(QWidget* window)
+{
+    auto* q = window->findChild<QWidget*>(QStringLiteral("waitQuestion"));
+    return q && q->isVisible() ? q : nullptr;
+}
+
+// What shows of a child window in the main window: its centre there.
+QPoint shownCentre(QWidget* w, QWidget* top)
+{
+    QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+    if (QWidget* clip = w->parentWidget()) r &= QRect(clip->mapTo(top, QPoint(0, 0)), clip->size());
+    return r.center();
+}
+
+}  // namespace
+
+void TestRepairRegister::clickOnTheQuestionIsItsOwn_data()
+{
+    QTest::addColumn<bool>("hangul");
+    QTest::addColumn<QString>("part");     // where the first click lands: retry, cancel, words
+    QTest::addColumn<bool>("pressSeen");   // pressed at once, or once seen
+    QTest::addColumn<bool>("releaseSeen");
+    QTest::newRow("다시 시도 clicked at once, typing by ibus") << true << QStringLiteral("retry") << false << false;
+    QTest::newRow("다시 시도 clicked at once, plain keys") << false << QStringLiteral("retry") << false << false;
+    QTest::newRow("취소 clicked at once") << false << QStringLiteral("cancel") << false << false;
+    QTest::newRow("its words clicked at once") << true << QStringLiteral("words") << false << false;
+    QTest::newRow("its words clicked once seen") << false << QStringLiteral("words") << true << true;
+    QTest::newRow("다시 시도 pressed at once, let go once seen") << false << QStringLiteral("retry") << false << true;
+}
+
+// The register, a child window of the main window moved down and right,
+// has more lines than it shows. 정비내용 of line 1 is typed, 비고 of line 1
+// clicked while another PC holds the database, and a little more typed;
+// then the clerk stops. The wait's question comes up over the register,
+// and stays over it as it moves. A click on it at once (or one pressed at
+// once) is dropped: the question stays; a click on its words does nothing.
+// Then 다시 시도, clicked once the question has been seen, lets the save
+// go on, and the next word typed goes on in 비고: no line the question lay
+// over gets anything, and nothing stored changes but line 1.
+void TestRepairRegister::clickOnTheQuestionIsItsOwn()
+{
+    QFETCH(bool, hangul);
+    QFETCH(QString, part);
+    QFETCH(bool, pressSeen);
+    QFETCH(bool, releaseSeen);
+    using waitingsave::Word;
+    const Word first = hangul ? Word{QStringLiteral("행구"),
+                                     {QStringLiteral("ㅎ"), QStringLiteral("해"), QStringLiteral("행"),
+                                      QStringLiteral("행|ㄱ"), QStringLiteral("구")}}
+                              : Word{QStringLiteral("hose"), {}};
+    const Word more = hangul ? Word{QStringLiteral("타이"),
+                                    {QStringLiteral("ㅌ"), QStringLiteral("타"), QStringLiteral("탕"),
+                                     QStringLiteral("타|이")}}
+                             : Word{QStringLiteral("tire"), {}};
+    const Word next = hangul ? Word{QStringLiteral("어"), {QStringLiteral("이|ㅇ"), QStringLiteral("어")}}
+                             : Word{QStringLiteral("s"), {}};
+    for (int i = 1; i <= 20; ++i)
+        rfix::line(QStringLiteral("000101"), car1, QStringLiteral("2026-12-10"), 1, 1000, QStringLiteral("행%1").arg(i));
+    QMainWindow host;
+    auto* area = new QMdiArea(&host);
+    host.setCentralWidget(area);
+    QPointer<FSRepair_save> f = open(QStringLiteral("000101")).release();
+    QPointer<QMdiSubWindow> sub = area->addSubWindow(f);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    KeepChildFocus(sub);
+    KeepFrameClicks(sub);
+    host.resize(1400, 1000);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    sub->resize(1100, 520);
+    sub->move(area->width() - sub->width(), area->height() - sub->height());
+    waitingsave::settle();
+    QVERIFY(f->spList->model()->rowCount() > 20);
+    const QRect bigoCell = f->spList->visualRect(f->spList->model()->index(0, Col::ColBigo - 1));
+    QVERIFY(f->spList->viewport()->rect().contains(bigoCell));
+    const qint64 line1 = f->RowKey(1).toLongLong();
+    const auto others = [line1] {
+        return dbfix::text(QStringLiteral("SELECT group_concat(x, ';') FROM (SELECT seq || ':' || ifnull(details, '')"
+                                          " || '/' || ifnull(bigo, '') AS x FROM carrepair WHERE seq <> ? ORDER BY seq)"),
+                           {line1});
+    };
+    const QString othersBefore = others();
+
+    testime::FakeIbus ime;
+    waitingsave::clickCell(f->spList, Col::ColDetails, 1);
+    waitingsave::settle();
+    waitingsave::type(ime, first);
+    QWindow* win = host.windowHandle();
+    bool stillAsked = false, seen = false;
+    int answered = 0;   // the question's buttons clicked
+    QPoint centreOff(-1, -1), followedOff(-1, -1);
+    {
+        OtherPcLock lock;
+        QVERIFY(lock.held());
+        const QPoint clicked = waitingsave::cellPoint(f->spList, Col::ColBigo, 1);
+        dbBusyHooks().askRetry = [&](const QString& question) {
+            QTimer::singleShot(0, qApp, [&] {
+                QWidget* q = shownQuestion(&host);
+                if (!q) return;
+                for (QAbstractButton* b : q->findChildren<QAbstractButton*>())
+                    QObject::connect(b, &QAbstractButton::clicked, q, [&answered] { ++answered; });
+                const QPoint at = questionPoint(q, part);
+                const auto seenNow = [] {
+                    return QTest::qWaitFor([] { return waitingsave::seenQuestion() != nullptr; }, 5000);
+                };
+                if (pressSeen && !seenNow()) return;
+                QTest::mousePress(win, Qt::LeftButton, {}, at);
+                if (releaseSeen && !pressSeen && !seenNow()) return;
+                QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+                QCoreApplication::processEvents();
+                stillAsked = shownQuestion(&host) == q && answered == 0;
+                // Over the register, wherever it is.
+                centreOff = shownCentre(q, &host) - shownCentre(sub, &host);
+                sub->move(sub->x() - 300, sub->y() - 200);
+                QCoreApplication::processEvents();
+                followedOff = shownCentre(q, &host) - shownCentre(sub, &host);
+                seen = seenNow();
+                if (seen) waitingsave::clickAnswer(waitingsave::seenQuestion(), seam::kResRetry);
+            });
+            return AskWhileHeld(question);
+        };
+        const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+        WaitSteps clock(
+            lock,
+            [&] {
+                QTest::mouseRelease(win, Qt::LeftButton, {}, clicked);
+                ime.deliverLate();
+                waitingsave::type(ime, more);
+            },
+            SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+        seam::Bindings bind;
+        bind.clock = &clock;
+        seam::ScopedBindings bound(bind);
+        QTest::mousePress(win, Qt::LeftButton, {}, clicked);
+        waitingsave::settle();
+        QVERIFY(clock.steps >= WaitSteps::kStepsHeld);
+    }
+    QVERIFY(stillAsked);
+    QVERIFY(seen);
+    QVERIFY(!shownQuestion(&host));
+    waitingsave::type(ime, next);
+    ime.deliverLate();
+    waitingsave::settle();
+    // Done, the clerk clicks 정비내용 of line 2: the syllable composing ends in 비고.
+    waitingsave::clickCell(f->spList, Col::ColDetails, 2);
+    ime.deliverLate();
+    waitingsave::settle();
+    QVERIFY(f->spList->commitEdit());
+    QCOMPARE(f->spList->text(Col::ColBigo, 1), more.text + next.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), first.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line1}), more.text + next.text);
+    QCOMPARE(others(), othersBefore);
+    QVERIFY(env->messages.shown.isEmpty());
+    QVERIFY2(centreOff.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(centreOff.x()).arg(centreOff.y())));
+    QVERIFY2(followedOff.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(followedOff.x()).arg(followedOff.y())));
+    delete sub;
+}
+
+void TestRepairRegister::typingRunsOnAsTheQuestionShows_data()
+{
+    QTest::addColumn<bool>("hangul");
+    QTest::addColumn<bool>("clickedWhileTyping");
+    QTest::newRow("typing by ibus") << true << false;
+    QTest::newRow("plain keys") << false << false;
+    QTest::newRow("typing by ibus, 다시 시도 clicked as it runs on") << true << true;
+}
+
+// The question comes up while the clerk, not having seen it, types on:
+// a key every 150 ms for 750 ms, then a pause. It takes the keyboard only
+// after the pause: every key goes to the cell whose save waited, none to
+// the question, which is then answered 다시 시도 by a click; or the clerk,
+// having seen it, clicks its 다시 시도 after the fourth key, which answers it.
+void TestRepairRegister::typingRunsOnAsTheQuestionShows()
+{
+    QFETCH(bool, hangul);
+    QFETCH(bool, clickedWhileTyping);
+    using waitingsave::Word;
+    const Word first{QStringLiteral("oil"), {}};
+    const Word second = hangul ? Word{QStringLiteral("브"), {QStringLiteral("ㅂ"), QStringLiteral("브")}}
+                               : Word{QStringLiteral("wi"), {}};
+    // Six keys, one each 150 ms.
+    const QStringList keys = hangul ? QStringList{QStringLiteral("블"), QStringLiteral("브|레"),
+                                                  QStringLiteral("렝"), QStringLiteral("레|이"),
+                                                  QStringLiteral("잌"), QStringLiteral("이|크")}
+                                    : QStringList{QStringLiteral("p"), QStringLiteral("e"), QStringLiteral("r"),
+                                                  QStringLiteral("b"), QStringLiteral("l"), QStringLiteral("a")};
+    const QString typed = hangul ? QStringLiteral("브레이크") : QStringLiteral("wiperbla");
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    grid::SpreadGrid* g = f->spList;
+    const qint64 line2 = f->RowKey(2).toLongLong();
+    testime::FakeIbus ime;
+    bool takenWhileTyping = false, seen = false;
+    int sent = 0, answered = 0;
+    dbBusyHooks().askRetry = [&](const QString& question) {
+        QTimer::singleShot(0, qApp, [&] {
+            auto* shown = f->findChild<QWidget*>(QStringLiteral("waitQuestion"));
+            if (!shown) return;
+            for (QAbstractButton* b : shown->findChildren<QAbstractButton*>())
+                QObject::connect(b, &QAbstractButton::clicked, shown, [&answered] { ++answered; });
+            for (const QString& k : keys) {
+                if (waitingsave::seenQuestion()) takenWhileTyping = true;
+                waitingsave::type(ime, hangul ? Word{k, {k}} : Word{k, {}});
+                if (++sent < keys.size()) QTest::qWait(150);
+                // Up 600 ms by now.
+                if (clickedWhileTyping && sent == 4) waitingsave::clickAnswer(shown, seam::kResRetry);
+            }
+            ime.deliverLate();
+            if (answered) return;
+            QWidget* q = nullptr;
+            seen = QTest::qWaitFor([&] { return (q = waitingsave::seenQuestion()) != nullptr; }, 5000);
+            if (seen) waitingsave::clickAnswer(q, seam::kResRetry);
+        });
+        return AskWhileHeld(question);
+    };
+    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+    waitingsave::clickCell(g, Col::ColDetails, 1);
+    waitingsave::settle();
+    waitingsave::type(ime, first);
+    {
+        OtherPcLock other;
+        QVERIFY(other.held());
+        WaitSteps clock(
+            other,
+            [&] {
+                ime.deliverLate();
+                waitingsave::type(ime, second);
+            },
+            SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+        seam::Bindings bind;
+        bind.clock = &clock;
+        seam::ScopedBindings bound(bind);
+        waitingsave::clickCell(g, Col::ColDetails, 2);
+        waitingsave::settle();
+        QVERIFY(clock.steps >= WaitSteps::kStepsHeld);
+    }
+    ime.deliverLate();
+    waitingsave::settle();
+    waitingsave::clickCell(g, Col::ColDetails, 1);
+    ime.deliverLate();
+    waitingsave::settle();
+    QVERIFY(g->commitEdit());
+    QCOMPARE(sent, keys.size());
+    QVERIFY(!takenWhileTyping);
+    QCOMPARE(answered, 1);
+    QCOMPARE(seen, !clickedWhileTyping);
+    QCOMPARE(g->text(Col::ColDetails, 2), typed);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), typed);
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestRepairRegister)

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
@@ -86,6 +87,33 @@ QWidget* shownQuestion(QWidget* window)
     return q && q->isVisible() ? q : nullptr;
 }
 
+// The times the window system sent key presses at, as the program reads them.
+class SentTimes : public QObject {
+public:
+    SentTimes() { qApp->installEventFilter(this); }
+    QList<quint64> pressed;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && e->spontaneous() && o->isWindowType())
+            pressed << static_cast<QKeyEvent*>(e)->timestamp();
+        return false;
+    }
+};
+
+// A key the window system sent at `at`, read only now (a loaded machine).
+void sentEarlier(QWindow* win, Qt::Key key, const QString& text, quint64 at)
+{
+    if (qt_sendShortcutOverrideEvent(win, at, key, Qt::NoModifier, text)) return;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent k(type, key, Qt::NoModifier, text);
+        k.setTimestamp(at);
+        QSpontaneKeyEvent::setSpontaneous(&k);
+        qApp->notify(win, &k);
+    }
+}
+
 }  // namespace
 
 class TestHeldInput : public QObject {
@@ -98,6 +126,8 @@ private slots:
     void nestedWaitEndsFirst();
     void questionTakesWhatComesOnceSeen_data();
     void questionTakesWhatComesOnceSeen();
+    void keySentBeforeItShowedIsNoAnswer_data();
+    void keySentBeforeItShowedIsNoAnswer();
     void heldAfterAClickThatOpensADialog();
 
 private:
@@ -229,9 +259,10 @@ void TestHeldInput::questionTakesWhatComesOnceSeen_data()
 
 // The other PC holds on until the wait asks whether to go on. As the
 // question opens the user, not having seen it yet, types on ("a", Space,
-// "b") or clicks where its 다시 시도 comes up: that is no answer, but input
-// for the window under it, held with the rest. Once seen, Left and Space
-// choose 다시 시도; the save goes through and the typing ends in the box.
+// "b"), which is input for the window under it, held with the rest, or
+// clicks its 다시 시도, which is dropped: no answer, nor a click for what lies
+// under it. Once seen, Left and Space choose 다시 시도; the save goes through
+// and the typing ends in the box.
 void TestHeldInput::questionTakesWhatComesOnceSeen()
 {
     QFETCH(bool, clickBeforeSeen);
@@ -280,6 +311,77 @@ void TestHeldInput::questionTakesWhatComesOnceSeen()
         QVERIFY(p.first->hasFocus());
         QTRY_COMPARE(p.first->text(), QStringLiteral("a b"));
     }
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestHeldInput::keySentBeforeItShowedIsNoAnswer_data()
+{
+    QTest::addColumn<int>("spaceAfter");   // the Space sent after "a" (ms)
+    QTest::addColumn<int>("askedAfter");   // the question shown after "a" was read (ms)
+    QTest::newRow("typing running on as it opens") << 30 << 0;
+    QTest::newRow("a Space after a pause, sent before it opened") << 550 << 700;
+}
+
+// During the save's wait "a" is typed, and then a Space, sent before the
+// question shows (right after "a", or after a pause), that the program, on a
+// loaded machine, reads only once the question has taken the keyboard. The
+// Space is typing, not its answer (취소): it goes to the box after "a", and
+// the question stays until its 다시 시도 is clicked.
+void TestHeldInput::keySentBeforeItShowedIsNoAnswer()
+{
+    QFETCH(int, spaceAfter);
+    QFETCH(int, askedAfter);
+    Page p;
+    p.window.resize(500, 400);
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    std::unique_ptr<SentTimes> sent;
+    WaitSteps steps(
+        other,
+        [&] {
+            sent = std::make_unique<SentTimes>();
+            QTest::keyClick(win, Qt::Key_A);
+            QThread::msleep(askedAfter);
+        },
+        SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+    bool stillAsked = false;
+    int answered = 0;   // the question's buttons clicked
+    dbBusyHooks().askRetry = [&](const QString& question) {
+        QTimer::singleShot(0, qApp, [&] {
+            if (!sent || sent->pressed.isEmpty()) return;
+            QWidget* q = nullptr;
+            if (!QTest::qWaitFor([&] { return (q = seenQuestion()) != nullptr; }, 5000)) return;
+            for (QAbstractButton* b : q->findChildren<QAbstractButton*>())
+                QObject::connect(b, &QAbstractButton::clicked, q, [&answered] { ++answered; });
+            sentEarlier(win, Qt::Key_Space, QStringLiteral(" "), sent->pressed.first() + spaceAfter);
+            QCoreApplication::processEvents();
+            stillAsked = shownQuestion(&p.window) == q && answered == 0;
+            if (!stillAsked || !QTest::qWaitFor([&] { return (q = seenQuestion()) != nullptr; }, 5000)) return;
+            auto* retry = q->findChild<QAbstractButton*>(QStringLiteral("retry"));
+            QTest::mouseClick(win, Qt::LeftButton, {}, retry->mapTo(&p.window, retry->rect().center()));
+        });
+        return AskWhileHeld(question);
+    };
+    // Given up, the message seam's box says so.
+    const auto unhook = qScopeGuard([told = dbBusyHooks().tellGivenUp] {
+        dbBusyHooks().askRetry = nullptr;
+        dbBusyHooks().tellGivenUp = told;
+    });
+    dbBusyHooks().tellGivenUp = nullptr;
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    const bool saved = ExecuteSQLEx(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0"), {}, false).ok;
+    QVERIFY(sent && !sent->pressed.isEmpty());
+    QVERIFY(stillAsked);
+    QVERIFY(saved);
+    QVERIFY(!shownQuestion(&p.window));
+    QTRY_COMPARE(p.first->text(), QStringLiteral("a "));
     QVERIFY(env->messages.shown.isEmpty());
 }
 
