@@ -410,8 +410,12 @@ protected:
             h.kind = Kind::Mouse;
             h.window = static_cast<QWindow*>(o);
             h.global = m->globalPosition();
-            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) pressHeld_ = true;
-            else h.endOfClickBefore = !pressHeld_;
+            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+                pressHeld_ = true;
+                resetForHeldPress();
+            } else {
+                h.endOfClickBefore = !pressHeld_;
+            }
             h.event.reset(new QMouseEvent(m->type(), m->position(), m->scenePosition(), m->globalPosition(),
                                           m->button(), m->buttons(), m->modifiers(), m->pointingDevice()));
             static_cast<QMouseEvent*>(h.event.get())->setTimestamp(m->timestamp());
@@ -691,6 +695,20 @@ private:
         lateSyllable_ = composing;
         awaitingLate_ = true;
         lateTo_ = nullptr;
+        seam::inputMethod().reset();
+    }
+
+    // ibus never sees a click: held while it composes, the keys typed after
+    // it would carry that syllable on and end it in the box clicked (도로,
+    // a click, 방구: "로방구" there). Reset now, as a click from the window
+    // system resets it; its commit of the syllable comes behind the press, a
+    // repeat of what the press commits where it was typed.
+    void resetForHeldPress()
+    {
+        if (!imSinceReset_) return;
+        const auto last = std::find_if(held_.crbegin(), held_.crend(), [](const Held& h) { return h.kind == Kind::InputMethod; });
+        if (last == held_.crend() || static_cast<const QInputMethodEvent*>(last->event.get())->preeditString().isEmpty()) return;
+        imSinceReset_ = false;
         seam::inputMethod().reset();
     }
 

@@ -1295,7 +1295,9 @@ void TestRepairRegister::typingRunsOnAsTheQuestionShows()
                 QObject::connect(b, &QAbstractButton::clicked, shown, [&answered] { ++answered; });
             for (const QString& k : keys) {
                 if (waitingsave::seenQuestion()) takenWhileTyping = true;
-                waitingsave::type(ime, hangul ? Word{k, {k}} : Word{k, {}});
+                // One key of the word going on: no word of its own.
+                if (hangul) ime.type({k});
+                else waitingsave::type(ime, Word{k, {}});
                 if (++sent < keys.size()) QTest::qWait(150);
                 // Up 600 ms by now.
                 if (clickedWhileTyping && sent == 4) waitingsave::clickAnswer(shown, seam::kResRetry);

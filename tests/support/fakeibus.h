@@ -115,6 +115,29 @@ public:
             QCoreApplication::processEvents();
         }
     }
+    // The steps of a word as ibus-hangul answers them when it has seen no
+    // reset since the key before (a click held while the program waits
+    // reaches neither Qt nor ibus): the syllable it was still composing takes
+    // the word's first consonant as its final (로 + ㅂ: 롭) and gives it up
+    // with the next key, ending there ("로|바"); a syllable with a final
+    // ends at once.
+    QStringList carriedOn(QStringList steps) const
+    {
+        if (steps.isEmpty() || passedOn_.size() != 1 || !pending_.empty() || !inFlight_.isNull()
+            || steps.first().size() != 1 || steps.first().contains(QLatin1Char('|')))
+            return steps;
+        const char16_t open = passedOn_.at(0).unicode();
+        if (open < 0xAC00 || open > 0xD7A3) return steps;
+        static const QString finals = QStringLiteral("ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ");
+        const qsizetype fin = finals.indexOf(steps.first().at(0));
+        if ((open - 0xAC00) % 28 != 0 || fin < 0 || steps.size() < 2 || steps.at(1).contains(QLatin1Char('|'))) {
+            steps.first() = passedOn_ + QLatin1Char('|') + steps.first();
+            return steps;
+        }
+        steps.first() = QString(QChar(char16_t(open + fin + 1)));
+        steps[1] = passedOn_ + QLatin1Char('|') + steps.at(1);
+        return steps;
+    }
     // The program's reset (told to the seam bound before, too): ibus drops
     // the syllable it showed and sends it as a commit of its own once it
     // gets there.

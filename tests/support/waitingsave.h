@@ -65,12 +65,13 @@ inline void type(testime::FakeIbus& ime, const Word& w, bool onItsWay = false)
             else ime.type({s});
         }
     };
+    const QStringList steps = ime.carriedOn(w.steps);
     if (!onItsWay) {
-        play(w.steps);
+        play(steps);
         return;
     }
-    play(w.steps.mid(0, w.steps.size() - 1));
-    ime.keyInFlight(w.steps.last());
+    play(steps.mid(0, steps.size() - 1));
+    ime.keyInFlight(steps.last());
 }
 
 // The wait's question, as the program shows it (AskWhileHeld), once the
