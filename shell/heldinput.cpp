@@ -200,6 +200,7 @@ public:
         yielded_ = false;
         if (held_.empty()) {
             // A hold of its own: what a hand-on before aimed at is no part of it.
+            handedOnSome_ = false;
             aimKnown_ = false;
             aimSet_ = false;
             aim_ = nullptr;
@@ -309,6 +310,11 @@ protected:
             focusForPress_ = false;
             giveFocus(static_cast<QWidget*>(o), static_cast<QMouseEvent*>(e)->position().toPoint());
             return false;
+        }
+        if (handOnLevel_ >= 0 && !stepPosted_ && waits_ == 0 && !held_.empty()
+            && QThread::currentThread()->loopLevel() > handOnLevel_ && QApplication::activeModalWidget()) {
+            // What is being handed on runs a dialog's loop: the rest goes on in it.
+            schedule(Qt::NormalEventPriority);
         }
         if (awaitingLate_ && waits_ == 0 && held_.empty()) {
             if (takeLate(o, e)) return true;
@@ -615,6 +621,17 @@ private:
     {
         while (!held_.empty()) {
             if (waits_ > 0) return;   // its end schedules the rest
+            if (QThread::currentThread()->loopLevel() > level_ && handedOnSome_
+                && QApplication::activeModalWidget() && !upBefore(QApplication::activeModalWidget())) {
+                // A dialog what was handed on opened (a key's lookup box, a
+                // click's dialog): it was up when the rest came, so the rest
+                // goes on in its loop, a click or close for a window it blocks
+                // dropped, as the window system has it.
+                level_ = QThread::currentThread()->loopLevel();
+                const QWidgetList tops = QApplication::topLevelWidgets();
+                for (QWidget* top : tops)
+                    if (top->isVisible() && !upBefore(top)) before_ << top;
+            }
             if (QThread::currentThread()->loopLevel() > level_) {
                 // A window's own loop (a box the save showed): looked at again a moment later.
                 if (!retryPending_) {
@@ -645,9 +662,19 @@ private:
             held_.pop_front();
             yielded_ = false;
             replaying_ = true;
+            handedOnSome_ = true;
+            const int outer = std::exchange(handOnLevel_, QThread::currentThread()->loopLevel());
+            const int handOn_ = ++handOns_;
             handOn(h);
+            handOnLevel_ = outer;
             replaying_ = false;
             focusForPress_ = false;
+            // The rest went on in the loop of a dialog this one opened, and
+            // goes on from there.
+            if (handOns_ != handOn_) {
+                if (installed_ && !held_.empty() && !stepPosted_ && waits_ == 0) schedule(Qt::NormalEventPriority);
+                return;
+            }
             if (moving && !stepPosted_ && !held_.empty() && waits_ == 0) {
                 yielded_ = true;
                 schedule(Qt::NormalEventPriority);
@@ -683,6 +710,7 @@ private:
         aimSet_ = false;
         aim_ = nullptr;
         yielded_ = false;
+        handedOnSome_ = false;
         pressHeld_ = false;
         imSinceReset_ = false;
         awaitingLate_ = false;
@@ -719,9 +747,12 @@ private:
             }
             // Sent, not from the window system: a key's shortcut is tried as it goes in.
             if (to) QCoreApplication::sendEvent(to, h.event.get());
-            // A key that moved to another window (Ctrl+F6) aims what follows there.
+            // A key that moved to another window (Ctrl+F6) aims what follows
+            // there; not a modal dialog it opened or closed, which gives the
+            // keys back to the window under it once closed.
             if (h.kind == Kind::Key && aimSet_ && aimed())
-                if (QWidget* form = formOf(qobject_cast<QWidget*>(focusNow()))) aim_ = form;
+                if (QWidget* form = formOf(qobject_cast<QWidget*>(focusNow())))
+                    if (form->isVisible() && !form->isModal()) aim_ = form;
             return;
         }
         case Kind::Mouse: {
@@ -839,6 +870,9 @@ private:
     bool postedHigh_ = false;     // the step posted goes before what is posted
     bool afterPosted_ = false;    // ... but the next must come after it
     bool pressHeld_ = false;      // a press is among what this hold took
+    bool handedOnSome_ = false;   // this hold's hand-on has begun
+    int handOnLevel_ = -1;        // the event loop a hand-on under way runs in (-1: none)
+    int handOns_ = 0;             // events handed on so far
     bool givenUpHere_ = false;    // the last question, drawn in the window, was answered 취소
     bool imSinceReset_ = false;   // the input method answered since it was last reset
     bool pressToQuestion_ = false;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QScrollArea>
@@ -99,6 +100,8 @@ private slots:
     void questionTakesWhatComesOnceSeen_data();
     void questionTakesWhatComesOnceSeen();
     void heldAfterAClickThatOpensADialog();
+    void heldAfterAKeyThatOpensABox_data();
+    void heldAfterAKeyThatOpensABox();
 
 private:
     TestEnv* env = nullptr;
@@ -357,6 +360,79 @@ void TestHeldInput::heldAfterAClickThatOpensADialog()
     QVERIFY(w->isVisible());
     QVERIFY(env->messages.shown.isEmpty());
     delete w;
+}
+
+// The message seam's box as the program shows it: a window of its own,
+// modal, its loop run until it is answered (by the user, or a while later by
+// the test's hand, so a box left up ends the test).
+class RealBoxes final : public seam::IMessages {
+public:
+    int show(const QString& text, const QString& title, int) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        texts << text;
+        QTimer::singleShot(3000, &box, &QDialog::reject);
+        box.exec();
+        return seam::kResOk;
+    }
+    QStringList texts;
+};
+
+void TestHeldInput::heldAfterAKeyThatOpensABox_data()
+{
+    QTest::addColumn<bool>("posted");
+    QTest::newRow("the box opened by the key") << false;
+    QTest::newRow("the box opened a moment after the key") << true;
+}
+
+// During a save's wait the user types "a" and Enter in the first box, clicks
+// the second, closes the window by its frame, then types Escape and "c".
+// Handed on, Enter shows a box of the message seam (no read of its own
+// waits). It was up, as the window system would have had it, when the rest
+// came: the click and the close, for the window it blocks, are dropped;
+// Escape closes it and "c" goes on in the first box.
+void TestHeldInput::heldAfterAKeyThatOpensABox()
+{
+    QFETCH(bool, posted);
+    RealBoxes boxes;
+    Page p;
+    QObject::connect(p.first, &QLineEdit::returnPressed, &p.window, [&] {
+        const auto tell = [] { seam::messages().show(QStringLiteral("찾는 것이 없습니다."), QStringLiteral("검색"), 0); };
+        if (posted) QTimer::singleShot(0, &p.window, tell);
+        else tell();
+    });
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    WaitSteps steps(other, [&] {
+        QTest::keyClick(win, Qt::Key_A);
+        QTest::keyClick(win, Qt::Key_Return);
+        QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.second));
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(win, &close);
+        QTest::keyClick(win, Qt::Key_Escape);
+        QTest::keyClick(win, Qt::Key_C);
+    });
+    seam::Bindings bind;
+    bind.clock = &steps;
+    bind.messages = &boxes;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QVERIFY(steps.steps >= WaitSteps::kStepsHeld);
+    QTRY_VERIFY(!boxes.texts.isEmpty() && !QApplication::activeModalWidget());
+    QTRY_COMPARE(p.first->text(), QStringLiteral("ac"));
+    QVERIFY(p.window.isVisible());
+    QVERIFY(!p.second->hasFocus());
+    QCOMPARE(boxes.texts.size(), 1);
 }
 
 QTEST_MAIN(TestHeldInput)
