@@ -2,6 +2,7 @@
 // of it acts during the wait, and all of it acts after, in its order, where
 // it went: keys (a shortcut among them) to the focus, a click giving the
 // focus, a wheel turn to what lies under it, a window's close.
+#include "fakeibus.h"
 #include "fakeseams.h"
 #include "heldinput.h"
 #include "mdbfunc.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -102,6 +104,7 @@ private slots:
     void heldAfterAClickThatOpensADialog();
     void heldAfterAKeyThatOpensABox_data();
     void heldAfterAKeyThatOpensABox();
+    void lateSyllableOfASecondHold();
 
 private:
     TestEnv* env = nullptr;
@@ -433,6 +436,53 @@ void TestHeldInput::heldAfterAKeyThatOpensABox()
     QVERIFY(p.window.isVisible());
     QVERIFY(!p.second->hasFocus());
     QCOMPARE(boxes.texts.size(), 1);
+}
+
+// Two saves wait on another PC within two seconds. During the first, the
+// second box is clicked and "가" typed, still composing; during the second,
+// the first box is clicked, "나" typed, still composing, and the second box
+// clicked. Each click is handed on with ibus reset, and ibus commits the
+// syllable a moment later: the first's at once, the second's only after the
+// first hold's wait for its own commit has run out. "나" still ends where it
+// was composed, in the first box, not in the box clicked after it.
+void TestHeldInput::lateSyllableOfASecondHold()
+{
+    Page p;
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    testime::FakeIbus ime;
+    const auto hold = [&](QLineEdit* to, const QString& syllable, QLineEdit* after) {
+        OtherPcLock other;
+        if (!other.held()) return false;
+        WaitSteps steps(other, [&] {
+            QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, to));
+            ime.type({syllable});
+            if (after) QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, after));
+        });
+        seam::Bindings bind;
+        bind.clock = &steps;
+        seam::ScopedBindings bound(bind);
+        return ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0
+               && steps.steps >= WaitSteps::kStepsHeld;
+    };
+    QVERIFY(hold(p.second, QStringLiteral("가"), nullptr));
+    QTRY_VERIFY(p.second->hasFocus());
+    ime.deliverLate();
+    QCOMPARE(p.second->text(), QStringLiteral("가"));
+    // The first hold's wait for ibus's commit runs out within two seconds from here.
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    QTest::qWait(700);
+    QVERIFY(hold(p.first, QStringLiteral("나"), p.second));
+    QTRY_VERIFY(p.second->hasFocus());
+    // The second hold's own wait runs on two seconds from its end.
+    QTest::qWait(int(std::max<qint64>(0, 2300 - sinceFirst.elapsed())));
+    ime.deliverLate();
+    QCOMPARE(p.first->text(), QStringLiteral("나"));
+    QCOMPARE(p.second->text(), QStringLiteral("가"));
 }
 
 QTEST_MAIN(TestHeldInput)
