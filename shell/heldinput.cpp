@@ -623,10 +623,10 @@ private:
             if (waits_ > 0) return;   // its end schedules the rest
             if (QThread::currentThread()->loopLevel() > level_ && handedOnSome_
                 && QApplication::activeModalWidget() && !upBefore(QApplication::activeModalWidget())) {
-                // A dialog what was handed on opened (a key's lookup box, a
-                // click's dialog): it was up when the rest came, so the rest
-                // goes on in its loop, a click or close for a window it blocks
-                // dropped, as the window system has it.
+                // A modal dialog opened by what was handed on (a key's lookup
+                // box, a click's dialog): it was up when the rest came, so the
+                // rest goes on in its loop, a click or close for a window it
+                // blocks dropped, as the window system has it.
                 level_ = QThread::currentThread()->loopLevel();
                 const QWidgetList tops = QApplication::topLevelWidgets();
                 for (QWidget* top : tops)
@@ -664,14 +664,14 @@ private:
             replaying_ = true;
             handedOnSome_ = true;
             const int outer = std::exchange(handOnLevel_, QThread::currentThread()->loopLevel());
-            const int handOn_ = ++handOns_;
+            const int mine = ++handOns_;
             handOn(h);
             handOnLevel_ = outer;
             replaying_ = false;
             focusForPress_ = false;
             // The rest went on in the loop of a dialog this one opened, and
             // goes on from there.
-            if (handOns_ != handOn_) {
+            if (handOns_ != mine) {
                 if (installed_ && !held_.empty() && !stepPosted_ && waits_ == 0) schedule(Qt::NormalEventPriority);
                 return;
             }
