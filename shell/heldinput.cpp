@@ -234,6 +234,7 @@ public:
         yielded_ = false;
         if (held_.empty()) {
             // A hold of its own: what a hand-on before aimed at is no part of it.
+            handedOnSome_ = false;
             aimKnown_ = false;
             aimSet_ = false;
             aim_ = nullptr;
@@ -345,6 +346,11 @@ protected:
             giveFocus(static_cast<QWidget*>(o), static_cast<QMouseEvent*>(e)->position().toPoint());
             return false;
         }
+        if (handOnLevel_ >= 0 && !stepPosted_ && waits_ == 0 && !held_.empty()
+            && QThread::currentThread()->loopLevel() > handOnLevel_ && QApplication::activeModalWidget()) {
+            // What is being handed on runs a dialog's loop: the rest goes on in it.
+            schedule(Qt::NormalEventPriority);
+        }
         if (awaitingLate_ && waits_ == 0 && held_.empty()) {
             if (takeLate(o, e)) return true;
             if (e->spontaneous() && (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)) {
@@ -393,7 +399,17 @@ protected:
             Held h;
             h.kind = Kind::InputMethod;
             h.event.reset(static_cast<QInputMethodEvent*>(e)->clone());
-            imSinceReset_ = true;
+            const auto* im = static_cast<const QInputMethodEvent*>(e);
+            if (!holdResetSyllable_.isEmpty() && im->preeditString().isEmpty() && im->replacementLength() == 0
+                && im->commitString() == holdResetSyllable_) {
+                // ibus answers the press's reset before any key typed after it.
+                h.commitOfHoldReset = true;
+                holdResetSyllable_.clear();
+            } else {
+                // Anything else ibus sends first: that reset had nothing to commit.
+                imSinceReset_ = true;
+                holdResetSyllable_.clear();
+            }
             hold(std::move(h));
             return true;
         }
@@ -412,7 +428,7 @@ protected:
             h.global = m->globalPosition();
             if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
                 pressHeld_ = true;
-                resetForHeldPress();
+                h.resetAtHold = resetForHeldPress();
             } else {
                 h.endOfClickBefore = !pressHeld_;
             }
@@ -470,6 +486,11 @@ private:
         // A drag or release of a press handed on before the hold: the press
         // did what moves the focus, before anything held was typed.
         bool endOfClickBefore = false;
+        // A press that reset the input method as it was held: the syllable
+        // then composing, which ibus commits behind it.
+        QString resetAtHold;
+        // That commit: it ends the syllable in the box it was typed in.
+        bool commitOfHoldReset = false;
     };
 
     static QEvent::Type stepType()
@@ -703,13 +724,17 @@ private:
     // a click, 방구: "로방구" there). Reset now, as a click from the window
     // system resets it; its commit of the syllable comes behind the press, a
     // repeat of what the press commits where it was typed.
-    void resetForHeldPress()
+    QString resetForHeldPress()
     {
-        if (!imSinceReset_) return;
+        if (!imSinceReset_) return {};
         const auto last = std::find_if(held_.crbegin(), held_.crend(), [](const Held& h) { return h.kind == Kind::InputMethod; });
-        if (last == held_.crend() || static_cast<const QInputMethodEvent*>(last->event.get())->preeditString().isEmpty()) return;
+        if (last == held_.crend()) return {};
+        const QString composing = static_cast<const QInputMethodEvent*>(last->event.get())->preeditString();
+        if (composing.isEmpty()) return {};
         imSinceReset_ = false;
+        holdResetSyllable_ = composing;
         seam::inputMethod().reset();
+        return composing;
     }
 
     // The input method's own commit of the syllable it composed when it was
@@ -745,6 +770,17 @@ private:
     {
         while (!held_.empty()) {
             if (waits_ > 0) return;   // its end schedules the rest
+            if (QThread::currentThread()->loopLevel() > level_ && handedOnSome_
+                && QApplication::activeModalWidget() && !upBefore(QApplication::activeModalWidget())) {
+                // A modal dialog opened by what was handed on (a key's lookup
+                // box, a click's dialog): it was up when the rest came, so the
+                // rest goes on in its loop, a click or close for a window it
+                // blocks dropped, as the window system has it.
+                level_ = QThread::currentThread()->loopLevel();
+                const QWidgetList tops = QApplication::topLevelWidgets();
+                for (QWidget* top : tops)
+                    if (top->isVisible() && !upBefore(top)) before_ << top;
+            }
             if (QThread::currentThread()->loopLevel() > level_) {
                 // A window's own loop (a box the save showed): looked at again a moment later.
                 if (!retryPending_) {
@@ -774,10 +810,28 @@ private:
             Held h = std::move(held_.front());
             held_.pop_front();
             yielded_ = false;
+            if (!h.resetAtHold.isEmpty() && h.resetAtHold == holdResetSyllable_) {
+                // Its commit is still to come: it goes where the syllable went.
+                holdResetSyllable_.clear();
+                ++lateReset_;
+                lateSyllable_ = h.resetAtHold;
+                awaitingLate_ = true;
+                lateTo_ = preeditTo_;
+            }
             replaying_ = true;
+            handedOnSome_ = true;
+            const int outer = std::exchange(handOnLevel_, QThread::currentThread()->loopLevel());
+            const int mine = ++handOns_;
             handOn(h);
+            handOnLevel_ = outer;
             replaying_ = false;
             focusForPress_ = false;
+            // The rest went on in the loop of a dialog this one opened, and
+            // goes on from there.
+            if (handOns_ != mine) {
+                if (installed_ && !held_.empty() && !stepPosted_ && waits_ == 0) schedule(Qt::NormalEventPriority);
+                return;
+            }
             if (moving && !stepPosted_ && !held_.empty() && waits_ == 0) {
                 yielded_ = true;
                 schedule(Qt::NormalEventPriority);
@@ -813,10 +867,13 @@ private:
         aimSet_ = false;
         aim_ = nullptr;
         yielded_ = false;
+        handedOnSome_ = false;
         pressHeld_ = false;
         imSinceReset_ = false;
         awaitingLate_ = false;
         lateTo_ = nullptr;
+        holdResetSyllable_.clear();
+        preeditTo_ = nullptr;
         press_ = Press::None;
     }
 
@@ -840,19 +897,25 @@ private:
             // What was typed for a window closed meanwhile goes to no other.
             QObject* to = aimed() ? focusNow() : nullptr;
             if (h.kind == Kind::InputMethod) {
-                if (isLate(h.event.get())) {
+                if (h.commitOfHoldReset) {
+                    to = preeditTo_;
+                } else if (isLate(h.event.get())) {
                     // The input method's own commit of what it composed when reset, held in its turn.
                     awaitingLate_ = false;
                     to = lateTo_;
                 } else if (!static_cast<QInputMethodEvent*>(h.event.get())->preeditString().isEmpty()) {
                     lateTo_ = to;
+                    preeditTo_ = to;
                 }
             }
             // Sent, not from the window system: a key's shortcut is tried as it goes in.
             if (to) QCoreApplication::sendEvent(to, h.event.get());
-            // A key that moved to another window (Ctrl+F6) aims what follows there.
+            // A key that moved to another window (Ctrl+F6) aims what follows
+            // there; not a modal dialog it opened or closed, which gives the
+            // keys back to the window under it once closed.
             if (h.kind == Kind::Key && aimSet_ && aimed())
-                if (QWidget* form = formOf(qobject_cast<QWidget*>(focusNow()))) aim_ = form;
+                if (QWidget* form = formOf(qobject_cast<QWidget*>(focusNow())))
+                    if (form->isVisible() && !form->isModal()) aim_ = form;
             return;
         }
         case Kind::Mouse: {
@@ -970,6 +1033,9 @@ private:
     bool postedHigh_ = false;     // the step posted goes before what is posted
     bool afterPosted_ = false;    // ... but the next must come after it
     bool pressHeld_ = false;      // a press is among what this hold took
+    bool handedOnSome_ = false;   // this hold's hand-on has begun
+    int handOnLevel_ = -1;        // the event loop a hand-on under way runs in (-1: none)
+    int handOns_ = 0;             // events handed on so far
     bool givenUpHere_ = false;    // the last question, drawn in the window, was answered 취소
     bool imSinceReset_ = false;   // the input method answered since it was last reset
     // Where a click that began on a question goes, its release too.
@@ -986,6 +1052,10 @@ private:
     // its own commit a moment later, and where it belongs.
     QString lateSyllable_;
     QPointer<QObject> lateTo_;
+    // A press held while ibus composed reset it then: the syllable whose
+    // commit is still to come, and where the last syllable handed on went.
+    QString holdResetSyllable_;
+    QPointer<QObject> preeditTo_;
     bool awaitingLate_ = false;
     int lateReset_ = 0;   // resets made so far, the one a wait for its commit is for
     static constexpr int kLateMs = 2000;

@@ -7,7 +7,7 @@
 // a click or turn to the window and widget under its point, the click giving
 // the focus (a child window's title too). What was aimed at a window that
 // closed meanwhile is dropped, and so is a click or close for a window a
-// modal dialog blocks (one a handed-on click opened). Nothing reaches the cell being saved while it
+// modal dialog blocks (one that something handed on opened). Nothing reaches the cell being saved while it
 // is saved, nor is lost.
 #pragma once
 

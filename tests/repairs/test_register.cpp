@@ -69,9 +69,11 @@ public:
         box.setWindowTitle(title);
         box.setText(text);
         box.setStandardButtons(QMessageBox::Ok);
+        texts << text;
         box.exec();
         return seam::kResOk;
     }
+    QStringList texts;
 };
 
 class TestRepairRegister : public QObject {
@@ -120,6 +122,8 @@ private slots:
     void clickOnTheQuestionIsItsOwn();
     void typingRunsOnAsTheQuestionShows_data();
     void typingRunsOnAsTheQuestionShows();
+    void heldCloseBlockedByTheBoxAKeyOpened_data();
+    void heldCloseBlockedByTheBoxAKeyOpened();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -1344,6 +1348,126 @@ void TestRepairRegister::typingRunsOnAsTheQuestionShows()
     QCOMPARE(g->text(Col::ColDetails, 2), typed);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), typed);
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRepairRegister::heldCloseBlockedByTheBoxAKeyOpened_data()
+{
+    QTest::addColumn<bool>("waits");      // else no other PC: the box is up as the clicks come
+    QTest::addColumn<bool>("byEscape");   // else its 확인 clicked
+    QTest::newRow("held, the box closed by Escape") << true << true;
+    QTest::newRow("held, the box closed by its button") << true << false;
+    QTest::newRow("without the wait") << false << true;
+}
+
+// The register in the main window's area. 정비내용 of line 1 typed, 차량번호
+// of line 2 clicked while another PC holds the database; during the save's
+// wait "100" and Enter are typed, then 정비내용 of line 1 clicked, the main
+// window's menu bar and the register's close box, and a word typed on. The
+// held Enter looks the vehicle up and its box says none is found: it was up,
+// as the window system would have had it, when the clicks and the close
+// came, so they are dropped, not handed on once it is closed. The register
+// stays as it stays without the wait: the refused vehicle's cell active.
+void TestRepairRegister::heldCloseBlockedByTheBoxAKeyOpened()
+{
+    QFETCH(bool, waits);
+    QFETCH(bool, byEscape);
+    using waitingsave::Word;
+    const Word first{QStringLiteral("수리"),
+                     {QStringLiteral("ㅅ"), QStringLiteral("수"), QStringLiteral("술"), QStringLiteral("수|리")}};
+    const Word on{QStringLiteral("엔진"),
+                  {QStringLiteral("ㅇ"), QStringLiteral("에"), QStringLiteral("엔"), QStringLiteral("엔|ㅈ"),
+                   QStringLiteral("지"), QStringLiteral("진")}};
+    RealBoxes boxes;
+    seam::Bindings realBoxes;
+    realBoxes.messages = &boxes;
+    seam::ScopedBindings boxesBound(realBoxes);
+    QMainWindow host;
+    host.menuBar()->addMenu(QStringLiteral("파일(&F)"));
+    auto* area = new QMdiArea(&host);
+    host.setCentralWidget(area);
+    QPointer<FSRepair_save> f = open(QStringLiteral("000101")).release();
+    QPointer<QMdiSubWindow> sub = area->addSubWindow(f);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    KeepChildFocus(sub);
+    KeepFrameClicks(sub);
+    host.resize(1400, 1000);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    waitingsave::settle();
+    const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
+    QWindow* win = host.windowHandle();
+    testime::FakeIbus ime;
+    // After Enter: 정비내용 of line 1, the menu bar, the close box clicked, a word typed.
+    const auto afterEnter = [&] {
+        QTest::mouseClick(win, Qt::LeftButton, {}, waitingsave::cellPoint(f->spList, Col::ColDetails, 1));
+        QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(host.width() - 20, host.menuBar()->height() / 2));
+        const QPoint close = sub->mapTo(&host, titleBarControlRect(sub, QStyle::SC_TitleBarCloseButton).center());
+        QTest::mouseClick(win, Qt::LeftButton, {}, close);
+        waitingsave::type(ime, on);
+    };
+    // The box, once up, is closed as the clerk closes it (without the wait,
+    // what follows Enter comes first, while it is up).
+    QTimer closer;
+    bool clicked = false;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (!waits && !std::exchange(clicked, true)) {
+            afterEnter();
+            return;
+        }
+        if (byEscape) {
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+            return;
+        }
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        const QPoint at = ok->mapTo(box, ok->rect().center());
+        QTest::mousePress(box->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(box->windowHandle(), Qt::LeftButton, {}, at);
+    });
+    closer.start(50);
+
+    waitingsave::clickCell(f->spList, Col::ColDetails, 1);
+    waitingsave::settle();
+    waitingsave::type(ime, first);
+    const auto hundredAndEnter = [&] {
+        for (const char c : {'1', '0', '0'}) QTest::keyClick(win, c);
+        QTest::keyClick(win, Qt::Key_Return);
+    };
+    if (waits) {
+        OtherPcLock lock;
+        QVERIFY(lock.held());
+        WaitSteps clock(lock, [&] {
+            ime.deliverLate();
+            hundredAndEnter();
+            afterEnter();
+        });
+        seam::Bindings bind;
+        bind.clock = &clock;
+        seam::ScopedBindings bound(bind);
+        waitingsave::clickCell(f->spList, Col::ColCarNo, 2);
+        waitingsave::settle();
+        QVERIFY(clock.steps >= WaitSteps::kStepsHeld);
+    } else {
+        waitingsave::clickCell(f->spList, Col::ColCarNo, 2);
+        waitingsave::settle();
+        hundredAndEnter();
+    }
+    QTRY_VERIFY(!boxes.texts.isEmpty() && !QApplication::activeModalWidget());
+    ime.deliverLate();
+    waitingsave::settle();
+    closer.stop();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("검색한 차량이(가) 등록되어 있지 않습니다.")});
+    QVERIFY(sub);
+    QVERIFY(sub->isVisible());
+    QCOMPARE(area->activeSubWindow(), sub.data());
+    QCOMPARE(f->spList->currentIndex(), f->spList->model()->index(1, Col::ColCarNo - 1));
+    QCOMPARE(f->spList->text(Col::ColCarNo, 2), QStringLiteral("서울70바5678"));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), first.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT cacode FROM carrepair WHERE seq = ?"), {line2}), QString::number(car2));
+    delete sub;
 }
 
 QTEST_MAIN(TestRepairRegister)

@@ -2,6 +2,7 @@
 // of it acts during the wait, and all of it acts after, in its order, where
 // it went: keys (a shortcut among them) to the focus, a click giving the
 // focus, a wheel turn to what lies under it, a window's close.
+#include "fakeibus.h"
 #include "fakeseams.h"
 #include "heldinput.h"
 #include "mdbfunc.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QScrollArea>
@@ -129,6 +132,9 @@ private slots:
     void keySentBeforeItShowedIsNoAnswer_data();
     void keySentBeforeItShowedIsNoAnswer();
     void heldAfterAClickThatOpensADialog();
+    void heldAfterAKeyThatOpensABox_data();
+    void heldAfterAKeyThatOpensABox();
+    void lateSyllableOfASecondHold();
 
 private:
     TestEnv* env = nullptr;
@@ -459,6 +465,126 @@ void TestHeldInput::heldAfterAClickThatOpensADialog()
     QVERIFY(w->isVisible());
     QVERIFY(env->messages.shown.isEmpty());
     delete w;
+}
+
+// The message seam's box as the program shows it: a window of its own,
+// modal, its loop run until it is answered (by the user, or a while later by
+// the test's hand, so a box left up ends the test).
+class RealBoxes final : public seam::IMessages {
+public:
+    int show(const QString& text, const QString& title, int) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        texts << text;
+        QTimer::singleShot(3000, &box, &QDialog::reject);
+        box.exec();
+        return seam::kResOk;
+    }
+    QStringList texts;
+};
+
+void TestHeldInput::heldAfterAKeyThatOpensABox_data()
+{
+    QTest::addColumn<bool>("posted");
+    QTest::newRow("the box opened by the key") << false;
+    QTest::newRow("the box opened a moment after the key") << true;
+}
+
+// During a save's wait the user types "a" and Enter in the first box, clicks
+// the second, closes the window by its frame, then types Escape and "c".
+// Handed on, Enter shows a box of the message seam (no read of its own
+// waits). It was up, as the window system would have had it, when the rest
+// came: the click and the close, for the window it blocks, are dropped;
+// Escape closes it and "c" goes on in the first box.
+void TestHeldInput::heldAfterAKeyThatOpensABox()
+{
+    QFETCH(bool, posted);
+    RealBoxes boxes;
+    Page p;
+    QObject::connect(p.first, &QLineEdit::returnPressed, &p.window, [&] {
+        const auto tell = [] { seam::messages().show(QStringLiteral("찾는 것이 없습니다."), QStringLiteral("검색"), 0); };
+        if (posted) QTimer::singleShot(0, &p.window, tell);
+        else tell();
+    });
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    WaitSteps steps(other, [&] {
+        QTest::keyClick(win, Qt::Key_A);
+        QTest::keyClick(win, Qt::Key_Return);
+        QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.second));
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(win, &close);
+        QTest::keyClick(win, Qt::Key_Escape);
+        QTest::keyClick(win, Qt::Key_C);
+    });
+    seam::Bindings bind;
+    bind.clock = &steps;
+    bind.messages = &boxes;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QVERIFY(steps.steps >= WaitSteps::kStepsHeld);
+    QTRY_VERIFY(!boxes.texts.isEmpty() && !QApplication::activeModalWidget());
+    QTRY_COMPARE(p.first->text(), QStringLiteral("ac"));
+    QVERIFY(p.window.isVisible());
+    QVERIFY(!p.second->hasFocus());
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+// Two saves wait on another PC within two seconds. During the first, the
+// second box is clicked and "가" typed, still composing; during the second,
+// the first box is clicked, "나" typed, still composing, and the second box
+// clicked. Each click is handed on with ibus reset, and ibus commits the
+// syllable a moment later: the first's at once, the second's only after the
+// first hold's wait for its own commit has run out. "나" still ends where it
+// was composed, in the first box, not in the box clicked after it.
+void TestHeldInput::lateSyllableOfASecondHold()
+{
+    Page p;
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    testime::FakeIbus ime;
+    const auto hold = [&](QLineEdit* to, const QString& syllable, QLineEdit* after) {
+        OtherPcLock other;
+        if (!other.held()) return false;
+        WaitSteps steps(other, [&] {
+            QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, to));
+            ime.type({syllable});
+            if (after) QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, after));
+        });
+        seam::Bindings bind;
+        bind.clock = &steps;
+        seam::ScopedBindings bound(bind);
+        return ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0
+               && steps.steps >= WaitSteps::kStepsHeld;
+    };
+    QVERIFY(hold(p.second, QStringLiteral("가"), nullptr));
+    QTRY_VERIFY(p.second->hasFocus());
+    ime.deliverLate();
+    QCOMPARE(p.second->text(), QStringLiteral("가"));
+    // The first hold's wait for ibus's commit runs out within two seconds from here.
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    QTest::qWait(700);
+    QVERIFY(hold(p.first, QStringLiteral("나"), p.second));
+    QTRY_VERIFY(p.second->hasFocus());
+    // The second hold's own wait runs on two seconds from its end.
+    QTest::qWait(int(std::max<qint64>(0, 2300 - sinceFirst.elapsed())));
+    ime.deliverLate();
+    QCOMPARE(p.first->text(), QStringLiteral("나"));
+    QCOMPARE(p.second->text(), QStringLiteral("가"));
 }
 
 QTEST_MAIN(TestHeldInput)
