@@ -184,6 +184,10 @@ bool RowReader::next()
 {
     onRow_ = converted_ = false;
     if (!st_) return false;
+    if (db_->refusedWhileWaiting(&error_)) {
+        failed_ = true;
+        return false;
+    }
     db_->reading_ = sqlite3_stmt_readonly(st_) != 0;
     db_->busyGivenUp_ = false;
     const int rc = sqlite3_step(st_);
@@ -337,6 +341,7 @@ DbError SqliteDb::replacedFault() const
 
 bool SqliteDb::readMark(int* mark, DbError* err)
 {
+    if (refusedWhileWaiting(err)) return false;
     if (!markSt_ && sqlite3_prepare_v2(db_, kRestoreMark, -1, &markSt_, nullptr) != SQLITE_OK) return fail(err);
     const int rc = sqlite3_step(markSt_);
     endBusyWait();
@@ -411,11 +416,13 @@ int SqliteDb::busyHandler(void* self, int count)
         db->busyShown_ = false;
         const DbBusyHooks& h = dbBusyHooks();
         const QString question = DbBusyQuestion(db->reading_ && !DbSaving::active());
-        const bool again = h.askRetry ? h.askRetry(question)
-                                      : seam::messages().show(question, AppTitle(),
-                                                              seam::kRetryCancel | seam::kExclamation
-                                                                  | seam::kDefaultButton2)
-                                            == seam::kResRetry;
+        bool again = false;
+        db->whileWaiting([&] {
+            again = h.askRetry ? h.askRetry(question)
+                               : seam::messages().show(question, AppTitle(),
+                                                       seam::kRetryCancel | seam::kExclamation | seam::kDefaultButton2)
+                                     == seam::kResRetry;
+        });
         if (!again) {
             db->busyGivenUp_ = true;
             // Given up, the statement is over: what was held is handed on,
@@ -440,12 +447,46 @@ int SqliteDb::busyHandler(void* self, int count)
     // for it: read in the order they come, with the input method's text (which
     // is no user input to the window system), and held by holdInput; else left
     // unread, while the input method's text would go wherever the focus is.
-    QCoreApplication::processEvents(hooks.holdInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    db->whileWaiting([&hooks] {
+        QCoreApplication::processEvents(hooks.holdInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    });
     return 1;
+}
+
+bool SqliteDb::refusedWhileWaiting(DbError* err)
+{
+    // The engine takes no statement on a connection inside its own wait (it
+    // would end that statement's locks, and the save waiting would fail): a
+    // statement an event runs meanwhile is refused as a busy one.
+    if (busyEvents_ == 0) return false;
+    ++faults_;
+    if (err) {
+        *err = DbError(SQLITE_BUSY, QStringLiteral("the connection is waiting on another PC's lock"));
+        err->engine = true;
+        err->file = path_;
+        err->saving = DbSaving::active();
+        err->reading = !err->saving;
+    }
+    return true;
+}
+
+void SqliteDb::whileWaiting(const std::function<void()>& events)
+{
+    // A statement an event runs on this connection meanwhile ends, and its
+    // end is none of this wait's: the hold and the wait's own state stay.
+    const bool reading = reading_, givenUp = busyGivenUp_;
+    const qint64 waited = busyWaitedMs_;
+    ++busyEvents_;
+    events();
+    --busyEvents_;
+    reading_ = reading;
+    busyGivenUp_ = givenUp;
+    busyWaitedMs_ = waited;
 }
 
 void SqliteDb::endBusyWait()
 {
+    if (busyEvents_ > 0) return;
     if (std::exchange(busyShown_, false) && dbBusyHooks().waitCursor) dbBusyHooks().waitCursor(false);
     if (std::exchange(busyHolding_, false) && dbBusyHooks().holdInput) dbBusyHooks().holdInput(false);
 }
@@ -573,6 +614,7 @@ bool SqliteDb::prepare(const QString& sql, const SqlParams& params, sqlite3_stmt
         if (err) *err = DbError(91, QStringLiteral("no connection"));
         return false;
     }
+    if (refusedWhileWaiting(err)) return false;
     reading_ = true;  // preparing reads the schema
     busyGivenUp_ = false;
     const QByteArray s = sql.toUtf8();
@@ -658,6 +700,7 @@ bool SqliteDb::execScript(const QString& sql, DbError* err)
         if (err) *err = DbError(91, QStringLiteral("no connection"));
         return false;
     }
+    if (refusedWhileWaiting(err)) return false;
     char* msg = nullptr;
     reading_ = false;
     busyGivenUp_ = false;

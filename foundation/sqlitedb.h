@@ -203,6 +203,11 @@ private:
     bool prepare(const QString& sql, const SqlParams& params, sqlite3_stmt** st, DbError* err);
     static int busyHandler(void* self, int count);
     void endBusyWait();
+    // Runs what the wait lets happen (events, its question) so that a
+    // statement run by it on this connection keeps the wait as it was.
+    void whileWaiting(const std::function<void()>& events);
+    // A statement begun while that runs: refused (true), err said as busy.
+    bool refusedWhileWaiting(DbError* err);
     bool fail(DbError* err);
     bool fileReplaced() const;
     bool readMark(int* mark, DbError* err);
@@ -217,6 +222,7 @@ private:
     qint64 busyWaitedMs_ = 0;
     bool busyShown_ = false;     // the wait cursor is up
     bool busyHolding_ = false;   // input is held (through the question too)
+    int busyEvents_ = 0;         // events the wait lets happen are running
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     QString path_;

@@ -126,6 +126,7 @@ private slots:
     void init();
     void cleanup();
     void heldUntilTheWaitIsOver();
+    void nestedWaitEndsFirst_data();
     void nestedWaitEndsFirst();
     void questionTakesWhatComesOnceSeen_data();
     void questionTakesWhatComesOnceSeen();
@@ -209,8 +210,18 @@ void TestHeldInput::heldUntilTheWaitIsOver()
 // a save waits (an event the wait lets through) waits too, and ends first:
 // the other PC, writing, lets readers in again but still holds the save
 // off. Nothing held is handed on until the save is over.
+void TestHeldInput::nestedWaitEndsFirst_data()
+{
+    QTest::addColumn<bool>("sameConnection");
+    QTest::newRow("a read on a second connection") << false;
+    // Something an event of the wait runs on the program's one connection:
+    // refused, it neither ends the wait's hold nor fails the save waiting.
+    QTest::newRow("a read on the waiting connection") << true;
+}
+
 void TestHeldInput::nestedWaitEndsFirst()
 {
+    QFETCH(bool, sameConnection);
     Page p;
     p.window.show();
     p.window.activateWindow();
@@ -236,7 +247,7 @@ void TestHeldInput::nestedWaitEndsFirst()
             QTimer::singleShot(0, qApp, [&] {
                 Recordset rs;
                 DbError why;
-                read = reader.query(QStringLiteral("SELECT count(*) FROM options"), {}, &rs, &why);
+                read = (sameConnection ? Conn() : reader).query(QStringLiteral("SELECT count(*) FROM options"), {}, &rs, &why);
                 readEndedAt = steps.steps;
             });
         }
@@ -248,8 +259,10 @@ void TestHeldInput::nestedWaitEndsFirst()
     bind.clock = &steps;
     seam::ScopedBindings bound(bind);
     QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
-    QVERIFY(read);
-    QVERIFY(readEndedAt > 1);
+    // On the waiting connection the engine takes no statement: it is refused
+    // as a busy one, and the save waiting goes on.
+    QCOMPARE(read, !sameConnection);
+    QVERIFY(readEndedAt >= 1);
     QCOMPARE(seenMeanwhile, QStringList(4, QString()));
     QCOMPARE(p.first->text(), QString());
     QTRY_COMPARE(p.first->text(), QStringLiteral("ab"));
