@@ -3,6 +3,7 @@
 // delete, the total strip and the printed header.
 #include "basedataforms.h"
 #include "fakeibus.h"
+#include "realboxes.h"
 #include "fbcar_sel.h"
 #include "fixture.h"
 #include "fppreview.h"
@@ -58,23 +59,18 @@ private:
     grid::SpreadGrid* grid_;
 };
 
-}  // namespace
+// The register as a child window of the main window's area, as the shell
+// opens one.
+QMdiSubWindow* childWindow(QMdiArea* area, QWidget* form)
+{
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    KeepChildFocus(sub);
+    KeepFrameClicks(sub);
+    return sub;
+}
 
-// A box as the program's message seam shows it: a dialog of its own, modal.
-class RealBoxes final : public seam::IMessages {
-public:
-    int show(const QString& text, const QString& title, int) override
-    {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(title);
-        box.setText(text);
-        box.setStandardButtons(QMessageBox::Ok);
-        texts << text;
-        box.exec();
-        return seam::kResOk;
-    }
-    QStringList texts;
-};
+}  // namespace
 
 class TestRepairRegister : public QObject {
     Q_OBJECT
@@ -960,13 +956,7 @@ void TestRepairRegister::heldInputGoesWhereAimed()
     host.addAction(next);
     // Its window menu, each child window by its number.
     QMenu* windows = host.menuBar()->addMenu(QStringLiteral("창(&W)"));
-    const auto child = [area](FSRepair_save* f) {
-        QMdiSubWindow* sub = area->addSubWindow(f);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        KeepChildFocus(sub);
-        KeepFrameClicks(sub);
-        return sub;
-    };
+    const auto child = [area](FSRepair_save* f) { return childWindow(area, f); };
     QPointer<FSRepair_save> other = open(QStringLiteral("000102")).release();
     QPointer<QMdiSubWindow> otherSub = child(other);
     QPointer<FSRepair_save> f = open(QStringLiteral("000101")).release();
@@ -1155,10 +1145,7 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn()
     auto* area = new QMdiArea(&host);
     host.setCentralWidget(area);
     QPointer<FSRepair_save> f = open(QStringLiteral("000101")).release();
-    QPointer<QMdiSubWindow> sub = area->addSubWindow(f);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    KeepChildFocus(sub);
-    KeepFrameClicks(sub);
+    QPointer<QMdiSubWindow> sub = childWindow(area, f);
     host.resize(1400, 1000);
     host.show();
     host.activateWindow();
@@ -1386,10 +1373,7 @@ void TestRepairRegister::heldCloseBlockedByTheBoxAKeyOpened()
     auto* area = new QMdiArea(&host);
     host.setCentralWidget(area);
     QPointer<FSRepair_save> f = open(QStringLiteral("000101")).release();
-    QPointer<QMdiSubWindow> sub = area->addSubWindow(f);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    KeepChildFocus(sub);
-    KeepFrameClicks(sub);
+    QPointer<QMdiSubWindow> sub = childWindow(area, f);
     host.resize(1400, 1000);
     host.show();
     host.activateWindow();

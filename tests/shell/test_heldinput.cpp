@@ -4,6 +4,7 @@
 // focus, a wheel turn to what lies under it, a window's close.
 #include "fakeibus.h"
 #include "fakeseams.h"
+#include "realboxes.h"
 #include "heldinput.h"
 #include "mdbfunc.h"
 #include "otherpclock.h"
@@ -480,26 +481,6 @@ void TestHeldInput::heldAfterAClickThatOpensADialog()
     delete w;
 }
 
-// The message seam's box as the program shows it: a window of its own,
-// modal, its loop run until it is answered (by the user, or a while later by
-// the test's hand, so a box left up ends the test).
-class RealBoxes final : public seam::IMessages {
-public:
-    int show(const QString& text, const QString& title, int) override
-    {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(title);
-        box.setText(text);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
-        texts << text;
-        QTimer::singleShot(3000, &box, &QDialog::reject);
-        box.exec();
-        return seam::kResOk;
-    }
-    QStringList texts;
-};
-
 void TestHeldInput::heldAfterAKeyThatOpensABox_data()
 {
     QTest::addColumn<bool>("posted");
@@ -516,7 +497,7 @@ void TestHeldInput::heldAfterAKeyThatOpensABox_data()
 void TestHeldInput::heldAfterAKeyThatOpensABox()
 {
     QFETCH(bool, posted);
-    RealBoxes boxes;
+    RealBoxes boxes(3000);
     Page p;
     QObject::connect(p.first, &QLineEdit::returnPressed, &p.window, [&] {
         const auto tell = [] { seam::messages().show(QStringLiteral("찾는 것이 없습니다."), QStringLiteral("검색"), 0); };
