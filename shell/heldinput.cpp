@@ -400,16 +400,12 @@ protected:
             h.kind = Kind::InputMethod;
             h.event.reset(static_cast<QInputMethodEvent*>(e)->clone());
             const auto* im = static_cast<const QInputMethodEvent*>(e);
-            if (!holdResetSyllable_.isEmpty() && im->preeditString().isEmpty() && im->replacementLength() == 0
-                && im->commitString() == holdResetSyllable_) {
-                // ibus answers the press's reset before any key typed after it.
-                h.commitOfHoldReset = true;
-                holdResetSyllable_.clear();
-            } else {
-                // Anything else ibus sends first: that reset had nothing to commit.
-                imSinceReset_ = true;
-                holdResetSyllable_.clear();
-            }
+            // ibus answers the press's reset before any key typed after it;
+            // anything else it sends first: that reset had nothing to commit.
+            h.commitOfHoldReset = !holdResetSyllable_.isEmpty() && im->preeditString().isEmpty()
+                                  && im->replacementLength() == 0 && im->commitString() == holdResetSyllable_;
+            holdResetSyllable_.clear();
+            if (!h.commitOfHoldReset) imSinceReset_ = true;
             hold(std::move(h));
             return true;
         }
@@ -705,18 +701,31 @@ private:
     // where the held answers put it.
     void resetAhead()
     {
-        if (!imSinceReset_) return;
-        const auto last = std::find_if(held_.crbegin(), held_.crend(), [](const Held& h) { return h.kind == Kind::InputMethod; });
-        if (last == held_.crend()) return;
         // Its last answer composes nothing: there is nothing to commit.
-        const QString composing = static_cast<const QInputMethodEvent*>(last->event.get())->preeditString();
+        const QString composing = heldComposing();
         if (composing.isEmpty()) return;
         imSinceReset_ = false;
-        ++lateReset_;
-        lateSyllable_ = composing;
-        awaitingLate_ = true;
-        lateTo_ = nullptr;
+        awaitLate(composing, nullptr);
         seam::inputMethod().reset();
+    }
+
+    // The syllable the input method's last held answer composes, when it
+    // has answered since it was last reset ("" else).
+    QString heldComposing() const
+    {
+        if (!imSinceReset_) return {};
+        const auto last = std::find_if(held_.crbegin(), held_.crend(), [](const Held& h) { return h.kind == Kind::InputMethod; });
+        return last == held_.crend() ? QString() : static_cast<const QInputMethodEvent*>(last->event.get())->preeditString();
+    }
+
+    // The input method's own commit of syllable, coming after a reset, goes
+    // to `to` (nowhere when null).
+    void awaitLate(const QString& syllable, QObject* to)
+    {
+        ++lateReset_;
+        lateSyllable_ = syllable;
+        awaitingLate_ = true;
+        lateTo_ = to;
     }
 
     // ibus never sees a click: held while it composes, the keys typed after
@@ -726,10 +735,7 @@ private:
     // repeat of what the press commits where it was typed.
     QString resetForHeldPress()
     {
-        if (!imSinceReset_) return {};
-        const auto last = std::find_if(held_.crbegin(), held_.crend(), [](const Held& h) { return h.kind == Kind::InputMethod; });
-        if (last == held_.crend()) return {};
-        const QString composing = static_cast<const QInputMethodEvent*>(last->event.get())->preeditString();
+        const QString composing = heldComposing();
         if (composing.isEmpty()) return {};
         imSinceReset_ = false;
         holdResetSyllable_ = composing;
@@ -813,10 +819,7 @@ private:
             if (!h.resetAtHold.isEmpty() && h.resetAtHold == holdResetSyllable_) {
                 // Its commit is still to come: it goes where the syllable went.
                 holdResetSyllable_.clear();
-                ++lateReset_;
-                lateSyllable_ = h.resetAtHold;
-                awaitingLate_ = true;
-                lateTo_ = preeditTo_;
+                awaitLate(h.resetAtHold, preeditTo_);
             }
             replaying_ = true;
             handedOnSome_ = true;
