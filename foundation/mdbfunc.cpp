@@ -369,6 +369,20 @@ QString keyBackLines(const QString& home, bool lineOnly, DatabaseWriter who)
                 + ProgramFolder::shellWord(backups) + QStringLiteral("/<백업 파일>.key ") + ProgramFolder::shellWord(ini);
     return text + nl + QStringLiteral("그런 백업이 없으면 install.ini를 (디스크의 백업 등에서) 되찾아 제자리에 둔 뒤") + againText(who);
 }
+// How a server's lost key comes back, done on the server as its folder's
+// owner (notAFile: what stands at install.ini's name is cleared first).
+QString serverKeyBackLines(bool notAFile, DatabaseWriter who)
+{
+    const QString nl = QStringLiteral("\r\n");
+    return (notAFile ? QStringLiteral("서버의 데이터베이스 암호(DBPassword)가 이 파일에 있어, 설정 파일 없이는 서버의 데이터베이스를 열 수 없습니다.")
+                     : QStringLiteral("서버의 데이터베이스 암호(DBPassword)가 이 파일에 있어, 이 파일 없이는 서버의 데이터베이스를 열 수 없습니다."))
+           + nl + QStringLiteral("서버에서, 서버의 프로그램 폴더의 주인 계정으로 ")
+           + (notAFile ? QStringLiteral("그 자리의 것을 치우고 ") : QString())
+           + QStringLiteral("install.ini를 되찾으세요. 서버의 데이터베이스에서 만든 "
+                            "백업(보통 서버의 프로그램 폴더의 Backup/에 있습니다) 옆의 암호 파일(<백업 파일>.key)에 같은 "
+                            "DBPassword= 줄이 있으니, 그 암호 파일을 서버의 프로그램 폴더에 install.ini로 복사하면 됩니다.")
+           + nl + QStringLiteral("그 뒤") + againText(who);
+}
 // What stands at install.ini's name that is no file (a pipe, a folder, a
 // link to a device ...), and the step that clears the name: only the link
 // itself goes, never what it leads to.
@@ -420,12 +434,7 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who)
         if (!databaseThere) return {};
         if (server)
             return QStringLiteral("서버의 설정 파일(install.ini)이 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine + nl
-                   + databaseLine + nl + nl
-                   + QStringLiteral("서버의 데이터베이스 암호(DBPassword)가 이 파일에 있어, 이 파일 없이는 서버의 데이터베이스를 열 수 없습니다.") + nl
-                   + QStringLiteral("서버에서, 서버의 프로그램 폴더의 주인 계정으로 install.ini를 되찾으세요. 서버의 데이터베이스에서 만든 "
-                                    "백업(보통 서버의 프로그램 폴더의 Backup/에 있습니다) 옆의 암호 파일(<백업 파일>.key)에 같은 "
-                                    "DBPassword= 줄이 있으니, 그 암호 파일을 서버의 프로그램 폴더에 install.ini로 복사하면 됩니다.")
-                   + nl + QStringLiteral("그 뒤") + againText(who);
+                   + databaseLine + nl + nl + serverKeyBackLines(false, who);
         return QStringLiteral("설치 설정 파일(install.ini)이 없습니다.") + nl + iniLine + nl + databaseLine + nl + nl
                + QStringLiteral("데이터베이스의 암호(DBPassword)가 install.ini에 있어, 그 파일 없이는 데이터베이스를 열 수 없습니다. "
                                 "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
@@ -439,12 +448,7 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who)
                                      : QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 "))
                              + n.what + QStringLiteral("입니다.") + nl + iniLine + nl;
         if (server)
-            return head + (databaseThere ? databaseLine + nl : QString()) + nl
-                   + QStringLiteral("서버의 데이터베이스 암호(DBPassword)가 이 파일에 있어, 설정 파일 없이는 서버의 데이터베이스를 열 수 없습니다.") + nl
-                   + QStringLiteral("서버에서, 서버의 프로그램 폴더의 주인 계정으로 그 자리의 것을 치우고 install.ini를 되찾으세요. 서버의 데이터베이스에서 만든 "
-                                    "백업(보통 서버의 프로그램 폴더의 Backup/에 있습니다) 옆의 암호 파일(<백업 파일>.key)에 같은 "
-                                    "DBPassword= 줄이 있으니, 그 암호 파일을 서버의 프로그램 폴더에 install.ini로 복사하면 됩니다.")
-                   + nl + QStringLiteral("그 뒤") + againText(who);
+            return head + (databaseThere ? databaseLine + nl : QString()) + nl + serverKeyBackLines(true, who);
         if (!databaseThere)
             return head + nl + QStringLiteral("설치 설정은 보통 파일인 install.ini에만 둡니다.") + nl + n.clear + nl
                    + QStringLiteral("그 뒤") + againText(who);
