@@ -364,6 +364,7 @@ private:
     // key still hidden, or both hidden.
     enum class Named { Both, KeyHidden, Neither };
     Named nameKept(const QString& kept);
+    static QString keptWhere(const QString& kept, Named named);
     void nameHiddenKey(const QString& backup);
     void copyWhole(int in, const QString& from, const QString& readFailed, const QString& to, const QString& writeFailed);
     void beginOverwrite(const QString& key);
@@ -456,10 +457,7 @@ void Restore::checkBackup(const QString& backup, QString* key)
 
 void Restore::checkInstallation(const QString& backup, QString* key)
 {
-    folder_ = ProgramFolder::path();
     const QString ini = InstallSettings::filePath(folder_);
-    dbDir_ = folder_ + QStringLiteral("/DBS");
-    db_ = dbDir_ + QStringLiteral("/dbMain.mdb");
     // install.ini lost beside its database: its key comes back from a backup's
     // key file, as the other commands say; a restore cannot re-key without it.
     if (!QFileInfo(ini).isFile()) {
@@ -468,9 +466,8 @@ void Restore::checkInstallation(const QString& backup, QString* key)
         refuse(lostKey.isEmpty() ? NoInstallationText(folder_) : oneLine(lostKey).trimmed());
     }
     part_ = BackupFolder::stagingOf(db_);
-    // Another account is told whose installation it is before anything of it
-    // is read (its install.ini is that owner's alone).
-    checkOwner(backup);
+    // Another account was told whose installation it is (run's checkOwner)
+    // before anything of it is read: its install.ini is that owner's alone.
     InstallSettings inst;
     if (!InstallSettings::load(folder_, &inst)) {
         // The cause met, read again (Qt keeps no errno).
@@ -781,9 +778,8 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     // An open that failed has closed its connection: the errno it left, for
     // an I/O fault of the engine's.
     auto openFault = [&](const DbError& fault, int err) {
-        if ((fault.number & 0xff) == SQLITE_IOERR && fault.number != SQLITE_IOERR_SHORT_READ)
-            diskFault(diskReadCause(err).isEmpty() ? EIO : err);
-        diskFault(err);
+        const bool ioFault = (fault.number & 0xff) == SQLITE_IOERR && fault.number != SQLITE_IOERR_SHORT_READ;
+        diskFault(ioFault && diskReadCause(err).isEmpty() ? EIO : err);
     };
     SqliteDb copy;
     DbError e;
@@ -1031,6 +1027,17 @@ Restore::Named Restore::nameKept(const QString& kept)
     return named;
 }
 
+// Where the kept copy and its key were left, a line for each where they
+// part (the copy named, its key hidden).
+QString Restore::keptWhere(const QString& kept, Named named)
+{
+    if (named == Named::KeyHidden)
+        return QStringLiteral("바뀌기 전의 데이터베이스를 남겼습니다: ") + kept
+               + QStringLiteral("\n그 암호 파일은 숨긴 이름으로 남았습니다: ") + BackupFolder::keptKeyOf(kept) + QLatin1Char('\n');
+    return QStringLiteral("바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ")
+           + (named == Named::Both ? kept : BackupFolder::keptOf(kept)) + QLatin1Char('\n');
+}
+
 // The hidden key read for the copy (hiddenKey_) takes its final name under
 // the restore's lock; the restore goes on with the key read where it fails.
 void Restore::nameHiddenKey(const QString& backup)
@@ -1153,13 +1160,7 @@ void Restore::notKnownAfter(const QString& kept, const QString& cause)
     QString text = QStringLiteral("데이터베이스 파일을 바꾸는 중 오류가 났습니다: ") + db_ + QLatin1Char('\n') + cause + QLatin1Char('\n')
                    + QStringLiteral("그 뒤 데이터베이스를 온전히 읽을 수 없어, 백업의 데이터와 바뀌기 전의 데이터 중 무엇이 들어 있는지 "
                                     "알 수 없습니다.\n");
-    if (named == Named::KeyHidden)
-        text += QStringLiteral("바뀌기 전의 데이터베이스를 남겼습니다: ") + kept
-                + QStringLiteral("\n그 암호 파일은 숨긴 이름으로 남았습니다: ") + BackupFolder::keptKeyOf(kept) + QLatin1Char('\n');
-    else
-        text += QStringLiteral("바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: ")
-                + (named == Named::Both ? kept : BackupFolder::keptOf(kept)) + QLatin1Char('\n');
-    text += QStringLiteral("디스크를 확인한 뒤 되살리기를 다시 실행하세요.");
+    text += keptWhere(kept, named) + QStringLiteral("디스크를 확인한 뒤 되살리기를 다시 실행하세요.");
     if (named != Named::Neither)
         text += QStringLiteral(" 바뀌기 전의 데이터로 되돌리려면: ")
                 + ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_);
@@ -1271,7 +1272,8 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     // Another account is told first whose installation it is and the owner's
     // command: the copy may be the owner's own, never to be handed to it.
     folder_ = ProgramFolder::path();
-    db_ = folder_ + QStringLiteral("/DBS/dbMain.mdb");
+    dbDir_ = folder_ + QStringLiteral("/DBS");
+    db_ = dbDir_ + QStringLiteral("/dbMain.mdb");
     if (QFileInfo::exists(InstallSettings::filePath(folder_)) || QFileInfo::exists(db_)) checkOwner(backup);
     // A copy or key that is a link to another account's file is neither read nor advised on.
     for (const QString& path : {backup, InstallSettings::keyFileOf(backup)})
@@ -1328,12 +1330,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
                "암호 파일 없이 그대로 남겼습니다: "
             << kept << '\n';
     } else {
-        if (named == Named::Both)
-            out << "바뀌기 전의 데이터베이스는 암호 파일과 함께 남겼습니다: " << kept << '\n';
-        else
-            out << "바뀌기 전의 데이터베이스를 남겼습니다: " << kept << '\n'
-                << "그 암호 파일은 숨긴 이름으로 남았습니다: " << BackupFolder::keptKeyOf(kept) << '\n';
-        out << "그 데이터로 되돌리려면: "
+        out << keptWhere(kept, named) << "그 데이터로 되돌리려면: "
             << ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_) << '\n';
     }
     out.flush();
