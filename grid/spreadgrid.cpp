@@ -1266,7 +1266,14 @@ void SpreadGrid::queuePermanentEdit(const QModelIndex& idx)
     if (!editPermanent_ || !idx.isValid() || !(sheet_->flags(idx) & Qt::ItemIsEditable)) return;
     const QPersistentModelIndex cell(idx);
     QMetaObject::invokeMethod(this, [this, cell] {
-        if (cell.isValid() && currentIndex() == cell && state() != EditingState) edit(cell, AllEditTriggers, nullptr);
+        if (!cell.isValid() || currentIndex() != cell || state() == EditingState) return;
+        // Keys typed after the click that moved here may be with the input
+        // method already (read in one go after a stall); the view composes
+        // nothing itself, so its editor takes the keyboard without the commit
+        // and reset that would end the syllable under way.
+        focusKeepsComposing_ = QApplication::focusWidget() == this;
+        edit(cell, AllEditTriggers, nullptr);
+        focusKeepsComposing_ = false;
     }, Qt::QueuedConnection);
 }
 

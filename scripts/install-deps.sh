@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
   libsqlcipher-dev sqlcipher
   libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev libcups2-dev
   fonts-nanum poppler-utils unzip qt6-translations-l10n

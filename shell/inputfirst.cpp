@@ -13,6 +13,7 @@
 #include "textutil.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
@@ -33,6 +34,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <qpa/qwindowsysteminterface.h>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -619,6 +622,52 @@ private:
 };
 
 // An application-wide filter, made once.
+// Qt's X11 plugin hands a key to the input method (ibus) as soon as it reads
+// it, while a click it has read just before waits in Qt's queue until the
+// event loop comes round: after a stall (a busy PC, a save waiting on a slow
+// disk) the keys typed after a click reached ibus, and their syllables the
+// box left, before the click had moved the keyboard. So a key or click read
+// is delivered at once, after whatever still waits in the queue: each acts
+// before the next is read, as the window system sent them. Other events
+// keep Qt's queued delivery.
+class InputAsReadFilter final : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit InputAsReadFilter(QObject* parent) : QObject(parent)
+    {
+        if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
+        if (auto* d = QAbstractEventDispatcher::instance())
+            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [] { asRead(false); });
+    }
+    ~InputAsReadFilter() override { asRead(false); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !message) return false;
+        const bool input = isInput(static_cast<const quint8*>(message));
+        if (input && QWindowSystemInterface::windowSystemEventsQueued() > 0)
+            QWindowSystemInterface::flushWindowSystemEvents();
+        asRead(input);
+        return false;
+    }
+
+private:
+    static void asRead(bool on) { QWindowSystemInterface::setSynchronousWindowSystemEvents(on); }
+
+    // A key or button pressed or released, or the pointer moved (X11's core
+    // events, or XInput 2's, which carry the pointer's in Qt 6).
+    static bool isInput(const quint8* e)
+    {
+        constexpr quint8 kKeyPress = 2, kMotionNotify = 6, kGenericEvent = 35;
+        const quint8 type = e[0] & 0x7f;   // without the sent-by-a-client bit
+        if (type >= kKeyPress && type <= kMotionNotify) return true;
+        if (type != kGenericEvent) return false;
+        // XI_ButtonPress, XI_ButtonRelease, XI_Motion; XI_TouchBegin to XI_TouchEnd.
+        quint16 evtype = 0;
+        std::memcpy(&evtype, e + 8, sizeof evtype);
+        return (evtype >= 4 && evtype <= 6) || (evtype >= 18 && evtype <= 20);
+    }
+};
+
 template <class Filter>
 void installAppFilter()
 {
@@ -735,6 +784,14 @@ QComboBox* ListBoxOf(QWidget* w)
     return box && box->view() && box->view()->window() == list ? box : nullptr;
 }
 
+void DeliverInputAsRead()
+{
+    static QPointer<InputAsReadFilter> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed) return;
+    installed = new InputAsReadFilter(app);
+}
+
 void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
 void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }
 void InstallComposeOnClick() { installAppFilter<ComposeClickFilter>(); }
@@ -742,6 +799,7 @@ void InstallWheelNeedsFocus() { installAppFilter<WheelNeedsFocusFilter>(); }
 void InstallFormKeysFirst() { installAppFilter<FormKeysFirstFilter>(); }
 void InstallShownListKeys() { installAppFilter<ShownListKeysFilter>(); }
 // Every program and test that links the shell gets the same dialog keys, clicks and wheel.
+Q_COREAPP_STARTUP_FUNCTION(DeliverInputAsRead)
 Q_COREAPP_STARTUP_FUNCTION(InstallButtonEnterKey)
 Q_COREAPP_STARTUP_FUNCTION(InstallListTabKey)
 Q_COREAPP_STARTUP_FUNCTION(InstallComposeOnClick)

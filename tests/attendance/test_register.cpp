@@ -47,6 +47,8 @@ private slots:
     void workplaceChangeClosedKeepsTheGrid();
     void typingWhileTheSaveWaits_data();
     void typingWhileTheSaveWaits();
+    void typingAfterAnUnreadClick_data();
+    void typingAfterAnUnreadClick();
 
 private:
     std::unique_ptr<F> open();
@@ -566,6 +568,43 @@ void TestRegister::typingWhileTheSaveWaits()
     QCOMPARE(afix::value(car, {rows[0]}), first.text);
     QCOMPARE(afix::value(car, {rows[1]}), second.text);
     QCOMPARE(afix::value(car, {rows[2]}), clickDuring ? third.text : QStringLiteral("0101"));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRegister::typingAfterAnUnreadClick_data() { waitingsave::addUnreadClickRounds(); }
+
+// 경기 typed as the first day's vehicle; then, while the program read
+// nothing, the second day's clicked (after the third's, whose save took a
+// while) and 서울 typed: the keys go where the click put the keyboard.
+void TestRegister::typingAfterAnUnreadClick()
+{
+    QFETCH(bool, hangul);
+    QFETCH(int, busy);
+    QFETCH(bool, together);
+    using waitingsave::Word;
+    const Word first = hangul ? Word{QStringLiteral("경기"),
+                                     {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경"),
+                                      QStringLiteral("경|ㄱ"), QStringLiteral("기")}}
+                              : Word{QStringLiteral("0202"), {}};
+    const Word second = hangul ? Word{QStringLiteral("서울"),
+                                      {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"),
+                                       QStringLiteral("서|우"), QStringLiteral("울")}}
+                               : Word{QStringLiteral("0303"), {}};
+    qint64 rows[3];
+    for (int i = 0; i < 3; ++i)
+        rows[i] = afix::attend(QStringLiteral("2026-12-0%1").arg(i + 2), v1, 7, QStringLiteral("0101"), 1,
+                               QStringLiteral("0001"));
+    auto f = open();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QCOMPARE(waitingsave::typedAfterAnUnreadClick(f->spList, {F::cCar, 1}, first, {F::cCar, 3}, {F::cCar, 2}, second,
+                                                  waitingsave::Busy(busy), together),
+             (QStringList{first.text, second.text}));
+    const QString car = QStringLiteral("SELECT carno FROM tvattend WHERE code = ?");
+    QCOMPARE(afix::value(car, {rows[0]}), first.text);
+    QCOMPARE(afix::value(car, {rows[1]}), second.text);
+    QCOMPARE(afix::value(car, {rows[2]}), QStringLiteral("0101"));
     QVERIFY(env->messages.shown.isEmpty());
 }
 

@@ -92,6 +92,8 @@ private slots:
     void quantityTypedWithPoint();
     void typingWhileTheSaveWaits_data();
     void typingWhileTheSaveWaits();
+    void typingAfterAnUnreadClick_data();
+    void typingAfterAnUnreadClick();
 
 private:
     // A form listing the day with one stored line of vehicle 0001 (qnt, price 1500).
@@ -529,6 +531,42 @@ void TestRegister::typingWhileTheSaveWaits()
     QCOMPARE(GetDBValue(remark, {line1}).toString(), first.text);
     QCOMPARE(GetDBValue(remark, {line2}).toString(), second.text);
     QCOMPARE(dbfix::count(QStringLiteral("sale")), qint64(2));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRegister::typingAfterAnUnreadClick_data() { waitingsave::addUnreadClickRounds(); }
+
+// 야간 typed in 비고 of the first line; then, while the program read nothing,
+// 비고 of the second clicked (after its 수량, whose save took a while) and
+// 문서과 typed: the keys go where the click put the keyboard.
+void TestRegister::typingAfterAnUnreadClick()
+{
+    QFETCH(bool, hangul);
+    QFETCH(int, busy);
+    QFETCH(bool, together);
+    using waitingsave::Word;
+    const Word first = hangul ? Word{QStringLiteral("야간"),
+                                     {QStringLiteral("ㅇ"), QStringLiteral("야"), QStringLiteral("약"),
+                                      QStringLiteral("야|가"), QStringLiteral("간")}}
+                              : Word{QStringLiteral("night"), {}};
+    const Word second = hangul ? Word{QStringLiteral("문서과"),
+                                      {QStringLiteral("ㅁ"), QStringLiteral("무"), QStringLiteral("문"),
+                                       QStringLiteral("문|ㅅ"), QStringLiteral("서"), QStringLiteral("석"),
+                                       QStringLiteral("서|고"), QStringLiteral("과")}}
+                               : Word{QStringLiteral("office"), {}};
+    std::unique_ptr<C> f(formWithLine(10));
+    f->CommitCell(C::cQnt, 2, QStringLiteral("5"));
+    f->CommitCell(C::cVehicle, 2, QStringLiteral("2002"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const QString line1 = f->RowKey(1), line2 = f->RowKey(2);
+    QCOMPARE(waitingsave::typedAfterAnUnreadClick(f->spList, {C::cRemark, 1}, first, {C::cQnt, 2}, {C::cRemark, 2},
+                                                  second, waitingsave::Busy(busy), together),
+             (QStringList{first.text, second.text}));
+    const QString remark = QStringLiteral("SELECT prnbigo FROM sale WHERE code = ?");
+    QCOMPARE(GetDBValue(remark, {line1}).toString(), first.text);
+    QCOMPARE(GetDBValue(remark, {line2}).toString(), second.text);
     QVERIFY(env->messages.shown.isEmpty());
 }
 

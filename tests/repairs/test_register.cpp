@@ -109,6 +109,8 @@ private slots:
     void keyOnItsWayAtAClickOnAnotherLine();
     void typingWhileTheSaveWaits_data();
     void typingWhileTheSaveWaits();
+    void typingAfterAnUnreadClick_data();
+    void typingAfterAnUnreadClick();
     void typingWhileTheWaitAsks_data();
     void typingWhileTheWaitAsks();
     void wordRunsOnPastTheWaitsEnd();
@@ -1452,6 +1454,39 @@ void TestRepairRegister::heldCloseBlockedByTheBoxAKeyOpened()
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), first.text);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT cacode FROM carrepair WHERE seq = ?"), {line2}), QString::number(car2));
     delete sub;
+}
+
+void TestRepairRegister::typingAfterAnUnreadClick_data() { waitingsave::addUnreadClickRounds(); }
+
+// 오일 typed in 정비내용; then, while the program read nothing, 비고 of the
+// line clicked (after 수량, whose save took a while) and 엔진 typed: the keys
+// go where the click put the keyboard, nothing into the cell left.
+void TestRepairRegister::typingAfterAnUnreadClick()
+{
+    QFETCH(bool, hangul);
+    QFETCH(int, busy);
+    QFETCH(bool, together);
+    using waitingsave::Word;
+    const Word first = hangul ? Word{QStringLiteral("오일"),
+                                     {QStringLiteral("ㅇ"), QStringLiteral("오"), QStringLiteral("옹"),
+                                      QStringLiteral("오|이"), QStringLiteral("일")}}
+                              : Word{QStringLiteral("oil"), {}};
+    const Word second = hangul ? Word{QStringLiteral("엔진"),
+                                      {QStringLiteral("ㅇ"), QStringLiteral("에"), QStringLiteral("엔"),
+                                       QStringLiteral("엕"), QStringLiteral("엔|ㅈ"), QStringLiteral("지"),
+                                       QStringLiteral("진")}}
+                               : Word{QStringLiteral("engine"), {}};
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 line = f->RowKey(1).toLongLong();
+    QCOMPARE(waitingsave::typedAfterAnUnreadClick(f->spList, {Col::ColDetails, 1}, first, {Col::ColQnt, 1},
+                                                  {Col::ColBigo, 1}, second, waitingsave::Busy(busy), together),
+             (QStringList{first.text, second.text}));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line}), first.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line}), second.text);
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestRepairRegister)

@@ -34,6 +34,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace testime {
@@ -71,6 +72,28 @@ public:
         inFlight_ = step;
         resetsFirst_ = resetsFirst;
     }
+    // Keys read in one go after the program was busy (a stall, a save on a
+    // slow disk): each goes to ibus as Qt reads it, all of them before ibus
+    // has answered the first; their answers (steps as type() takes them)
+    // come with deliverLate(), after what the program does meanwhile. ibus
+    // takes each reset made meanwhile at once, its engine only after all
+    // its answers: it clears what it composes then.
+    void keysInFlight(const QStringList& steps)
+    {
+        for (qsizetype i = 0; i < steps.size(); ++i) keyToInputMethod();
+        if (steps.isEmpty()) return;
+        qsizetype from = 0;
+        if (inFlight_.isNull()) {
+            // What ibus sent before these keys reaches Qt before their answers.
+            before_.insert(before_.begin(), std::make_move_iterator(pending_.begin()),
+                           std::make_move_iterator(pending_.end()));
+            pending_.clear();
+            inFlight_ = steps.first();
+            resetsFirst_ = std::numeric_limits<int>::max();
+            from = 1;
+        }
+        for (qsizetype i = from; i < steps.size(); ++i) moreInFlight_.push_back(steps.at(i));
+    }
     // The first parts of the answer to the key in flight (of "done|next":
     // clearing what was composed, then committing done) come now; the rest
     // still waits.
@@ -88,6 +111,7 @@ public:
         play(before_);
         answer(std::exchange(inFlight_, QString()));
         releaseBack();
+        answerMore();
         pending_.insert(pending_.begin(), std::make_move_iterator(after_.begin()), std::make_move_iterator(after_.end()));
         after_.clear();
         for (; clears_ > 0; --clears_) pending_.push_back([this] { send(QString(), QString()); });
@@ -100,6 +124,7 @@ public:
             play(before_);
             answer(std::exchange(inFlight_, QString()));
             releaseBack();
+            answerMore();
             play(after_);
             for (; clears_ > 0; --clears_) send(QString(), QString());
         }
@@ -264,6 +289,16 @@ private:
             after_.push_back(commitPassedOn);
         }
     }
+    // The answers to the keys read with the one in flight, in turn.
+    void answerMore()
+    {
+        while (!moreInFlight_.empty()) {
+            const QString step = moreInFlight_.front();
+            moreInFlight_.pop_front();
+            answer(step);
+            releaseBack();
+        }
+    }
     static void play(std::deque<std::function<void()>>& ops)
     {
         while (!ops.empty()) {
@@ -278,6 +313,7 @@ private:
     QString passedOn_;   // what ibus last passed on as being composed
     QString shown_;      // what the plugin shows as being composed
     QString inFlight_;   // the key ibus has not answered yet (null: none)
+    std::deque<QString> moreInFlight_;   // keys read with it, not answered either
     int sentParts_ = 0;     // of its answer, come already
     int resetsFirst_ = 0;   // resets still to reach ibus before the answer
     int clears_ = 0;        // what the engine clears after its answer, for those

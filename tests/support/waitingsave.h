@@ -10,6 +10,7 @@
 #include "fakeseams.h"
 #include "heldinput.h"
 #include "otherpclock.h"
+#include "queueddisplay.h"
 #include "spreadgrid.h"
 
 #include <QAbstractButton>
@@ -221,6 +222,76 @@ inline QStringList releaseAndTypingAcrossTheWaitsEnd(grid::SpreadGrid* g, Cell a
     settle();
     if (!g->commitEdit()) return {QStringLiteral("<the cell refused>")};
     return {g->text(a.col, a.row), g->text(b.col, b.row)};
+}
+
+// How the program was busy while the clerk clicked on and typed.
+enum class Busy {
+    Stalled,     // the PC was busy: nothing read for a while
+    SlowSave,    // a click on another cell first, whose save waited on a slow disk
+    OtherPc,     // as stalled, and the save of the cell left waits on another PC's lock
+};
+
+// In the grid of a shown, active window: first typed into cell a; then,
+// while the program read nothing, cell b clicked and second typed at once
+// (together: its first key sent at the click's own time); slow: cell
+// slowFirst clicked before b. All is read in one go. What a and b show after.
+inline QStringList typedAfterAnUnreadClick(grid::SpreadGrid* g, Cell a, const Word& first, Cell slowFirst, Cell b,
+                                           const Word& second, Busy busy, bool together)
+{
+    testime::FakeIbus ime;
+    clickCell(g, a.col, a.row);
+    settle();
+    type(ime, first);
+    ime.deliverLate();
+    settle();
+    display::Queued sent;
+    ulong time = 1000;
+    if (busy == Busy::SlowSave) sent.click(g->viewport(), g->visualRect(g->model()->index(slowFirst.row - 1, slowFirst.col - 1)).center(), time++);
+    time += 100;
+    sent.click(g->viewport(), g->visualRect(g->model()->index(b.row - 1, b.col - 1)).center(), time);
+    if (!together) ++time;
+    if (second.steps.isEmpty()) sent.keys(second.text, time);
+    else sent.ibusKeys(ime, second.steps);
+    if (busy == Busy::OtherPc) {
+        OtherPcLock other;
+        if (!other.held()) return {QStringLiteral("<no lock>")};
+        WaitSteps clock(other, nullptr);
+        seam::Bindings bind;
+        bind.clock = &clock;
+        seam::ScopedBindings bound(bind);
+        sent.readAll();
+        settle();
+        if (clock.steps < WaitSteps::kStepsHeld) return {QStringLiteral("<the save did not wait>")};
+    } else {
+        sent.readAll();
+    }
+    ime.deliverLate();
+    settle();
+    // The clerk clicks the first cell again: the syllable still composing
+    // ends where it was typed.
+    clickCell(g, a.col, a.row);
+    ime.deliverLate();
+    settle();
+    if (!g->commitEdit()) return {QStringLiteral("<the last cell refused>")};
+    return {g->text(a.col, a.row), g->text(b.col, b.row)};
+}
+
+// The ways typing after a click the program had not read yet is tried.
+inline void addUnreadClickRounds()
+{
+    QTest::addColumn<bool>("hangul");
+    QTest::addColumn<int>("busy");
+    QTest::addColumn<bool>("together");
+    const struct {
+        const char* name;
+        Busy busy;
+    } ways[] = {{"stalled", Busy::Stalled}, {"a save on a slow disk", Busy::SlowSave}, {"another PC's lock", Busy::OtherPc}};
+    for (const auto& w : ways) {
+        QTest::addRow("Hangul, %s", w.name) << true << int(w.busy) << false;
+        QTest::addRow("plain keys, %s", w.name) << false << int(w.busy) << false;
+    }
+    QTest::newRow("Hangul, the first key sent with the click") << true << int(Busy::Stalled) << true;
+    QTest::newRow("plain keys, the first key sent with the click") << false << int(Busy::Stalled) << true;
 }
 
 // The rounds every register is tried in: Hangul or plain keys; one word
