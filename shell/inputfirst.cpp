@@ -626,15 +626,19 @@ private:
 // it, while a click it has read just before waits in Qt's queue until the
 // event loop comes round: after a stall (a busy PC, a save waiting on a slow
 // disk) the keys typed after a click reached ibus, and their syllables the
-// box left, before the click had moved the keyboard. So a key or click read
-// is delivered at once, after whatever still waits in the queue: each acts
-// before the next is read, as the window system sent them. Other events
-// keep Qt's queued delivery.
+// box left, before the click had moved the keyboard. So a click read is
+// delivered at once, after whatever still waits in the queue (the pointer's
+// moves, keys no input method took): it acts before the next event is read,
+// as the window system sent them. Only the click itself: what its handling
+// makes (a window shown, activated) keeps Qt's queued delivery.
 class InputAsReadFilter final : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit InputAsReadFilter(QObject* parent) : QObject(parent)
     {
-        if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
+        if (auto* app = QCoreApplication::instance()) {
+            app->installNativeEventFilter(this);
+            app->installEventFilter(this);
+        }
         if (auto* d = QAbstractEventDispatcher::instance())
             connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [] { asRead(false); });
     }
@@ -643,29 +647,44 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t" || !message) return false;
-        const bool input = isInput(static_cast<const quint8*>(message));
-        if (input && QWindowSystemInterface::windowSystemEventsQueued() > 0)
+        const bool click = isClick(static_cast<const quint8*>(message));
+        if (click && QWindowSystemInterface::windowSystemEventsQueued() > 0)
             QWindowSystemInterface::flushWindowSystemEvents();
-        asRead(input);
+        asRead(click);
+        return false;
+    }
+
+    // The first event delivered once a click is read is that click's own:
+    // its delivery was settled as it was handed to Qt.
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        if (on_) asRead(false);
         return false;
     }
 
 private:
-    static void asRead(bool on) { QWindowSystemInterface::setSynchronousWindowSystemEvents(on); }
-
-    // A key or button pressed or released, or the pointer moved (X11's core
-    // events, or XInput 2's, which carry the pointer's in Qt 6).
-    static bool isInput(const quint8* e)
+    static void asRead(bool on)
     {
-        constexpr quint8 kKeyPress = 2, kMotionNotify = 6, kGenericEvent = 35;
+        if (on_ == on) return;
+        on_ = on;
+        QWindowSystemInterface::setSynchronousWindowSystemEvents(on);
+    }
+
+    // A button pressed or released, or a touch begun or ended (X11's core
+    // events, or XInput 2's, which carry the pointer's in Qt 6).
+    static bool isClick(const quint8* e)
+    {
+        constexpr quint8 kButtonPress = 4, kButtonRelease = 5, kGenericEvent = 35;
         const quint8 type = e[0] & 0x7f;   // without the sent-by-a-client bit
-        if (type >= kKeyPress && type <= kMotionNotify) return true;
+        if (type == kButtonPress || type == kButtonRelease) return true;
         if (type != kGenericEvent) return false;
-        // XI_ButtonPress, XI_ButtonRelease, XI_Motion; XI_TouchBegin to XI_TouchEnd.
+        // XI_ButtonPress, XI_ButtonRelease; XI_TouchBegin, XI_TouchEnd.
         quint16 evtype = 0;
         std::memcpy(&evtype, e + 8, sizeof evtype);
-        return (evtype >= 4 && evtype <= 6) || (evtype >= 18 && evtype <= 20);
+        return evtype == 4 || evtype == 5 || evtype == 18 || evtype == 20;
     }
+
+    static inline bool on_ = false;
 };
 
 template <class Filter>

@@ -15,10 +15,10 @@ class QWidget;
 
 // ---- application-wide, installed when the application starts ----
 
-// A key or click the window system sends is delivered as it is read, after
-// what was read before it: a click moves the keyboard before the keys typed
-// after it reach the input method (which Qt hands them to as it reads them),
-// also when both were read in one go after a stall. Calling it again does
+// A click the window system sends is delivered as it is read, after what
+// was read before it: it moves the keyboard before the keys typed after it
+// reach the input method (which Qt hands them to as it reads them), also
+// when both were read in one go after a stall. Calling it again does
 // nothing.
 void DeliverInputAsRead();
 // Enter on the focused push or tool button of any window (a dialog, a child
