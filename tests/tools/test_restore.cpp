@@ -2320,15 +2320,18 @@ void TestRestore::keptCopyLeftHidden()
 namespace {
 // The engine's reads of one file (the system calls its file layer makes)
 // failing with `error` from byte `from` on, as a disk's bad sectors fail
-// them, while it lives and is armed.
+// them, while it lives and is armed; with `nth`, only the nth such read once
+// armed (1: the first), as a disk that fails a read once fails it.
 class FailingReads {
 public:
-    FailingReads(const QString& path, qint64 from, int error)
+    FailingReads(const QString& path, qint64 from, int error, int nth = 0)
     {
         vfs_ = sqlite3_vfs_find("unix");
         path_ = QFile::encodeName(path);
         from_ = from;
         error_ = error;
+        nth_ = nth;
+        seen_ = 0;
         armed = true;
         met = false;
         savedRead_ = vfs_->xGetSystemCall(vfs_, "read");
@@ -2353,6 +2356,7 @@ private:
         char link[4096];
         const ssize_t len = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link, sizeof link);
         if (len <= 0 || QByteArray(link, int(len)) != path_) return false;
+        if (nth_ > 0 && ++seen_ != nth_) return false;
         met = true;
         errno = error_;
         return true;
@@ -2370,6 +2374,8 @@ private:
     static inline QByteArray path_;
     static inline qint64 from_ = 0;
     static inline int error_ = EIO;
+    static inline int nth_ = 0;
+    static inline int seen_ = 0;
     sqlite3_vfs* vfs_ = nullptr;
     sqlite3_syscall_ptr savedRead_ = nullptr;
     sqlite3_syscall_ptr savedPread_ = nullptr;
@@ -2378,27 +2384,44 @@ private:
 
 void TestRestore::stagingReadFaultSaidAsTheDisk_data()
 {
-    QTest::addColumn<QString>("when");  // the check the fault meets: "open", "check", "read back", or "damaged" (no fault)
-    QTest::addColumn<bool>("rekey");    // the backup under another key than the installation's
+    // The step whose reads the fault meets: "open", "check", "read back"
+    // (under the installation's key), "switch" (the overwrite of the live
+    // file from the copy), or "damaged" (no fault, the backup itself damaged).
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("rekey");  // the backup under another key than the installation's
     QTest::addColumn<int>("error");
-    QTest::newRow("its first page, at the open") << QStringLiteral("open") << true << EIO;
-    QTest::newRow("a later page, at the check") << QStringLiteral("check") << true << EIO;
-    QTest::newRow("a later page, at the check, same key") << QStringLiteral("check") << false << EIO;
-    QTest::newRow("a later page, read back under the installation's key") << QStringLiteral("read back") << true << EIO;
-    QTest::newRow("the disk gone (ENXIO)") << QStringLiteral("check") << true << ENXIO;
-    QTest::newRow("a damaged backup, no fault") << QStringLiteral("damaged") << true << 0;
+    // The one read of the copy that fails from that step on; 0: every one
+    // from its last page on, -1: every one.
+    QTest::addColumn<int>("nth");
+    QTest::newRow("its first page, at the open") << QStringLiteral("open") << true << EIO << -1;
+    QTest::newRow("the key's read of the header alone, at the open") << QStringLiteral("open") << true << EIO << 2;
+    QTest::newRow("a later page, at the check") << QStringLiteral("check") << true << EIO << 0;
+    QTest::newRow("a later page, at the check, same key") << QStringLiteral("check") << false << EIO << 0;
+    QTest::newRow("a later page, read back under the installation's key") << QStringLiteral("read back") << true << EIO << 0;
+    QTest::newRow("the key's read of the header alone, read back") << QStringLiteral("read back") << true << EIO << 2;
+    QTest::newRow("the switch, its first read (the header, at the open)") << QStringLiteral("switch") << true << EIO << 1;
+    QTest::newRow("the switch, the key's read of the header") << QStringLiteral("switch") << true << EIO << 2;
+    QTest::newRow("the switch, its first page, at the overwrite's lock") << QStringLiteral("switch") << true << EIO << 3;
+    QTest::newRow("the switch, a later page") << QStringLiteral("switch") << true << EIO << 0;
+    QTest::newRow("the switch, a later page, same key") << QStringLiteral("switch") << false << EIO << 0;
+    QTest::newRow("the switch, the disk gone (ENXIO)") << QStringLiteral("switch") << true << ENXIO << 0;
+    QTest::newRow("the disk gone (ENXIO)") << QStringLiteral("check") << true << ENXIO << 0;
+    QTest::newRow("a damaged backup, no fault") << QStringLiteral("damaged") << true << 0 << 0;
 }
 
 // The staging copy DBS/.dbMain.mdb.restore, written whole, then failing the
-// engine's reads on the local disk: said as the disk's fault with its cause,
-// naming that file, and to run again with the same backup once the disk is
-// checked - never as a damaged backup to be thrown away. A backup damaged
-// itself is still said as damaged.
+// engine's reads on the local disk (each of its pages, or one read alone:
+// the header's first, or the key's read of it): said as the disk's fault
+// with its cause, naming that file, and to run again with the same backup
+// once the disk is checked - never as a damaged backup to be thrown away,
+// nor as the live database's fault at the switch. A backup damaged itself
+// is still said as damaged.
 void TestRestore::stagingReadFaultSaidAsTheDisk()
 {
     QFETCH(QString, when);
     QFETCH(bool, rekey);
     QFETCH(int, error);
+    QFETCH(int, nth);
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
@@ -2414,20 +2437,27 @@ void TestRestore::stagingReadFaultSaidAsTheDisk()
         if (when == QLatin1String("damaged")) QVERIFY(spoilPages(file, 2));
     }
     std::optional<FailingReads> disk;
-    // The last page: the open reads the schema's pages only.
-    if (when != QLatin1String("damaged")) disk.emplace(staging, when == QLatin1String("open") ? 0 : QFileInfo(file).size() - 4096, error);
-    class ArmedAfterRekey : public ScriptedFiles {
+    // The last page (the open reads the schema's pages only), or one read from the first byte on.
+    const qint64 from = nth != 0 ? 0 : QFileInfo(file).size() - 4096;
+    if (when != QLatin1String("damaged")) disk.emplace(staging, from, error, std::max(nth, 0));
+    class ArmedLate : public ScriptedFiles {
     public:
-        bool late = false;
+        bool afterRekey = false;
         int rekey(sqlite3* db, const QByteArray& key) override
         {
             const int rc = ScriptedFiles::rekey(db, key);
-            if (late) FailingReads::armed = true;
+            if (afterRekey) FailingReads::armed = true;
             return rc;
         }
     } files;
-    files.late = when == QLatin1String("read back");
-    if (files.late) FailingReads::armed = false;
+    int syncs = 0;
+    files.afterRekey = when == QLatin1String("read back");
+    // The switch: from the copy's second sync on (its writing's, then its check's last step).
+    if (when == QLatin1String("switch"))
+        files.before = [&](const QString& call) {
+            if (call == QLatin1String("fsync") && files.paths.last() == staging) FailingReads::armed = ++syncs == 2;
+        };
+    if (files.afterRekey || when == QLatin1String("switch")) FailingReads::armed = false;
     const Outcome o = restore(home, file, files);
     if (disk) QVERIFY(FailingReads::met);
     disk.reset();
@@ -2445,8 +2475,10 @@ void TestRestore::stagingReadFaultSaidAsTheDisk()
                               + file + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"),
                  qPrintable(o.err));
     }
+    QCOMPARE(o.out, QString());
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
 }
 
 void TestRestore::unreadableSaidWithTheAccount_data()
