@@ -2484,19 +2484,24 @@ void TestRestore::stagingReadFaultSaidAsTheDisk()
 void TestRestore::unreadableSaidWithTheAccount_data()
 {
     QTest::addColumn<QString>("file");  // the installation's owner's own file, mode 000
-    QTest::newRow("key file") << QStringLiteral("key");
-    QTest::newRow("backup copy") << QStringLiteral("copy");
-    QTest::newRow("install.ini") << QStringLiteral("install.ini");
+    QTest::addColumn<bool>("byRoot");   // root runs it (working as the owner), else the owner
+    QTest::newRow("key file") << QStringLiteral("key") << false;
+    QTest::newRow("backup copy") << QStringLiteral("copy") << false;
+    QTest::newRow("install.ini") << QStringLiteral("install.ini") << false;
+    QTest::newRow("key file, root's run") << QStringLiteral("key") << true;
 }
 
 // A file of its own the installation's owner took the read right from: said
 // as unreadable with the account, the file's owner and its mode, and the
 // chmod that gives the right back; never as a missing or malformed file, an
 // error number, or by telling root to run it (the restore works as the
-// installation's owner).
+// installation's owner). Root's run, which works as the owner, says the key
+// file the owner cannot read beside a copy it reads as the owner's own run
+// does, never the copy.
 void TestRestore::unreadableSaidWithTheAccount()
 {
     QFETCH(QString, file);
+    QFETCH(bool, byRoot);
     if (::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
     const QString home = reachableInstallation(env.home());
@@ -2513,7 +2518,7 @@ void TestRestore::unreadableSaidWithTheAccount()
                          : file == QLatin1String("copy") ? QStringLiteral("백업 파일을 읽을 수 없습니다: ")
                                                          : QStringLiteral("설치 설정을 읽을 수 없습니다: ");
     QVERIFY(SetFileMode(path, 0));
-    const Outcome o = restoreAs(kOffice, kOfficeGroup, home, copy);
+    const Outcome o = byRoot ? restoreAs(0, 0, home, copy) : restoreAs(kOffice, kOfficeGroup, home, copy);
     const QString me = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
     QCOMPARE(o.code, 1);
     QVERIFY2(o.err.startsWith(head + path + QStringLiteral("\n이 계정(") + me + QStringLiteral(")에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: ")

@@ -532,7 +532,9 @@ void Restore::checkOwner(const QString& backup)
 
 // The copy and its key are files: a pipe would hang the restore, a device
 // feed it what another writes; neither is read before this. Root's run,
-// which works as the owner, is told where the copy must lie for it.
+// which works as the owner, is told where the copy must lie for it; a key
+// beside a copy the owner reads that the owner may not read is said by its
+// read, naming it, as in the owner's own run.
 void Restore::checkCopyFiles(const QString& backup)
 {
     const bool forRoot = !RunAsOwner::WorkingForRootAs().isEmpty();
@@ -548,7 +550,7 @@ void Restore::checkCopyFiles(const QString& backup)
                        .arg(fileKind(st.st_mode))
                    + path + QLatin1Char('\n')
                    + QStringLiteral("이 프로그램이 만든 백업 파일(dbMain_YYYYMMDD_HHMMSS.mdb)과 그 옆의 암호 파일(.key)을 골라 다시 실행하세요."));
-        if (!forRoot || (found && !S_ISREG(st.st_mode))) continue;
+        if (!forRoot || path != backup || (found && !S_ISREG(st.st_mode))) continue;
         if (found) {
             if (::faccessat(AT_FDCWD, native(path).constData(), R_OK, AT_EACCESS) == 0) continue;
             why = errno;
