@@ -1136,26 +1136,37 @@ void TestRestore::ownerCannotBeKept_data()
 {
     QTest::addColumn<bool>("really");     // the other account for real: install.ini closed to it
     QTest::addColumn<bool>("ownerReads");  // the copy lies where the owner reads it
-    QTest::newRow("run by another account") << false << true;
-    QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true;
-    QTest::newRow("another account, its copy in its own private folder") << true << false;
-    QTest::newRow("another account, the owner's copy in the owner's private folder") << true << true;
+    QTest::addColumn<QString>("name");     // the copy's file name
+    QTest::addColumn<bool>("backups");     // the installation has its Backup/ folder
+    const QString plain = QStringLiteral("copy.mdb");
+    QTest::newRow("run by another account") << false << true << plain << false;
+    QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true << plain << false;
+    QTest::newRow("another account, its copy in its own private folder") << true << false << plain << false;
+    QTest::newRow("another account, its copy in its own private folder, Backup/ there, a name the shell splits")
+        << true << false << QStringLiteral("내 백업 (1)'s $HOME.mdb") << true;
+    QTest::newRow("another account, the owner's copy in the owner's private folder") << true << true << plain << false;
 }
 
 // Another account than the installation's owner (or root) is refused,
 // naming the account that must run it, and nothing changes. Where the owner
-// cannot read that account's copy, it is told to put the copy where the owner
-// reads it, not sent to a command that cannot read it.
+// cannot read that account's copy, it is told to put the copy under its name
+// into a folder of the installation the owner reads (its Backup/, else the
+// program folder), not sent to a command that cannot read it: the command
+// names the copy there, quoted for the shell, and works once it lies there.
 void TestRestore::ownerCannotBeKept()
 {
     QFETCH(bool, really);
     QFETCH(bool, ownerReads);
+    QFETCH(QString, name);
+    QFETCH(bool, backups);
     if (really && ::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
     const uid_t owner = !really ? ::geteuid() : kOffice;
+    const QString backupDir = home + QStringLiteral("/Backup");
+    if (backups) QVERIFY(QDir().mkdir(backupDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     if (owner == kOffice) QVERIFY(giveTree(home, kOffice, kOfficeGroup));
     const QByteArray dbBefore = digest(db);
     Outcome o;
@@ -1170,7 +1181,7 @@ void TestRestore::ownerCannotBeKept()
         const bool ownersOwn = QByteArray(QTest::currentDataTag()).contains("the owner's copy");
         const QString mine = env.home() + QStringLiteral("/mine");
         QVERIFY(QDir().mkpath(mine));
-        backupFile = mine + QStringLiteral("/copy.mdb");
+        backupFile = mine + QLatin1Char('/') + name;
         for (const auto& [from, to] : {std::pair{backup_.file, backupFile},
                                        std::pair{InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(backupFile)}})
             QVERIFY(QFile::copy(from, to));
@@ -1193,34 +1204,56 @@ void TestRestore::ownerCannotBeKept()
     QCOMPARE(o.out, QString());
     struct passwd* pw = ::getpwuid(owner);
     QVERIFY(pw);
-    const QString name = QString::fromLocal8Bit(pw->pw_name);
-    QVERIFY2(o.err.startsWith(QStringLiteral("이 설치는 ") + name + QStringLiteral(" 계정의 것입니다: ") + db + QLatin1Char('\n')),
+    const QString ownerName = QString::fromLocal8Bit(pw->pw_name);
+    QVERIFY2(o.err.startsWith(QStringLiteral("이 설치는 ") + ownerName + QStringLiteral(" 계정의 것입니다: ") + db + QLatin1Char('\n')),
              qPrintable(o.err));
     // The account running it first, then the owner its sudo line names.
     struct passwd* runner = ::getpwuid(4242);
     const QString me = runner ? QString::fromLocal8Bit(runner->pw_name) : QStringLiteral("사용자 번호 4242");
-    QVERIFY2(o.err.contains(QStringLiteral("지금의 계정(") + me + QStringLiteral(")으로 되살리면 ") + name
+    QVERIFY2(o.err.contains(QStringLiteral("지금의 계정(") + me + QStringLiteral(")으로 되살리면 ") + ownerName
                             + QStringLiteral(" 계정의 프로그램이 데이터베이스에 저장하지도 백업하지도 못하게 됩니다.\n")),
              qPrintable(o.err));
-    const QString command = QStringLiteral("sudo -u ") + name + QStringLiteral(" tovan_insa_admin --home ") + home + QStringLiteral(" restore ");
+    const QString command = QStringLiteral("sudo -u ") + ownerName + QStringLiteral(" tovan_insa_admin --home ") + home + QStringLiteral(" restore ");
+    const QString into = backups ? backupDir : home;
+    const QString copied = into + QLatin1Char('/') + name;
+    QString given;  // the copy as the command gives it, the shell's quoting undone
     if (ownerReads) {
         QVERIFY2(o.err.contains(command + backupFile + QLatin1Char('\n')), qPrintable(o.err));
         QVERIFY2(!o.err.contains(QStringLiteral("복사")), qPrintable(o.err));  // nothing of the owner's handed on
     } else {
-        QVERIFY2(o.err.contains(QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + name + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ")
-                                + backupFile + QLatin1Char('\n')),
+        QVERIFY2(o.err.contains(QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + ownerName
+                                + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ") + backupFile + QLatin1Char('\n')),
                  qPrintable(o.err));
-        QVERIFY2(o.err.contains(QStringLiteral("백업 파일과 그 암호 파일(.key)을 ") + name
-                                + QStringLiteral(" 계정이 읽을 수 있는 폴더에 그 계정의 파일로 복사한 뒤, 복사한 백업 파일로 다시 실행하세요: ")
-                                + command + QStringLiteral("복사한_백업_파일\n")),
-                 qPrintable(o.err));
+        const QString told = QStringLiteral("백업 파일과 그 암호 파일(.key)을 ") + ownerName + QStringLiteral(" 계정이 읽을 수 있는 이 설치의 폴더(")
+                             + into + QStringLiteral(")에 같은 이름으로, 그 계정의 파일로 복사한 뒤 다시 실행하세요: ") + command;
+        const qsizetype at = o.err.indexOf(told);
+        QVERIFY2(at >= 0, qPrintable(o.err));
+        const QString word = o.err.mid(at + told.size()).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(!word.contains(QStringLiteral("복사한_백업_파일")), qPrintable(o.err));
+        // The shell takes the command's last word as the copy's path where it is to lie.
+        QProcess sh;
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s' ") + word});
+        QVERIFY(sh.waitForFinished() && sh.exitCode() == 0);
+        given = QString::fromUtf8(sh.readAllStandardOutput());
+        QCOMPARE(given, copied);
         QVERIFY2(!o.err.contains(command + backupFile), qPrintable(o.err));
     }
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
-    QVERIFY2(latinWords(o.err, {home, backupFile, name, QStringLiteral("sudo"), QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {ProgramFolder::shellWord(copied), home, backupFile, ownerName, QStringLiteral("sudo"), QStringLiteral("root")})
+                 .isEmpty(),
+             qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
-    QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
+    QCOMPARE(filesIn(backupDir), QStringList());
+    if (given.isEmpty()) return;
+    // Put there as the text says, the owner's, the command's restore goes through.
+    for (const auto& [from, to] : {std::pair{backupFile, given}, std::pair{InstallSettings::keyFileOf(backupFile), InstallSettings::keyFileOf(given)}}) {
+        QVERIFY(QFile::copy(from, to));
+        QVERIFY(giveTree(to, kOffice, kOfficeGroup));
+    }
+    const Outcome run = restoreAs(kOffice, kOfficeGroup, home, given);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
 }
 
 void TestRestore::rootRunCut_data()

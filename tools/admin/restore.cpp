@@ -282,17 +282,22 @@ QString hiddenFolderOf(const QString& dir)
 }
 
 // The copy and its key must lie where the installation's owner reads them:
-// root's run works as that owner, and so does the command another account is sent to.
+// root's run works as that owner, and so does the command another account is
+// sent to. They go into a folder of the installation, which the owner reads
+// and which is there (its Backup/, else the program folder), under their own
+// names, so that the command names the copy as it will lie.
 QString outOfOwnersReach(uid_t owner, const QString& backup, const QString& folder)
 {
     const QString name = RunAsOwner::AccountName(owner);
+    const QString backups = folder + QStringLiteral("/Backup");
+    const QString into = QFileInfo(backups).isDir() ? backups : folder;
+    const QString copied = into + QLatin1Char('/') + QFileInfo(backup).fileName();
     return QStringLiteral("백업 파일이 이 설치의 주인 계정(%1)이 읽을 수 없는 곳에 있습니다: ").arg(name) + backup + QLatin1Char('\n')
            + QStringLiteral("되살리기는 root로 실행해도 설치의 주인 계정으로 일하므로, 그 계정이 백업 파일과 암호 파일을 읽을 수 있어야 합니다.\n")
-           + QStringLiteral("백업 파일과 그 암호 파일(.key)을 %1 계정이 읽을 수 있는 폴더에 그 계정의 파일로 복사한 뒤, "
-                            "복사한 백업 파일로 다시 실행하세요: ")
-                 .arg(name)
-           + RunAsOwner::SudoCommand(owner, QStringLiteral("tovan_insa_admin"), folder, {QStringLiteral("restore")})
-           + QStringLiteral(" 복사한_백업_파일");
+           + QStringLiteral("백업 파일과 그 암호 파일(.key)을 %1 계정이 읽을 수 있는 이 설치의 폴더(%2)에 같은 이름으로, "
+                            "그 계정의 파일로 복사한 뒤 다시 실행하세요: ")
+                 .arg(name, into)
+           + RunAsOwner::SudoCommand(owner, QStringLiteral("tovan_insa_admin"), folder, {QStringLiteral("restore"), copied});
 }
 
 // What a file that is not a regular one is (a pipe would hang the read).
