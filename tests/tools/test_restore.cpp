@@ -2273,21 +2273,26 @@ void TestRestore::keptCopyLeftHidden_data()
 {
     QTest::addColumn<bool>("unreadable");  // the overwrite leaves the database unreadable (else it goes through)
     QTest::addColumn<bool>("keyOnly");     // the key's rename fails (else the copy's)
-    QTest::newRow("restored, the key's name refused") << false << true;
-    QTest::newRow("restored, the copy's name refused") << false << false;
-    QTest::newRow("database unreadable after the overwrite, the key's name refused") << true << true;
-    QTest::newRow("database unreadable after the overwrite, the copy's name refused") << true << false;
+    QTest::addColumn<bool>("moved");       // the copy named is moved to another folder with only its hidden key, then restored
+    QTest::newRow("restored, the key's name refused") << false << true << false;
+    QTest::newRow("restored, the copy's name refused") << false << false << false;
+    QTest::newRow("database unreadable after the overwrite, the key's name refused") << true << true << false;
+    QTest::newRow("database unreadable after the overwrite, the copy's name refused") << true << false << false;
+    QTest::newRow("restored, the key's name refused, the copy moved to another folder with its hidden key")
+        << false << true << true;
 }
 
 // The data of before kept in Backup/ whose name (the copy's, or its key's
 // alone) the disk refused: what was left where is said, the copy and its key
 // each by its own name; nothing of it goes, also when the database no longer
 // reads. A copy named whose key stayed hidden is restored at once: its key
-// is named first. What stays hidden the next restore names.
+// is named first, also in another folder, where no tidying of Backup/ would
+// name it. What stays hidden the next restore names.
 void TestRestore::keptCopyLeftHidden()
 {
     QFETCH(bool, unreadable);
     QFETCH(bool, keyOnly);
+    QFETCH(bool, moved);
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
@@ -2338,14 +2343,29 @@ void TestRestore::keptCopyLeftHidden()
         QVERIFY2(o.code == 0, qPrintable(o.err));
         QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
     }
-    // Restored from the copy left with its hidden key, or (hidden) from the
+    // Restored from the copy left with its hidden key (where it was left, or
+    // moved with that key alone to another folder), or (hidden) from the
     // backup again, which names what was left.
+    const QString elsewhere = env.home() + QStringLiteral("/usb");
+    const QString copy = moved ? elsewhere + QLatin1Char('/') + QFileInfo(kept).fileName() : kept;
+    if (moved) {
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::rename(kept, copy));
+        QVERIFY(QFile::rename(hiddenKey, BackupFolder::keptKeyOf(copy)));
+    }
     RestoreFiles plain;
-    const Outcome again = restore(home, keyOnly ? kept : backup_.file, plain);
+    const Outcome again = restore(home, keyOnly ? copy : backup_.file, plain);
     QVERIFY2(again.code == 0, qPrintable(again.err));
+    QCOMPARE(again.err, QString());
     QCOMPARE(usersOf(db, key_), keyOnly ? QStringLiteral("00,08") : QStringLiteral("00,07"));
-    QVERIFY(InstallSettings::loadKeyFile(keyFile, &key));
-    QCOMPARE(usersOf(kept, key), QStringLiteral("00,08"));
+    // Its key named beside it, hidden no more.
+    QVERIFY(InstallSettings::loadKeyFile(InstallSettings::keyFileOf(copy), &key));
+    QCOMPARE(usersOf(copy, key), QStringLiteral("00,08"));
+    if (moved) {
+        QStringList named{QFileInfo(copy).fileName(), QFileInfo(InstallSettings::keyFileOf(copy)).fileName()};
+        named.sort();
+        QCOMPARE(filesIn(elsewhere), named);
+    }
     const QString fault = backupFolderFault(backupDir, db, {}, /*named=*/true);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
