@@ -796,7 +796,7 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     // file reads as no database), else the errno it left, for an I/O fault
     // of the engine's.
     auto openFault = [&](const DbError& fault, int err) {
-        if (!diskReadCause(fault.fileErrno).isEmpty()) diskFault(fault.fileErrno);
+        diskFault(fault.fileErrno);
         const bool ioFault = (fault.number & 0xff) == SQLITE_IOERR && fault.number != SQLITE_IOERR_SHORT_READ;
         diskFault(ioFault && diskReadCause(err).isEmpty() ? EIO : err);
     };
@@ -1126,11 +1126,11 @@ void Restore::overwrite(const QString& kept, const QString& key)
             if (isBusy(rc)) refuse(busyText(db_));
             refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(fault, dbDir_, why));
         }
+        if (held == Held::NotKnown && !copyFault.isEmpty())
+            notKnownAfter(kept, QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
+                                    + diskReadCause(copyErrno));
         const bool full = why == ENOSPC || why == EDQUOT || (fault & 0xff) == SQLITE_FULL;
-        const QString cause = !copyFault.isEmpty()
-                                  ? QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
-                                        + diskReadCause(copyErrno)
-                              : full         ? QStringLiteral("디스크 공간이 부족합니다.")
+        const QString cause = full           ? QStringLiteral("디스크 공간이 부족합니다.")
                               : why == EIO   ? QStringLiteral("디스크 오류(입출력 오류)가 났습니다.")
                               : writeFault(why) ? oneLine(FileWriteFailureReason(dbDir_, why))
                                                 : QStringLiteral("데이터베이스 엔진의 오류입니다 (코드 %1).").arg(fault);
