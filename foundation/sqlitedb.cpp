@@ -315,6 +315,8 @@ bool SqliteDb::fail(DbError* err)
         // A write the engine refused because the file moved is, when another
         // file stands at the path now, a replaced database like any other.
         err->replaced = db_ && fileReplaced();
+        err->fileErrno = 0;
+        if (db_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &err->fileErrno);
     }
     return false;
 }
@@ -519,6 +521,7 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
         if (err) {
             err->number = rc;
             err->description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("open failed");
+            err->fileErrno = db ? sqlite3_system_errno(db) : 0;
         }
         sqlite3_close(db);
         return false;

@@ -31,6 +31,10 @@ struct DbError : std::exception {
     // The file at the connection's path is no longer the one it opened (a
     // restore put another file there): nothing was read from or written to it.
     bool replaced = false;
+    // The errno of the last system call the engine's file layer failed on the
+    // database file (0: none): a read the disk failed may come back as
+    // another code (a failed read of the header leaves the key wrong).
+    int fileErrno = 0;
     DbError() = default;
     DbError(int n, QString d) : number(n), description(std::move(d)) {}
     const char* what() const noexcept override { return "database error"; }

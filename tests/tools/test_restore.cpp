@@ -1136,26 +1136,37 @@ void TestRestore::ownerCannotBeKept_data()
 {
     QTest::addColumn<bool>("really");     // the other account for real: install.ini closed to it
     QTest::addColumn<bool>("ownerReads");  // the copy lies where the owner reads it
-    QTest::newRow("run by another account") << false << true;
-    QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true;
-    QTest::newRow("another account, its copy in its own private folder") << true << false;
-    QTest::newRow("another account, the owner's copy in the owner's private folder") << true << true;
+    QTest::addColumn<QString>("name");     // the copy's file name
+    QTest::addColumn<bool>("backups");     // the installation has its Backup/ folder
+    const QString plain = QStringLiteral("copy.mdb");
+    QTest::newRow("run by another account") << false << true << plain << false;
+    QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true << plain << false;
+    QTest::newRow("another account, its copy in its own private folder") << true << false << plain << false;
+    QTest::newRow("another account, its copy in its own private folder, Backup/ there, a name the shell splits")
+        << true << false << QStringLiteral("내 백업 (1)'s $HOME.mdb") << true;
+    QTest::newRow("another account, the owner's copy in the owner's private folder") << true << true << plain << false;
 }
 
 // Another account than the installation's owner (or root) is refused,
 // naming the account that must run it, and nothing changes. Where the owner
-// cannot read that account's copy, it is told to put the copy where the owner
-// reads it, not sent to a command that cannot read it.
+// cannot read that account's copy, it is told to put the copy under its name
+// into a folder of the installation the owner reads (its Backup/, else the
+// program folder), not sent to a command that cannot read it: the command
+// names the copy there, quoted for the shell, and works once it lies there.
 void TestRestore::ownerCannotBeKept()
 {
     QFETCH(bool, really);
     QFETCH(bool, ownerReads);
+    QFETCH(QString, name);
+    QFETCH(bool, backups);
     if (really && ::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
     const uid_t owner = !really ? ::geteuid() : kOffice;
+    const QString backupDir = home + QStringLiteral("/Backup");
+    if (backups) QVERIFY(QDir().mkdir(backupDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     if (owner == kOffice) QVERIFY(giveTree(home, kOffice, kOfficeGroup));
     const QByteArray dbBefore = digest(db);
     Outcome o;
@@ -1170,7 +1181,7 @@ void TestRestore::ownerCannotBeKept()
         const bool ownersOwn = QByteArray(QTest::currentDataTag()).contains("the owner's copy");
         const QString mine = env.home() + QStringLiteral("/mine");
         QVERIFY(QDir().mkpath(mine));
-        backupFile = mine + QStringLiteral("/copy.mdb");
+        backupFile = mine + QLatin1Char('/') + name;
         for (const auto& [from, to] : {std::pair{backup_.file, backupFile},
                                        std::pair{InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(backupFile)}})
             QVERIFY(QFile::copy(from, to));
@@ -1193,34 +1204,56 @@ void TestRestore::ownerCannotBeKept()
     QCOMPARE(o.out, QString());
     struct passwd* pw = ::getpwuid(owner);
     QVERIFY(pw);
-    const QString name = QString::fromLocal8Bit(pw->pw_name);
-    QVERIFY2(o.err.startsWith(QStringLiteral("이 설치는 ") + name + QStringLiteral(" 계정의 것입니다: ") + db + QLatin1Char('\n')),
+    const QString ownerName = QString::fromLocal8Bit(pw->pw_name);
+    QVERIFY2(o.err.startsWith(QStringLiteral("이 설치는 ") + ownerName + QStringLiteral(" 계정의 것입니다: ") + db + QLatin1Char('\n')),
              qPrintable(o.err));
     // The account running it first, then the owner its sudo line names.
     struct passwd* runner = ::getpwuid(4242);
     const QString me = runner ? QString::fromLocal8Bit(runner->pw_name) : QStringLiteral("사용자 번호 4242");
-    QVERIFY2(o.err.contains(QStringLiteral("지금의 계정(") + me + QStringLiteral(")으로 되살리면 ") + name
+    QVERIFY2(o.err.contains(QStringLiteral("지금의 계정(") + me + QStringLiteral(")으로 되살리면 ") + ownerName
                             + QStringLiteral(" 계정의 프로그램이 데이터베이스에 저장하지도 백업하지도 못하게 됩니다.\n")),
              qPrintable(o.err));
-    const QString command = QStringLiteral("sudo -u ") + name + QStringLiteral(" tovan_insa_admin --home ") + home + QStringLiteral(" restore ");
+    const QString command = QStringLiteral("sudo -u ") + ownerName + QStringLiteral(" tovan_insa_admin --home ") + home + QStringLiteral(" restore ");
+    const QString into = backups ? backupDir : home;
+    const QString copied = into + QLatin1Char('/') + name;
+    QString given;  // the copy as the command gives it, the shell's quoting undone
     if (ownerReads) {
         QVERIFY2(o.err.contains(command + backupFile + QLatin1Char('\n')), qPrintable(o.err));
         QVERIFY2(!o.err.contains(QStringLiteral("복사")), qPrintable(o.err));  // nothing of the owner's handed on
     } else {
-        QVERIFY2(o.err.contains(QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + name + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ")
-                                + backupFile + QLatin1Char('\n')),
+        QVERIFY2(o.err.contains(QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + ownerName
+                                + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ") + backupFile + QLatin1Char('\n')),
                  qPrintable(o.err));
-        QVERIFY2(o.err.contains(QStringLiteral("백업 파일과 그 암호 파일(.key)을 ") + name
-                                + QStringLiteral(" 계정이 읽을 수 있는 폴더에 그 계정의 파일로 복사한 뒤, 복사한 백업 파일로 다시 실행하세요: ")
-                                + command + QStringLiteral("복사한_백업_파일\n")),
-                 qPrintable(o.err));
+        const QString told = QStringLiteral("백업 파일과 그 암호 파일(.key)을 ") + ownerName + QStringLiteral(" 계정이 읽을 수 있는 이 설치의 폴더(")
+                             + into + QStringLiteral(")에 같은 이름으로, 그 계정의 파일로 복사한 뒤 다시 실행하세요: ") + command;
+        const qsizetype at = o.err.indexOf(told);
+        QVERIFY2(at >= 0, qPrintable(o.err));
+        const QString word = o.err.mid(at + told.size()).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(!word.contains(QStringLiteral("복사한_백업_파일")), qPrintable(o.err));
+        // The shell takes the command's last word as the copy's path where it is to lie.
+        QProcess sh;
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s' ") + word});
+        QVERIFY(sh.waitForFinished() && sh.exitCode() == 0);
+        given = QString::fromUtf8(sh.readAllStandardOutput());
+        QCOMPARE(given, copied);
         QVERIFY2(!o.err.contains(command + backupFile), qPrintable(o.err));
     }
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
-    QVERIFY2(latinWords(o.err, {home, backupFile, name, QStringLiteral("sudo"), QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {ProgramFolder::shellWord(copied), home, backupFile, ownerName, QStringLiteral("sudo"), QStringLiteral("root")})
+                 .isEmpty(),
+             qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
-    QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
+    QCOMPARE(filesIn(backupDir), QStringList());
+    if (given.isEmpty()) return;
+    // Put there as the text says, the owner's, the command's restore goes through.
+    for (const auto& [from, to] : {std::pair{backupFile, given}, std::pair{InstallSettings::keyFileOf(backupFile), InstallSettings::keyFileOf(given)}}) {
+        QVERIFY(QFile::copy(from, to));
+        QVERIFY(giveTree(to, kOffice, kOfficeGroup));
+    }
+    const Outcome run = restoreAs(kOffice, kOfficeGroup, home, given);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
 }
 
 void TestRestore::rootRunCut_data()
@@ -2240,21 +2273,26 @@ void TestRestore::keptCopyLeftHidden_data()
 {
     QTest::addColumn<bool>("unreadable");  // the overwrite leaves the database unreadable (else it goes through)
     QTest::addColumn<bool>("keyOnly");     // the key's rename fails (else the copy's)
-    QTest::newRow("restored, the key's name refused") << false << true;
-    QTest::newRow("restored, the copy's name refused") << false << false;
-    QTest::newRow("database unreadable after the overwrite, the key's name refused") << true << true;
-    QTest::newRow("database unreadable after the overwrite, the copy's name refused") << true << false;
+    QTest::addColumn<bool>("moved");       // the copy named is moved to another folder with only its hidden key, then restored
+    QTest::newRow("restored, the key's name refused") << false << true << false;
+    QTest::newRow("restored, the copy's name refused") << false << false << false;
+    QTest::newRow("database unreadable after the overwrite, the key's name refused") << true << true << false;
+    QTest::newRow("database unreadable after the overwrite, the copy's name refused") << true << false << false;
+    QTest::newRow("restored, the key's name refused, the copy moved to another folder with its hidden key")
+        << false << true << true;
 }
 
 // The data of before kept in Backup/ whose name (the copy's, or its key's
 // alone) the disk refused: what was left where is said, the copy and its key
 // each by its own name; nothing of it goes, also when the database no longer
 // reads. A copy named whose key stayed hidden is restored at once: its key
-// is named first. What stays hidden the next restore names.
+// is named first, also in another folder, where no tidying of Backup/ would
+// name it. What stays hidden the next restore names.
 void TestRestore::keptCopyLeftHidden()
 {
     QFETCH(bool, unreadable);
     QFETCH(bool, keyOnly);
+    QFETCH(bool, moved);
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
@@ -2305,14 +2343,29 @@ void TestRestore::keptCopyLeftHidden()
         QVERIFY2(o.code == 0, qPrintable(o.err));
         QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
     }
-    // Restored from the copy left with its hidden key, or (hidden) from the
+    // Restored from the copy left with its hidden key (where it was left, or
+    // moved with that key alone to another folder), or (hidden) from the
     // backup again, which names what was left.
+    const QString elsewhere = env.home() + QStringLiteral("/usb");
+    const QString copy = moved ? elsewhere + QLatin1Char('/') + QFileInfo(kept).fileName() : kept;
+    if (moved) {
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::rename(kept, copy));
+        QVERIFY(QFile::rename(hiddenKey, BackupFolder::keptKeyOf(copy)));
+    }
     RestoreFiles plain;
-    const Outcome again = restore(home, keyOnly ? kept : backup_.file, plain);
+    const Outcome again = restore(home, keyOnly ? copy : backup_.file, plain);
     QVERIFY2(again.code == 0, qPrintable(again.err));
+    QCOMPARE(again.err, QString());
     QCOMPARE(usersOf(db, key_), keyOnly ? QStringLiteral("00,08") : QStringLiteral("00,07"));
-    QVERIFY(InstallSettings::loadKeyFile(keyFile, &key));
-    QCOMPARE(usersOf(kept, key), QStringLiteral("00,08"));
+    // Its key named beside it, hidden no more.
+    QVERIFY(InstallSettings::loadKeyFile(InstallSettings::keyFileOf(copy), &key));
+    QCOMPARE(usersOf(copy, key), QStringLiteral("00,08"));
+    if (moved) {
+        QStringList named{QFileInfo(copy).fileName(), QFileInfo(InstallSettings::keyFileOf(copy)).fileName()};
+        named.sort();
+        QCOMPARE(filesIn(elsewhere), named);
+    }
     const QString fault = backupFolderFault(backupDir, db, {}, /*named=*/true);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
@@ -2320,15 +2373,18 @@ void TestRestore::keptCopyLeftHidden()
 namespace {
 // The engine's reads of one file (the system calls its file layer makes)
 // failing with `error` from byte `from` on, as a disk's bad sectors fail
-// them, while it lives and is armed.
+// them, while it lives and is armed; with `nth`, only the nth such read once
+// armed (1: the first), as a disk that fails a read once fails it.
 class FailingReads {
 public:
-    FailingReads(const QString& path, qint64 from, int error)
+    FailingReads(const QString& path, qint64 from, int error, int nth = 0)
     {
         vfs_ = sqlite3_vfs_find("unix");
         path_ = QFile::encodeName(path);
         from_ = from;
         error_ = error;
+        nth_ = nth;
+        seen_ = 0;
         armed = true;
         met = false;
         savedRead_ = vfs_->xGetSystemCall(vfs_, "read");
@@ -2353,6 +2409,7 @@ private:
         char link[4096];
         const ssize_t len = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link, sizeof link);
         if (len <= 0 || QByteArray(link, int(len)) != path_) return false;
+        if (nth_ > 0 && ++seen_ != nth_) return false;
         met = true;
         errno = error_;
         return true;
@@ -2370,6 +2427,8 @@ private:
     static inline QByteArray path_;
     static inline qint64 from_ = 0;
     static inline int error_ = EIO;
+    static inline int nth_ = 0;
+    static inline int seen_ = 0;
     sqlite3_vfs* vfs_ = nullptr;
     sqlite3_syscall_ptr savedRead_ = nullptr;
     sqlite3_syscall_ptr savedPread_ = nullptr;
@@ -2378,27 +2437,44 @@ private:
 
 void TestRestore::stagingReadFaultSaidAsTheDisk_data()
 {
-    QTest::addColumn<QString>("when");  // the check the fault meets: "open", "check", "read back", or "damaged" (no fault)
-    QTest::addColumn<bool>("rekey");    // the backup under another key than the installation's
+    // The step whose reads the fault meets: "open", "check", "read back"
+    // (under the installation's key), "switch" (the overwrite of the live
+    // file from the copy), or "damaged" (no fault, the backup itself damaged).
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("rekey");  // the backup under another key than the installation's
     QTest::addColumn<int>("error");
-    QTest::newRow("its first page, at the open") << QStringLiteral("open") << true << EIO;
-    QTest::newRow("a later page, at the check") << QStringLiteral("check") << true << EIO;
-    QTest::newRow("a later page, at the check, same key") << QStringLiteral("check") << false << EIO;
-    QTest::newRow("a later page, read back under the installation's key") << QStringLiteral("read back") << true << EIO;
-    QTest::newRow("the disk gone (ENXIO)") << QStringLiteral("check") << true << ENXIO;
-    QTest::newRow("a damaged backup, no fault") << QStringLiteral("damaged") << true << 0;
+    // The one read of the copy that fails from that step on; 0: every one
+    // from its last page on, -1: every one.
+    QTest::addColumn<int>("nth");
+    QTest::newRow("its first page, at the open") << QStringLiteral("open") << true << EIO << -1;
+    QTest::newRow("the key's read of the header alone, at the open") << QStringLiteral("open") << true << EIO << 2;
+    QTest::newRow("a later page, at the check") << QStringLiteral("check") << true << EIO << 0;
+    QTest::newRow("a later page, at the check, same key") << QStringLiteral("check") << false << EIO << 0;
+    QTest::newRow("a later page, read back under the installation's key") << QStringLiteral("read back") << true << EIO << 0;
+    QTest::newRow("the key's read of the header alone, read back") << QStringLiteral("read back") << true << EIO << 2;
+    QTest::newRow("the switch, its first read (the header, at the open)") << QStringLiteral("switch") << true << EIO << 1;
+    QTest::newRow("the switch, the key's read of the header") << QStringLiteral("switch") << true << EIO << 2;
+    QTest::newRow("the switch, its first page, at the overwrite's lock") << QStringLiteral("switch") << true << EIO << 3;
+    QTest::newRow("the switch, a later page") << QStringLiteral("switch") << true << EIO << 0;
+    QTest::newRow("the switch, a later page, same key") << QStringLiteral("switch") << false << EIO << 0;
+    QTest::newRow("the switch, the disk gone (ENXIO)") << QStringLiteral("switch") << true << ENXIO << 0;
+    QTest::newRow("the disk gone (ENXIO)") << QStringLiteral("check") << true << ENXIO << 0;
+    QTest::newRow("a damaged backup, no fault") << QStringLiteral("damaged") << true << 0 << 0;
 }
 
 // The staging copy DBS/.dbMain.mdb.restore, written whole, then failing the
-// engine's reads on the local disk: said as the disk's fault with its cause,
-// naming that file, and to run again with the same backup once the disk is
-// checked - never as a damaged backup to be thrown away. A backup damaged
-// itself is still said as damaged.
+// engine's reads on the local disk (each of its pages, or one read alone:
+// the header's first, or the key's read of it): said as the disk's fault
+// with its cause, naming that file, and to run again with the same backup
+// once the disk is checked - never as a damaged backup to be thrown away,
+// nor as the live database's fault at the switch. A backup damaged itself
+// is still said as damaged.
 void TestRestore::stagingReadFaultSaidAsTheDisk()
 {
     QFETCH(QString, when);
     QFETCH(bool, rekey);
     QFETCH(int, error);
+    QFETCH(int, nth);
     TestEnv env;
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
@@ -2414,20 +2490,27 @@ void TestRestore::stagingReadFaultSaidAsTheDisk()
         if (when == QLatin1String("damaged")) QVERIFY(spoilPages(file, 2));
     }
     std::optional<FailingReads> disk;
-    // The last page: the open reads the schema's pages only.
-    if (when != QLatin1String("damaged")) disk.emplace(staging, when == QLatin1String("open") ? 0 : QFileInfo(file).size() - 4096, error);
-    class ArmedAfterRekey : public ScriptedFiles {
+    // The last page (the open reads the schema's pages only), or one read from the first byte on.
+    const qint64 from = nth != 0 ? 0 : QFileInfo(file).size() - 4096;
+    if (when != QLatin1String("damaged")) disk.emplace(staging, from, error, std::max(nth, 0));
+    class ArmedLate : public ScriptedFiles {
     public:
-        bool late = false;
+        bool afterRekey = false;
         int rekey(sqlite3* db, const QByteArray& key) override
         {
             const int rc = ScriptedFiles::rekey(db, key);
-            if (late) FailingReads::armed = true;
+            if (afterRekey) FailingReads::armed = true;
             return rc;
         }
     } files;
-    files.late = when == QLatin1String("read back");
-    if (files.late) FailingReads::armed = false;
+    int syncs = 0;
+    files.afterRekey = when == QLatin1String("read back");
+    // The switch: from the copy's second sync on (its writing's, then its check's last step).
+    if (when == QLatin1String("switch"))
+        files.before = [&](const QString& call) {
+            if (call == QLatin1String("fsync") && files.paths.last() == staging) FailingReads::armed = ++syncs == 2;
+        };
+    if (files.afterRekey || when == QLatin1String("switch")) FailingReads::armed = false;
     const Outcome o = restore(home, file, files);
     if (disk) QVERIFY(FailingReads::met);
     disk.reset();
@@ -2445,26 +2528,33 @@ void TestRestore::stagingReadFaultSaidAsTheDisk()
                               + file + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"),
                  qPrintable(o.err));
     }
+    QCOMPARE(o.out, QString());
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    QCOMPARE(filesIn(home + QStringLiteral("/Backup")), QStringList());
 }
 
 void TestRestore::unreadableSaidWithTheAccount_data()
 {
     QTest::addColumn<QString>("file");  // the installation's owner's own file, mode 000
-    QTest::newRow("key file") << QStringLiteral("key");
-    QTest::newRow("backup copy") << QStringLiteral("copy");
-    QTest::newRow("install.ini") << QStringLiteral("install.ini");
+    QTest::addColumn<bool>("byRoot");   // root runs it (working as the owner), else the owner
+    QTest::newRow("key file") << QStringLiteral("key") << false;
+    QTest::newRow("backup copy") << QStringLiteral("copy") << false;
+    QTest::newRow("install.ini") << QStringLiteral("install.ini") << false;
+    QTest::newRow("key file, root's run") << QStringLiteral("key") << true;
 }
 
 // A file of its own the installation's owner took the read right from: said
 // as unreadable with the account, the file's owner and its mode, and the
 // chmod that gives the right back; never as a missing or malformed file, an
 // error number, or by telling root to run it (the restore works as the
-// installation's owner).
+// installation's owner). Root's run, which works as the owner, says the key
+// file the owner cannot read beside a copy it reads as the owner's own run
+// does, never the copy.
 void TestRestore::unreadableSaidWithTheAccount()
 {
     QFETCH(QString, file);
+    QFETCH(bool, byRoot);
     if (::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
     const QString home = reachableInstallation(env.home());
@@ -2481,7 +2571,7 @@ void TestRestore::unreadableSaidWithTheAccount()
                          : file == QLatin1String("copy") ? QStringLiteral("백업 파일을 읽을 수 없습니다: ")
                                                          : QStringLiteral("설치 설정을 읽을 수 없습니다: ");
     QVERIFY(SetFileMode(path, 0));
-    const Outcome o = restoreAs(kOffice, kOfficeGroup, home, copy);
+    const Outcome o = byRoot ? restoreAs(0, 0, home, copy) : restoreAs(kOffice, kOfficeGroup, home, copy);
     const QString me = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
     QCOMPARE(o.code, 1);
     QVERIFY2(o.err.startsWith(head + path + QStringLiteral("\n이 계정(") + me + QStringLiteral(")에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: ")

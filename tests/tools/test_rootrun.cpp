@@ -465,8 +465,9 @@ void RootRun::ownerWithoutAccountRefused()
 }
 
 // Root restores a copy of its own that the owner cannot read: root's run
-// works as the owner, so it is told to put the copy where the owner reads
-// it; nothing changes.
+// works as the owner, so it is told to put the copy under its name into the
+// installation's folder, as the owner's, and the command names it there;
+// nothing changes. Put there, the command restores it.
 void RootRun::copyOutOfOwnersReach()
 {
     const Office o = office();
@@ -485,10 +486,20 @@ void RootRun::copyOutOfOwnersReach()
                         + QStringLiteral("\n되살리기는 root로 실행해도 설치의 주인 계정으로 일하므로, 그 계정이 백업 파일과 암호 파일을 읽을 수 있어야 합니다.\n"
                                          "백업 파일과 그 암호 파일(.key)을 ")
                         + owner
-                        + QStringLiteral(" 계정이 읽을 수 있는 폴더에 그 계정의 파일로 복사한 뒤, 복사한 백업 파일로 다시 실행하세요: sudo -u ") + owner
-                        + QStringLiteral(" tovan_insa_admin --home ") + o.home
-                        + QStringLiteral(" restore 복사한_백업_파일\n데이터베이스를 바꾸지 않았습니다.\n"));
+                        + QStringLiteral(" 계정이 읽을 수 있는 이 설치의 폴더(") + o.home
+                        + QStringLiteral(")에 같은 이름으로, 그 계정의 파일로 복사한 뒤 다시 실행하세요: sudo -u ") + owner
+                        + QStringLiteral(" tovan_insa_admin --home ") + o.home + QStringLiteral(" restore ") + o.home
+                        + QStringLiteral("/dbMain_20261214_093000.mdb\n데이터베이스를 바꾸지 않았습니다.\n"));
     QCOMPARE(digest(o.db), dbBefore);
+    QCOMPARE(notOwners(o.dir), QStringList());
+    const QString there = o.home + QStringLiteral("/dbMain_20261214_093000.mdb");
+    for (const auto& [from, to] : {std::pair{copy, there}, std::pair{InstallSettings::keyFileOf(copy), InstallSettings::keyFileOf(there)}}) {
+        QVERIFY(QFile::copy(from, to));
+        QVERIFY(giveTree(to, kOffice, kOfficeGroup));
+    }
+    const Run again = admin(o.home, {QStringLiteral("restore"), there});
+    QVERIFY2(again.code == 0, qPrintable(again.err));
+    QVERIFY(digest(o.db) != dbBefore);
     QCOMPARE(notOwners(o.dir), QStringList());
 }
 

@@ -282,17 +282,22 @@ QString hiddenFolderOf(const QString& dir)
 }
 
 // The copy and its key must lie where the installation's owner reads them:
-// root's run works as that owner, and so does the command another account is sent to.
+// root's run works as that owner, and so does the command another account is
+// sent to. They go into a folder of the installation, which the owner reads
+// and which is there (its Backup/, else the program folder), under their own
+// names, so that the command names the copy as it will lie.
 QString outOfOwnersReach(uid_t owner, const QString& backup, const QString& folder)
 {
     const QString name = RunAsOwner::AccountName(owner);
+    const QString backups = folder + QStringLiteral("/Backup");
+    const QString into = QFileInfo(backups).isDir() ? backups : folder;
+    const QString copied = into + QLatin1Char('/') + QFileInfo(backup).fileName();
     return QStringLiteral("백업 파일이 이 설치의 주인 계정(%1)이 읽을 수 없는 곳에 있습니다: ").arg(name) + backup + QLatin1Char('\n')
            + QStringLiteral("되살리기는 root로 실행해도 설치의 주인 계정으로 일하므로, 그 계정이 백업 파일과 암호 파일을 읽을 수 있어야 합니다.\n")
-           + QStringLiteral("백업 파일과 그 암호 파일(.key)을 %1 계정이 읽을 수 있는 폴더에 그 계정의 파일로 복사한 뒤, "
-                            "복사한 백업 파일로 다시 실행하세요: ")
-                 .arg(name)
-           + RunAsOwner::SudoCommand(owner, QStringLiteral("tovan_insa_admin"), folder, {QStringLiteral("restore")})
-           + QStringLiteral(" 복사한_백업_파일");
+           + QStringLiteral("백업 파일과 그 암호 파일(.key)을 %1 계정이 읽을 수 있는 이 설치의 폴더(%2)에 같은 이름으로, "
+                            "그 계정의 파일로 복사한 뒤 다시 실행하세요: ")
+                 .arg(name, into)
+           + RunAsOwner::SudoCommand(owner, QStringLiteral("tovan_insa_admin"), folder, {QStringLiteral("restore"), copied});
 }
 
 // What a file that is not a regular one is (a pipe would hang the read).
@@ -373,9 +378,11 @@ private:
     Held liveHolds(const QString& key);
     [[noreturn]] void notKnownAfter(const QString& kept, const QString& cause);
     void swap();
+    QString stagingReadFault(int err) const;
 
     RestoreFiles& f_;
     QString folder_, dbDir_, db_, part_;
+    QString copy_;  // the backup file restored
     bool hadDb_ = false;
     mode_t dbMode_ = 0;
     SqliteDb lock_;      // the current database under its write lock
@@ -530,7 +537,9 @@ void Restore::checkOwner(const QString& backup)
 
 // The copy and its key are files: a pipe would hang the restore, a device
 // feed it what another writes; neither is read before this. Root's run,
-// which works as the owner, is told where the copy must lie for it.
+// which works as the owner, is told where the copy must lie for it; a key
+// beside a copy the owner reads that the owner may not read is said by its
+// read, naming it, as in the owner's own run.
 void Restore::checkCopyFiles(const QString& backup)
 {
     const bool forRoot = !RunAsOwner::WorkingForRootAs().isEmpty();
@@ -546,7 +555,7 @@ void Restore::checkCopyFiles(const QString& backup)
                        .arg(fileKind(st.st_mode))
                    + path + QLatin1Char('\n')
                    + QStringLiteral("이 프로그램이 만든 백업 파일(dbMain_YYYYMMDD_HHMMSS.mdb)과 그 옆의 암호 파일(.key)을 골라 다시 실행하세요."));
-        if (!forRoot || (found && !S_ISREG(st.st_mode))) continue;
+        if (!forRoot || path != backup || (found && !S_ISREG(st.st_mode))) continue;
         if (found) {
             if (::faccessat(AT_FDCWD, native(path).constData(), R_OK, AT_EACCESS) == 0) continue;
             why = errno;
@@ -758,26 +767,36 @@ void Restore::copyWhole(int in, const QString& from, const QString& readFailed, 
     if (f_.close(outFd) != 0) refuse(writeFailure(writeFailed, to, errno));
 }
 
+// The staging copy was read whole from the backup and written: a read of it
+// the disk fails (err, its errno) is the disk's fault, naming that file, from
+// its check to the switch - never the backup's nor the live database's. ""
+// for an errno that is no such fault.
+QString Restore::stagingReadFault(int err) const
+{
+    const QString cause = diskReadCause(err);
+    if (cause.isEmpty()) return {};
+    return QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n') + cause
+           + QStringLiteral("\n백업 파일의 잘못이 아니라 데이터베이스 폴더가 있는 디스크의 오류입니다. "
+                            "백업 파일은 그대로 두고, 디스크를 확인한 뒤 같은 백업 파일로 다시 실행하세요: ")
+           + copy_;
+}
+
 // The copy opens with the backup's key, is sound, is this program's and not
 // newer than it; then it takes the installation's key.
 void Restore::checkAndRekey(const QString& backup, const QString& backupKey, const QString& key)
 {
     const QString damagedBackup =
         QStringLiteral("백업 파일이 손상되었습니다: ") + backup + QStringLiteral("\n다른 백업 파일을 골라 다시 실행하세요.");
-    // The copy was read whole from the backup and written: a read of it the
-    // disk fails is the disk's fault (a check meeting one says the page is
-    // damaged), never the backup's.
+    // A check meeting a read the disk failed says the page is damaged.
     auto diskFault = [&](int err) {
-        const QString cause = diskReadCause(err);
-        if (cause.isEmpty()) return;
-        refuse(QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n') + cause
-               + QStringLiteral("\n백업 파일의 잘못이 아니라 데이터베이스 폴더가 있는 디스크의 오류입니다. "
-                                "백업 파일은 그대로 두고, 디스크를 확인한 뒤 같은 백업 파일로 다시 실행하세요: ")
-               + backup);
+        if (const QString fault = stagingReadFault(err); !fault.isEmpty()) refuse(fault);
     };
-    // An open that failed has closed its connection: the errno it left, for
-    // an I/O fault of the engine's.
+    // An open that failed has closed its connection: the errno its file
+    // recorded (a failed read of the header leaves the key wrong, and the
+    // file reads as no database), else the errno it left, for an I/O fault
+    // of the engine's.
     auto openFault = [&](const DbError& fault, int err) {
+        diskFault(fault.fileErrno);
         const bool ioFault = (fault.number & 0xff) == SQLITE_IOERR && fault.number != SQLITE_IOERR_SHORT_READ;
         diskFault(ioFault && diskReadCause(err).isEmpty() ? EIO : err);
     };
@@ -1069,6 +1088,10 @@ void Restore::beginOverwrite(const QString& key)
         rc = backup_ ? f_.beginOverwrite(backup_, lock_.handle()) : sqlite3_errcode(lock_.handle());
     }
     if (rc == SQLITE_OK) return;
+    // The copy's read the disk failed: at its open, at the key's read of its
+    // header (the page then reads as no database), or at its first page.
+    const int copyErrno = src_ ? (lastFileErrno(src_) ? lastFileErrno(src_) : sqlite3_system_errno(src_)) : 0;
+    if (const QString fault = stagingReadFault(copyErrno); !fault.isEmpty()) refuse(fault);
     if (isBusy(rc)) refuse(busyText(db_));
     refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n')
            + engineCause(withFullDisk(rc, lock_.handle()), dbDir_, sqlite3_system_errno(lock_.handle())));
@@ -1087,6 +1110,8 @@ void Restore::overwrite(const QString& kept, const QString& key)
     const int left = errno;
     const int why = writeFault(left) ? left : sqlite3_system_errno(lock_.handle());
     const int code = withFullDisk(rc, lock_.handle());
+    // A read of the copy the disk failed, as its file recorded it.
+    const int copyErrno = lastFileErrno(src_);
     // Rolled back where it did not go through.
     const int finished = sqlite3_backup_finish(backup_);
     backup_ = nullptr;
@@ -1094,11 +1119,16 @@ void Restore::overwrite(const QString& kept, const QString& key)
     src_ = nullptr;
     if (rc != SQLITE_DONE || finished != SQLITE_OK) {
         const int fault = rc != SQLITE_DONE ? code : finished;
+        const QString copyFault = stagingReadFault(copyErrno);
         const Held held = liveHolds(key);
         if (held == Held::Old) {
+            if (!copyFault.isEmpty()) refuse(copyFault);
             if (isBusy(rc)) refuse(busyText(db_));
             refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(fault, dbDir_, why));
         }
+        if (held == Held::NotKnown && !copyFault.isEmpty())
+            notKnownAfter(kept, QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
+                                    + diskReadCause(copyErrno));
         const bool full = why == ENOSPC || why == EDQUOT || (fault & 0xff) == SQLITE_FULL;
         const QString cause = full           ? QStringLiteral("디스크 공간이 부족합니다.")
                               : why == EIO   ? QStringLiteral("디스크 오류(입출력 오류)가 났습니다.")
@@ -1271,6 +1301,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     QString backupKey, key;
     // Another account is told first whose installation it is and the owner's
     // command: the copy may be the owner's own, never to be handed to it.
+    copy_ = backup;
     folder_ = ProgramFolder::path();
     dbDir_ = folder_ + QStringLiteral("/DBS");
     db_ = dbDir_ + QStringLiteral("/dbMain.mdb");
