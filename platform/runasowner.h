@@ -17,13 +17,15 @@ namespace RunAsOwner {
 // Run by root (else nothing is done): finds the installation's owner (the
 // program folder's; in a folder of root's, the account that owns its DBS/ or
 // Backup/), refusing a link or folder on the way owned by an account other
-// than root that leads to another account's; in the owner's own folder gives
-// back to it a DBS/ or Backup/ root made there earlier and root's files
-// directly in them and install.ini, then becomes that account for good
-// (groups, gid, uid) before any file of the installation is opened. Root's own
-// installation stays root's work. "" when the work may go on; else the Korean
-// refusal naming the owner and the command to run (`program` with `args`,
-// "sudo -u OWNER program --home DIR args").
+// than root that leads to another account's (naming it, whose it is and where
+// it leads, and that its account removes the link or the folder is moved out;
+// no command, as one run through that path would meet it again); in the
+// owner's own folder gives back to it a DBS/ or Backup/ root made there
+// earlier and root's files directly in them and install.ini, then becomes
+// that account for good (groups, gid, uid) before any file of the
+// installation is opened. Root's own installation stays root's work. "" when
+// the work may go on; else the Korean refusal naming the owner and the
+// command to run (`program` with `args`, "sudo -u OWNER program --home DIR args").
 QString BecomeOwner(const QString& folder, const QString& program, const QStringList& args);
 
 // The program's check at its start, run by root: "" on root's own folder, else

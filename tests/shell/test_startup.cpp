@@ -1231,11 +1231,12 @@ void StartupTest::rootOnAnothersFolderRefused()
         QCOMPARE(::lchown(QFile::encodeName(link).constData(), kNobody, kNobody), 0);
         ProgramFolder::setPath(link);
         expected = QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ") + link
-                   + QStringLiteral("\r\n링크: ") + link + QStringLiteral(" (주인: ") + nobody + QStringLiteral(")\r\n이어지는 곳: ")
+                   + QStringLiteral("\r\n링크: ") + link + QStringLiteral(" (만든 계정: ") + nobody + QStringLiteral(")\r\n이어지는 곳: ")
                    + env.home() + QStringLiteral(" (주인: root)\r\nroot로 일하면 ") + nobody
-                   + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 프로그램을 시작하지 않았습니다.\r\n"
-                                    "그 링크의 주인 계정으로 시작하세요: sudo -u ")
-                   + nobody + QStringLiteral(" tovan_insa --home ") + link;
+                   + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 프로그램을 시작하지 않았습니다.\r\n")
+                   + nobody
+                   + QStringLiteral(" 계정이 그 링크를 지우게 하고(링크가 이어지는 곳은 그대로 두고), 다른 계정의 것으로 이어지는 링크를 거치지 않는 "
+                                    "프로그램 폴더를 --home에 적어 다시 시작하세요.");
     }
     const QByteArray dbBefore = [&] {
         QFile db(dbFile);

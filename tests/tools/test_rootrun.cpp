@@ -412,8 +412,9 @@ void RootRun::unsafePathRefused_data()
 
 // A link or folder on the way to the program folder, owned by an account
 // other than root, that leads to another account's: root does nothing there
-// and names the account whose link or folder it is, with the command to run
-// as that account.
+// and names the link or folder, whose it is and where it leads, and what its
+// account does. No command is named: run as either account through that path
+// it would meet the same link or folder.
 void RootRun::unsafePathRefused()
 {
     QFETCH(bool, link);
@@ -429,19 +430,29 @@ void RootRun::unsafePathRefused()
     const QString third = ::getpwuid(kThird) ? QString::fromLocal8Bit(::getpwuid(kThird)->pw_name) : QStringLiteral("사용자 번호 4242");
     QCOMPARE(r.err,
              (link ? QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ") + o.home
-                         + QStringLiteral("\n링크: ") + o.home + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ")
+                         + QStringLiteral("\n링크: ") + o.home + QStringLiteral(" (만든 계정: ") + owner + QStringLiteral(")\n이어지는 곳: ")
                          + rootHome_ + QStringLiteral(" (주인: root)\nroot로 일하면 ") + owner
-                         + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n"
-                                          "그 링크의 주인 계정으로 실행하세요: ")
+                         + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n")
+                         + owner
+                         + QStringLiteral(" 계정이 그 링크를 지우게 하고(링크가 이어지는 곳은 그대로 두고), 다른 계정의 것으로 이어지는 링크를 거치지 않는 "
+                                          "프로그램 폴더를 --home에 적어 다시 실행하세요.")
                    : QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것으로 이어지는 폴더가 있어 root로는 일하지 않습니다: ") + o.home
                          + QStringLiteral("\n폴더: ") + o.dir + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ")
                          + o.home + QStringLiteral(" (주인: ") + third + QStringLiteral(")\nroot로 일하면 ") + owner
-                         + QStringLiteral(" 계정이 그 폴더 안의 이름을 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n"
-                                          "그 폴더의 주인 계정으로 실행하세요: "))
-                 + QStringLiteral("sudo -u ") + owner + QStringLiteral(" tovan_insa_admin --home ") + o.home + QStringLiteral(" restore ")
-                 + o.copy + QLatin1Char('\n'));
+                         + QStringLiteral(" 계정이 그 폴더 안의 이름을 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n")
+                         + third + QStringLiteral(" 계정의 프로그램 폴더를 ") + owner
+                         + QStringLiteral(" 계정의 폴더 밖(다른 계정의 폴더를 거치지 않는 곳)으로 옮긴 뒤, 그 폴더를 --home에 적어 다시 실행하세요."))
+                 + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"));
     const QStringList moved = changed(before, snapshot(othersAreas() + QStringList{o.dir}));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
+    // The command as the link's or the folder's account is no way round it:
+    // its own run there is refused too, and changes nothing.
+    const Run asOwner = admin(o.home, {QStringLiteral("restore"), o.copy}, {}, [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
+    });
+    QVERIFY2(asOwner.code == 1, qPrintable(asOwner.out + asOwner.err));
+    const QStringList movedAsOwner = changed(before, snapshot(othersAreas() + QStringList{o.dir}));
+    QVERIFY2(movedAsOwner.isEmpty(), qPrintable(movedAsOwner.join(QLatin1Char(' '))));
 }
 
 // An installation whose owner has no account on this system: root cannot
@@ -672,11 +683,20 @@ void RootRun::linkInRootsStickyFolderRefused()
     QCOMPARE(r.out, QString());
     const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
     QCOMPARE(r.err, QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ") + link
-                        + QStringLiteral("\n링크: ") + link + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ") + rootHome_
+                        + QStringLiteral("\n링크: ") + link + QStringLiteral(" (만든 계정: ") + owner + QStringLiteral(")\n이어지는 곳: ") + rootHome_
                         + QStringLiteral(" (주인: root)\nroot로 일하면 ") + owner
-                        + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n"
-                                         "그 링크의 주인 계정으로 실행하세요: sudo -u ")
-                        + owner + QStringLiteral(" tovan_insa_admin --home ") + link + QStringLiteral(" users\n"));
+                        + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n")
+                        + owner
+                        + QStringLiteral(" 계정이 그 링크를 지우게 하고(링크가 이어지는 곳은 그대로 두고), 다른 계정의 것으로 이어지는 링크를 거치지 않는 "
+                                         "프로그램 폴더를 --home에 적어 다시 실행하세요.\n"));
+    QVERIFY2(!r.err.contains(QStringLiteral("sudo")), qPrintable(r.err));
+    // The link's account running the same command there is refused as well:
+    // a command as that account would be no way to the list.
+    const Run asOwner = admin(link, {QStringLiteral("users")}, {}, [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
+    });
+    QCOMPARE(asOwner.code, 1);
+    QCOMPARE(asOwner.out, QString());
     const QStringList moved = changed(before, snapshot(othersAreas()));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
 }
