@@ -553,6 +553,7 @@ void RootRun::linkToAnotherAccountRefused_data()
         QTest::newRow(qPrintable(QStringLiteral("install.ini a link to root's install.ini") + QLatin1String(who))) << QStringLiteral("install.ini") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("DBS/ a link to root's DBS/") + QLatin1String(who))) << QStringLiteral("DBS") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("the database a link to root's") + QLatin1String(who))) << QStringLiteral("database") << byOwner;
+        QTest::newRow(qPrintable(QStringLiteral("the journal a link to root's database") + QLatin1String(who))) << QStringLiteral("journal") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("Backup/ a link to root's folder") + QLatin1String(who))) << QStringLiteral("Backup") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("a copy's key a link to root's install.ini") + QLatin1String(who))) << QStringLiteral("key") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("a copy a link to root's database") + QLatin1String(who))) << QStringLiteral("copy") << byOwner;
@@ -578,6 +579,9 @@ void RootRun::linkToAnotherAccountRefused()
         link = o.home + QStringLiteral("/DBS"), to = rootHome_ + QStringLiteral("/DBS"), what = QStringLiteral("데이터베이스 폴더(DBS)");
     } else if (kind == QLatin1String("database")) {
         link = o.db, to = rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), what = QStringLiteral("데이터베이스 파일(dbMain.mdb)");
+    } else if (kind == QLatin1String("journal")) {
+        link = o.db + QStringLiteral("-journal"), to = rootHome_ + QStringLiteral("/DBS/dbMain.mdb"),
+        what = QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)");
     } else if (kind == QLatin1String("Backup")) {
         link = backupDir, to = secret_, what = QStringLiteral("백업 폴더(Backup)");
     } else {
@@ -592,7 +596,9 @@ void RootRun::linkToAnotherAccountRefused()
     QVERIFY(plant(link, to));
     const bool ofCopy = kind == QLatin1String("key") || kind == QLatin1String("copy");
     QList<QStringList> commands{{QStringLiteral("restore"), copy}};
-    if (!ofCopy) commands << QStringList{QStringLiteral("users")} << QStringList{QStringLiteral("init")};
+    if (!ofCopy)
+        commands << QStringList{QStringLiteral("users")} << QStringList{QStringLiteral("init")}
+                 << QStringList{QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("kim"), QStringLiteral("김기사")};
     const Snapshot before = snapshot(othersAreas());
     const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
     const std::function<void()> asOwner = [] {
@@ -610,6 +616,10 @@ void RootRun::linkToAnotherAccountRefused()
                  qPrintable(command.first() + QStringLiteral(": ") + r.err));
         QVERIFY2(r.err.contains(ofCopy ? QStringLiteral("\n이 설치의 백업 파일과 그 옆의 암호 파일(.key)을, 다른 계정의 것으로 이어지는 링크를 거치지 않는 경로로 적어 다시 실행하세요.\n")
                                        : owner + QStringLiteral(" 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 다시 실행하세요.\n")),
+                 qPrintable(r.err));
+        // Ended as every refusal of the command ends.
+        QVERIFY2(r.err.endsWith(command.first() == QLatin1String("restore") ? QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")
+                                                                            : QStringLiteral("\n명령을 실행하지 않았습니다. 바뀐 것은 없습니다.\n")),
                  qPrintable(r.err));
         for (const QString& advice : {QStringLiteral("읽을 수 있게 한 뒤"), QStringLiteral("복사한 뒤"), QStringLiteral("옮긴 뒤"), QStringLiteral("chmod"),
                                       QStringLiteral("쓰기 권한을 주거나")})
