@@ -749,19 +749,26 @@ void RootRun::giveBackKeepsTheFoldersGroup()
 void RootRun::initOverSettingsNotAFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("install.ini a named pipe") << QStringLiteral("pipe");
-    QTest::newRow("install.ini a folder") << QStringLiteral("folder");
-    QTest::newRow("install.ini a link to a device") << QStringLiteral("device");
+    QTest::addColumn<bool>("fresh");  // no database made yet
+    for (const bool fresh : {false, true}) {
+        const QString where = fresh ? QStringLiteral(", a fresh folder") : QString();
+        QTest::newRow(qPrintable(QStringLiteral("install.ini a named pipe") + where)) << QStringLiteral("pipe") << fresh;
+        QTest::newRow(qPrintable(QStringLiteral("install.ini a folder") + where)) << QStringLiteral("folder") << fresh;
+        QTest::newRow(qPrintable(QStringLiteral("install.ini a link to a device") + where)) << QStringLiteral("device") << fresh;
+    }
 }
 
-// Root's init on the owner's installation whose install.ini is no file, its
-// database there: said as no settings file, with how the key comes back, and
-// nothing is made.
+// Root's init on the owner's installation whose install.ini is no file: with
+// its database there said as no settings file, with how the key comes back;
+// on a fresh folder, what stands at its name and the step that clears it.
+// Nothing is made (no DBS/ either).
 void RootRun::initOverSettingsNotAFile()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, fresh);
     const Office o = office();
     QVERIFY(!o.home.isEmpty());
+    if (fresh) QVERIFY(QDir(o.home + QStringLiteral("/DBS")).removeRecursively());
     const QString ini = InstallSettings::filePath(o.home);
     QVERIFY(QFile::remove(ini));
     if (kind == QLatin1String("pipe")) QCOMPARE(::mkfifo(native(ini).constData(), 0600), 0);
@@ -775,12 +782,22 @@ void RootRun::initOverSettingsNotAFile()
     const QString what = kind == QLatin1String("pipe") ? QStringLiteral("이름 있는 파이프")
                          : kind == QLatin1String("folder") ? QStringLiteral("폴더")
                                                            : QStringLiteral("장치 파일(/dev/null)로 이어지는 링크");
-    QVERIFY2(r.err.startsWith(QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 ") + what + QStringLiteral("입니다.\n") + ini
-                              + QStringLiteral("\n데이터베이스 파일은 그대로 있습니다: ") + o.db + QLatin1Char('\n')),
-             qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("옆의 암호 파일(<백업 파일>.key)에 같은 DBPassword= 줄이 있으니, 그 암호 파일을 install.ini로 복사한 뒤 다시 실행하세요.\n")),
-             qPrintable(r.err));
-    QVERIFY2(r.err.endsWith(QStringLiteral("새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n")), qPrintable(r.err));
+    const QString head = QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 ") + what + QStringLiteral("입니다.\n") + ini + QLatin1Char('\n');
+    if (fresh) {
+        const QString clear = kind == QLatin1String("pipe") ? QStringLiteral("먼저 그것을 지우세요: rm ") + ini
+                              : kind == QLatin1String("folder")
+                                  ? QStringLiteral("먼저 그 폴더를 다른 이름으로 옮기세요 (안의 파일은 그대로 둡니다): mv ") + ini + QLatin1Char(' ') + ini
+                                        + QStringLiteral(".folder")
+                                  : QStringLiteral("먼저 그 링크를 지우세요 (링크가 이어지는 곳은 그대로 두세요): rm ") + ini;
+        QCOMPARE(r.err, head + QStringLiteral("\n설치 설정은 보통 파일인 install.ini에만 둡니다.\n") + clear
+                            + QStringLiteral("\n그 뒤 다시 실행하세요.\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n"));
+        QVERIFY(!QFileInfo::exists(o.home + QStringLiteral("/DBS")));
+    } else {
+        QVERIFY2(r.err.startsWith(head + QStringLiteral("데이터베이스 파일은 그대로 있습니다: ") + o.db + QLatin1Char('\n')), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("옆의 암호 파일(<백업 파일>.key)에 같은 DBPassword= 줄이 있으니, 그 암호 파일을 install.ini로 복사한 뒤 다시 실행하세요.\n")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.endsWith(QStringLiteral("새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n")), qPrintable(r.err));
+    }
     const QStringList moved = changed(before, snapshot(QStringList{o.dir} + othersAreas()));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
 }
