@@ -491,7 +491,7 @@ std::optional<ForeignLink> LinkToAnotherAccount(const QString& path)
     return ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid};
 }
 
-QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy)
+QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy, bool program)
 {
     const std::optional<ForeignLink> l = LinkToAnotherAccount(path);
     if (!l) return {};
@@ -510,11 +510,11 @@ QString LinkToAnotherAccountText(const QString& path, const QString& what, bool 
                             "%2 계정의 그 파일이나 폴더를 복사하거나 옮기거나, 다른 계정이 읽을 수 있게 바꾸지 마세요.\n")
                  .arg(maker, holder)
            + (copy ? QStringLiteral("이 설치의 백업 파일과 그 옆의 암호 파일(.key)을, 다른 계정의 것으로 이어지는 링크를 거치지 않는 경로로 적어 다시 실행하세요.")
-                   : QStringLiteral("%1 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 다시 실행하세요.")
-                         .arg(maker));
+                   : QStringLiteral("%1 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 %2.")
+                         .arg(maker, program ? QStringLiteral("프로그램을 다시 시작하세요") : QStringLiteral("다시 실행하세요")));
 }
 
-QString InstallationLinkText(const QString& folder)
+QString InstallationLinkText(const QString& folder, bool program)
 {
     const std::pair<const char*, QString> files[] = {
         {"install.ini", QStringLiteral("설치 설정 파일(install.ini)")},
@@ -524,7 +524,8 @@ QString InstallationLinkText(const QString& folder)
         {"Backup", QStringLiteral("백업 폴더(Backup)")},
     };
     for (const auto& [name, what] : files)
-        if (const QString text = LinkToAnotherAccountText(below(folder, QLatin1String(name)), what, false); !text.isEmpty())
+        if (const QString text = LinkToAnotherAccountText(below(folder, QLatin1String(name)), what, false, program);
+            !text.isEmpty())
             return text;
     return {};
 }

@@ -61,12 +61,14 @@ std::optional<ForeignLink> LinkToAnotherAccount(const QString& path);
 // 설정 파일(install.ini)", "백업 파일" ...): the link, who made it, where it
 // leads and whose that is, that nothing of that file is to be copied, moved
 // or opened up, and what to do (`copy`: name another copy; else the link's
-// account removes it and puts the installation's own there). "" when none.
-QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy);
+// account removes it and puts the installation's own there, then runs the
+// command again, or with `program` starts the program again). "" when none.
+QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy, bool program = false);
 
 // The same for the installation's own files in `folder` (install.ini, DBS/,
-// the database and its journal, Backup/), the first such link found.
-QString InstallationLinkText(const QString& folder);
+// the database and its journal, Backup/), the first such link found: the
+// admin tool's refusal and the program's at its start, before any is opened.
+QString InstallationLinkText(const QString& folder, bool program = false);
 
 // Whether the account may read the file, by the modes on the way to it and
 // its own (for what a text tells; access control lists aside).

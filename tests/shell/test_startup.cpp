@@ -217,6 +217,8 @@ private slots:
     void installSettingsWithoutKeySaidAtStart();
     void installSettingsLinkedToAnothersFile_data();
     void installSettingsLinkedToAnothersFile();
+    void installationLinkedToAnothersFiles_data();
+    void installationLinkedToAnothersFiles();
     void settingsOfAnotherAccountAtStart();
     void cutSaveInUnwritableFolder_data();
     void cutSaveInUnwritableFolder();
@@ -1036,6 +1038,82 @@ void StartupTest::installSettingsLinkedToAnothersFile()
                  && !box.contains(QStringLiteral("복사하면")),
              qPrintable(box));
     QVERIFY(!g_oConn || !g_oConn->isOpen());
+}
+
+void StartupTest::installationLinkedToAnothersFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("DBS/ a link to root's DBS/") << QStringLiteral("DBS");
+    QTest::newRow("the database a link to root's") << QStringLiteral("database");
+    QTest::newRow("the journal a link to root's database") << QStringLiteral("journal");
+}
+
+// The owner's DBS/, database or journal is the owner's link to root's (an
+// installation of root's, open to read, with the same key): the program
+// started by the owner refuses with the admin tool's text (the link, who
+// made it, where it leads, that its account removes it) before the engine
+// opens what it leads to; root's files stay as they were.
+void StartupTest::installationLinkedToAnothersFiles()
+{
+    QFETCH(QString, kind);
+    if (::geteuid() != 0) QSKIP("a file of another account's needs root");
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    QTemporaryDir rootsDir;
+    QVERIFY(makeInstallation(rootsDir.path()));
+    QVERIFY(SetFileMode(rootsDir.path(), 0755));
+    const QString rootsDbs = rootsDir.path() + QStringLiteral("/DBS"), rootsDb = rootsDbs + QStringLiteral("/dbMain.mdb");
+    QVERIFY(SetFileMode(rootsDbs, 0755));
+    QVERIFY(SetFileMode(rootsDb, 0644));
+    const QString dbs = env.home() + QStringLiteral("/DBS"), db = dbs + QStringLiteral("/dbMain.mdb");
+    QString link, to, what;
+    if (kind == QLatin1String("DBS")) {
+        QVERIFY(QDir(dbs).removeRecursively());
+        link = dbs, to = rootsDbs, what = QStringLiteral("데이터베이스 폴더(DBS)");
+    } else if (kind == QLatin1String("database")) {
+        QVERIFY(QFile::remove(db));
+        link = db, to = rootsDb, what = QStringLiteral("데이터베이스 파일(dbMain.mdb)");
+    } else {
+        link = db + QStringLiteral("-journal"), to = rootsDb, what = QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)");
+    }
+    QCOMPARE(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(link).constData()), 0);
+    handToNobody({env.home(), env.settingsRoot()});
+    const QByteArray rootsBefore = [&] {
+        QFile f(rootsDb);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    bool started = true;
+    Run tool;
+    {
+        AsFolderOwner owner(true);
+        started = StartApp();
+        tool = runAdminAsOwner(env.home(), {QStringLiteral("users")});
+    }
+    QVERIFY(!started);
+    QCOMPARE(env.messages.shown.size(), 1);
+    const QString nobody = accountName(kNobody);
+    const QString box = env.messages.last();
+    QCOMPARE(box, what + QStringLiteral(" 자리에 다른 계정의 것으로 이어지는 링크가 있습니다: ") + link + QStringLiteral("\r\n링크: ") + link
+                      + QStringLiteral(" (만든 계정: ") + nobody + QStringLiteral(")\r\n이어지는 곳: ") + to + QStringLiteral(" (주인: root)\r\n")
+                      + nobody
+                      + QStringLiteral(" 계정이 만든 링크가 root 계정의 것으로 이어지므로 쓰지 않았습니다. root 계정의 그 파일이나 폴더를 "
+                                       "복사하거나 옮기거나, 다른 계정이 읽을 수 있게 바꾸지 마세요.\r\n")
+                      + nobody
+                      + QStringLiteral(" 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 프로그램을 다시 시작하세요.\r\n"
+                                       "프로그램을 시작하지 않았습니다."));
+    // The admin tool's own refusal of the same link, word for word.
+    QCOMPARE(tool.code, 1);
+    QCOMPARE(tool.err, QString(box)
+                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                           .replace(QStringLiteral("프로그램을 다시 시작하세요.\n프로그램을 시작하지 않았습니다."),
+                                    QStringLiteral("다시 실행하세요.\n명령을 실행하지 않았습니다. 바뀐 것은 없습니다.\n")));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    QVERIFY(!shownLogin());
+    QFile after(rootsDb);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), rootsBefore);
+    QCOMPARE(QDir(rootsDbs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 // The program started by another account (nobody) on an installation whose
