@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Who is refused a database folder it cannot write: the program at its start,
 // or a command of the admin tool that saves.
@@ -33,8 +34,12 @@ QString StuckJournalText(const QString& sFile, int code);
 // is there; or something else than a file at its name (a pipe, a folder, a
 // link to a device), database or not. The file, the cause met and what to do
 // (a lost key comes back from the key file of a backup made from that
-// database); "" otherwise.
-QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who = DatabaseWriter::ProgramStart);
+// database); "" otherwise. A file of another account that this one may not
+// read is never to be opened up to it: the text names its owner and the
+// command as that account (`args`, the admin command's words, run again;
+// the program started), "sudo -u OWNER ... --home DIR ...".
+QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who = DatabaseWriter::ProgramStart,
+                                 const QStringList& args = {});
 // Whether the program folder above a database file's DBS holds an
 // installation (its install.ini): a database missing there was lost.
 bool InstallationOfDatabaseExists(const QString& sFile);

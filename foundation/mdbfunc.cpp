@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -409,9 +410,28 @@ NotAFile notAFile(const QString& ini)
                           + ProgramFolder::shellWord(ini + QStringLiteral(".folder"))};
     return {kind, QStringLiteral("먼저 그것을 지우세요: rm ") + word};
 }
+// An install.ini of another account (else the program folder's, where the
+// file cannot be seen) that this one may not read: that account named with
+// the command as it, none where it is this account's own.
+std::optional<QString> ownersRun(const QString& ini, const QString& home, DatabaseWriter who, const QStringList& args)
+{
+    const bool command = who == DatabaseWriter::AdminCommand;
+    struct stat st {};
+    if (::stat(QFile::encodeName(ini).constData(), &st) != 0 && ::stat(QFile::encodeName(home).constData(), &st) != 0)
+        return QStringLiteral("이 파일을 다른 계정이 읽을 수 있게 바꾸지 마세요. 이 설치의 주인 계정으로 ")
+               + (command ? QStringLiteral("실행하세요.") : QStringLiteral("프로그램을 시작하세요."));
+    if (st.st_uid == ::geteuid()) return std::nullopt;
+    const QString owner = accountName(st.st_uid);  // as the cause above names it
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("이 파일은 %1 계정의 것이니, 다른 계정이 읽을 수 있게 바꾸지 마세요. ").arg(owner)
+           + (command ? QStringLiteral("%1 계정으로 실행하세요:").arg(owner) : QStringLiteral("%1 계정으로 프로그램을 시작하세요:").arg(owner))
+           + nl
+           + RunAsOwner::SudoCommand(st.st_uid, command ? QStringLiteral("tovan_insa_admin") : QStringLiteral("tovan_insa"), home,
+                                     command ? args : QStringList());
+}
 }  // namespace
 
-QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who)
+QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const QStringList& args)
 {
     const QString home = homeOf(sFile);
     const QString ini = InstallSettings::filePath(home);
@@ -467,8 +487,18 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who)
             const QString owner = ownerOf(ini);
             cause = QStringLiteral("이 계정(") + accountName(::geteuid()) + QStringLiteral(")에는 파일을 읽을 권한이 없습니다")
                     + (owner.isEmpty() ? QString() : QStringLiteral(" (파일의 주인: ") + owner + QLatin1Char(')')) + QLatin1Char('.');
-            remedy = server ? QStringLiteral("서버에서, 이 PC가 공유 폴더에 연결하는 계정이 이 파일을 읽을 수 있게 한 뒤")
-                            : QStringLiteral("파일의 주인 계정으로 실행하거나, 이 계정이 이 파일을 읽을 수 있게 한 뒤");
+            // The key is its owner's alone: the work is done as that account,
+            // never with the file opened up to this one.
+            if (server)
+                remedy = QStringLiteral("이 파일을 다른 계정이 읽을 수 있게 바꾸지 마세요. 서버에서, 이 PC가 공유 폴더에 연결하는 계정을 "
+                                        "서버의 프로그램 폴더의 주인 계정으로 맞춘 뒤");
+            else if (const std::optional<QString> asOwner = ownersRun(ini, home, who, args))
+                return QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.") + nl + iniLine + nl + cause + nl + nl
+                       + QStringLiteral("데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.") + nl
+                       + *asOwner;
+            else
+                remedy = QStringLiteral("이 계정이 파일의 주인이니, 읽기 권한을 준 뒤(chmod 600 ") + ProgramFolder::shellWord(ini)
+                         + QStringLiteral(")");
         } else if (why == EIO) {
             cause = QStringLiteral("파일을 읽는 중 디스크나 네트워크 오류가 났습니다.");
         } else {

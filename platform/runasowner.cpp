@@ -266,21 +266,32 @@ QString systemCause(int err)
     }
 }
 
-QString faultText(const Fault& f, const QString& folder, const QString& program, const QStringList& args, bool isProgram)
+QString faultText(const Fault& f, const QString& folder, bool isProgram)
 {
     const Words w = wordsFor(isProgram);
     if (f.unsafe) {
         const Unsafe& u = *f.unsafe;
-        const QString owner = AccountName(u.fromUid);
-        return (u.link ? QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ")
-                       : QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것으로 이어지는 폴더가 있어 root로는 일하지 않습니다: "))
-               + folder + QLatin1Char('\n') + (u.link ? QStringLiteral("링크: ") : QStringLiteral("폴더: ")) + u.from
-               + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ") + u.to + QStringLiteral(" (주인: ")
-               + AccountName(u.toUid) + QStringLiteral(")\n")
-               + QStringLiteral("root로 일하면 %1 계정이 그 %2 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. ")
-                     .arg(owner, u.link ? QStringLiteral("링크를") : QStringLiteral("폴더 안의 이름을"))
-               + w.notDone + QLatin1Char('\n') + QStringLiteral("그 %1의 주인 계정으로 %2: ").arg(u.link ? QStringLiteral("링크") : QStringLiteral("폴더"), w.run)
-               + SudoCommand(u.fromUid, program, folder, args);
+        const QString owner = AccountName(u.fromUid), holder = AccountName(u.toUid);
+        const QString head =
+            (u.link ? QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ")
+                    : QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것으로 이어지는 폴더가 있어 root로는 일하지 않습니다: "))
+            + folder + QLatin1Char('\n') + (u.link ? QStringLiteral("링크: ") + u.from + QStringLiteral(" (만든 계정: ")
+                                                   : QStringLiteral("폴더: ") + u.from + QStringLiteral(" (주인: "))
+            + owner + QStringLiteral(")\n이어지는 곳: ") + u.to + QStringLiteral(" (주인: ") + holder + QStringLiteral(")\n")
+            + QStringLiteral("root로 일하면 %1 계정이 그 %2 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. ")
+                  .arg(owner, u.link ? QStringLiteral("링크를") : QStringLiteral("폴더 안의 이름을"))
+            + w.notDone + QLatin1Char('\n');
+        // No command here: one run as either account through that path meets
+        // the same link or folder (its owner's run is refused there too).
+        if (u.link)
+            return head
+                   + QStringLiteral("%1 계정이 그 링크를 지우게 하고(링크가 이어지는 곳은 그대로 두고), "
+                                    "다른 계정의 것으로 이어지는 링크를 거치지 않는 프로그램 폴더를 --home에 적어 다시 %2.")
+                         .arg(owner, w.run);
+        return head
+               + QStringLiteral("%1 계정의 프로그램 폴더를 %2 계정의 폴더 밖(다른 계정의 폴더를 거치지 않는 곳)으로 옮긴 뒤, "
+                                "그 폴더를 --home에 적어 다시 %3.")
+                     .arg(holder, owner, w.run);
     }
     if (f.dbsUid != f.backupUid)
         return QStringLiteral("root의 프로그램 폴더 안의 DBS/와 Backup/이 서로 다른 계정의 것이어서, 어느 계정으로 일할지 정할 수 없습니다: ")
@@ -396,7 +407,7 @@ QString BecomeOwner(const QString& folder, const QString& program, const QString
     const Words w = wordsFor(false);
     Found found;
     Fault fault;
-    if (!findOwner(folder, &found, &fault)) return faultText(fault, folder, program, args, false);
+    if (!findOwner(folder, &found, &fault)) return faultText(fault, folder, false);
     if (found.uid == 0) return {};
     const QString command = SudoCommand(found.uid, program, folder, args);
     const Account account = accountOf(found.uid);
@@ -427,13 +438,13 @@ QString BecomeOwner(const QString& folder, const QString& program, const QString
 namespace {
 // Run by root: the account other than root the folder belongs to, else 0
 // (root's own, or not run by root); a path found unsafe is *refused.
-uid_t othersFolder(const QString& folder, const QString& program, QString* refused)
+uid_t othersFolder(const QString& folder, QString* refused)
 {
     if (::geteuid() != 0) return 0;
     Found found;
     Fault fault;
     if (!findOwner(folder, &found, &fault)) {
-        *refused = faultText(fault, folder, program, {}, true);
+        *refused = faultText(fault, folder, true);
         return 0;
     }
     return found.uid;
@@ -443,7 +454,7 @@ uid_t othersFolder(const QString& folder, const QString& program, QString* refus
 QString RootRefusal(const QString& folder, const QString& program)
 {
     QString refused;
-    const uid_t uid = othersFolder(folder, program, &refused);
+    const uid_t uid = othersFolder(folder, &refused);
     if (uid == 0) return refused;
     const QString owner = AccountName(uid);
     return QStringLiteral("이 프로그램 폴더는 %1 계정의 것입니다: ").arg(owner) + folder + QLatin1Char('\n')
@@ -456,7 +467,7 @@ QString RootRefusal(const QString& folder, const QString& program)
 QString RootServerRefusal(const QString& serverFolder, const QString& program)
 {
     QString refused;
-    const uid_t uid = othersFolder(serverFolder, program, &refused);
+    const uid_t uid = othersFolder(serverFolder, &refused);
     if (uid == 0) return refused;
     const QString owner = AccountName(uid);
     return QStringLiteral("데이터베이스가 있는 서버의 프로그램 폴더는 %1 계정의 것입니다: ").arg(owner) + serverFolder + QLatin1Char('\n')
@@ -480,7 +491,7 @@ std::optional<ForeignLink> LinkToAnotherAccount(const QString& path)
     return ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid};
 }
 
-QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy)
+QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy, bool program)
 {
     const std::optional<ForeignLink> l = LinkToAnotherAccount(path);
     if (!l) return {};
@@ -499,11 +510,11 @@ QString LinkToAnotherAccountText(const QString& path, const QString& what, bool 
                             "%2 계정의 그 파일이나 폴더를 복사하거나 옮기거나, 다른 계정이 읽을 수 있게 바꾸지 마세요.\n")
                  .arg(maker, holder)
            + (copy ? QStringLiteral("이 설치의 백업 파일과 그 옆의 암호 파일(.key)을, 다른 계정의 것으로 이어지는 링크를 거치지 않는 경로로 적어 다시 실행하세요.")
-                   : QStringLiteral("%1 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 다시 실행하세요.")
-                         .arg(maker));
+                   : QStringLiteral("%1 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 %2.")
+                         .arg(maker, program ? QStringLiteral("프로그램을 다시 시작하세요") : QStringLiteral("다시 실행하세요")));
 }
 
-QString InstallationLinkText(const QString& folder)
+QString InstallationLinkText(const QString& folder, bool program)
 {
     const std::pair<const char*, QString> files[] = {
         {"install.ini", QStringLiteral("설치 설정 파일(install.ini)")},
@@ -513,7 +524,8 @@ QString InstallationLinkText(const QString& folder)
         {"Backup", QStringLiteral("백업 폴더(Backup)")},
     };
     for (const auto& [name, what] : files)
-        if (const QString text = LinkToAnotherAccountText(below(folder, QLatin1String(name)), what, false); !text.isEmpty())
+        if (const QString text = LinkToAnotherAccountText(below(folder, QLatin1String(name)), what, false, program);
+            !text.isEmpty())
             return text;
     return {};
 }

@@ -17,13 +17,15 @@ namespace RunAsOwner {
 // Run by root (else nothing is done): finds the installation's owner (the
 // program folder's; in a folder of root's, the account that owns its DBS/ or
 // Backup/), refusing a link or folder on the way owned by an account other
-// than root that leads to another account's; in the owner's own folder gives
-// back to it a DBS/ or Backup/ root made there earlier and root's files
-// directly in them and install.ini, then becomes that account for good
-// (groups, gid, uid) before any file of the installation is opened. Root's own
-// installation stays root's work. "" when the work may go on; else the Korean
-// refusal naming the owner and the command to run (`program` with `args`,
-// "sudo -u OWNER program --home DIR args").
+// than root that leads to another account's (naming it, whose it is and where
+// it leads, and that its account removes the link or the folder is moved out;
+// no command, as one run through that path would meet it again); in the
+// owner's own folder gives back to it a DBS/ or Backup/ root made there
+// earlier and root's files directly in them and install.ini, then becomes
+// that account for good (groups, gid, uid) before any file of the
+// installation is opened. Root's own installation stays root's work. "" when
+// the work may go on; else the Korean refusal naming the owner and the
+// command to run (`program` with `args`, "sudo -u OWNER program --home DIR args").
 QString BecomeOwner(const QString& folder, const QString& program, const QStringList& args);
 
 // The program's check at its start, run by root: "" on root's own folder, else
@@ -59,12 +61,14 @@ std::optional<ForeignLink> LinkToAnotherAccount(const QString& path);
 // 설정 파일(install.ini)", "백업 파일" ...): the link, who made it, where it
 // leads and whose that is, that nothing of that file is to be copied, moved
 // or opened up, and what to do (`copy`: name another copy; else the link's
-// account removes it and puts the installation's own there). "" when none.
-QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy);
+// account removes it and puts the installation's own there, then runs the
+// command again, or with `program` starts the program again). "" when none.
+QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy, bool program = false);
 
 // The same for the installation's own files in `folder` (install.ini, DBS/,
-// the database and its journal, Backup/), the first such link found.
-QString InstallationLinkText(const QString& folder);
+// the database and its journal, Backup/), the first such link found: the
+// admin tool's refusal and the program's at its start, before any is opened.
+QString InstallationLinkText(const QString& folder, bool program = false);
 
 // Whether the account may read the file, by the modes on the way to it and
 // its own (for what a text tells; access control lists aside).

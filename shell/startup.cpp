@@ -258,6 +258,21 @@ bool InitApp()
         }
     }
 
+    // A file of the installation (DBS/, the database, its journal ...) that is
+    // its account's link to another account's is refused with the admin
+    // tool's text, before the engine opens what it leads to.
+    {
+        QStringList folders{ProgramFolder::path()};
+        QDir server(g_sDBPath);
+        if (g_nCSType != 0 && server.cdUp() && QFileInfo(server.absolutePath()) != QFileInfo(ProgramFolder::path()))
+            folders << server.absolutePath();
+        for (const QString& folder : std::as_const(folders))
+            if (const QString linked = RunAsOwner::InstallationLinkText(folder, /*program=*/true); !linked.isEmpty()) {
+                ShowWarnMsg(QString(linked + QStringLiteral("\n프로그램을 시작하지 않았습니다.")).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+                return false;
+            }
+    }
+
     // 6: the connection, keyed with that database's key (databaseKey).
     try {
         InstallSettings install;

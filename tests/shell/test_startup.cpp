@@ -217,6 +217,9 @@ private slots:
     void installSettingsWithoutKeySaidAtStart();
     void installSettingsLinkedToAnothersFile_data();
     void installSettingsLinkedToAnothersFile();
+    void installationLinkedToAnothersFiles_data();
+    void installationLinkedToAnothersFiles();
+    void settingsOfAnotherAccountAtStart();
     void cutSaveInUnwritableFolder_data();
     void cutSaveInUnwritableFolder();
     void unwritableDatabaseFolderRefusedAtStart();
@@ -884,7 +887,8 @@ void StartupTest::clientCannotReadServerSettings()
                                        + QStringLiteral(").")
                           : fault == QLatin1String("disk fault") ? QStringLiteral("파일을 읽는 중 디스크나 네트워크 오류가 났습니다.")
                                                                  : QStringLiteral("파일에 데이터베이스 암호(DBPassword) 줄이 없습니다.");
-    const QString remedy = closed ? QStringLiteral("서버에서, 이 PC가 공유 폴더에 연결하는 계정이 이 파일을 읽을 수 있게 한 뒤")
+    const QString remedy = closed ? QStringLiteral("이 파일을 다른 계정이 읽을 수 있게 바꾸지 마세요. 서버에서, 이 PC가 공유 폴더에 연결하는 계정을 "
+                                                   "서버의 프로그램 폴더의 주인 계정으로 맞춘 뒤")
                            : fault == QLatin1String("disk fault") ? QStringLiteral("서버와 네트워크 연결을 확인한 뒤")
                                                                   : QStringLiteral("서버에서 서버의 install.ini를 되돌린 뒤");
     auto serverText = [&](const QString& file, const QString& again) {
@@ -901,22 +905,32 @@ void StartupTest::clientCannotReadServerSettings()
 
     const QString driveText = serverText(drive + QStringLiteral("/install.ini"), QStringLiteral(" 다시 실행하세요.\n"))
                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QString ownHead = fault == QLatin1String("no key")
-                                ? QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.\n") + ini
-                                      + QStringLiteral("\n데이터베이스 파일은 그대로 있습니다: ") + server + QStringLiteral("/DBS/dbMain.mdb\n")
-                                : QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.\n") + ini + QStringLiteral("\n") + cause
-                                      + QStringLiteral("\n\n데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.\n")
-                                      + (closed ? QStringLiteral("파일의 주인 계정으로 실행하거나, 이 계정이 이 파일을 읽을 수 있게 한 뒤")
-                                                : QStringLiteral("디스크(또는 네트워크 드라이브)의 연결과 상태를 확인한 뒤"))
-                                      + QStringLiteral(" 다시 실행하세요.\n");
+    // At the mount point, a file of another account's: that account named
+    // with the same command as it, never the file opened up to this one.
+    auto ownHead = [&](const QString& command) {
+        return fault == QLatin1String("no key")
+                   ? QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.\n") + ini
+                         + QStringLiteral("\n데이터베이스 파일은 그대로 있습니다: ") + server + QStringLiteral("/DBS/dbMain.mdb\n")
+                   : QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.\n") + ini + QStringLiteral("\n") + cause
+                         + QStringLiteral("\n\n데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.\n")
+                         + (!closed ? QStringLiteral("디스크(또는 네트워크 드라이브)의 연결과 상태를 확인한 뒤 다시 실행하세요.\n")
+                            : asNobody
+                                ? QStringLiteral("이 파일은 ") + owner + QStringLiteral(" 계정의 것이니, 다른 계정이 읽을 수 있게 바꾸지 마세요. ")
+                                      + owner + QStringLiteral(" 계정으로 실행하세요:\nsudo -u ") + owner
+                                      + QStringLiteral(" tovan_insa_admin --home ") + server + QLatin1Char(' ') + command + QLatin1Char('\n')
+                                : QStringLiteral("이 계정이 파일의 주인이니, 읽기 권한을 준 뒤(chmod 600 ") + ini
+                                      + QStringLiteral(") 다시 실행하세요.\n"));
+    };
     for (const Run& run : std::as_const(throughDrive)) {
         QCOMPARE(run.code, 1);
         QCOMPARE(run.err, driveText);
     }
-    for (const Run& run : std::as_const(atMountPoint)) {
+    const QString commands[] = {QStringLiteral("users"), QStringLiteral("grant admin FBCAR_ADMIN")};
+    for (int i = 0; i < atMountPoint.size(); ++i) {
+        const Run& run = atMountPoint[i];
         QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.startsWith(ownHead), qPrintable(run.err));
-        if (fault != QLatin1String("no key")) QCOMPARE(run.err, ownHead);
+        QVERIFY2(run.err.startsWith(ownHead(commands[i])), qPrintable(run.err));
+        if (fault != QLatin1String("no key")) QCOMPARE(run.err, ownHead(commands[i]));
     }
 }
 
@@ -1024,6 +1038,120 @@ void StartupTest::installSettingsLinkedToAnothersFile()
                  && !box.contains(QStringLiteral("복사하면")),
              qPrintable(box));
     QVERIFY(!g_oConn || !g_oConn->isOpen());
+}
+
+void StartupTest::installationLinkedToAnothersFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("DBS/ a link to root's DBS/") << QStringLiteral("DBS");
+    QTest::newRow("the database a link to root's") << QStringLiteral("database");
+    QTest::newRow("the journal a link to root's database") << QStringLiteral("journal");
+}
+
+// The owner's DBS/, database or journal is the owner's link to root's (an
+// installation of root's, open to read, with the same key): the program
+// started by the owner refuses with the admin tool's text (the link, who
+// made it, where it leads, that its account removes it) before the engine
+// opens what it leads to; root's files stay as they were.
+void StartupTest::installationLinkedToAnothersFiles()
+{
+    QFETCH(QString, kind);
+    if (::geteuid() != 0) QSKIP("a file of another account's needs root");
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    QTemporaryDir rootsDir;
+    QVERIFY(makeInstallation(rootsDir.path()));
+    QVERIFY(SetFileMode(rootsDir.path(), 0755));
+    const QString rootsDbs = rootsDir.path() + QStringLiteral("/DBS"), rootsDb = rootsDbs + QStringLiteral("/dbMain.mdb");
+    QVERIFY(SetFileMode(rootsDbs, 0755));
+    QVERIFY(SetFileMode(rootsDb, 0644));
+    const QString dbs = env.home() + QStringLiteral("/DBS"), db = dbs + QStringLiteral("/dbMain.mdb");
+    QString link, to, what;
+    if (kind == QLatin1String("DBS")) {
+        QVERIFY(QDir(dbs).removeRecursively());
+        link = dbs, to = rootsDbs, what = QStringLiteral("데이터베이스 폴더(DBS)");
+    } else if (kind == QLatin1String("database")) {
+        QVERIFY(QFile::remove(db));
+        link = db, to = rootsDb, what = QStringLiteral("데이터베이스 파일(dbMain.mdb)");
+    } else {
+        link = db + QStringLiteral("-journal"), to = rootsDb, what = QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)");
+    }
+    QCOMPARE(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(link).constData()), 0);
+    handToNobody({env.home(), env.settingsRoot()});
+    const QByteArray rootsBefore = [&] {
+        QFile f(rootsDb);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    bool started = true;
+    Run tool;
+    {
+        AsFolderOwner owner(true);
+        started = StartApp();
+        tool = runAdminAsOwner(env.home(), {QStringLiteral("users")});
+    }
+    QVERIFY(!started);
+    QCOMPARE(env.messages.shown.size(), 1);
+    const QString nobody = accountName(kNobody);
+    const QString box = env.messages.last();
+    QCOMPARE(box, what + QStringLiteral(" 자리에 다른 계정의 것으로 이어지는 링크가 있습니다: ") + link + QStringLiteral("\r\n링크: ") + link
+                      + QStringLiteral(" (만든 계정: ") + nobody + QStringLiteral(")\r\n이어지는 곳: ") + to + QStringLiteral(" (주인: root)\r\n")
+                      + nobody
+                      + QStringLiteral(" 계정이 만든 링크가 root 계정의 것으로 이어지므로 쓰지 않았습니다. root 계정의 그 파일이나 폴더를 "
+                                       "복사하거나 옮기거나, 다른 계정이 읽을 수 있게 바꾸지 마세요.\r\n")
+                      + nobody
+                      + QStringLiteral(" 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 프로그램을 다시 시작하세요.\r\n"
+                                       "프로그램을 시작하지 않았습니다."));
+    // The admin tool's own refusal of the same link, word for word.
+    QCOMPARE(tool.code, 1);
+    QCOMPARE(tool.err, QString(box)
+                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                           .replace(QStringLiteral("프로그램을 다시 시작하세요.\n프로그램을 시작하지 않았습니다."),
+                                    QStringLiteral("다시 실행하세요.\n명령을 실행하지 않았습니다. 바뀐 것은 없습니다.\n")));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    QVERIFY(!shownLogin());
+    QFile after(rootsDb);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), rootsBefore);
+    QCOMPARE(QDir(rootsDbs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+// The program started by another account (nobody) on an installation whose
+// install.ini, holding the database's key, is its owner's alone (root's,
+// 0600): the box names the owner and how the owner starts it, never that the
+// file be made readable to this account. Started as said, it starts.
+void StartupTest::settingsOfAnotherAccountAtStart()
+{
+    if (::geteuid() != 0) QSKIP("a file of another account's needs root");
+    TestEnv env;
+    QVERIFY(makeInstallation(env.home()));
+    const QString ini = InstallSettings::filePath(env.home());
+    QVERIFY(SetFileMode(env.home(), 0755));
+    QVERIFY(SetFileMode(env.home() + QStringLiteral("/DBS"), 0755));
+    QVERIFY(SetFileMode(env.home() + QStringLiteral("/DBS/dbMain.mdb"), 0644));
+    QVERIFY(SetFileMode(ini, 0600));
+    handToNobody({env.settingsRoot()});
+    bool started = true;
+    {
+        AsFolderOwner other(true);
+        started = StartApp();
+    }
+    QVERIFY(!started);
+    QCOMPARE(env.messages.shown.size(), 1);
+    const QString box = env.messages.last();
+    QCOMPARE(box, QStringLiteral("DB 연결 실패\r\n26 : 설치 설정 파일(install.ini)을 읽을 수 없습니다.\r\n") + ini + QStringLiteral("\r\n이 계정(")
+                      + accountName(kNobody)
+                      + QStringLiteral(")에는 파일을 읽을 권한이 없습니다 (파일의 주인: root).\r\n\r\n"
+                                       "데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.\r\n"
+                                       "이 파일은 root 계정의 것이니, 다른 계정이 읽을 수 있게 바꾸지 마세요. root 계정으로 프로그램을 시작하세요:\r\n"
+                                       "sudo -u root tovan_insa --home ")
+                      + ProgramFolder::shellWord(env.home()));
+    QVERIFY(!g_oConn || !g_oConn->isOpen());
+    QVERIFY(!shownLogin());
+    // As said: the owner starts it.
+    env.messages.shown.clear();
+    QVERIFY2(StartApp(), qPrintable(env.messages.shown.isEmpty() ? QString() : env.messages.last()));
+    QVERIFY(shownLogin());
 }
 
 // A save cut off by a kill left its journal, and DBS/ cannot be written by the
@@ -1231,11 +1359,12 @@ void StartupTest::rootOnAnothersFolderRefused()
         QCOMPARE(::lchown(QFile::encodeName(link).constData(), kNobody, kNobody), 0);
         ProgramFolder::setPath(link);
         expected = QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ") + link
-                   + QStringLiteral("\r\n링크: ") + link + QStringLiteral(" (주인: ") + nobody + QStringLiteral(")\r\n이어지는 곳: ")
+                   + QStringLiteral("\r\n링크: ") + link + QStringLiteral(" (만든 계정: ") + nobody + QStringLiteral(")\r\n이어지는 곳: ")
                    + env.home() + QStringLiteral(" (주인: root)\r\nroot로 일하면 ") + nobody
-                   + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 프로그램을 시작하지 않았습니다.\r\n"
-                                    "그 링크의 주인 계정으로 시작하세요: sudo -u ")
-                   + nobody + QStringLiteral(" tovan_insa --home ") + link;
+                   + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 프로그램을 시작하지 않았습니다.\r\n")
+                   + nobody
+                   + QStringLiteral(" 계정이 그 링크를 지우게 하고(링크가 이어지는 곳은 그대로 두고), 다른 계정의 것으로 이어지는 링크를 거치지 않는 "
+                                    "프로그램 폴더를 --home에 적어 다시 시작하세요.");
     }
     const QByteArray dbBefore = [&] {
         QFile db(dbFile);

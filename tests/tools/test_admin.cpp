@@ -52,6 +52,8 @@ private slots:
     void installSettingsWithoutKey_data();
     void installSettingsWithoutKey();
     void commandsOnAnotherAccountsFolder();
+    void settingsOfAnotherAccountNotOpenedUp_data();
+    void settingsOfAnotherAccountNotOpenedUp();
     void cleanupTestCase() { shared_.reset(); }
 
 private:
@@ -881,8 +883,9 @@ void TestAdmin::installSettingsWithoutKey()
 // client's account (here: root's folder, the tool run as nobody). users and
 // grant name the account the folder belongs to and the commands as that
 // account; init run by this account says why it cannot write the folder,
-// with the account and the folder's owner, and makes nothing. Run as the
-// owner, as said, init makes the database.
+// with the account and the folder's owner, and the command as the owner,
+// never to open the folder up, and makes nothing. Run as the owner, as
+// said, init makes the database.
 void TestAdmin::commandsOnAnotherAccountsFolder()
 {
     if (::geteuid() != 0) QSKIP("a folder of another account needs root");
@@ -910,11 +913,68 @@ void TestAdmin::commandsOnAnotherAccountsFolder()
     const Run init = adminAsNobody(home, {QStringLiteral("init")}, {});
     QCOMPARE(init.code, 1);
     QCOMPARE(init.err, QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + home + QStringLiteral("\n이 계정(") + me
-                           + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner
-                           + QStringLiteral(").\n폴더에 쓰기 권한을 주거나 폴더의 주인 계정으로 실행한 뒤 다시 실행하세요.\n"));
+                           + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner + QStringLiteral(").\n이 설치는 ") + owner
+                           + QStringLiteral(" 계정의 것이니, 폴더를 다른 계정이 쓸 수 있게 바꾸지 말고 ") + owner
+                           + QStringLiteral(" 계정으로 실행하세요:\nsudo -u ") + owner + QStringLiteral(" tovan_insa_admin --home ") + home
+                           + QStringLiteral(" init\n"));
     QVERIFY(!QFileInfo::exists(home + QStringLiteral("/DBS")));
     QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
     QCOMPARE(admin(home, {QStringLiteral("users")}).out, QStringLiteral("00\tADMIN\t관리자\t0\n"));
+}
+
+void TestAdmin::settingsOfAnotherAccountNotOpenedUp_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<bool>("openFolder");  // the program folder one every account writes (1777)
+    QTest::newRow("users") << QStringList{QStringLiteral("users")} << false;
+    QTest::newRow("grant") << QStringList{QStringLiteral("grant"), QStringLiteral("admin"), QStringLiteral("FBCAR_ADMIN")} << false;
+    QTest::newRow("init") << QStringList{QStringLiteral("init")} << false;
+    QTest::newRow("init, the folder one every account writes") << QStringList{QStringLiteral("init")} << true;
+}
+
+// Another account (nobody) runs a command on an installation whose
+// install.ini, holding the database's key, is its owner's alone (0600; here
+// root's): the text names the owner and the same command as the owner, and
+// never advises opening the file (or the folder) up to this account. Run as
+// said, by the owner, the command goes through.
+void TestAdmin::settingsOfAnotherAccountNotOpenedUp()
+{
+    QFETCH(QStringList, command);
+    QFETCH(bool, openFolder);
+    if (::geteuid() != 0) QSKIP("a file of another account needs root");
+    TestEnv env;
+    QVERIFY(SetFileMode(env.home(), 0755));
+    const QString home = env.home() + QStringLiteral("/inst");
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    const QString ini = InstallSettings::filePath(home);
+    QVERIFY(SetFileMode(home, openFolder ? 01777 : 0755));
+    QVERIFY(SetFileMode(ini, 0600));
+    const QStringList before = filesOf(home);
+    const Run r = adminAsNobody(home, command, {});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    const QString owner = accountName(0), me = accountName(kNobody);
+    const QString sudo = QStringLiteral("sudo -u ") + owner + QStringLiteral(" tovan_insa_admin --home ") + home + QLatin1Char(' ')
+                         + command.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    if (command.first() == QLatin1String("init") && !openFolder)
+        QCOMPARE(r.err, QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + home + QStringLiteral("\n이 계정(") + me
+                            + QStringLiteral(")에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: ") + owner + QStringLiteral(").\n이 설치는 ") + owner
+                            + QStringLiteral(" 계정의 것이니, 폴더를 다른 계정이 쓸 수 있게 바꾸지 말고 ") + owner
+                            + QStringLiteral(" 계정으로 실행하세요:\n") + sudo);
+    else
+        QCOMPARE(r.err, QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.\n") + ini + QStringLiteral("\n이 계정(") + me
+                            + QStringLiteral(")에는 파일을 읽을 권한이 없습니다 (파일의 주인: ") + owner
+                            + QStringLiteral(").\n\n데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.\n이 파일은 ")
+                            + owner + QStringLiteral(" 계정의 것이니, 다른 계정이 읽을 수 있게 바꾸지 마세요. ") + owner
+                            + QStringLiteral(" 계정으로 실행하세요:\n") + sudo
+                            + (command.first() == QLatin1String("init") ? QStringLiteral("새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n")
+                                                                        : QString()));
+    for (const QString& advice : {QStringLiteral("읽을 수 있게 한 뒤"), QStringLiteral("쓰기 권한을 주거나"), QStringLiteral("chmod")})
+        QVERIFY2(!r.err.contains(advice), qPrintable(r.err));
+    QCOMPARE(filesOf(home), before);
+    // As said: the owner's run of the same command.
+    const Run asOwner = admin(home, command);
+    QVERIFY2(asOwner.code == 0, qPrintable(asOwner.err));
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

@@ -412,8 +412,9 @@ void RootRun::unsafePathRefused_data()
 
 // A link or folder on the way to the program folder, owned by an account
 // other than root, that leads to another account's: root does nothing there
-// and names the account whose link or folder it is, with the command to run
-// as that account.
+// and names the link or folder, whose it is and where it leads, and what its
+// account does. No command is named: run as either account through that path
+// it would meet the same link or folder.
 void RootRun::unsafePathRefused()
 {
     QFETCH(bool, link);
@@ -429,19 +430,29 @@ void RootRun::unsafePathRefused()
     const QString third = ::getpwuid(kThird) ? QString::fromLocal8Bit(::getpwuid(kThird)->pw_name) : QStringLiteral("사용자 번호 4242");
     QCOMPARE(r.err,
              (link ? QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ") + o.home
-                         + QStringLiteral("\n링크: ") + o.home + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ")
+                         + QStringLiteral("\n링크: ") + o.home + QStringLiteral(" (만든 계정: ") + owner + QStringLiteral(")\n이어지는 곳: ")
                          + rootHome_ + QStringLiteral(" (주인: root)\nroot로 일하면 ") + owner
-                         + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n"
-                                          "그 링크의 주인 계정으로 실행하세요: ")
+                         + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n")
+                         + owner
+                         + QStringLiteral(" 계정이 그 링크를 지우게 하고(링크가 이어지는 곳은 그대로 두고), 다른 계정의 것으로 이어지는 링크를 거치지 않는 "
+                                          "프로그램 폴더를 --home에 적어 다시 실행하세요.")
                    : QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것으로 이어지는 폴더가 있어 root로는 일하지 않습니다: ") + o.home
                          + QStringLiteral("\n폴더: ") + o.dir + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ")
                          + o.home + QStringLiteral(" (주인: ") + third + QStringLiteral(")\nroot로 일하면 ") + owner
-                         + QStringLiteral(" 계정이 그 폴더 안의 이름을 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n"
-                                          "그 폴더의 주인 계정으로 실행하세요: "))
-                 + QStringLiteral("sudo -u ") + owner + QStringLiteral(" tovan_insa_admin --home ") + o.home + QStringLiteral(" restore ")
-                 + o.copy + QLatin1Char('\n'));
+                         + QStringLiteral(" 계정이 그 폴더 안의 이름을 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n")
+                         + third + QStringLiteral(" 계정의 프로그램 폴더를 ") + owner
+                         + QStringLiteral(" 계정의 폴더 밖(다른 계정의 폴더를 거치지 않는 곳)으로 옮긴 뒤, 그 폴더를 --home에 적어 다시 실행하세요."))
+                 + QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n"));
     const QStringList moved = changed(before, snapshot(othersAreas() + QStringList{o.dir}));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
+    // The command as the link's or the folder's account is no way round it:
+    // its own run there is refused too, and changes nothing.
+    const Run asOwner = admin(o.home, {QStringLiteral("restore"), o.copy}, {}, [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
+    });
+    QVERIFY2(asOwner.code == 1, qPrintable(asOwner.out + asOwner.err));
+    const QStringList movedAsOwner = changed(before, snapshot(othersAreas() + QStringList{o.dir}));
+    QVERIFY2(movedAsOwner.isEmpty(), qPrintable(movedAsOwner.join(QLatin1Char(' '))));
 }
 
 // An installation whose owner has no account on this system: root cannot
@@ -553,6 +564,7 @@ void RootRun::linkToAnotherAccountRefused_data()
         QTest::newRow(qPrintable(QStringLiteral("install.ini a link to root's install.ini") + QLatin1String(who))) << QStringLiteral("install.ini") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("DBS/ a link to root's DBS/") + QLatin1String(who))) << QStringLiteral("DBS") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("the database a link to root's") + QLatin1String(who))) << QStringLiteral("database") << byOwner;
+        QTest::newRow(qPrintable(QStringLiteral("the journal a link to root's database") + QLatin1String(who))) << QStringLiteral("journal") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("Backup/ a link to root's folder") + QLatin1String(who))) << QStringLiteral("Backup") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("a copy's key a link to root's install.ini") + QLatin1String(who))) << QStringLiteral("key") << byOwner;
         QTest::newRow(qPrintable(QStringLiteral("a copy a link to root's database") + QLatin1String(who))) << QStringLiteral("copy") << byOwner;
@@ -578,6 +590,9 @@ void RootRun::linkToAnotherAccountRefused()
         link = o.home + QStringLiteral("/DBS"), to = rootHome_ + QStringLiteral("/DBS"), what = QStringLiteral("데이터베이스 폴더(DBS)");
     } else if (kind == QLatin1String("database")) {
         link = o.db, to = rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), what = QStringLiteral("데이터베이스 파일(dbMain.mdb)");
+    } else if (kind == QLatin1String("journal")) {
+        link = o.db + QStringLiteral("-journal"), to = rootHome_ + QStringLiteral("/DBS/dbMain.mdb"),
+        what = QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)");
     } else if (kind == QLatin1String("Backup")) {
         link = backupDir, to = secret_, what = QStringLiteral("백업 폴더(Backup)");
     } else {
@@ -592,7 +607,9 @@ void RootRun::linkToAnotherAccountRefused()
     QVERIFY(plant(link, to));
     const bool ofCopy = kind == QLatin1String("key") || kind == QLatin1String("copy");
     QList<QStringList> commands{{QStringLiteral("restore"), copy}};
-    if (!ofCopy) commands << QStringList{QStringLiteral("users")} << QStringList{QStringLiteral("init")};
+    if (!ofCopy)
+        commands << QStringList{QStringLiteral("users")} << QStringList{QStringLiteral("init")}
+                 << QStringList{QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("kim"), QStringLiteral("김기사")};
     const Snapshot before = snapshot(othersAreas());
     const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
     const std::function<void()> asOwner = [] {
@@ -610,6 +627,10 @@ void RootRun::linkToAnotherAccountRefused()
                  qPrintable(command.first() + QStringLiteral(": ") + r.err));
         QVERIFY2(r.err.contains(ofCopy ? QStringLiteral("\n이 설치의 백업 파일과 그 옆의 암호 파일(.key)을, 다른 계정의 것으로 이어지는 링크를 거치지 않는 경로로 적어 다시 실행하세요.\n")
                                        : owner + QStringLiteral(" 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 다시 실행하세요.\n")),
+                 qPrintable(r.err));
+        // Ended as every refusal of the command ends.
+        QVERIFY2(r.err.endsWith(command.first() == QLatin1String("restore") ? QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")
+                                                                            : QStringLiteral("\n명령을 실행하지 않았습니다. 바뀐 것은 없습니다.\n")),
                  qPrintable(r.err));
         for (const QString& advice : {QStringLiteral("읽을 수 있게 한 뒤"), QStringLiteral("복사한 뒤"), QStringLiteral("옮긴 뒤"), QStringLiteral("chmod"),
                                       QStringLiteral("쓰기 권한을 주거나")})
@@ -683,11 +704,20 @@ void RootRun::linkInRootsStickyFolderRefused()
     QCOMPARE(r.out, QString());
     const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
     QCOMPARE(r.err, QStringLiteral("프로그램 폴더로 가는 길에 다른 계정의 것을 가리키는 링크가 있어 root로는 일하지 않습니다: ") + link
-                        + QStringLiteral("\n링크: ") + link + QStringLiteral(" (주인: ") + owner + QStringLiteral(")\n이어지는 곳: ") + rootHome_
+                        + QStringLiteral("\n링크: ") + link + QStringLiteral(" (만든 계정: ") + owner + QStringLiteral(")\n이어지는 곳: ") + rootHome_
                         + QStringLiteral(" (주인: root)\nroot로 일하면 ") + owner
-                        + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n"
-                                         "그 링크의 주인 계정으로 실행하세요: sudo -u ")
-                        + owner + QStringLiteral(" tovan_insa_admin --home ") + link + QStringLiteral(" users\n"));
+                        + QStringLiteral(" 계정이 그 링크를 바꾸어 root에게 다른 계정의 파일을 바꾸게 할 수 있습니다. 명령을 실행하지 않았습니다.\n")
+                        + owner
+                        + QStringLiteral(" 계정이 그 링크를 지우게 하고(링크가 이어지는 곳은 그대로 두고), 다른 계정의 것으로 이어지는 링크를 거치지 않는 "
+                                         "프로그램 폴더를 --home에 적어 다시 실행하세요.\n"));
+    QVERIFY2(!r.err.contains(QStringLiteral("sudo")), qPrintable(r.err));
+    // The link's account running the same command there is refused as well:
+    // a command as that account would be no way to the list.
+    const Run asOwner = admin(link, {QStringLiteral("users")}, {}, [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
+    });
+    QCOMPARE(asOwner.code, 1);
+    QCOMPARE(asOwner.out, QString());
     const QStringList moved = changed(before, snapshot(othersAreas()));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
 }
@@ -730,19 +760,26 @@ void RootRun::giveBackKeepsTheFoldersGroup()
 void RootRun::initOverSettingsNotAFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("install.ini a named pipe") << QStringLiteral("pipe");
-    QTest::newRow("install.ini a folder") << QStringLiteral("folder");
-    QTest::newRow("install.ini a link to a device") << QStringLiteral("device");
+    QTest::addColumn<bool>("fresh");  // no database made yet
+    for (const bool fresh : {false, true}) {
+        const QString where = fresh ? QStringLiteral(", a fresh folder") : QString();
+        QTest::newRow(qPrintable(QStringLiteral("install.ini a named pipe") + where)) << QStringLiteral("pipe") << fresh;
+        QTest::newRow(qPrintable(QStringLiteral("install.ini a folder") + where)) << QStringLiteral("folder") << fresh;
+        QTest::newRow(qPrintable(QStringLiteral("install.ini a link to a device") + where)) << QStringLiteral("device") << fresh;
+    }
 }
 
-// Root's init on the owner's installation whose install.ini is no file, its
-// database there: said as no settings file, with how the key comes back, and
-// nothing is made.
+// Root's init on the owner's installation whose install.ini is no file: with
+// its database there said as no settings file, with how the key comes back;
+// on a fresh folder, what stands at its name and the step that clears it.
+// Nothing is made (no DBS/ either).
 void RootRun::initOverSettingsNotAFile()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, fresh);
     const Office o = office();
     QVERIFY(!o.home.isEmpty());
+    if (fresh) QVERIFY(QDir(o.home + QStringLiteral("/DBS")).removeRecursively());
     const QString ini = InstallSettings::filePath(o.home);
     QVERIFY(QFile::remove(ini));
     if (kind == QLatin1String("pipe")) QCOMPARE(::mkfifo(native(ini).constData(), 0600), 0);
@@ -756,12 +793,22 @@ void RootRun::initOverSettingsNotAFile()
     const QString what = kind == QLatin1String("pipe") ? QStringLiteral("이름 있는 파이프")
                          : kind == QLatin1String("folder") ? QStringLiteral("폴더")
                                                            : QStringLiteral("장치 파일(/dev/null)로 이어지는 링크");
-    QVERIFY2(r.err.startsWith(QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 ") + what + QStringLiteral("입니다.\n") + ini
-                              + QStringLiteral("\n데이터베이스 파일은 그대로 있습니다: ") + o.db + QLatin1Char('\n')),
-             qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("옆의 암호 파일(<백업 파일>.key)에 같은 DBPassword= 줄이 있으니, 그 암호 파일을 install.ini로 복사한 뒤 다시 실행하세요.\n")),
-             qPrintable(r.err));
-    QVERIFY2(r.err.endsWith(QStringLiteral("새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n")), qPrintable(r.err));
+    const QString head = QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 ") + what + QStringLiteral("입니다.\n") + ini + QLatin1Char('\n');
+    if (fresh) {
+        const QString clear = kind == QLatin1String("pipe") ? QStringLiteral("먼저 그것을 지우세요: rm ") + ini
+                              : kind == QLatin1String("folder")
+                                  ? QStringLiteral("먼저 그 폴더를 다른 이름으로 옮기세요 (안의 파일은 그대로 둡니다): mv ") + ini + QLatin1Char(' ') + ini
+                                        + QStringLiteral(".folder")
+                                  : QStringLiteral("먼저 그 링크를 지우세요 (링크가 이어지는 곳은 그대로 두세요): rm ") + ini;
+        QCOMPARE(r.err, head + QStringLiteral("\n설치 설정은 보통 파일인 install.ini에만 둡니다.\n") + clear
+                            + QStringLiteral("\n그 뒤 다시 실행하세요.\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n"));
+        QVERIFY(!QFileInfo::exists(o.home + QStringLiteral("/DBS")));
+    } else {
+        QVERIFY2(r.err.startsWith(head + QStringLiteral("데이터베이스 파일은 그대로 있습니다: ") + o.db + QLatin1Char('\n')), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("옆의 암호 파일(<백업 파일>.key)에 같은 DBPassword= 줄이 있으니, 그 암호 파일을 install.ini로 복사한 뒤 다시 실행하세요.\n")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.endsWith(QStringLiteral("새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n")), qPrintable(r.err));
+    }
     const QStringList moved = changed(before, snapshot(QStringList{o.dir} + othersAreas()));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
 }

@@ -18,6 +18,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -96,10 +98,27 @@ struct Failure {
 
 QString dbFile() { return ProgramFolder::file(QStringLiteral("DBS/dbMain.mdb")); }
 
+// A folder of another account that this one may not write (init on that
+// account's installation): its owner named with the command as it, never the
+// folder opened up to this account; "" otherwise.
+QString ownersFolder(const QString& dir, const QStringList& args)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || st.st_uid == ::geteuid()) return {};
+    if (::faccessat(AT_FDCWD, QFile::encodeName(dir).constData(), W_OK | X_OK, AT_EACCESS) == 0) return {};
+    if (errno != EACCES && errno != EPERM) return {};
+    const QString owner = RunAsOwner::AccountName(st.st_uid);
+    return QStringLiteral("이 계정(%1)에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: %2).\n")
+               .arg(RunAsOwner::AccountName(::geteuid()), owner)
+           + QStringLiteral("이 설치는 %1 계정의 것이니, 폴더를 다른 계정이 쓸 수 있게 바꾸지 말고 %1 계정으로 실행하세요:\n").arg(owner)
+           + RunAsOwner::SudoCommand(st.st_uid, QStringLiteral("tovan_insa_admin"), ProgramFolder::path(), args);
+}
+
 // Why this account cannot use a folder of the installation (made where
 // missing): the cause met, with the account and the folder's owner, and what
-// to do, as the program says it; "" when a file can be made there.
-QString folderFault(const QString& dir)
+// to do, as the program says it (another account's folder: its owner's
+// command, `args`); "" when a file can be made there.
+QString folderFault(const QString& dir, const QStringList& args)
 {
     const QString nl = QStringLiteral("\n");
     if (QDir().mkpath(dir)) {
@@ -111,6 +130,7 @@ QString folderFault(const QString& dir)
             return {};
         }
         const int why = errno;
+        if (const QString owners = ownersFolder(dir, args); !owners.isEmpty()) return owners;
         const QString fault = FolderWriteFaultText(dir, DatabaseWriter::AdminCommand);
         return fault.isEmpty() ? FileWriteFailureReason(dir, why) + nl + QStringLiteral("그 뒤 다시 실행하세요.") : fault;
     }
@@ -120,23 +140,25 @@ QString folderFault(const QString& dir)
     if (!QFileInfo(above).isDir())
         return QStringLiteral("폴더가 들어갈 자리에 파일이 있습니다: ") + above + nl
                + QStringLiteral("그 파일을 옮기거나 --home에 다른 폴더를 적은 뒤 다시 실행하세요.");
+    if (const QString owners = ownersFolder(above, args); !owners.isEmpty())
+        return (above == dir ? QString() : QStringLiteral("폴더를 만들 수 없습니다: ") + above + nl) + owners;
     const QString fault = FolderWriteFaultText(above, DatabaseWriter::AdminCommand);
     return (above == dir ? QString() : QStringLiteral("폴더를 만들 수 없습니다: ") + above + nl)
            + (fault.isEmpty() ? QStringLiteral("폴더를 만들 수 없습니다. 폴더 이름을 확인한 뒤 다시 실행하세요.") : fault);
 }
 
-int cmdInit(QTextStream& out)
+int cmdInit(const QStringList& args, QTextStream& out)
 {
     const QString folder = ProgramFolder::path();
-    if (const QString why = folderFault(folder); !why.isEmpty())
+    if (const QString why = folderFault(folder, args); !why.isEmpty())
         throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder + QLatin1Char('\n') + why};
     // A database whose install.ini is lost, unreadable or without its key:
     // a new key would never open it, so nothing is made; nor where install.ini
     // is no file (its key could not be saved).
-    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand); !fault.isEmpty())
+    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand, args); !fault.isEmpty())
         throw Failure{fault + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.")};
     const QString dbs = folder + QStringLiteral("/DBS");
-    if (const QString why = folderFault(dbs); !why.isEmpty())
+    if (const QString why = folderFault(dbs, args); !why.isEmpty())
         throw Failure{QStringLiteral("데이터베이스 폴더를 쓸 수 없습니다: ") + dbs + QLatin1Char('\n') + why};
     if (QFileInfo::exists(dbFile())) {
         out << "데이터베이스가 이미 있습니다: " << dbFile() << Qt::endl;
@@ -152,11 +174,12 @@ int cmdInit(QTextStream& out)
     return 0;
 }
 
-// Opens the program folder's database with the installation's password.
-void connect()
+// Opens the program folder's database with the installation's password
+// (`args`: the command, named again where it is another account's to run).
+void connect(const QStringList& args)
 {
     // Settings that give no key for a database that is there: said as the program says it.
-    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand); !fault.isEmpty())
+    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand, args); !fault.isEmpty())
         throw Failure{fault};
     // A mistyped --home: said as such, never as a missing database.
     if (!QFileInfo(InstallSettings::filePath(ProgramFolder::path())).isFile())
@@ -351,13 +374,15 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
         // A file of the installation that is its account's link to another
         // account's is refused before anything there is read or said of it.
         if (const QString linked = RunAsOwner::InstallationLinkText(ProgramFolder::path()); !linked.isEmpty())
-            throw Failure{linked + QStringLiteral("\n명령을 실행하지 않았습니다. 바뀐 것은 없습니다.")};
+            throw Failure{linked
+                          + (cmd == QLatin1String("restore") ? QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.")
+                                                             : QStringLiteral("\n명령을 실행하지 않았습니다. 바뀐 것은 없습니다."))};
         if (cmd == QLatin1String("init")) {
-            rc = cmdInit(out);
+            rc = cmdInit(args, out);
         } else if (cmd == QLatin1String("restore")) {
             rc = RestoreBackup(args[1], out, err);
         } else {
-            connect();
+            connect(args);
             if (cmd != QLatin1String("users")) refuseUnwritableFolder();
             if (cmd == QLatin1String("users")) rc = cmdUsers(out);
             else if (cmd == QLatin1String("add-user")) rc = cmdAddUser(args[1], args[2], args[3]);

@@ -62,7 +62,9 @@ int main(int argc, char** argv)
     // before the first file of it is opened (the engine's too).
     if (const QString refused = RunAsOwner::BecomeOwner(ProgramFolder::path(), QStringLiteral("tovan_insa_admin"), args);
         !refused.isEmpty()) {
-        err << refused << Qt::endl;
+        // As every refusal of a restore ends (the manual page).
+        err << refused << (args.value(0) == QLatin1String("restore") ? QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.") : QString())
+            << Qt::endl;
         return 1;
     }
     StderrMessages messages(err);
