@@ -898,7 +898,8 @@ private:
         case Kind::Key:
         case Kind::InputMethod: {
             // What was typed for a window closed meanwhile goes to no other.
-            QObject* to = aimed() ? focusNow() : nullptr;
+            const bool forOneShown = aimed();
+            QObject* to = forOneShown ? focusNow() : nullptr;
             if (h.kind == Kind::InputMethod) {
                 if (h.commitOfHoldReset) {
                     to = preeditTo_;
@@ -919,6 +920,10 @@ private:
             if (h.kind == Kind::Key && aimSet_ && aimed())
                 if (QWidget* form = formOf(qobject_cast<QWidget*>(focusNow())))
                     if (form->isVisible() && !form->isModal()) aim_ = form;
+            // A key that closed the window it went to (Ctrl+F4): what follows
+            // is typed for the one that comes forward, aimed once the close's
+            // own work is done (the key yields to it).
+            if (h.kind == Kind::Key && forOneShown && to && !aimed()) aimKnown_ = false;
             return;
         }
         case Kind::Mouse: {

@@ -70,6 +70,30 @@ QMdiSubWindow* childWindow(QMdiArea* area, QWidget* form)
     return sub;
 }
 
+// Ctrl+F4 closes the active child window, as the main window has it: before
+// the child windows' own system-menu shortcuts.
+class CloseChildKey : public QObject {
+public:
+    explicit CloseChildKey(QMdiArea* area) : area_(area) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        auto* w = qobject_cast<QWidget*>(o);
+        if (k->key() != Qt::Key_F4 || k->modifiers() != Qt::ControlModifier || !w || !area_->isAncestorOf(w))
+            return false;
+        e->accept();
+        if (e->type() == QEvent::KeyPress)
+            if (QMdiSubWindow* sub = area_->activeSubWindow()) sub->close();
+        return true;
+    }
+
+private:
+    QMdiArea* area_;
+};
+
 }  // namespace
 
 class TestRepairRegister : public QObject {
@@ -920,6 +944,7 @@ void TestRepairRegister::heldInputGoesWhereAimed_data()
     QTest::newRow("Ctrl+F6, then typing") << QStringLiteral("Ctrl+F6") << true << false;
     QTest::newRow("the window menu by its keys, then typing") << QStringLiteral("window menu") << true << false;
     QTest::newRow("the close box clicked, then typing") << QStringLiteral("close box") << true << false;
+    QTest::newRow("Ctrl+F4, then typing") << QStringLiteral("Ctrl+F4") << true << false;
     QTest::newRow("the other window's title clicked as the wait asks, then typing")
         << QStringLiteral("title") << true << true;
     QTest::newRow("the close box clicked as the wait asks, then typing") << QStringLiteral("close box") << true << true;
@@ -930,10 +955,12 @@ void TestRepairRegister::heldInputGoesWhereAimed_data()
 // database; during the save's wait the clerk goes to the other window (a
 // click on its title, Ctrl+F6) or closes this one (its close box), then
 // types a word, before the wait asks whether to go on or as its question
-// opens. Once the save is done all of it acts as the window system would
-// have had it without the wait: the other window comes forward with
-// the word in its cell, while line 2 of the first keeps what it stores; what
-// was typed for a window closed meanwhile reaches no other.
+// opens; or closes it by Ctrl+F4 and types on. Once the save is done all of
+// it acts as the window system would have had it without the wait: the other
+// window comes forward with the word in its cell, while line 2 of the first
+// keeps what it stores; what was typed for a window closed meanwhile reaches
+// no other, but what is typed after a key that closes it goes on in the
+// window that comes forward.
 void TestRepairRegister::heldInputGoesWhereAimed()
 {
     QFETCH(QString, move);
@@ -954,6 +981,7 @@ void TestRepairRegister::heldInputGoesWhereAimed()
     next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
     QObject::connect(next, &QAction::triggered, area, &QMdiArea::activateNextSubWindow);
     host.addAction(next);
+    CloseChildKey closeKey(area);
     // Its window menu, each child window by its number.
     QMenu* windows = host.menuBar()->addMenu(QStringLiteral("창(&W)"));
     const auto child = [area](FSRepair_save* f) { return childWindow(area, f); };
@@ -1003,6 +1031,8 @@ void TestRepairRegister::heldInputGoesWhereAimed()
                 QTest::mouseRelease(win, Qt::LeftButton, {}, at);
             } else if (move == QLatin1String("Ctrl+F6")) {
                 QTest::keyClick(win, Qt::Key_F6, Qt::ControlModifier);
+            } else if (move == QLatin1String("Ctrl+F4")) {
+                QTest::keyClick(win, Qt::Key_F4, Qt::ControlModifier);
             } else if (move == QLatin1String("window menu")) {
                 QTest::keyClick(win, Qt::Key_W, Qt::AltModifier);
                 QTest::keyClick(win, Qt::Key_1);
@@ -1051,6 +1081,12 @@ void TestRepairRegister::heldInputGoesWhereAimed()
         QVERIFY(otherSub);
         QVERIFY(other->spList->commitEdit());
         QCOMPARE(other->spList->text(Col::ColDetails, 1), QStringLiteral("타이어"));
+    } else if (move == QLatin1String("Ctrl+F4")) {
+        QVERIFY(!sub);
+        QCOMPARE(area->activeSubWindow(), otherSub.data());
+        QVERIFY(otherSub->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(other->spList->commitEdit());
+        QCOMPARE(other->spList->text(Col::ColDetails, 1), word.text);
     } else {
         QCOMPARE(area->activeSubWindow(), otherSub.data());
         QVERIFY(otherSub->isAncestorOf(QApplication::focusWidget()));
