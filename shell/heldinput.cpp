@@ -524,7 +524,9 @@ private:
     // What of e, coming to o, is the question's. A click (its drag and
     // release too) or a turn on it, at any moment after it shows: the
     // question's once it has been up long enough to be seen, else dropped;
-    // never held for what lies under it. A key once the question has the
+    // never held for what lies under it. A click elsewhere once it has the
+    // keyboard: dropped, as a modal dialog has it (before, it is held with
+    // the typing). A key once the question has the
     // keyboard, unless the typing had not paused when it was sent (or the
     // question was not up yet): that is the typing's, held with it, and the
     // keyboard goes back to the typing.
@@ -545,9 +547,12 @@ private:
         case QEvent::MouseButtonDblClick:
             if (inQuestion(o)) return Part::Its;
             if (!e->spontaneous() || !o->isWindowType()) return Part::None;
-            press_ = !onQuestion(o, static_cast<QMouseEvent*>(e)->globalPosition()) ? Press::None
-                     : question_->lookedAt()                                           ? Press::Its
-                                                                                       : Press::Dropped;
+            if (onQuestion(o, static_cast<QMouseEvent*>(e)->globalPosition()))
+                press_ = question_->lookedAt() ? Press::Its : Press::Dropped;
+            else
+                // With the keyboard its own it is a modal dialog: a click
+                // elsewhere goes nowhere, as the window system drops it.
+                press_ = question_ && question_->seen() && upBefore(o) ? Press::Dropped : Press::None;
             return press_ == Press::None ? Part::None : press_ == Press::Its ? Part::Its : Part::Dropped;
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {

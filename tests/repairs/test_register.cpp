@@ -1138,7 +1138,7 @@ QPoint shownCentre(QWidget* w, QWidget* top)
 void TestRepairRegister::clickOnTheQuestionIsItsOwn_data()
 {
     QTest::addColumn<bool>("hangul");
-    QTest::addColumn<QString>("part");     // where the first click lands: retry, cancel, words
+    QTest::addColumn<QString>("part");     // where the first click lands: retry, cancel, words, beside (a cell)
     QTest::addColumn<bool>("pressSeen");   // pressed at once, or once seen
     QTest::addColumn<bool>("releaseSeen");
     QTest::newRow("다시 시도 clicked at once, typing by ibus") << true << QStringLiteral("retry") << false << false;
@@ -1147,6 +1147,9 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn_data()
     QTest::newRow("its words clicked at once") << true << QStringLiteral("words") << false << false;
     QTest::newRow("its words clicked once seen") << false << QStringLiteral("words") << true << true;
     QTest::newRow("다시 시도 pressed at once, let go once seen") << false << QStringLiteral("retry") << false << true;
+    // With the keyboard its own it is a modal dialog: the click goes nowhere,
+    // and a key after it is the question's.
+    QTest::newRow("a cell beside it clicked once seen, then a key") << false << QStringLiteral("beside") << true << true;
 }
 
 // The register, a child window of the main window moved down and right,
@@ -1154,8 +1157,9 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn_data()
 // clicked while another PC holds the database, and a little more typed;
 // then the clerk stops. The wait's question comes up over the register,
 // and stays over it as it moves. A click on it at once (or one pressed at
-// once) is dropped: the question stays; a click on its words does nothing.
-// Then 다시 시도, clicked once the question has been seen, lets the save
+// once) is dropped: the question stays; a click on its words does nothing;
+// once it has the keyboard, a click on a cell beside it goes nowhere, and
+// the key typed after it is the question's. Then 다시 시도, clicked once the question has been seen, lets the save
 // go on, and the next word typed goes on in 비고: no line the question lay
 // over gets anything, and nothing stored changes but line 1.
 void TestRepairRegister::clickOnTheQuestionIsItsOwn()
@@ -1218,7 +1222,9 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn()
                 if (!q) return;
                 for (QAbstractButton* b : q->findChildren<QAbstractButton*>())
                     QObject::connect(b, &QAbstractButton::clicked, q, [&answered] { ++answered; });
-                const QPoint at = questionPoint(q, part);
+                const bool beside = part == QLatin1String("beside");
+                const QPoint at = beside ? waitingsave::cellPoint(f->spList, Col::ColDetails, 2) : questionPoint(q, part);
+                QVERIFY(beside != q->geometry().contains(at));
                 const auto seenNow = [] {
                     return QTest::qWaitFor([] { return waitingsave::seenQuestion() != nullptr; }, 5000);
                 };
@@ -1226,6 +1232,7 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn()
                 QTest::mousePress(win, Qt::LeftButton, {}, at);
                 if (releaseSeen && !pressSeen && !seenNow()) return;
                 QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+                if (beside) QTest::keyClick(win, Qt::Key_X);
                 QCoreApplication::processEvents();
                 stillAsked = shownQuestion(&host) == q && answered == 0;
                 // Over the register, wherever it is.
