@@ -223,13 +223,48 @@ private:
     std::optional<bool> answer_;
 };
 
+// Where the keyboard was as each key or click from the window system began
+// to be delivered, outside a hold: the window a statement that the event
+// starts is for. A click into another child window moves the keyboard there
+// before the editor it leaves closes and saves.
+class InputStarts final : public QObject {
+public:
+    InputStarts(QObject* parent, const bool& holding) : QObject(parent), holding_(holding)
+    {
+        qApp->installEventFilter(this);
+    }
+    QPointer<QWidget> focus;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (holding_ || !e->spontaneous() || !o->isWindowType()) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            focus = QApplication::focusWidget();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    const bool& holding_;
+};
+
 class HeldInput final : public QObject {
 public:
-    using QObject::QObject;
+    explicit HeldInput(QObject* parent) : QObject(parent), starts_(new InputStarts(this, installed_)) {}
 
     void waitBegins()
     {
         if (waits_++ > 0) return;
+        // The window whose statement waits: the question is drawn over it.
+        workedAt_ = formOf(starts_->focus);
         givenUpHere_ = false;
         yielded_ = false;
         if (held_.empty()) {
@@ -625,12 +660,13 @@ private:
         return sentKnown_ && now - sentRead_ < kSentKeptMs && since(at, sentAt_) < shownAt - sentRead_;
     }
 
-    // The part of over the user works in: the child window of its area that
-    // has its keyboard, else over.
-    static QWidget* workedIn(QWidget* over)
+    // The part of over the user works in: the child window of its area whose
+    // statement waits, else the one that has its keyboard, else over.
+    QWidget* workedIn(QWidget* over) const
     {
-        QWidget* form = formOf(over->focusWidget());
-        return form && form->window() == over ? form : over;
+        for (QWidget* form : {workedAt_.data(), formOf(over->focusWidget())})
+            if (form && form != over && form->isVisible() && form->window() == over) return form;
+        return over;
     }
 
     // The window a question is drawn in: the active one, else the one active
@@ -826,6 +862,8 @@ private:
                 holdResetSyllable_.clear();
                 awaitLate(h.resetAtHold, preeditTo_);
             }
+            // What it starts is for the window that has the keyboard now.
+            if (h.kind == Kind::Key || h.kind == Kind::Mouse) starts_->focus = QApplication::focusWidget();
             replaying_ = true;
             handedOnSome_ = true;
             const int outer = std::exchange(handOnLevel_, QThread::currentThread()->loopLevel());
@@ -1032,6 +1070,8 @@ private:
     QPointer<QWidget> activeBefore_;    // the one of them active then
     QPointer<QWidget> aim_;             // the window what is handed on now is for
     QPointer<WaitQuestion> question_;   // the wait's question, while asked
+    InputStarts* starts_;
+    QPointer<QWidget> workedAt_;        // the window whose statement waits
     QElapsedTimer sinceInput_;          // since input last came to be held
     int waits_ = 0;
     int level_ = 0;   // the event loop the wait runs in

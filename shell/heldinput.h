@@ -31,7 +31,7 @@ bool HoldInTurn(std::function<void()> later);
 bool PassesOverHeld(QObject* o);
 // The wait's question (DbBusyHooks::askRetry): whether to go on waiting. It
 // is shown at once over the window the user works in (a child window of the
-// main window's area too, following it), but takes the keyboard only once
+// main window's area too, the one whose statement waits, following it), but takes the keyboard only once
 // the user's input has paused for kQuestionSeenMs, judged on the keys' own
 // times too: what comes before (typing running across its opening, a Space
 // among it, however late it is read) is the user's typing, held with the

@@ -144,6 +144,7 @@ private slots:
     void typingRunsOnAsTheQuestionShows();
     void heldCloseBlockedByTheBoxAKeyOpened_data();
     void heldCloseBlockedByTheBoxAKeyOpened();
+    void questionOverTheWindowWhoseSaveWaits();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -1495,6 +1496,71 @@ void TestRepairRegister::heldCloseBlockedByTheBoxAKeyOpened()
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), first.text);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT cacode FROM carrepair WHERE seq = ?"), {line2}), QString::number(car2));
     delete sub;
+}
+
+// Two registers side by side in the main window's area. 정비내용 of line 1
+// of the left one is typed, then 정비내용 of line 1 of the right one clicked
+// while another PC holds the database: the left one's editor closes as the
+// keyboard moves away, and its save waits. The wait's question comes up over
+// the left register, whose save it is, not over the one clicked; answered
+// 다시 시도, the save is made.
+void TestRepairRegister::questionOverTheWindowWhoseSaveWaits()
+{
+    QMainWindow host;
+    auto* area = new QMdiArea(&host);
+    host.setCentralWidget(area);
+    QPointer<FSRepair_save> left = open(QStringLiteral("000101")).release();
+    QPointer<QMdiSubWindow> leftSub = childWindow(area, left);
+    QPointer<FSRepair_save> right = open(QStringLiteral("000102")).release();
+    QPointer<QMdiSubWindow> rightSub = childWindow(area, right);
+    host.resize(1400, 1000);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    leftSub->setGeometry(0, 0, area->width() / 2, 520);
+    rightSub->setGeometry(area->width() / 2, 0, area->width() / 2, 520);
+    waitingsave::settle();
+    const qint64 line1 = left->RowKey(1).toLongLong();
+    testime::FakeIbus ime;
+    for (grid::SpreadGrid* g : {left->spList, right->spList})
+        QVERIFY(g->viewport()->rect().contains(g->visualRect(g->model()->index(0, Col::ColDetails - 1))));
+    waitingsave::clickCell(left->spList, Col::ColDetails, 1);
+    waitingsave::settle();
+    QVERIFY(leftSub->isAncestorOf(QApplication::focusWidget()));
+    waitingsave::type(ime, {QStringLiteral("rear"), {}});
+    bool seen = false;
+    QPoint offLeft(-1, -1);
+    {
+        OtherPcLock lock;
+        QVERIFY(lock.held());
+        dbBusyHooks().askRetry = [&](const QString& question) {
+            QTimer::singleShot(0, qApp, [&] {
+                QWidget* q = shownQuestion(&host);
+                if (!q) return;
+                offLeft = shownCentre(q, &host) - shownCentre(leftSub, &host);
+                QWidget* answer = nullptr;
+                seen = QTest::qWaitFor([&] { return (answer = waitingsave::seenQuestion()) != nullptr; }, 5000);
+                if (seen) waitingsave::clickAnswer(answer, seam::kResRetry);
+            });
+            return AskWhileHeld(question);
+        };
+        const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+        WaitSteps clock(lock, nullptr, SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+        seam::Bindings bind;
+        bind.clock = &clock;
+        seam::ScopedBindings bound(bind);
+        waitingsave::clickCell(right->spList, Col::ColDetails, 1);
+        waitingsave::settle();
+        QVERIFY(clock.steps >= WaitSteps::kStepsHeld);
+    }
+    waitingsave::settle();
+    QVERIFY(seen);
+    QVERIFY(!shownQuestion(&host));
+    QVERIFY2(offLeft.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offLeft.x()).arg(offLeft.y())));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), QStringLiteral("rear"));
+    QVERIFY(env->messages.shown.isEmpty());
+    delete leftSub;
+    delete rightSub;
 }
 
 QTEST_MAIN(TestRepairRegister)
