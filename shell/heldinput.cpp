@@ -572,8 +572,10 @@ private:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             if (!question_ || !question_->seen() || !inQuestion(QGuiApplication::focusObject())) return Part::None;
+            // A key read while a click answers it (or once that has) never
+            // answers in its place: it came with the click, or after.
             if (e->type() != QEvent::KeyRelease && e->spontaneous()
-                && typedOn(static_cast<QKeyEvent*>(e)->timestamp())) {
+                && (press_ == Press::Its || question_->answered() || typedOn(static_cast<QKeyEvent*>(e)->timestamp()))) {
                 question_->handKeyboardBack();
                 return Part::None;
             }
@@ -582,9 +584,10 @@ private:
         case QEvent::MouseButtonDblClick:
             if (inQuestion(o)) return Part::Its;
             if (!e->spontaneous() || !o->isWindowType()) return Part::None;
-            if (onQuestion(o, static_cast<QMouseEvent*>(e)->globalPosition()))
+            if (onQuestion(o, static_cast<QMouseEvent*>(e)->globalPosition())) {
                 press_ = question_->lookedAt() ? Press::Its : Press::Dropped;
-            else
+                if (press_ == Press::Its) clickedNow();
+            } else
                 // With the keyboard its own it is a modal dialog: a click
                 // elsewhere goes nowhere, as the window system drops it.
                 press_ = question_ && question_->seen() && upBefore(o) ? Press::Dropped : Press::None;
@@ -646,6 +649,20 @@ private:
         if (at == 0) return;
         typedAt_ = at;
         typedRead_ = nowMs();
+    }
+
+    // A click on the question is the user's input as a key is: a key sent
+    // with it or less than kQuestionSeenMs after it (however late it is
+    // read) is typing, and the box after it (the notice) takes the keyboard
+    // only once the user has paused as long. The click's moment on the keys'
+    // clock: now, as the key read with the least delay maps it.
+    void clickedNow()
+    {
+        sinceInput_.restart();
+        if (!sentKnown_) return;
+        const qint64 now = nowMs();
+        typedAt_ = sentAt_ + quint64(now - sentRead_);
+        typedRead_ = now;
     }
 
     // Whether a key sent at `at` is the typing's, not an answer to the

@@ -37,7 +37,8 @@ bool PassesOverHeld(QObject* o);
 // among it, however late it is read) is the user's typing, held with the
 // rest for the windows under it. A click on it is its own at any moment: on
 // a button, once it has been up kQuestionSeenMs, it answers; before, it is
-// dropped. Once it has the keyboard it is a modal dialog: a click elsewhere
+// dropped. A key sent with such a click or less than kQuestionSeenMs after it
+// is typing too, never an answer (to it, or to the notice after it). Once it has the keyboard it is a modal dialog: a click elsewhere
 // is dropped (before, it is held with the typing). Without a window to show it in, or with nothing held, it is the
 // message seam's box.
 bool AskWhileHeld(const QString& question);

@@ -137,6 +137,8 @@ private slots:
     void heldAfterAKeyThatOpensABox_data();
     void heldAfterAKeyThatOpensABox();
     void lateSyllableOfASecondHold();
+    void keyWithTheClickOnCancel_data();
+    void keyWithTheClickOnCancel();
 
 private:
     TestEnv* env = nullptr;
@@ -579,6 +581,122 @@ void TestHeldInput::lateSyllableOfASecondHold()
     ime.deliverLate();
     QCOMPARE(p.first->text(), QStringLiteral("나"));
     QCOMPARE(p.second->text(), QStringLiteral("가"));
+}
+
+namespace {
+
+// A click as the window system delivers it, on the button of that name of
+// the question (or the notice after it) drawn in window.
+QPoint buttonPoint(QWidget* window, QWidget* question, const QString& name)
+{
+    auto* b = question->findChild<QAbstractButton*>(name);
+    return b ? b->mapTo(window, b->rect().center()) : QPoint(-1, -1);
+}
+
+}  // namespace
+
+void TestHeldInput::keyWithTheClickOnCancel_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("read");    // 0: between the press and release, 1: after the click, 2: once the notice has the keyboard
+    QTest::addColumn<int>("sentAfter");   // the click (ms)
+    for (const auto& [key, text, name] : {std::tuple{int(Qt::Key_B), QStringLiteral("b"), "a letter"},
+                                          std::tuple{int(Qt::Key_Space), QStringLiteral(" "), "a Space"}}) {
+        QTest::addRow("%s read between the press and the release", name) << key << text << 0 << 0;
+        QTest::addRow("%s read after the click", name) << key << text << 1 << 0;
+        QTest::addRow("%s read once the notice has the keyboard", name) << key << text << 2 << 0;
+        QTest::addRow("%s sent a moment after the click, read once the notice has the keyboard", name)
+            << key << text << 2 << 300;
+    }
+}
+
+// During the save's wait "a" is typed; the question comes up and, the typing
+// paused, takes the keyboard. Its 취소 is clicked with a key sent at the same
+// moment, which the program reads between the click's press and release,
+// after it, or, loaded, only once the notice that follows (the save was not
+// made) has taken the keyboard; or with a key sent a moment after the click,
+// read as late. The click answers: the save is not made, and the notice
+// shows until its 확인 is clicked. The key is typing: it goes on in the box
+// after "a", answering neither.
+void TestHeldInput::keyWithTheClickOnCancel()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, read);
+    QFETCH(int, sentAfter);
+    Page p;
+    p.window.resize(500, 400);
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    std::unique_ptr<SentTimes> sent;
+    QElapsedTimer sinceA;
+    WaitSteps steps(
+        other,
+        [&] {
+            sent = std::make_unique<SentTimes>();
+            QTest::keyClick(win, Qt::Key_A);
+            sinceA.start();
+        },
+        SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+    const auto sendKey = [&](quint64 at) { sentEarlier(win, Qt::Key(key), text, at); };
+    bool noticeSeen = false;
+    quint64 clickAt = 0;
+    dbBusyHooks().askRetry = [&](const QString& question) {
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* q = nullptr;
+            if (!sent || sent->pressed.isEmpty()) return;
+            if (!QTest::qWaitFor([&] { return (q = seenQuestion()) != nullptr; }, 5000)) return;
+            const QPoint cancel = buttonPoint(&p.window, q, QStringLiteral("cancel"));
+            // The window system's time of the click, on the keys' clock.
+            clickAt = sent->pressed.first() + quint64(sinceA.elapsed());
+            QTest::mousePress(win, Qt::LeftButton, {}, cancel);
+            if (read == 0) sendKey(clickAt);
+            QTest::mouseRelease(win, Qt::LeftButton, {}, cancel);
+            if (read == 1) sendKey(clickAt);
+        });
+        const bool again = AskWhileHeld(question);
+        if (again) return again;
+        // The notice comes up next.
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* notice = nullptr;
+            const auto seenNotice = [&] {
+                return QTest::qWaitFor(
+                    [&] {
+                        notice = seenQuestion();
+                        return notice && notice->findChild<QAbstractButton*>(QStringLiteral("ok"));
+                    },
+                    5000);
+            };
+            if (!seenNotice()) return;
+            if (read == 2) {
+                sendKey(clickAt + sentAfter);
+                QCoreApplication::processEvents();
+                if (!seenNotice()) return;
+            }
+            noticeSeen = true;
+            QTest::mouseClick(win, Qt::LeftButton, {}, buttonPoint(&p.window, notice, QStringLiteral("ok")));
+        });
+        return again;
+    };
+    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    // A form's save: a fault said by the fault box, the notice for a save given up.
+    DbError fault;
+    const bool saved = Conn().exec(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0"), {}, nullptr, &fault);
+    if (!saved) ShowFaultBox(fault, QStringLiteral("Save"), QStringLiteral("Form"), QStringLiteral("Page"));
+    QVERIFY(!saved);
+    QVERIFY(noticeSeen);
+    QVERIFY(!shownQuestion(&p.window));
+    QTRY_COMPARE(p.first->text(), QStringLiteral("a") + text);
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestHeldInput)
