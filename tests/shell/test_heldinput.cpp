@@ -139,6 +139,7 @@ private slots:
     void lateSyllableOfASecondHold();
     void keyWithTheClickOnCancel_data();
     void keyWithTheClickOnCancel();
+    void syllableResetByAHeldClick();
 
 private:
     TestEnv* env = nullptr;
@@ -697,6 +698,43 @@ void TestHeldInput::keyWithTheClickOnCancel()
     QVERIFY(!shownQuestion(&p.window));
     QTRY_COMPARE(p.first->text(), QStringLiteral("a") + text);
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+// During a save's wait "가" is typed into the first box, still composing, the
+// second box clicked and "나" typed. The held click resets ibus, which
+// commits "가" a moment later, while the hold still lasts (held behind the
+// click, before "나"). "가" ends in the first box, where it was composed,
+// not in the box clicked; "나" in the box clicked.
+void TestHeldInput::syllableResetByAHeldClick()
+{
+    Page p;
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    testime::FakeIbus ime;
+    OtherPcLock other;
+    QVERIFY(other.held());
+    WaitSteps steps(other, [&] {
+        ime.type({QStringLiteral("가")});
+        QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.second));
+        ime.deliverLate();
+        ime.type({QStringLiteral("나")});
+    });
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QVERIFY(steps.steps >= WaitSteps::kStepsHeld);
+    QTRY_VERIFY(p.second->hasFocus());
+    ime.deliverLate();
+    QTest::qWait(50);
+    // Done, the first box is clicked again: "나" ends where it was composed.
+    QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.first));
+    ime.deliverLate();
+    QCOMPARE(p.first->text(), QStringLiteral("가"));
+    QCOMPARE(p.second->text(), QStringLiteral("나"));
 }
 
 QTEST_MAIN(TestHeldInput)
