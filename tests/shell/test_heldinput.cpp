@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -217,27 +218,40 @@ void TestHeldInput::heldUntilTheWaitIsOver()
 void TestHeldInput::nestedWaitEndsFirst_data()
 {
     QTest::addColumn<bool>("sameConnection");
-    QTest::newRow("a read on a second connection") << false;
+    QTest::addColumn<bool>("madeFile");   // the waiting connection's open made its file
+    QTest::newRow("a read on a second connection") << false << false;
     // Something an event of the wait runs on the program's one connection:
     // refused, it neither ends the wait's hold nor fails the save waiting.
-    QTest::newRow("a read on the waiting connection") << true;
+    QTest::newRow("a read on the waiting connection") << true << false;
+    // No restore mark is read on it: refused all the same.
+    QTest::newRow("a read on the waiting connection, its file made by its open") << true << true;
 }
 
 void TestHeldInput::nestedWaitEndsFirst()
 {
     QFETCH(bool, sameConnection);
+    QFETCH(bool, madeFile);
     Page p;
     p.window.show();
     p.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&p.window));
     p.first->setFocus();
     QWindow* win = p.window.windowHandle();
-    OtherPcLock other;
+    // The waiting connection: the program's, or one whose open made a new file.
+    SqliteDb made;
+    DbError e;
+    const QString madePath = env->home() + QStringLiteral("/made.db");
+    if (madeFile) {
+        QVERIFY(!QFileInfo::exists(madePath));
+        QVERIFY(made.open(madePath, QString(), false, true, &e));
+        QVERIFY(made.execScript(QStringLiteral("CREATE TABLE options (optvalue TEXT)"), &e));
+    }
+    SqliteDb& waiting = madeFile ? made : Conn();
+    OtherPcLock other(QString(), madeFile ? madePath : QString());
     QVERIFY(other.held());
     other.lockReaders(false);
     SqliteDb reader;
-    DbError e;
-    QVERIFY(reader.open(Conn().path(), QString(), true, false, &e));
+    QVERIFY(reader.open(waiting.path(), QString(), true, false, &e));
     bool read = false;
     int readEndedAt = 0;
     QStringList seenMeanwhile;
@@ -251,7 +265,7 @@ void TestHeldInput::nestedWaitEndsFirst()
             QTimer::singleShot(0, qApp, [&] {
                 Recordset rs;
                 DbError why;
-                read = (sameConnection ? Conn() : reader).query(QStringLiteral("SELECT count(*) FROM options"), {}, &rs, &why);
+                read = (sameConnection ? waiting : reader).query(QStringLiteral("SELECT count(*) FROM options"), {}, &rs, &why);
                 readEndedAt = steps.steps;
             });
         }
@@ -262,7 +276,8 @@ void TestHeldInput::nestedWaitEndsFirst()
     seam::Bindings bind;
     bind.clock = &steps;
     seam::ScopedBindings bound(bind);
-    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    const QString save = QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0");
+    QVERIFY(madeFile ? made.exec(save, {}, nullptr, &e) : ExecuteSQL(save) >= 0);
     // On the waiting connection the engine takes no statement: it is refused
     // as a busy one, and the save waiting goes on.
     QCOMPARE(read, !sameConnection);
