@@ -6,7 +6,8 @@
 // before it runs first), keys and the input method's text to the focus then,
 // a click or turn to the window and widget under its point, the click giving
 // the focus (a child window's title too). What was aimed at a window that
-// closed meanwhile is dropped, and so is a click or close for a window a
+// closed meanwhile is dropped (what a key that closes its window is followed
+// by goes to the window that comes forward), and so is a click or close for a window a
 // modal dialog blocks (one that something handed on opened). Nothing reaches the cell being saved while it
 // is saved, nor is lost.
 #pragma once
