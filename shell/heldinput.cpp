@@ -561,10 +561,10 @@ private:
     // question's once it has been up long enough to be seen, else dropped;
     // never held for what lies under it. A click elsewhere once it has the
     // keyboard: dropped, as a modal dialog has it (before, it is held with
-    // the typing). A key once the question has the
-    // keyboard, unless the typing had not paused when it was sent (or the
-    // question was not up yet): that is the typing's, held with it, and the
-    // keyboard goes back to the typing.
+    // the typing). A key once the question has the keyboard, unless the
+    // typing had not paused when it was sent (or the question was not up
+    // yet), or a click on it is under way or has answered it: that is the
+    // typing's, held with it, and the keyboard goes back to the typing.
     Part questionsPart(QObject* o, QEvent* e)
     {
         switch (e->type()) {
