@@ -223,13 +223,48 @@ private:
     std::optional<bool> answer_;
 };
 
+// Where the keyboard was as each key or click from the window system began
+// to be delivered, outside a hold: the window a statement that the event
+// starts is for. A click into another child window moves the keyboard there
+// before the editor it leaves closes and saves.
+class InputStarts final : public QObject {
+public:
+    InputStarts(QObject* parent, const bool& holding) : QObject(parent), holding_(holding)
+    {
+        qApp->installEventFilter(this);
+    }
+    QPointer<QWidget> focus;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (holding_ || !e->spontaneous() || !o->isWindowType()) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            focus = QApplication::focusWidget();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    const bool& holding_;
+};
+
 class HeldInput final : public QObject {
 public:
-    using QObject::QObject;
+    explicit HeldInput(QObject* parent) : QObject(parent), starts_(new InputStarts(this, installed_)) {}
 
     void waitBegins()
     {
         if (waits_++ > 0) return;
+        // The window whose statement waits: the question is drawn over it.
+        workedAt_ = formOf(starts_->focus);
         givenUpHere_ = false;
         yielded_ = false;
         if (held_.empty()) {
@@ -524,10 +559,12 @@ private:
     // What of e, coming to o, is the question's. A click (its drag and
     // release too) or a turn on it, at any moment after it shows: the
     // question's once it has been up long enough to be seen, else dropped;
-    // never held for what lies under it. A key once the question has the
-    // keyboard, unless the typing had not paused when it was sent (or the
-    // question was not up yet): that is the typing's, held with it, and the
-    // keyboard goes back to the typing.
+    // never held for what lies under it. A click elsewhere once it has the
+    // keyboard: dropped, as a modal dialog has it (before, it is held with
+    // the typing). A key once the question has the keyboard, unless the
+    // typing had not paused when it was sent (or the question was not up
+    // yet), or a click on it is under way or has answered it: that is the
+    // typing's, held with it, and the keyboard goes back to the typing.
     Part questionsPart(QObject* o, QEvent* e)
     {
         switch (e->type()) {
@@ -535,8 +572,10 @@ private:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             if (!question_ || !question_->seen() || !inQuestion(QGuiApplication::focusObject())) return Part::None;
+            // A key read while a click answers it (or once that has) never
+            // answers in its place: it came with the click, or after.
             if (e->type() != QEvent::KeyRelease && e->spontaneous()
-                && typedOn(static_cast<QKeyEvent*>(e)->timestamp())) {
+                && (press_ == Press::Its || question_->answered() || typedOn(static_cast<QKeyEvent*>(e)->timestamp()))) {
                 question_->handKeyboardBack();
                 return Part::None;
             }
@@ -545,9 +584,13 @@ private:
         case QEvent::MouseButtonDblClick:
             if (inQuestion(o)) return Part::Its;
             if (!e->spontaneous() || !o->isWindowType()) return Part::None;
-            press_ = !onQuestion(o, static_cast<QMouseEvent*>(e)->globalPosition()) ? Press::None
-                     : question_->lookedAt()                                           ? Press::Its
-                                                                                       : Press::Dropped;
+            if (onQuestion(o, static_cast<QMouseEvent*>(e)->globalPosition())) {
+                press_ = question_->lookedAt() ? Press::Its : Press::Dropped;
+                if (press_ == Press::Its) clickedNow();
+            } else
+                // With the keyboard its own it is a modal dialog: a click
+                // elsewhere goes nowhere, as the window system drops it.
+                press_ = question_ && question_->seen() && upBefore(o) ? Press::Dropped : Press::None;
             return press_ == Press::None ? Part::None : press_ == Press::Its ? Part::Its : Part::Dropped;
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {
@@ -608,6 +651,20 @@ private:
         typedRead_ = nowMs();
     }
 
+    // A click on the question is the user's input as a key is: a key sent
+    // with it or less than kQuestionSeenMs after it (however late it is
+    // read) is typing, and the box after it (the notice) takes the keyboard
+    // only once the user has paused as long. The click's moment on the keys'
+    // clock: now, as the key read with the least delay maps it.
+    void clickedNow()
+    {
+        sinceInput_.restart();
+        if (!sentKnown_) return;
+        const qint64 now = nowMs();
+        typedAt_ = sentAt_ + quint64(now - sentRead_);
+        typedRead_ = now;
+    }
+
     // Whether a key sent at `at` is the typing's, not an answer to the
     // question: sent less than kQuestionSeenMs after the last key typed, or
     // surely before the question showed, however late it is read.
@@ -620,12 +677,13 @@ private:
         return sentKnown_ && now - sentRead_ < kSentKeptMs && since(at, sentAt_) < shownAt - sentRead_;
     }
 
-    // The part of over the user works in: the child window of its area that
-    // has its keyboard, else over.
-    static QWidget* workedIn(QWidget* over)
+    // The part of over the user works in: the child window of its area whose
+    // statement waits, else the one that has its keyboard, else over.
+    QWidget* workedIn(QWidget* over) const
     {
-        QWidget* form = formOf(over->focusWidget());
-        return form && form->window() == over ? form : over;
+        for (QWidget* form : {workedAt_.data(), formOf(over->focusWidget())})
+            if (form && form != over && form->isVisible() && form->window() == over) return form;
+        return over;
     }
 
     // The window a question is drawn in: the active one, else the one active
@@ -821,6 +879,8 @@ private:
                 holdResetSyllable_.clear();
                 awaitLate(h.resetAtHold, preeditTo_);
             }
+            // What it starts is for the window that has the keyboard now.
+            if (h.kind == Kind::Key || h.kind == Kind::Mouse) starts_->focus = QApplication::focusWidget();
             replaying_ = true;
             handedOnSome_ = true;
             const int outer = std::exchange(handOnLevel_, QThread::currentThread()->loopLevel());
@@ -898,7 +958,8 @@ private:
         case Kind::Key:
         case Kind::InputMethod: {
             // What was typed for a window closed meanwhile goes to no other.
-            QObject* to = aimed() ? focusNow() : nullptr;
+            const bool forOneShown = aimed();
+            QObject* to = forOneShown ? focusNow() : nullptr;
             if (h.kind == Kind::InputMethod) {
                 if (h.commitOfHoldReset) {
                     to = preeditTo_;
@@ -919,6 +980,10 @@ private:
             if (h.kind == Kind::Key && aimSet_ && aimed())
                 if (QWidget* form = formOf(qobject_cast<QWidget*>(focusNow())))
                     if (form->isVisible() && !form->isModal()) aim_ = form;
+            // A key that closed the window it went to (Ctrl+F4): what follows
+            // is typed for the one that comes forward, aimed once the close's
+            // own work is done (the key yields to it).
+            if (h.kind == Kind::Key && forOneShown && to && !aimed()) aimKnown_ = false;
             return;
         }
         case Kind::Mouse: {
@@ -1022,6 +1087,8 @@ private:
     QPointer<QWidget> activeBefore_;    // the one of them active then
     QPointer<QWidget> aim_;             // the window what is handed on now is for
     QPointer<WaitQuestion> question_;   // the wait's question, while asked
+    InputStarts* starts_;
+    QPointer<QWidget> workedAt_;        // the window whose statement waits
     QElapsedTimer sinceInput_;          // since input last came to be held
     int waits_ = 0;
     int level_ = 0;   // the event loop the wait runs in

@@ -6,7 +6,8 @@
 // before it runs first), keys and the input method's text to the focus then,
 // a click or turn to the window and widget under its point, the click giving
 // the focus (a child window's title too). What was aimed at a window that
-// closed meanwhile is dropped, and so is a click or close for a window a
+// closed meanwhile is dropped (what a key that closes its window is followed
+// by goes to the window that comes forward), and so is a click or close for a window a
 // modal dialog blocks (one that something handed on opened). Nothing reaches the cell being saved while it
 // is saved, nor is lost.
 #pragma once
@@ -31,13 +32,15 @@ bool HoldInTurn(std::function<void()> later);
 bool PassesOverHeld(QObject* o);
 // The wait's question (DbBusyHooks::askRetry): whether to go on waiting. It
 // is shown at once over the window the user works in (a child window of the
-// main window's area too, following it), but takes the keyboard only once
+// main window's area too, the one whose statement waits, following it), but takes the keyboard only once
 // the user's input has paused for kQuestionSeenMs, judged on the keys' own
 // times too: what comes before (typing running across its opening, a Space
 // among it, however late it is read) is the user's typing, held with the
 // rest for the windows under it. A click on it is its own at any moment: on
 // a button, once it has been up kQuestionSeenMs, it answers; before, it is
-// dropped. Without a window to show it in, or with nothing held, it is the
+// dropped. A key sent with such a click or less than kQuestionSeenMs after it
+// is typing too, never an answer (to it, or to the notice after it). Once it has the keyboard it is a modal dialog: a click elsewhere
+// is dropped (before, it is held with the typing). Without a window to show it in, or with nothing held, it is the
 // message seam's box.
 bool AskWhileHeld(const QString& question);
 // InstallHeldInput also fills DbBusyHooks::tellGivenUp: the box saying a

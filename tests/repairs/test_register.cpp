@@ -70,6 +70,30 @@ QMdiSubWindow* childWindow(QMdiArea* area, QWidget* form)
     return sub;
 }
 
+// Ctrl+F4 closes the active child window, as the main window has it: before
+// the child windows' own system-menu shortcuts.
+class CloseChildKey : public QObject {
+public:
+    explicit CloseChildKey(QMdiArea* area) : area_(area) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        auto* w = qobject_cast<QWidget*>(o);
+        if (k->key() != Qt::Key_F4 || k->modifiers() != Qt::ControlModifier || !w || !area_->isAncestorOf(w))
+            return false;
+        e->accept();
+        if (e->type() == QEvent::KeyPress)
+            if (QMdiSubWindow* sub = area_->activeSubWindow()) sub->close();
+        return true;
+    }
+
+private:
+    QMdiArea* area_;
+};
+
 }  // namespace
 
 class TestRepairRegister : public QObject {
@@ -122,6 +146,7 @@ private slots:
     void typingRunsOnAsTheQuestionShows();
     void heldCloseBlockedByTheBoxAKeyOpened_data();
     void heldCloseBlockedByTheBoxAKeyOpened();
+    void questionOverTheWindowWhoseSaveWaits();
 
 private:
     // A register with the repairer found (through the find box when byLookup).
@@ -922,6 +947,7 @@ void TestRepairRegister::heldInputGoesWhereAimed_data()
     QTest::newRow("Ctrl+F6, then typing") << QStringLiteral("Ctrl+F6") << true << false;
     QTest::newRow("the window menu by its keys, then typing") << QStringLiteral("window menu") << true << false;
     QTest::newRow("the close box clicked, then typing") << QStringLiteral("close box") << true << false;
+    QTest::newRow("Ctrl+F4, then typing") << QStringLiteral("Ctrl+F4") << true << false;
     QTest::newRow("the other window's title clicked as the wait asks, then typing")
         << QStringLiteral("title") << true << true;
     QTest::newRow("the close box clicked as the wait asks, then typing") << QStringLiteral("close box") << true << true;
@@ -932,10 +958,12 @@ void TestRepairRegister::heldInputGoesWhereAimed_data()
 // database; during the save's wait the clerk goes to the other window (a
 // click on its title, Ctrl+F6) or closes this one (its close box), then
 // types a word, before the wait asks whether to go on or as its question
-// opens. Once the save is done all of it acts as the window system would
-// have had it without the wait: the other window comes forward with
-// the word in its cell, while line 2 of the first keeps what it stores; what
-// was typed for a window closed meanwhile reaches no other.
+// opens; or closes it by Ctrl+F4 and types on. Once the save is done all of
+// it acts as the window system would have had it without the wait: the other
+// window comes forward with the word in its cell, while line 2 of the first
+// keeps what it stores; what was typed for a window closed meanwhile reaches
+// no other, but what is typed after a key that closes it goes on in the
+// window that comes forward.
 void TestRepairRegister::heldInputGoesWhereAimed()
 {
     QFETCH(QString, move);
@@ -956,6 +984,7 @@ void TestRepairRegister::heldInputGoesWhereAimed()
     next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
     QObject::connect(next, &QAction::triggered, area, &QMdiArea::activateNextSubWindow);
     host.addAction(next);
+    CloseChildKey closeKey(area);
     // Its window menu, each child window by its number.
     QMenu* windows = host.menuBar()->addMenu(QStringLiteral("창(&W)"));
     const auto child = [area](FSRepair_save* f) { return childWindow(area, f); };
@@ -1005,6 +1034,8 @@ void TestRepairRegister::heldInputGoesWhereAimed()
                 QTest::mouseRelease(win, Qt::LeftButton, {}, at);
             } else if (move == QLatin1String("Ctrl+F6")) {
                 QTest::keyClick(win, Qt::Key_F6, Qt::ControlModifier);
+            } else if (move == QLatin1String("Ctrl+F4")) {
+                QTest::keyClick(win, Qt::Key_F4, Qt::ControlModifier);
             } else if (move == QLatin1String("window menu")) {
                 QTest::keyClick(win, Qt::Key_W, Qt::AltModifier);
                 QTest::keyClick(win, Qt::Key_1);
@@ -1053,6 +1084,12 @@ void TestRepairRegister::heldInputGoesWhereAimed()
         QVERIFY(otherSub);
         QVERIFY(other->spList->commitEdit());
         QCOMPARE(other->spList->text(Col::ColDetails, 1), QStringLiteral("타이어"));
+    } else if (move == QLatin1String("Ctrl+F4")) {
+        QVERIFY(!sub);
+        QCOMPARE(area->activeSubWindow(), otherSub.data());
+        QVERIFY(otherSub->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(other->spList->commitEdit());
+        QCOMPARE(other->spList->text(Col::ColDetails, 1), word.text);
     } else {
         QCOMPARE(area->activeSubWindow(), otherSub.data());
         QVERIFY(otherSub->isAncestorOf(QApplication::focusWidget()));
@@ -1104,7 +1141,7 @@ QPoint shownCentre(QWidget* w, QWidget* top)
 void TestRepairRegister::clickOnTheQuestionIsItsOwn_data()
 {
     QTest::addColumn<bool>("hangul");
-    QTest::addColumn<QString>("part");     // where the first click lands: retry, cancel, words
+    QTest::addColumn<QString>("part");     // where the first click lands: retry, cancel, words, beside (a cell)
     QTest::addColumn<bool>("pressSeen");   // pressed at once, or once seen
     QTest::addColumn<bool>("releaseSeen");
     QTest::newRow("다시 시도 clicked at once, typing by ibus") << true << QStringLiteral("retry") << false << false;
@@ -1113,6 +1150,9 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn_data()
     QTest::newRow("its words clicked at once") << true << QStringLiteral("words") << false << false;
     QTest::newRow("its words clicked once seen") << false << QStringLiteral("words") << true << true;
     QTest::newRow("다시 시도 pressed at once, let go once seen") << false << QStringLiteral("retry") << false << true;
+    // With the keyboard its own it is a modal dialog: the click goes nowhere,
+    // and a key after it is the question's.
+    QTest::newRow("a cell beside it clicked once seen, then a key") << false << QStringLiteral("beside") << true << true;
 }
 
 // The register, a child window of the main window moved down and right,
@@ -1120,8 +1160,9 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn_data()
 // clicked while another PC holds the database, and a little more typed;
 // then the clerk stops. The wait's question comes up over the register,
 // and stays over it as it moves. A click on it at once (or one pressed at
-// once) is dropped: the question stays; a click on its words does nothing.
-// Then 다시 시도, clicked once the question has been seen, lets the save
+// once) is dropped: the question stays; a click on its words does nothing;
+// once it has the keyboard, a click on a cell beside it goes nowhere, and
+// the key typed after it is the question's. Then 다시 시도, clicked once the question has been seen, lets the save
 // go on, and the next word typed goes on in 비고: no line the question lay
 // over gets anything, and nothing stored changes but line 1.
 void TestRepairRegister::clickOnTheQuestionIsItsOwn()
@@ -1184,7 +1225,9 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn()
                 if (!q) return;
                 for (QAbstractButton* b : q->findChildren<QAbstractButton*>())
                     QObject::connect(b, &QAbstractButton::clicked, q, [&answered] { ++answered; });
-                const QPoint at = questionPoint(q, part);
+                const bool beside = part == QLatin1String("beside");
+                const QPoint at = beside ? waitingsave::cellPoint(f->spList, Col::ColDetails, 2) : questionPoint(q, part);
+                QVERIFY(beside != q->geometry().contains(at));
                 const auto seenNow = [] {
                     return QTest::qWaitFor([] { return waitingsave::seenQuestion() != nullptr; }, 5000);
                 };
@@ -1192,6 +1235,7 @@ void TestRepairRegister::clickOnTheQuestionIsItsOwn()
                 QTest::mousePress(win, Qt::LeftButton, {}, at);
                 if (releaseSeen && !pressSeen && !seenNow()) return;
                 QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+                if (beside) QTest::keyClick(win, Qt::Key_X);
                 QCoreApplication::processEvents();
                 stillAsked = shownQuestion(&host) == q && answered == 0;
                 // Over the register, wherever it is.
@@ -1487,6 +1531,71 @@ void TestRepairRegister::typingAfterAnUnreadClick()
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line}), first.text);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line}), second.text);
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+// Two registers side by side in the main window's area. 정비내용 of line 1
+// of the left one is typed, then 정비내용 of line 1 of the right one clicked
+// while another PC holds the database: the left one's editor closes as the
+// keyboard moves away, and its save waits. The wait's question comes up over
+// the left register, whose save it is, not over the one clicked; answered
+// 다시 시도, the save is made.
+void TestRepairRegister::questionOverTheWindowWhoseSaveWaits()
+{
+    QMainWindow host;
+    auto* area = new QMdiArea(&host);
+    host.setCentralWidget(area);
+    QPointer<FSRepair_save> left = open(QStringLiteral("000101")).release();
+    QPointer<QMdiSubWindow> leftSub = childWindow(area, left);
+    QPointer<FSRepair_save> right = open(QStringLiteral("000102")).release();
+    QPointer<QMdiSubWindow> rightSub = childWindow(area, right);
+    host.resize(1400, 1000);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    leftSub->setGeometry(0, 0, area->width() / 2, 520);
+    rightSub->setGeometry(area->width() / 2, 0, area->width() / 2, 520);
+    waitingsave::settle();
+    const qint64 line1 = left->RowKey(1).toLongLong();
+    testime::FakeIbus ime;
+    for (grid::SpreadGrid* g : {left->spList, right->spList})
+        QVERIFY(g->viewport()->rect().contains(g->visualRect(g->model()->index(0, Col::ColDetails - 1))));
+    waitingsave::clickCell(left->spList, Col::ColDetails, 1);
+    waitingsave::settle();
+    QVERIFY(leftSub->isAncestorOf(QApplication::focusWidget()));
+    waitingsave::type(ime, {QStringLiteral("rear"), {}});
+    bool seen = false;
+    QPoint offLeft(-1, -1);
+    {
+        OtherPcLock lock;
+        QVERIFY(lock.held());
+        dbBusyHooks().askRetry = [&](const QString& question) {
+            QTimer::singleShot(0, qApp, [&] {
+                QWidget* q = shownQuestion(&host);
+                if (!q) return;
+                offLeft = shownCentre(q, &host) - shownCentre(leftSub, &host);
+                QWidget* answer = nullptr;
+                seen = QTest::qWaitFor([&] { return (answer = waitingsave::seenQuestion()) != nullptr; }, 5000);
+                if (seen) waitingsave::clickAnswer(answer, seam::kResRetry);
+            });
+            return AskWhileHeld(question);
+        };
+        const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+        WaitSteps clock(lock, nullptr, SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+        seam::Bindings bind;
+        bind.clock = &clock;
+        seam::ScopedBindings bound(bind);
+        waitingsave::clickCell(right->spList, Col::ColDetails, 1);
+        waitingsave::settle();
+        QVERIFY(clock.steps >= WaitSteps::kStepsHeld);
+    }
+    waitingsave::settle();
+    QVERIFY(seen);
+    QVERIFY(!shownQuestion(&host));
+    QVERIFY2(offLeft.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offLeft.x()).arg(offLeft.y())));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), QStringLiteral("rear"));
+    QVERIFY(env->messages.shown.isEmpty());
+    delete leftSub;
+    delete rightSub;
 }
 
 QTEST_MAIN(TestRepairRegister)

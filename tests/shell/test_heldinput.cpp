@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -137,6 +138,9 @@ private slots:
     void heldAfterAKeyThatOpensABox_data();
     void heldAfterAKeyThatOpensABox();
     void lateSyllableOfASecondHold();
+    void keyWithTheClickOnCancel_data();
+    void keyWithTheClickOnCancel();
+    void syllableResetByAHeldClick();
 
 private:
     TestEnv* env = nullptr;
@@ -214,27 +218,40 @@ void TestHeldInput::heldUntilTheWaitIsOver()
 void TestHeldInput::nestedWaitEndsFirst_data()
 {
     QTest::addColumn<bool>("sameConnection");
-    QTest::newRow("a read on a second connection") << false;
+    QTest::addColumn<bool>("madeFile");   // the waiting connection's open made its file
+    QTest::newRow("a read on a second connection") << false << false;
     // Something an event of the wait runs on the program's one connection:
     // refused, it neither ends the wait's hold nor fails the save waiting.
-    QTest::newRow("a read on the waiting connection") << true;
+    QTest::newRow("a read on the waiting connection") << true << false;
+    // No restore mark is read on it: refused all the same.
+    QTest::newRow("a read on the waiting connection, its file made by its open") << true << true;
 }
 
 void TestHeldInput::nestedWaitEndsFirst()
 {
     QFETCH(bool, sameConnection);
+    QFETCH(bool, madeFile);
     Page p;
     p.window.show();
     p.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&p.window));
     p.first->setFocus();
     QWindow* win = p.window.windowHandle();
-    OtherPcLock other;
+    // The waiting connection: the program's, or one whose open made a new file.
+    SqliteDb made;
+    DbError e;
+    const QString madePath = env->home() + QStringLiteral("/made.db");
+    if (madeFile) {
+        QVERIFY(!QFileInfo::exists(madePath));
+        QVERIFY(made.open(madePath, QString(), false, true, &e));
+        QVERIFY(made.execScript(QStringLiteral("CREATE TABLE options (optvalue TEXT)"), &e));
+    }
+    SqliteDb& waiting = madeFile ? made : Conn();
+    OtherPcLock other(QString(), madeFile ? madePath : QString());
     QVERIFY(other.held());
     other.lockReaders(false);
     SqliteDb reader;
-    DbError e;
-    QVERIFY(reader.open(Conn().path(), QString(), true, false, &e));
+    QVERIFY(reader.open(waiting.path(), QString(), true, false, &e));
     bool read = false;
     int readEndedAt = 0;
     QStringList seenMeanwhile;
@@ -248,7 +265,7 @@ void TestHeldInput::nestedWaitEndsFirst()
             QTimer::singleShot(0, qApp, [&] {
                 Recordset rs;
                 DbError why;
-                read = (sameConnection ? Conn() : reader).query(QStringLiteral("SELECT count(*) FROM options"), {}, &rs, &why);
+                read = (sameConnection ? waiting : reader).query(QStringLiteral("SELECT count(*) FROM options"), {}, &rs, &why);
                 readEndedAt = steps.steps;
             });
         }
@@ -259,7 +276,8 @@ void TestHeldInput::nestedWaitEndsFirst()
     seam::Bindings bind;
     bind.clock = &steps;
     seam::ScopedBindings bound(bind);
-    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    const QString save = QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0");
+    QVERIFY(madeFile ? made.exec(save, {}, nullptr, &e) : ExecuteSQL(save) >= 0);
     // On the waiting connection the engine takes no statement: it is refused
     // as a busy one, and the save waiting goes on.
     QCOMPARE(read, !sameConnection);
@@ -579,6 +597,159 @@ void TestHeldInput::lateSyllableOfASecondHold()
     ime.deliverLate();
     QCOMPARE(p.first->text(), QStringLiteral("나"));
     QCOMPARE(p.second->text(), QStringLiteral("가"));
+}
+
+namespace {
+
+// A click as the window system delivers it, on the button of that name of
+// the question (or the notice after it) drawn in window.
+QPoint buttonPoint(QWidget* window, QWidget* question, const QString& name)
+{
+    auto* b = question->findChild<QAbstractButton*>(name);
+    return b ? b->mapTo(window, b->rect().center()) : QPoint(-1, -1);
+}
+
+}  // namespace
+
+void TestHeldInput::keyWithTheClickOnCancel_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("read");    // 0: between the press and release, 1: after the click, 2: once the notice has the keyboard
+    QTest::addColumn<int>("sentAfter");   // the click (ms)
+    for (const auto& [key, text, name] : {std::tuple{int(Qt::Key_B), QStringLiteral("b"), "a letter"},
+                                          std::tuple{int(Qt::Key_Space), QStringLiteral(" "), "a Space"}}) {
+        QTest::addRow("%s read between the press and the release", name) << key << text << 0 << 0;
+        QTest::addRow("%s read after the click", name) << key << text << 1 << 0;
+        QTest::addRow("%s read once the notice has the keyboard", name) << key << text << 2 << 0;
+        QTest::addRow("%s sent a moment after the click, read once the notice has the keyboard", name)
+            << key << text << 2 << 300;
+    }
+}
+
+// During the save's wait "a" is typed; the question comes up and, the typing
+// paused, takes the keyboard. Its 취소 is clicked with a key sent at the same
+// moment, which the program reads between the click's press and release,
+// after it, or, loaded, only once the notice that follows (the save was not
+// made) has taken the keyboard; or with a key sent a moment after the click,
+// read as late. The click answers: the save is not made, and the notice
+// shows until its 확인 is clicked. The key is typing: it goes on in the box
+// after "a", answering neither.
+void TestHeldInput::keyWithTheClickOnCancel()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, read);
+    QFETCH(int, sentAfter);
+    Page p;
+    p.window.resize(500, 400);
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    std::unique_ptr<SentTimes> sent;
+    QElapsedTimer sinceA;
+    WaitSteps steps(
+        other,
+        [&] {
+            sent = std::make_unique<SentTimes>();
+            QTest::keyClick(win, Qt::Key_A);
+            sinceA.start();
+        },
+        SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+    const auto sendKey = [&](quint64 at) { sentEarlier(win, Qt::Key(key), text, at); };
+    bool noticeSeen = false;
+    quint64 clickAt = 0;
+    dbBusyHooks().askRetry = [&](const QString& question) {
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* q = nullptr;
+            if (!sent || sent->pressed.isEmpty()) return;
+            if (!QTest::qWaitFor([&] { return (q = seenQuestion()) != nullptr; }, 5000)) return;
+            const QPoint cancel = buttonPoint(&p.window, q, QStringLiteral("cancel"));
+            // The window system's time of the click, on the keys' clock.
+            clickAt = sent->pressed.first() + quint64(sinceA.elapsed());
+            QTest::mousePress(win, Qt::LeftButton, {}, cancel);
+            if (read == 0) sendKey(clickAt);
+            QTest::mouseRelease(win, Qt::LeftButton, {}, cancel);
+            if (read == 1) sendKey(clickAt);
+        });
+        const bool again = AskWhileHeld(question);
+        if (again) return again;
+        // The notice comes up next.
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* notice = nullptr;
+            const auto seenNotice = [&] {
+                return QTest::qWaitFor(
+                    [&] {
+                        notice = seenQuestion();
+                        return notice && notice->findChild<QAbstractButton*>(QStringLiteral("ok"));
+                    },
+                    5000);
+            };
+            if (!seenNotice()) return;
+            if (read == 2) {
+                sendKey(clickAt + sentAfter);
+                QCoreApplication::processEvents();
+                if (!seenNotice()) return;
+            }
+            noticeSeen = true;
+            QTest::mouseClick(win, Qt::LeftButton, {}, buttonPoint(&p.window, notice, QStringLiteral("ok")));
+        });
+        return again;
+    };
+    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    // A form's save: a fault said by the fault box, the notice for a save given up.
+    DbError fault;
+    const bool saved = Conn().exec(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0"), {}, nullptr, &fault);
+    if (!saved) ShowFaultBox(fault, QStringLiteral("Save"), QStringLiteral("Form"), QStringLiteral("Page"));
+    QVERIFY(!saved);
+    QVERIFY(noticeSeen);
+    QVERIFY(!shownQuestion(&p.window));
+    QTRY_COMPARE(p.first->text(), QStringLiteral("a") + text);
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+// During a save's wait "가" is typed into the first box, still composing, the
+// second box clicked and "나" typed. The held click resets ibus, which
+// commits "가" a moment later, while the hold still lasts (held behind the
+// click, before "나"). "가" ends in the first box, where it was composed,
+// not in the box clicked; "나" in the box clicked.
+void TestHeldInput::syllableResetByAHeldClick()
+{
+    Page p;
+    p.window.show();
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.first->setFocus();
+    QWindow* win = p.window.windowHandle();
+    testime::FakeIbus ime;
+    OtherPcLock other;
+    QVERIFY(other.held());
+    WaitSteps steps(other, [&] {
+        ime.type({QStringLiteral("가")});
+        QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.second));
+        ime.deliverLate();
+        ime.type({QStringLiteral("나")});
+    });
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QVERIFY(steps.steps >= WaitSteps::kStepsHeld);
+    QTRY_VERIFY(p.second->hasFocus());
+    ime.deliverLate();
+    QTest::qWait(50);
+    // Done, the first box is clicked again: "나" ends where it was composed.
+    QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.first));
+    ime.deliverLate();
+    QCOMPARE(p.first->text(), QStringLiteral("가"));
+    QCOMPARE(p.second->text(), QStringLiteral("나"));
 }
 
 QTEST_MAIN(TestHeldInput)

@@ -13,10 +13,11 @@
 
 class OtherPcLock {
 public:
-    explicit OtherPcLock(const QString& password = {})
+    // path: another database than the program's.
+    explicit OtherPcLock(const QString& password = {}, const QString& path = {})
     {
         DbError e;
-        held_ = db_.open(Conn().path(), password, false, false, &e)
+        held_ = db_.open(path.isEmpty() ? Conn().path() : path, password, false, false, &e)
                 && db_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e);
     }
     ~OtherPcLock() { release(); }
