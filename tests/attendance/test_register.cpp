@@ -528,6 +528,25 @@ void TestRegister::workplaceChangeClosedKeepsTheGrid()
 
 void TestRegister::typingWhileTheSaveWaits_data() { waitingsave::addRounds(); }
 
+// The words typed into the first and the second line, in Hangul or plain.
+static waitingsave::Word firstWord(bool hangul)
+{
+    using waitingsave::Word;
+    return hangul ? Word{QStringLiteral("경기"),
+                         {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경"),
+                          QStringLiteral("경|ㄱ"), QStringLiteral("기")}}
+                  : Word{QStringLiteral("0202"), {}};
+}
+
+static waitingsave::Word secondWord(bool hangul)
+{
+    using waitingsave::Word;
+    return hangul ? Word{QStringLiteral("서울"),
+                         {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"),
+                          QStringLiteral("서|우"), QStringLiteral("울")}}
+                  : Word{QStringLiteral("0303"), {}};
+}
+
 // 차량번호 of the first row typed, the second row's clicked while another PC
 // holds the database, and typed into (then the third row's clicked and
 // typed) while its save waits: each row stores what was typed in it.
@@ -537,14 +556,8 @@ void TestRegister::typingWhileTheSaveWaits()
     QFETCH(bool, clickDuring);
     QFETCH(bool, onItsWay);
     using waitingsave::Word;
-    const Word first = hangul ? Word{QStringLiteral("경기"),
-                                     {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경"),
-                                      QStringLiteral("경|ㄱ"), QStringLiteral("기")}}
-                              : Word{QStringLiteral("0202"), {}};
-    const Word second = hangul ? Word{QStringLiteral("서울"),
-                                      {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"),
-                                       QStringLiteral("서|우"), QStringLiteral("울")}}
-                               : Word{QStringLiteral("0303"), {}};
+    const Word first = firstWord(hangul);
+    const Word second = secondWord(hangul);
     const Word third = hangul ? Word{QStringLiteral("강원"),
                                      {QStringLiteral("ㄱ"), QStringLiteral("가"), QStringLiteral("강"),
                                       QStringLiteral("강|ㅇ"), QStringLiteral("우"), QStringLiteral("워"),
@@ -582,14 +595,8 @@ void TestRegister::typingAfterAnUnreadClick()
     QFETCH(int, busy);
     QFETCH(bool, together);
     using waitingsave::Word;
-    const Word first = hangul ? Word{QStringLiteral("경기"),
-                                     {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경"),
-                                      QStringLiteral("경|ㄱ"), QStringLiteral("기")}}
-                              : Word{QStringLiteral("0202"), {}};
-    const Word second = hangul ? Word{QStringLiteral("서울"),
-                                      {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"),
-                                       QStringLiteral("서|우"), QStringLiteral("울")}}
-                               : Word{QStringLiteral("0303"), {}};
+    const Word first = firstWord(hangul);
+    const Word second = secondWord(hangul);
     qint64 rows[3];
     for (int i = 0; i < 3; ++i)
         rows[i] = afix::attend(QStringLiteral("2026-12-0%1").arg(i + 2), v1, 7, QStringLiteral("0101"), 1,

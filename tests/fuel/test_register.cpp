@@ -491,6 +491,26 @@ void TestRegister::totalsAsStored()
 
 void TestRegister::typingWhileTheSaveWaits_data() { waitingsave::addRounds(); }
 
+// The words typed into the first and the second line, in Hangul or plain.
+static waitingsave::Word firstWord(bool hangul)
+{
+    using waitingsave::Word;
+    return hangul ? Word{QStringLiteral("야간"),
+                         {QStringLiteral("ㅇ"), QStringLiteral("야"), QStringLiteral("약"),
+                          QStringLiteral("야|가"), QStringLiteral("간")}}
+                  : Word{QStringLiteral("night"), {}};
+}
+
+static waitingsave::Word secondWord(bool hangul)
+{
+    using waitingsave::Word;
+    return hangul ? Word{QStringLiteral("문서과"),
+                         {QStringLiteral("ㅁ"), QStringLiteral("무"), QStringLiteral("문"),
+                          QStringLiteral("문|ㅅ"), QStringLiteral("서"), QStringLiteral("석"),
+                          QStringLiteral("서|고"), QStringLiteral("과")}}
+                  : Word{QStringLiteral("office"), {}};
+}
+
 // 비고 of the first line typed, the second line's clicked while another PC
 // holds the database, and typed into (then the entry row's clicked and typed)
 // while its save waits: each cell has what was typed in it.
@@ -500,15 +520,8 @@ void TestRegister::typingWhileTheSaveWaits()
     QFETCH(bool, clickDuring);
     QFETCH(bool, onItsWay);
     using waitingsave::Word;
-    const Word first = hangul ? Word{QStringLiteral("야간"),
-                                     {QStringLiteral("ㅇ"), QStringLiteral("야"), QStringLiteral("약"),
-                                      QStringLiteral("야|가"), QStringLiteral("간")}}
-                              : Word{QStringLiteral("night"), {}};
-    const Word second = hangul ? Word{QStringLiteral("문서과"),
-                                      {QStringLiteral("ㅁ"), QStringLiteral("무"), QStringLiteral("문"),
-                                       QStringLiteral("문|ㅅ"), QStringLiteral("서"), QStringLiteral("석"),
-                                       QStringLiteral("서|고"), QStringLiteral("과")}}
-                               : Word{QStringLiteral("office"), {}};
+    const Word first = firstWord(hangul);
+    const Word second = secondWord(hangul);
     const Word third = hangul ? Word{QStringLiteral("주간"),
                                      {QStringLiteral("ㅈ"), QStringLiteral("주"), QStringLiteral("죽"),
                                       QStringLiteral("주|가"), QStringLiteral("간")}}
@@ -545,15 +558,8 @@ void TestRegister::typingAfterAnUnreadClick()
     QFETCH(int, busy);
     QFETCH(bool, together);
     using waitingsave::Word;
-    const Word first = hangul ? Word{QStringLiteral("야간"),
-                                     {QStringLiteral("ㅇ"), QStringLiteral("야"), QStringLiteral("약"),
-                                      QStringLiteral("야|가"), QStringLiteral("간")}}
-                              : Word{QStringLiteral("night"), {}};
-    const Word second = hangul ? Word{QStringLiteral("문서과"),
-                                      {QStringLiteral("ㅁ"), QStringLiteral("무"), QStringLiteral("문"),
-                                       QStringLiteral("문|ㅅ"), QStringLiteral("서"), QStringLiteral("석"),
-                                       QStringLiteral("서|고"), QStringLiteral("과")}}
-                               : Word{QStringLiteral("office"), {}};
+    const Word first = firstWord(hangul);
+    const Word second = secondWord(hangul);
     std::unique_ptr<C> f(formWithLine(10));
     f->CommitCell(C::cQnt, 2, QStringLiteral("5"));
     f->CommitCell(C::cVehicle, 2, QStringLiteral("2002"));

@@ -61,6 +61,15 @@ struct Page {
         });
         window.resize(300, 400);
     }
+    // Shown and active, the keyboard in the first box.
+    bool showActive()
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return false;
+        first->setFocus();
+        return true;
+    }
 };
 
 QPoint centreOf(const Page& p, const QWidget* w) { return w->mapTo(&p.window, w->rect().center()); }
@@ -167,10 +176,7 @@ void TestHeldInput::cleanup()
 void TestHeldInput::heldUntilTheWaitIsOver()
 {
     Page p;
-    p.window.show();
-    p.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.window));
-    p.first->setFocus();
+    QVERIFY(p.showActive());
     QWindow* win = p.window.windowHandle();
     QString seenDuring;
     OtherPcLock other;
@@ -232,10 +238,7 @@ void TestHeldInput::nestedWaitEndsFirst()
     QFETCH(bool, sameConnection);
     QFETCH(bool, madeFile);
     Page p;
-    p.window.show();
-    p.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.window));
-    p.first->setFocus();
+    QVERIFY(p.showActive());
     QWindow* win = p.window.windowHandle();
     // The waiting connection: the program's, or one whose open made a new file.
     SqliteDb made;
@@ -306,10 +309,7 @@ void TestHeldInput::questionTakesWhatComesOnceSeen()
     QFETCH(bool, clickBeforeSeen);
     Page p;
     p.window.resize(500, 400);
-    p.window.show();
-    p.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.window));
-    p.first->setFocus();
+    QVERIFY(p.showActive());
     QWindow* win = p.window.windowHandle();
     OtherPcLock other;
     QVERIFY(other.held());
@@ -371,10 +371,7 @@ void TestHeldInput::keySentBeforeItShowedIsNoAnswer()
     QFETCH(int, askedAfter);
     Page p;
     p.window.resize(500, 400);
-    p.window.show();
-    p.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.window));
-    p.first->setFocus();
+    QVERIFY(p.showActive());
     QWindow* win = p.window.windowHandle();
     OtherPcLock other;
     QVERIFY(other.held());
@@ -522,10 +519,7 @@ void TestHeldInput::heldAfterAKeyThatOpensABox()
         if (posted) QTimer::singleShot(0, &p.window, tell);
         else tell();
     });
-    p.window.show();
-    p.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.window));
-    p.first->setFocus();
+    QVERIFY(p.showActive());
     QWindow* win = p.window.windowHandle();
     OtherPcLock other;
     QVERIFY(other.held());
@@ -562,10 +556,7 @@ void TestHeldInput::heldAfterAKeyThatOpensABox()
 void TestHeldInput::lateSyllableOfASecondHold()
 {
     Page p;
-    p.window.show();
-    p.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.window));
-    p.first->setFocus();
+    QVERIFY(p.showActive());
     QWindow* win = p.window.windowHandle();
     testime::FakeIbus ime;
     const auto hold = [&](QLineEdit* to, const QString& syllable, QLineEdit* after) {
@@ -643,10 +634,7 @@ void TestHeldInput::keyWithTheClickOnCancel()
     QFETCH(int, sentAfter);
     Page p;
     p.window.resize(500, 400);
-    p.window.show();
-    p.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.window));
-    p.first->setFocus();
+    QVERIFY(p.showActive());
     QWindow* win = p.window.windowHandle();
     OtherPcLock other;
     QVERIFY(other.held());
@@ -723,10 +711,7 @@ void TestHeldInput::keyWithTheClickOnCancel()
 void TestHeldInput::syllableResetByAHeldClick()
 {
     Page p;
-    p.window.show();
-    p.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.window));
-    p.first->setFocus();
+    QVERIFY(p.showActive());
     QWindow* win = p.window.windowHandle();
     testime::FakeIbus ime;
     OtherPcLock other;

@@ -135,6 +135,23 @@ inline std::function<bool(const QString&)> askedAndAnswered(testime::FakeIbus& i
     };
 }
 
+// act run while another PC holds the database: what the clerk does during
+// the wait is played at its first step, and the other PC lets go heldSteps
+// steps in. What went wrong (no lock, no wait), else nothing.
+inline QString whileAnotherPcHolds(const std::function<void()>& act, std::function<void()> during = {},
+                                   int heldSteps = WaitSteps::kStepsHeld)
+{
+    OtherPcLock other;
+    if (!other.held()) return QStringLiteral("<no lock>");
+    WaitSteps clock(other, std::move(during), heldSteps);
+    seam::Bindings bind;
+    bind.clock = &clock;
+    seam::ScopedBindings bound(bind);
+    act();
+    settle();
+    return clock.steps < WaitSteps::kStepsHeld ? QStringLiteral("<the save did not wait>") : QString();
+}
+
 // In the grid of a shown, active window: first typed into cell a, b clicked
 // while another PC holds the database, second typed during the wait and, when
 // c is given, c clicked and third typed too; asked: the wait asks meanwhile,
@@ -153,29 +170,19 @@ inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& firs
     clickCell(g, a.col, a.row);
     settle();
     type(ime, first, onItsWay);
-    {
-        OtherPcLock other;
-        if (!other.held()) return {QStringLiteral("<no lock>")};
-        // Past the question (once: the wait asks again only as long after).
-        const int held = asked == kNotAsked ? WaitSteps::kStepsHeld
-                                            : SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld;
-        WaitSteps clock(
-            other,
-            [&] {
-                ime.deliverLate();
-                type(ime, second);
-                if (c.col == 0) return;
-                clickCell(g, c.col, c.row);
-                type(ime, third);
-            },
-            held);
-        seam::Bindings bind;
-        bind.clock = &clock;
-        seam::ScopedBindings bound(bind);
-        clickCell(g, b.col, b.row);
-        settle();
-        if (clock.steps < WaitSteps::kStepsHeld) return {QStringLiteral("<the save did not wait>")};
-    }
+    // Past the question (once: the wait asks again only as long after).
+    const int held = asked == kNotAsked ? WaitSteps::kStepsHeld
+                                        : SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld;
+    const QString fault = whileAnotherPcHolds([&] { clickCell(g, b.col, b.row); },
+                                              [&] {
+                                                  ime.deliverLate();
+                                                  type(ime, second);
+                                                  if (c.col == 0) return;
+                                                  clickCell(g, c.col, c.row);
+                                                  type(ime, third);
+                                              },
+                                              held);
+    if (!fault.isEmpty()) return {fault};
     // A moment passes, and the clerk clicks the first cell again: the
     // syllable still composing ends where it was typed.
     ime.deliverLate();
@@ -202,21 +209,13 @@ inline QStringList releaseAndTypingAcrossTheWaitsEnd(grid::SpreadGrid* g, Cell a
     type(ime, first);
     QWindow* win = g->window()->windowHandle();
     const QPoint at = cellPoint(g, b.col, b.row);
-    {
-        OtherPcLock other;
-        if (!other.held()) return {QStringLiteral("<no lock>")};
-        WaitSteps clock(other, [&] {
-            ime.deliverLate();
-            QTest::mouseRelease(win, Qt::LeftButton, {}, at);
-            type(ime, during);
-        });
-        seam::Bindings bind;
-        bind.clock = &clock;
-        seam::ScopedBindings bound(bind);
-        QTest::mousePress(win, Qt::LeftButton, {}, at);
-        settle();
-        if (clock.steps < WaitSteps::kStepsHeld) return {QStringLiteral("<the save did not wait>")};
-    }
+    const QString fault = whileAnotherPcHolds([&] { QTest::mousePress(win, Qt::LeftButton, {}, at); },
+                                              [&] {
+                                                  ime.deliverLate();
+                                                  QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+                                                  type(ime, during);
+                                              });
+    if (!fault.isEmpty()) return {fault};
     type(ime, after);
     ime.deliverLate();
     settle();
@@ -253,15 +252,7 @@ inline QStringList typedAfterAnUnreadClick(grid::SpreadGrid* g, Cell a, const Wo
     if (second.steps.isEmpty()) sent.keys(second.text, time);
     else sent.ibusKeys(ime, second.steps);
     if (busy == Busy::OtherPc) {
-        OtherPcLock other;
-        if (!other.held()) return {QStringLiteral("<no lock>")};
-        WaitSteps clock(other, nullptr);
-        seam::Bindings bind;
-        bind.clock = &clock;
-        seam::ScopedBindings bound(bind);
-        sent.readAll();
-        settle();
-        if (clock.steps < WaitSteps::kStepsHeld) return {QStringLiteral("<the save did not wait>")};
+        if (const QString fault = whileAnotherPcHolds([&] { sent.readAll(); }); !fault.isEmpty()) return {fault};
     } else {
         sent.readAll();
     }
