@@ -635,10 +635,7 @@ class InputAsReadFilter final : public QObject, public QAbstractNativeEventFilte
 public:
     explicit InputAsReadFilter(QObject* parent) : QObject(parent)
     {
-        if (auto* app = QCoreApplication::instance()) {
-            app->installNativeEventFilter(this);
-            app->installEventFilter(this);
-        }
+        if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
         if (auto* d = QAbstractEventDispatcher::instance())
             connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [] { asRead(false); });
     }
@@ -803,13 +800,7 @@ QComboBox* ListBoxOf(QWidget* w)
     return box && box->view() && box->view()->window() == list ? box : nullptr;
 }
 
-void DeliverInputAsRead()
-{
-    static QPointer<InputAsReadFilter> installed;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || installed) return;
-    installed = new InputAsReadFilter(app);
-}
+void DeliverInputAsRead() { installAppFilter<InputAsReadFilter>(); }
 
 void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
 void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }

@@ -54,6 +54,8 @@ private:
     std::unique_ptr<F> open();
     // An absent row with that reason and a row worked 0.75, the register shown on them.
     std::unique_ptr<F> openOnTwoRows(const QString& reason, qint64* absent, qint64* odd);
+    // Three days' rows of vehicle 0101 (their codes in rows), the register shown on them.
+    std::unique_ptr<F> openOnThreeDays(qint64 (&rows)[3]);
     TestEnv* env = nullptr;
     qint64 v1 = 0, v2 = 0;
 };
@@ -80,6 +82,18 @@ std::unique_ptr<F> TestRegister::openOnTwoRows(const QString& reason, qint64* ab
     *absent = afix::attend(QStringLiteral("2026-12-02"), v1, 7, QStringLiteral("0101"), 0, QStringLiteral("0001"), {},
                            reason);
     *odd = afix::attend(QStringLiteral("2026-12-03"), v1, 7, QStringLiteral("0101"), 0.75, QStringLiteral("0002"));
+    auto f = open();
+    f->show();
+    f->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.get())) return nullptr;
+    return f;
+}
+
+std::unique_ptr<F> TestRegister::openOnThreeDays(qint64 (&rows)[3])
+{
+    for (int i = 0; i < 3; ++i)
+        rows[i] = afix::attend(QStringLiteral("2026-12-0%1").arg(i + 2), v1, 7, QStringLiteral("0101"), 1,
+                               QStringLiteral("0001"));
     auto f = open();
     f->show();
     f->activateWindow();
@@ -564,13 +578,8 @@ void TestRegister::typingWhileTheSaveWaits()
                                       QStringLiteral("원")}}
                               : Word{QStringLiteral("0404"), {}};
     qint64 rows[3];
-    for (int i = 0; i < 3; ++i)
-        rows[i] = afix::attend(QStringLiteral("2026-12-0%1").arg(i + 2), v1, 7, QStringLiteral("0101"), 1,
-                               QStringLiteral("0001"));
-    auto f = open();
-    f->show();
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    auto f = openOnThreeDays(rows);
+    QVERIFY(f);
     QStringList expected{first.text, second.text};
     if (clickDuring) expected << third.text;
     QCOMPARE(waitingsave::typeWhileSaving(f->spList, {F::cCar, 1}, first, {F::cCar, 2}, second,
@@ -598,13 +607,8 @@ void TestRegister::typingAfterAnUnreadClick()
     const Word first = firstWord(hangul);
     const Word second = secondWord(hangul);
     qint64 rows[3];
-    for (int i = 0; i < 3; ++i)
-        rows[i] = afix::attend(QStringLiteral("2026-12-0%1").arg(i + 2), v1, 7, QStringLiteral("0101"), 1,
-                               QStringLiteral("0001"));
-    auto f = open();
-    f->show();
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    auto f = openOnThreeDays(rows);
+    QVERIFY(f);
     QCOMPARE(waitingsave::typedAfterAnUnreadClick(f->spList, {F::cCar, 1}, first, {F::cCar, 3}, {F::cCar, 2}, second,
                                                   waitingsave::Busy(busy), together),
              (QStringList{first.text, second.text}));

@@ -98,6 +98,8 @@ private slots:
 private:
     // A form listing the day with one stored line of vehicle 0001 (qnt, price 1500).
     C* formWithLine(double qnt = 0);
+    // That form with a line of 10 and a second, of vehicle 0002, of 5.
+    C* formWithTwoLines();
     TestEnv* env = nullptr;
 };
 
@@ -131,6 +133,14 @@ C* TestRegister::formWithLine(double qnt)
     auto* f = new C;
     f->CommitCell(C::cQnt, 1, QString::number(qnt));
     f->CommitCell(C::cVehicle, 1, QStringLiteral("1001"));
+    return f;
+}
+
+C* TestRegister::formWithTwoLines()
+{
+    C* f = formWithLine(10);
+    f->CommitCell(C::cQnt, 2, QStringLiteral("5"));
+    f->CommitCell(C::cVehicle, 2, QStringLiteral("2002"));
     return f;
 }
 
@@ -526,9 +536,7 @@ void TestRegister::typingWhileTheSaveWaits()
                                      {QStringLiteral("ㅈ"), QStringLiteral("주"), QStringLiteral("죽"),
                                       QStringLiteral("주|가"), QStringLiteral("간")}}
                               : Word{QStringLiteral("day"), {}};
-    std::unique_ptr<C> f(formWithLine(10));
-    f->CommitCell(C::cQnt, 2, QStringLiteral("5"));
-    f->CommitCell(C::cVehicle, 2, QStringLiteral("2002"));
+    std::unique_ptr<C> f(formWithTwoLines());
     QVERIFY(f->IsEntryRow(3));
     f->show();
     f->activateWindow();
@@ -560,9 +568,7 @@ void TestRegister::typingAfterAnUnreadClick()
     using waitingsave::Word;
     const Word first = firstWord(hangul);
     const Word second = secondWord(hangul);
-    std::unique_ptr<C> f(formWithLine(10));
-    f->CommitCell(C::cQnt, 2, QStringLiteral("5"));
-    f->CommitCell(C::cVehicle, 2, QStringLiteral("2002"));
+    std::unique_ptr<C> f(formWithTwoLines());
     f->show();
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));

@@ -39,6 +39,16 @@
 
 namespace testime {
 
+// What Qt's X11 plugin hands the native event filters for an event it reads,
+// before it hands the event on: an xcb event of that type (2 a key press, 3
+// its release, 4 a button press, 5 its release).
+inline void showNative(quint8 type)
+{
+    alignas(8) unsigned char xcbEvent[32] = {type};
+    qintptr result = 0;
+    if (auto* d = QAbstractEventDispatcher::instance()) d->filterNativeEvent("xcb_generic_event_t", xcbEvent, &result);
+}
+
 class FakeIbus : public QObject, public seam::IInputMethod {
 public:
     FakeIbus() : prior_(&seam::inputMethod()), bound_(bindings(this)) { qApp->installEventFilter(this); }
@@ -211,14 +221,9 @@ private:
         b.inputMethod = im;
         return b;
     }
-    // What Qt's X11 plugin hands the native event filters for a key press
-    // before the key goes to ibus: an xcb event whose first byte is 2.
-    static void keyToInputMethod()
-    {
-        alignas(8) unsigned char xcbKeyPress[32] = {2};
-        qintptr result = 0;
-        if (auto* d = QAbstractEventDispatcher::instance()) d->filterNativeEvent("xcb_generic_event_t", xcbKeyPress, &result);
-    }
+    // Qt's X11 plugin shows the key press to the native filters before the
+    // key goes to ibus.
+    static void keyToInputMethod() { showNative(2); }
     // ibus gives the key's release back, after all it sent for the key.
     static void releaseBack()
     {

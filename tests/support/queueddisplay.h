@@ -11,10 +11,8 @@
 
 #include "fakeibus.h"
 
-#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QWidget>
 #include <QWindow>
 #include <deque>
 #include <functional>
@@ -30,17 +28,15 @@ public:
         QObject::connect(&reader_, &QTimer::timeout, [this] { read(); });
     }
 
-    // A click (press and release) at a point of a widget, sent at time.
-    void click(QWidget* on, const QPoint& at, ulong time)
+    // A click (press and release) at a point of a window, sent at time.
+    void click(QWindow* win, const QPointF& local, ulong time)
     {
-        QWindow* win = on->window()->windowHandle();
-        const QPointF local = on->mapTo(on->window(), at);
         sent_.push_back([win, local, time] {
             const QPointF global = win->mapToGlobal(local);
-            seen(kButtonPress);
+            testime::showNative(kButtonPress);
             QWindowSystemInterface::handleMouseEvent(win, time, local, global, Qt::LeftButton, Qt::LeftButton,
                                                      QEvent::MouseButtonPress);
-            seen(kButtonRelease);
+            testime::showNative(kButtonRelease);
             QWindowSystemInterface::handleMouseEvent(win, time, local, global, Qt::NoButton, Qt::LeftButton,
                                                      QEvent::MouseButtonRelease);
         });
@@ -59,9 +55,9 @@ public:
                 QWindow* to = QGuiApplication::focusWindow();
                 if (!to) return;
                 const int key = c.toUpper().unicode();
-                seen(kKeyPress);
+                testime::showNative(kKeyPress);
                 QWindowSystemInterface::handleKeyEvent(to, time, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-                seen(kKeyRelease);
+                testime::showNative(kKeyRelease);
                 QWindowSystemInterface::handleKeyEvent(to, time, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
             });
             ++time;
@@ -79,15 +75,8 @@ public:
     }
 
 private:
-    // The plugin shows each event it reads to the native event filters
-    // before it hands it on: an xcb event of that type.
+    // The xcb event types the plugin shows the native filters (showNative).
     static constexpr quint8 kKeyPress = 2, kKeyRelease = 3, kButtonPress = 4, kButtonRelease = 5;
-    static void seen(quint8 type)
-    {
-        alignas(8) unsigned char xcbEvent[32] = {type};
-        qintptr result = 0;
-        if (auto* d = QAbstractEventDispatcher::instance()) d->filterNativeEvent("xcb_generic_event_t", xcbEvent, &result);
-    }
 
     void read()
     {

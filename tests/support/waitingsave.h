@@ -152,14 +152,28 @@ inline QString whileAnotherPcHolds(const std::function<void()>& act, std::functi
     return clock.steps < WaitSteps::kStepsHeld ? QStringLiteral("<the save did not wait>") : QString();
 }
 
+// A grid cell, 1-based (none: column 0).
+struct Cell {
+    int col = 0, row = 0;
+};
+
+// A moment passes, and the clerk clicks the first cell a again: the syllable
+// still composing ends where it was typed. Whether the cell left was taken.
+inline bool backToTheFirst(testime::FakeIbus& ime, grid::SpreadGrid* g, Cell a)
+{
+    ime.deliverLate();
+    settle();
+    clickCell(g, a.col, a.row);
+    ime.deliverLate();
+    settle();
+    return g->commitEdit();
+}
+
 // In the grid of a shown, active window: first typed into cell a, b clicked
 // while another PC holds the database, second typed during the wait and, when
 // c is given, c clicked and third typed too; asked: the wait asks meanwhile,
 // across is typed as its question opens, and it is answered so (kResRetry,
 // kResCancel). What the cells show after.
-struct Cell {
-    int col = 0, row = 0;
-};
 inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& first, Cell b, const Word& second,
                                    Cell c = {}, const Word& third = {}, bool onItsWay = false,
                                    int asked = kNotAsked, const Word& across = {}, const Word& onNotice = {})
@@ -183,14 +197,7 @@ inline QStringList typeWhileSaving(grid::SpreadGrid* g, Cell a, const Word& firs
                                               },
                                               held);
     if (!fault.isEmpty()) return {fault};
-    // A moment passes, and the clerk clicks the first cell again: the
-    // syllable still composing ends where it was typed.
-    ime.deliverLate();
-    settle();
-    clickCell(g, a.col, a.row);
-    ime.deliverLate();
-    settle();
-    if (!g->commitEdit()) return {QStringLiteral("<the last cell refused>")};
+    if (!backToTheFirst(ime, g, a)) return {QStringLiteral("<the last cell refused>")};
     QStringList shown{g->text(a.col, a.row), g->text(b.col, b.row)};
     if (c.col) shown << g->text(c.col, c.row);
     return shown;
@@ -245,9 +252,10 @@ inline QStringList typedAfterAnUnreadClick(grid::SpreadGrid* g, Cell a, const Wo
     settle();
     display::Queued sent;
     ulong time = 1000;
-    if (busy == Busy::SlowSave) sent.click(g->viewport(), g->visualRect(g->model()->index(slowFirst.row - 1, slowFirst.col - 1)).center(), time++);
+    QWindow* win = g->window()->windowHandle();
+    if (busy == Busy::SlowSave) sent.click(win, cellPoint(g, slowFirst.col, slowFirst.row), time++);
     time += 100;
-    sent.click(g->viewport(), g->visualRect(g->model()->index(b.row - 1, b.col - 1)).center(), time);
+    sent.click(win, cellPoint(g, b.col, b.row), time);
     if (!together) ++time;
     if (second.steps.isEmpty()) sent.keys(second.text, time);
     else sent.ibusKeys(ime, second.steps);
@@ -256,14 +264,7 @@ inline QStringList typedAfterAnUnreadClick(grid::SpreadGrid* g, Cell a, const Wo
     } else {
         sent.readAll();
     }
-    ime.deliverLate();
-    settle();
-    // The clerk clicks the first cell again: the syllable still composing
-    // ends where it was typed.
-    clickCell(g, a.col, a.row);
-    ime.deliverLate();
-    settle();
-    if (!g->commitEdit()) return {QStringLiteral("<the last cell refused>")};
+    if (!backToTheFirst(ime, g, a)) return {QStringLiteral("<the last cell refused>")};
     return {g->text(a.col, a.row), g->text(b.col, b.row)};
 }
 

@@ -375,7 +375,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
         // account's is refused before anything there is read or said of it.
         if (const QString linked = RunAsOwner::InstallationLinkText(ProgramFolder::path()); !linked.isEmpty())
             throw Failure{linked
-                          + (cmd == QLatin1String("restore") ? QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.")
+                          + (cmd == QLatin1String("restore") ? QLatin1Char('\n') + RestoreUnchangedText()
                                                              : QStringLiteral("\n명령을 실행하지 않았습니다. 바뀐 것은 없습니다."))};
         if (cmd == QLatin1String("init")) {
             rc = cmdInit(args, out);

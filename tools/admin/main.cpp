@@ -1,5 +1,6 @@
 #include "admincommands.h"
 #include "programfolder.h"
+#include "restore.h"
 #include "runasowner.h"
 #include "seams.h"
 #include "terminalinput.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
     if (const QString refused = RunAsOwner::BecomeOwner(ProgramFolder::path(), QStringLiteral("tovan_insa_admin"), args);
         !refused.isEmpty()) {
         // As every refusal of a restore ends (the manual page).
-        err << refused << (args.value(0) == QLatin1String("restore") ? QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.") : QString())
+        err << refused << (args.value(0) == QLatin1String("restore") ? QLatin1Char('\n') + RestoreUnchangedText() : QString())
             << Qt::endl;
         return 1;
     }

@@ -65,9 +65,11 @@ QString NoInstallationText(const QString& folder)
            + ProgramFolder::adminCommand(QStringLiteral("init"), folder);
 }
 
+QString RestoreUnchangedText() { return QStringLiteral("데이터베이스를 바꾸지 않았습니다."); }
+
 namespace {
 
-const QString kUnchanged = QStringLiteral("데이터베이스를 바꾸지 않았습니다.");
+const QString kUnchanged = RestoreUnchangedText();
 
 struct Refusal {
     QString message;
@@ -378,6 +380,7 @@ private:
     Held liveHolds(const QString& key);
     [[noreturn]] void notKnownAfter(const QString& kept, const QString& cause);
     void swap();
+    QString stagingUnread(int err) const;
     QString stagingReadFault(int err) const;
 
     RestoreFiles& f_;
@@ -767,15 +770,24 @@ void Restore::copyWhole(int in, const QString& from, const QString& readFailed, 
     if (f_.close(outFd) != 0) refuse(writeFailure(writeFailed, to, errno));
 }
 
+// The staging copy named with the cause of a read of it the disk failed (err,
+// its errno); "" for an errno that is no such fault.
+QString Restore::stagingUnread(int err) const
+{
+    const QString cause = diskReadCause(err);
+    if (cause.isEmpty()) return {};
+    return QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n') + cause;
+}
+
 // The staging copy was read whole from the backup and written: a read of it
 // the disk fails (err, its errno) is the disk's fault, naming that file, from
 // its check to the switch - never the backup's nor the live database's. ""
 // for an errno that is no such fault.
 QString Restore::stagingReadFault(int err) const
 {
-    const QString cause = diskReadCause(err);
-    if (cause.isEmpty()) return {};
-    return QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n') + cause
+    const QString unread = stagingUnread(err);
+    if (unread.isEmpty()) return {};
+    return unread
            + QStringLiteral("\n백업 파일의 잘못이 아니라 데이터베이스 폴더가 있는 디스크의 오류입니다. "
                             "백업 파일은 그대로 두고, 디스크를 확인한 뒤 같은 백업 파일로 다시 실행하세요: ")
            + copy_;
@@ -1090,7 +1102,8 @@ void Restore::beginOverwrite(const QString& key)
     if (rc == SQLITE_OK) return;
     // The copy's read the disk failed: at its open, at the key's read of its
     // header (the page then reads as no database), or at its first page.
-    const int copyErrno = src_ ? (lastFileErrno(src_) ? lastFileErrno(src_) : sqlite3_system_errno(src_)) : 0;
+    const int recorded = src_ ? lastFileErrno(src_) : 0;
+    const int copyErrno = recorded ? recorded : src_ ? sqlite3_system_errno(src_) : 0;
     if (const QString fault = stagingReadFault(copyErrno); !fault.isEmpty()) refuse(fault);
     if (isBusy(rc)) refuse(busyText(db_));
     refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n')
@@ -1126,9 +1139,7 @@ void Restore::overwrite(const QString& kept, const QString& key)
             if (isBusy(rc)) refuse(busyText(db_));
             refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(fault, dbDir_, why));
         }
-        if (held == Held::NotKnown && !copyFault.isEmpty())
-            notKnownAfter(kept, QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ") + part_ + QLatin1Char('\n')
-                                    + diskReadCause(copyErrno));
+        if (held == Held::NotKnown && !copyFault.isEmpty()) notKnownAfter(kept, stagingUnread(copyErrno));
         const bool full = why == ENOSPC || why == EDQUOT || (fault & 0xff) == SQLITE_FULL;
         const QString cause = full           ? QStringLiteral("디스크 공간이 부족합니다.")
                               : why == EIO   ? QStringLiteral("디스크 오류(입출력 오류)가 났습니다.")

@@ -64,3 +64,5 @@ int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err);
 
 // A program folder without install.ini: a mistyped --home, or no installation yet.
 QString NoInstallationText(const QString& folder);
+// How every refusal of a restore ends: the database was left as it was.
+QString RestoreUnchangedText();
