@@ -231,7 +231,7 @@ class InputStarts final : public QObject {
 public:
     InputStarts(QObject* parent, const bool& holding) : QObject(parent), holding_(holding)
     {
-        qApp->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
     QPointer<QWidget> focus;
 
@@ -280,7 +280,7 @@ public:
             if (top->isVisible() && !upBefore(top)) before_ << top;
         if (QApplication::activeWindow()) activeBefore_ = QApplication::activeWindow();
         // First of all filters: none acts on a key or click before its turn.
-        qApp->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
         installed_ = true;
         sinceInput_.start();
     }
@@ -923,7 +923,7 @@ private:
     void finish()
     {
         if (!installed_) return;
-        qApp->removeEventFilter(this);
+        QCoreApplication::instance()->removeEventFilter(this);
         installed_ = false;
         before_.clear();
         aimKnown_ = false;
