@@ -6,8 +6,10 @@
 #include "fakeseams.h"
 #include "realboxes.h"
 #include "heldinput.h"
+#include "inputfirst.h"
 #include "mdbfunc.h"
 #include "otherpclock.h"
+#include "queueddisplay.h"
 #include "schema.h"
 #include "sqlitedb.h"
 
@@ -133,7 +135,7 @@ void sentEarlier(QWindow* win, Qt::Key key, const QString& text, quint64 at)
 class TestHeldInput : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InstallHeldInput(); }   // as the shell's start does
+    void initTestCase();
     void init();
     void cleanup();
     void heldUntilTheWaitIsOver();
@@ -150,10 +152,21 @@ private slots:
     void keyWithTheClickOnCancel_data();
     void keyWithTheClickOnCancel();
     void syllableResetByAHeldClick();
+    void clickReadInOneGoWithTheTyping_data();
+    void clickReadInOneGoWithTheTyping();
 
 private:
     TestEnv* env = nullptr;
 };
+
+// As the program starts: the application's start installs the held input and
+// the application-wide filters (the click delivered as read, the compose on
+// click among them); naming one keeps them linked into the test.
+void TestHeldInput::initTestCase()
+{
+    DeliverInputAsRead();
+    InstallHeldInput();
+}
 
 void TestHeldInput::init()
 {
@@ -735,6 +748,52 @@ void TestHeldInput::syllableResetByAHeldClick()
     ime.deliverLate();
     QCOMPARE(p.first->text(), QStringLiteral("가"));
     QCOMPARE(p.second->text(), QStringLiteral("나"));
+}
+
+void TestHeldInput::clickReadInOneGoWithTheTyping_data()
+{
+    QTest::addColumn<QString>("before");   // plain keys typed before the click
+    QTest::newRow("Hangul typed after the click") << QString();
+    QTest::newRow("plain keys before the click, Hangul after it") << QStringLiteral("ab");
+}
+
+// During a save's wait the user types plain keys (or none) into the first
+// box, clicks the second and types 가 through ibus, and the program, busy,
+// reads all of it in one go, as the window system sent it: each key to ibus
+// as it is read, the click and the plain keys through Qt's queue; ibus
+// answers meanwhile. Handed on, the plain keys end in the first box, the
+// click moves the keyboard, and 가 ends in the box clicked, not in the box
+// left.
+void TestHeldInput::clickReadInOneGoWithTheTyping()
+{
+    QFETCH(QString, before);
+    Page p;
+    QVERIFY(p.showActive());
+    QWindow* win = p.window.windowHandle();
+    testime::FakeIbus ime;
+    OtherPcLock other;
+    QVERIFY(other.held());
+    WaitSteps steps(other, [&] {
+        display::Queued sent;
+        sent.keys(before, 1000);
+        sent.click(win, centreOf(p, p.second), 1100);
+        sent.ibusKeys(ime, {QStringLiteral("가")});
+        sent.readAll();
+        ime.deliverLate();
+    });
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QVERIFY(steps.steps >= WaitSteps::kStepsHeld);
+    QTRY_VERIFY(p.second->hasFocus());
+    ime.deliverLate();
+    QTest::qWait(50);
+    // Done, the first box is clicked again: 가 ends where it was composed.
+    QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.first));
+    ime.deliverLate();
+    QCOMPARE(p.first->text(), before);
+    QCOMPARE(p.second->text(), QStringLiteral("가"));
 }
 
 QTEST_MAIN(TestHeldInput)
