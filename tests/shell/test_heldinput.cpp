@@ -138,6 +138,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // First: nothing has been typed in a wait of this program yet.
+    void keyWithTheFirstClickOnTheQuestion_data();
+    void keyWithTheFirstClickOnTheQuestion();
     void heldUntilTheWaitIsOver();
     void nestedWaitEndsFirst_data();
     void nestedWaitEndsFirst();
@@ -181,6 +184,102 @@ void TestHeldInput::cleanup()
 {
     DBTerminate();
     delete env;
+}
+
+namespace {
+
+// A click as the window system delivers it, on the button of that name of
+// the question (or the notice after it) drawn in window.
+QPoint buttonPoint(QWidget* window, QWidget* question, const QString& name)
+{
+    auto* b = question->findChild<QAbstractButton*>(name);
+    return b ? b->mapTo(window, b->rect().center()) : QPoint(-1, -1);
+}
+
+// The notice after a question answered 취소, once it has the keyboard.
+QWidget* noticeOnceSeen()
+{
+    QWidget* notice = nullptr;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+            notice = seenQuestion();
+            return notice && notice->findChild<QAbstractButton*>(QStringLiteral("ok"));
+        },
+        5000);
+    return seen ? notice : nullptr;
+}
+
+}  // namespace
+
+void TestHeldInput::keyWithTheFirstClickOnTheQuestion_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("readAfter");   // the Space read after the click's release (else between press and release)
+    for (const char* button : {"cancel", "retry"}) {
+        QTest::addRow("%s, the Space read between the press and the release", button) << QString::fromLatin1(button) << false;
+        QTest::addRow("%s, the Space read after the release", button) << QString::fromLatin1(button) << true;
+    }
+}
+
+// A save waits on another PC, the first wait of the program, with nothing
+// typed during it: the question comes up and, once seen, takes the keyboard
+// (its 취소). Its 취소 or 다시 시도 is clicked with a Space sent at the same
+// moment, which the program reads between the click's press and release, or
+// after the release, before the question is gone. No key's send time is
+// known yet to tell the Space for typing. The click answers (취소: the save is
+// not made, and the notice stays until its 확인 is clicked); the Space is
+// typing, in the box, and answers neither.
+// Each row must run in a program of its own (tests/shell/CMakeLists.txt):
+// once a key has been read in a wait, its time tells such a Space anyway.
+void TestHeldInput::keyWithTheFirstClickOnTheQuestion()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, readAfter);
+    const bool retry = button == QLatin1String("retry");
+    Page p;
+    p.window.resize(500, 400);
+    QVERIFY(p.showActive());
+    QWindow* win = p.window.windowHandle();
+    OtherPcLock other;
+    QVERIFY(other.held());
+    WaitSteps steps(other, nullptr, SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+    bool clicked = false, noticeSeen = false;
+    dbBusyHooks().askRetry = [&](const QString& question) {
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* q = nullptr;
+            if (!QTest::qWaitFor([&] { return (q = seenQuestion()) != nullptr; }, 5000)) return;
+            const QPoint at = buttonPoint(&p.window, q, button);
+            QTest::mousePress(win, Qt::LeftButton, {}, at);
+            if (!readAfter) QTest::keyClick(win, Qt::Key_Space);
+            QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+            if (readAfter) QTest::keyClick(win, Qt::Key_Space);
+            clicked = true;
+        });
+        const bool again = AskWhileHeld(question);
+        if (again) return again;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* notice = noticeOnceSeen();
+            if (!notice) return;
+            noticeSeen = true;
+            QTest::mouseClick(win, Qt::LeftButton, {}, buttonPoint(&p.window, notice, QStringLiteral("ok")));
+        });
+        return again;
+    };
+    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+    seam::Bindings bind;
+    bind.clock = &steps;
+    seam::ScopedBindings bound(bind);
+    // A form's save: a fault said by the fault box, the notice for a save given up.
+    DbError fault;
+    const bool saved = Conn().exec(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0"), {}, nullptr, &fault);
+    if (!saved) ShowFaultBox(fault, QStringLiteral("Save"), QStringLiteral("Form"), QStringLiteral("Page"));
+    QVERIFY(clicked);
+    QCOMPARE(saved, retry);
+    QCOMPARE(noticeSeen, !retry);
+    QVERIFY(!shownQuestion(&p.window));
+    QTRY_COMPARE(p.first->text(), QStringLiteral(" "));
+    QVERIFY(p.first->hasFocus());
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 // During a waiting statement: "ab" typed, Ctrl+S, a click on the second box,
@@ -602,18 +701,6 @@ void TestHeldInput::lateSyllableOfASecondHold()
     QCOMPARE(p.first->text(), QStringLiteral("나"));
     QCOMPARE(p.second->text(), QStringLiteral("가"));
 }
-
-namespace {
-
-// A click as the window system delivers it, on the button of that name of
-// the question (or the notice after it) drawn in window.
-QPoint buttonPoint(QWidget* window, QWidget* question, const QString& name)
-{
-    auto* b = question->findChild<QAbstractButton*>(name);
-    return b ? b->mapTo(window, b->rect().center()) : QPoint(-1, -1);
-}
-
-}  // namespace
 
 void TestHeldInput::keyWithTheClickOnCancel_data()
 {
