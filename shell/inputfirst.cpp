@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -32,10 +34,12 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <qpa/qwindowsysteminterface.h>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -631,6 +635,16 @@ private:
 // moves, keys no input method took): it acts before the next event is read,
 // as the window system sent them. Only the click itself: what its handling
 // makes (a window shown, activated) keeps Qt's queued delivery.
+//
+// ibus answers later, over its own connection, to whatever has the focus
+// then, and gives every key's release back as a new key event after all it
+// sends for the key. A click read while answers to keys read before it are
+// still to come would take them into the box clicked, and Qt's commit and
+// reset as the focus moves would cut the syllable they make. So the click
+// waits for them first (for the releases to come back), reading no further
+// input meanwhile: the keys after it stay with the window system and reach
+// ibus only once the click has moved the keyboard, as typed. An input method
+// that never answers holds the click kAnswerMs at most.
 class InputAsReadFilter final : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit InputAsReadFilter(QObject* parent) : QObject(parent)
@@ -638,28 +652,72 @@ public:
         if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
         if (auto* d = QAbstractEventDispatcher::instance())
             connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [] { asRead(false); });
+        clock_.start();
     }
     ~InputAsReadFilter() override { asRead(false); }
+
+    static bool awaiting() { return awaiting_; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t" || !message) return false;
-        const bool click = isClick(static_cast<const quint8*>(message));
+        const auto* e = static_cast<const quint8*>(message);
+        // An answer never given back is owed no longer than a click would wait for it.
+        while (!owed_.empty() && clock_.elapsed() - owed_.front() > kAnswerMs) owed_.pop_front();
+        if ((e[0] & 0x7f) == kKeyRelease && takesInputMethod()) owed_.push_back(clock_.elapsed());
+        const bool click = isClick(e);
         if (click && QWindowSystemInterface::windowSystemEventsQueued() > 0)
             QWindowSystemInterface::flushWindowSystemEvents();
+        if (click && !owed_.empty() && !HoldsInputNow()) awaitAnswers();
         asRead(click);
         return false;
     }
 
     // The first event delivered once a click is read is that click's own:
-    // its delivery was settled as it was handed to Qt.
-    bool eventFilter(QObject*, QEvent*) override
+    // its delivery was settled as it was handed to Qt. A key's release from
+    // the window system (given back by the input method) is its last answer.
+    bool eventFilter(QObject* o, QEvent* e) override
     {
         if (on_) asRead(false);
+        if (e->type() == QEvent::KeyRelease && e->spontaneous() && o->isWindowType() && !owed_.empty()) {
+            owed_.pop_front();
+            if (awaiting_ && owed_.empty()) answered_.quit();
+        }
         return false;
     }
 
 private:
+    static constexpr quint8 kKeyRelease = 3;
+    static constexpr int kAnswerMs = 1500;
+
+    static bool takesInputMethod()
+    {
+        QObject* focus = QGuiApplication::focusObject();
+        if (!focus) return false;
+        QInputMethodQueryEvent q(Qt::ImEnabled);
+        QCoreApplication::sendEvent(focus, &q);
+        return q.value(Qt::ImEnabled).toBool();
+    }
+
+    // Until the answers owed for the keys read so far have come, each to
+    // where the keyboard is, or kAnswerMs has passed. The window system's
+    // input is left unread meanwhile; what is queued in Qt (a key given back)
+    // is delivered in its turn.
+    void awaitAnswers()
+    {
+        asRead(false);
+        QTimer deliver;
+        connect(&deliver, &QTimer::timeout, this, [this] {
+            QWindowSystemInterface::flushWindowSystemEvents();
+            if (owed_.empty() || clock_.elapsed() - since_ >= kAnswerMs) answered_.quit();
+        });
+        deliver.start(5);
+        since_ = clock_.elapsed();
+        awaiting_ = true;
+        answered_.exec(QEventLoop::ExcludeUserInputEvents);
+        awaiting_ = false;
+    }
+
     static void asRead(bool on)
     {
         if (on_ == on) return;
@@ -682,6 +740,11 @@ private:
     }
 
     static inline bool on_ = false;
+    static inline bool awaiting_ = false;
+    QElapsedTimer clock_;
+    std::deque<qint64> owed_;   // when each key release the input method took was read
+    qint64 since_ = 0;
+    QEventLoop answered_;
 };
 
 template <class Filter>
@@ -801,6 +864,7 @@ QComboBox* ListBoxOf(QWidget* w)
 }
 
 void DeliverInputAsRead() { installAppFilter<InputAsReadFilter>(); }
+bool AwaitingInputMethod() { return InputAsReadFilter::awaiting(); }
 
 void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
 void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }
