@@ -28,6 +28,8 @@ struct Window {
                            static_cast<QWidget*>(on)})
             lay->addWidget(w);
         on->setFocusPolicy(Qt::StrongFocus);
+        left->setObjectName(QStringLiteral("left"));
+        right->setObjectName(QStringLiteral("right"));
         QObject::connect(on, &QPushButton::clicked, right, [this] { right->setFocus(Qt::OtherFocusReason); });
     }
     QPointF centre(QWidget* w) const { return w->mapTo(&top, w->rect().center()); }
@@ -60,6 +62,7 @@ void TestInputAsRead::clickReadLate_data()
         const char* name;
         display::Clicks form;
     } forms[] = {{"XInput 2", display::Clicks::XInput2},
+                 {"XInput 2 through a window manager", display::Clicks::XInput2ThroughWindowManager},
                  {"core", display::Clicks::Core},
                  {"sent by another client", display::Clicks::SentByClient}};
     for (const auto& f : forms) {

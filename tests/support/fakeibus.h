@@ -365,6 +365,7 @@ public:
             Key k{type, QGuiApplication::focusWindow(), latin, step, wordStart, time};
             if (!takesInputMethod()) {
                 sendOn(k);
+                keptFrom_.push_back(k);
                 continue;
             }
             ops_.push_back([this, k] { engineTakes(k); });
@@ -378,10 +379,25 @@ public:
         shown_.clear();
         ibusResets();
     }
+    // A key the program kept from ibus as it was read, handed over now.
+    bool takeKey(const QKeyEvent& key) override
+    {
+        const auto it = std::find_if(keptFrom_.begin(), keptFrom_.end(), [&key](const Key& k) {
+            return k.type == key.type() && k.time == key.timestamp() && k.latin.unicode() == key.nativeScanCode();
+        });
+        if (it == keptFrom_.end() || !takesInputMethod()) return false;
+        Key k = *it;
+        keptFrom_.erase(it);
+        k.window = QGuiApplication::focusWindow();
+        ops_.push_back([this, k] { engineTakes(k); });
+        answerSoon();
+        return true;
+    }
     // What ibus still owes comes.
     void deliverLate()
     {
-        for (int i = 0; i < 200 && !ops_.empty(); ++i) QCoreApplication::processEvents();
+        // The program's own posted work may hand it keys first.
+        for (int i = 0; i < 200 && (i < 5 || !ops_.empty()); ++i) QCoreApplication::processEvents();
         QWindowSystemInterface::flushWindowSystemEvents();
         QCoreApplication::processEvents();
     }
@@ -434,7 +450,8 @@ private:
     {
         QObject* focus = QGuiApplication::focusObject();
         if (!focus) return false;
-        QInputMethodQueryEvent q(Qt::ImEnabled);
+        // As Qt asks (with the hints, where hidden text is not the input method's own).
+        QInputMethodQueryEvent q(Qt::ImEnabled | Qt::ImHints);
         QCoreApplication::sendEvent(focus, &q);
         return q.value(Qt::ImEnabled).toBool();
     }
@@ -526,6 +543,7 @@ private:
     bool fresh_ = true;  // the engine was reset since its last key
     bool answering_ = false;   // the next answer is on its way
     std::deque<std::function<void()>> ops_;   // what ibus is still to answer, in order
+    std::deque<Key> keptFrom_;   // keys sent on without it (the focus took no input method)
 };
 
 }  // namespace testime

@@ -27,21 +27,29 @@
 namespace display {
 
 // How the X server sends a click: as XInput 2 events (a generic event, 35,
-// carrying XI_ButtonPress 4 or XI_ButtonRelease 5 at byte 8), as core events
+// carrying XI_ButtonPress 4 or XI_ButtonRelease 5 at byte 8; first as the
+// device it came from sends it, which Qt leaves unused, then as the
+// pointer's), the same held by a window manager that acts on a click in a
+// window (its device's copies in their place, the pointer's once the
+// window manager lets it go: after what was sent with it), as core events
 // (4, 5), or as core events another client sent (a remote desktop, a tool:
 // the sent-by-a-client bit set in the type).
-enum class Clicks { XInput2, Core, SentByClient };
+enum class Clicks { XInput2, XInput2ThroughWindowManager, Core, SentByClient };
 
-// What Qt's X11 plugin shows the native filters for a button pressed or released.
-inline void showClickNative(Clicks form, bool press)
+// What Qt's X11 plugin shows the native filters for a button pressed or
+// released: as XInput 2 events, those of the pointer (device 2, its source
+// the mouse, 4) or the mouse's own (device and source 4).
+inline void showClickNative(Clicks form, bool press, bool mousesOwn = false)
 {
-    alignas(8) unsigned char xcbEvent[32] = {};
-    if (form != Clicks::XInput2) {
+    alignas(8) unsigned char xcbEvent[64] = {};
+    if (form == Clicks::Core || form == Clicks::SentByClient) {
         xcbEvent[0] = (press ? 4 : 5) | (form == Clicks::SentByClient ? 0x80 : 0);
     } else {
         xcbEvent[0] = 35;
-        const quint16 evtype = press ? 4 : 5;
+        const quint16 evtype = press ? 4 : 5, device = mousesOwn ? 4 : 2, source = 4;
         std::memcpy(xcbEvent + 8, &evtype, sizeof evtype);
+        std::memcpy(xcbEvent + 10, &device, sizeof device);
+        std::memcpy(xcbEvent + 56, &source, sizeof source);   // after xcb's sequence number at 32
     }
     qintptr result = 0;
     if (auto* d = QAbstractEventDispatcher::instance()) d->filterNativeEvent("xcb_generic_event_t", xcbEvent, &result);
@@ -58,18 +66,18 @@ public:
     // A click (press and release) at a point of a window, sent at time.
     void click(QWindow* win, const QPointF& local, ulong time)
     {
-        sent_.push_back([this, win, local, time] {
-            const QPointF global = win->mapToGlobal(local);
-            showClickNative(form_, true);
-            QWindowSystemInterface::handleMouseEvent(win, time, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                     QEvent::MouseButtonPress);
-        });
-        sent_.push_back([this, win, local, time] {
-            const QPointF global = win->mapToGlobal(local);
-            showClickNative(form_, false);
-            QWindowSystemInterface::handleMouseEvent(win, time, local, global, Qt::NoButton, Qt::LeftButton,
-                                                     QEvent::MouseButtonRelease);
-        });
+        const bool xi2 = form_ == Clicks::XInput2 || form_ == Clicks::XInput2ThroughWindowManager;
+        const bool held = form_ == Clicks::XInput2ThroughWindowManager;
+        for (const bool press : {true, false}) {
+            if (xi2) sent_.push_back([this, press] { showClickNative(form_, press, true); });
+            (held ? letGo_ : sent_).push_back([this, win, local, time, press] {
+                const QPointF global = win->mapToGlobal(local);
+                showClickNative(form_, press);
+                QWindowSystemInterface::handleMouseEvent(win, time, local, global,
+                                                         press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                                                         press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease);
+            });
+        }
     }
     // Keys of a word typed through ibus (steps as FakeIbus::type takes them).
     void ibusKeys(testime::FakeIbus& ime, const QStringList& steps)
@@ -124,7 +132,10 @@ private:
 
     void read()
     {
-        while (!sent_.empty() && !AwaitingInputMethod()) {
+        while (!AwaitingInputMethod()) {
+            // What a window manager held comes once it lets it go, after the rest.
+            if (sent_.empty()) sent_.swap(letGo_);
+            if (sent_.empty()) return;
             const std::function<void()> next = std::move(sent_.front());
             sent_.pop_front();
             next();
@@ -133,6 +144,7 @@ private:
 
     Clicks form_;
     std::deque<std::function<void()>> sent_;
+    std::deque<std::function<void()>> letGo_;
     QTimer reader_;   // reads on inside an event loop a delivery runs
 };
 

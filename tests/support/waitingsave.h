@@ -383,7 +383,9 @@ inline void addAroundClickRounds()
     const struct {
         const char* name;
         display::Clicks form;
-    } forms[] = {{"XInput 2", display::Clicks::XInput2}, {"core", display::Clicks::Core}};
+    } forms[] = {{"XInput 2", display::Clicks::XInput2},
+                 {"XInput 2 through a window manager", display::Clicks::XInput2ThroughWindowManager},
+                 {"core", display::Clicks::Core}};
     for (const auto& i : imes)
         for (const auto& f : forms) {
             QTest::addRow("%s, %s click, keys before and after it", i.name, f.name)
