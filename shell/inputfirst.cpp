@@ -847,13 +847,16 @@ private:
 
     // A button pressed or released, or a touch begun or ended (X11's core
     // events, or XInput 2's, which carry the pointer's in Qt 6).
-    // An XInput 2 click as the device it came from sends it (its device its
-    // own source), not as the pointer Qt reads clicks from.
+    // An XInput 2 button pressed or released as the device it came from
+    // sends it (its device its own source), not as the pointer Qt reads
+    // clicks from (a touch Qt reads from its device itself).
     static bool isDevicesCopy(const quint8* e)
     {
         constexpr quint8 kGenericEvent = 35;
         if ((e[0] & 0x7f) != kGenericEvent) return false;
-        quint16 device = 0, source = 0;
+        quint16 evtype = 0, device = 0, source = 0;
+        std::memcpy(&evtype, e + 8, sizeof evtype);
+        if (evtype != 4 && evtype != 5) return false;
         std::memcpy(&device, e + 10, sizeof device);
         std::memcpy(&source, e + kSourceAt, sizeof source);
         return device == source;
