@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDialog;
+class QKeyEvent;
 class QPrinter;
 class QWidget;
 
@@ -127,6 +128,14 @@ public:
     // Ends the composition it holds without showing it anywhere; ibus then
     // sends what it held as a commit of its own, a moment later.
     virtual void reset() = 0;
+    // A key from the window system that was kept from it as it was read,
+    // handed to it now as Qt's reading hands keys: false when it does not
+    // take it (none, or not for the focus), and the key goes on as typed.
+    virtual bool takeKey(const QKeyEvent& key)
+    {
+        (void)key;
+        return false;
+    }
 };
 
 // What the print service says of its printers.

@@ -14,12 +14,16 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 #include <qt6keychain/keychain.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatformintegration.h>
 
 namespace seam {
 namespace {
@@ -162,6 +166,12 @@ public:
 class QtInputMethod final : public IInputMethod {
 public:
     void reset() override { QGuiApplication::inputMethod()->reset(); }
+    bool takeKey(const QKeyEvent& key) override
+    {
+        QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+        QPlatformInputContext* context = platform ? platform->inputContext() : nullptr;
+        return context && context->isValid() && context->filterEvent(&key);
+    }
 };
 
 }  // namespace

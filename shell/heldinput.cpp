@@ -305,6 +305,8 @@ public:
         return QThread::currentThread()->loopLevel() > level_ && !upBefore(o);
     }
 
+    bool holdsNow() const { return recording(QGuiApplication::focusObject()); }
+
     bool holdInTurn(std::function<void()> later)
     {
         if (!recording(QGuiApplication::focusObject())) return false;
@@ -1160,6 +1162,12 @@ bool HoldInTurn(std::function<void()> later)
 {
     HeldInput* h = holder();
     return h && h->holdInTurn(std::move(later));
+}
+
+bool HoldsInputNow()
+{
+    HeldInput* h = holder();
+    return h && h->holdsNow();
 }
 
 bool PassesOverHeld(QObject* o)

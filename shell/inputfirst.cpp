@@ -21,7 +21,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,10 +35,13 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -288,6 +294,10 @@ public:
     }
 };
 
+// Whether keys read now are kept from the input method until a click read
+// before them is delivered (InputAsReadFilter).
+bool keysKeptFromInputMethod();
+
 // ibus (ibus-hangul) keeps a syllable composing until the next key. A mouse
 // press makes Qt commit it itself (a click into another box as the focus
 // leaves, or into the composing box as a click on the composition) and reset
@@ -316,6 +326,7 @@ class ComposeClickFilter final : public QObject, public QAbstractNativeEventFilt
 public:
     explicit ComposeClickFilter(QObject* parent) : QObject(parent)
     {
+        instance_ = this;
         if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
     }
 
@@ -396,9 +407,18 @@ public:
             }))
             return false;
         if (PassesOverHeld(QGuiApplication::focusObject())) return false;
+        // Kept, it goes to the input method once handed on (keyHandedOn).
+        if (keysKeptFromInputMethod()) return false;
         keyToInputMethod();
         return false;
     }
+
+    // A key kept as it was read, handed to the input method now.
+    static void keyHandedOn()
+    {
+        if (instance_) instance_->keyToInputMethod();
+    }
+    static inline QPointer<ComposeClickFilter> instance_;
 
 private:
     // A key typed after the press: ibus answers it after all that came before.
@@ -631,6 +651,27 @@ private:
 // moves, keys no input method took): it acts before the next event is read,
 // as the window system sent them. Only the click itself: what its handling
 // makes (a window shown, activated) keeps Qt's queued delivery.
+//
+// ibus answers later, over its own connection, to whatever has the focus
+// then, and gives every key's release back as a new key event after all it
+// sends for the key. A click read while answers to keys read before it are
+// still to come would take them into the box clicked, and Qt's commit and
+// reset as the focus moves would cut the syllable they make. So the click
+// waits for them first (for the releases to come back), reading no further
+// input meanwhile: the keys after it stay with the window system and reach
+// ibus only once the click has moved the keyboard, as typed. An input method
+// that never answers holds the click kAnswerMs at most.
+//
+// A window manager that acts on a click in a window (focus, raise) holds
+// the pointer's events until it lets the click go on, the keyboard's not: a
+// key sent with the click is read before it. The X server also sends each
+// of the pointer's events as that of the device it came from (XInput 2's
+// slave device, which Qt reads for its wheel and leaves unused for clicks),
+// unheld, in its place among the keys. So once such a copy is read, keys
+// read before the click itself has been delivered are kept from the input
+// method and held, and handed on after it (to the input method through its
+// seam); a click the window manager keeps for itself lets them go after
+// kReplayMs.
 class InputAsReadFilter final : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit InputAsReadFilter(QObject* parent) : QObject(parent)
@@ -638,28 +679,165 @@ public:
         if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
         if (auto* d = QAbstractEventDispatcher::instance())
             connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [] { asRead(false); });
+        clock_.start();
+        // A click the window manager kept: the keys go on.
+        replay_.setSingleShot(true);
+        connect(&replay_, &QTimer::timeout, this, [this] {
+            ahead_ = 0;
+            inputMethodTakesKeys();
+            handOnKeys();
+        });
     }
     ~InputAsReadFilter() override { asRead(false); }
+
+    static bool awaiting() { return awaiting_; }
+    static bool keepingKeys() { return ahead_ > 0; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t" || !message) return false;
-        const bool click = isClick(static_cast<const quint8*>(message));
+        const auto* e = static_cast<const quint8*>(message);
+        // An answer never given back is owed no longer than a click would wait for it.
+        while (!owed_.empty() && clock_.elapsed() - owed_.front() > kAnswerMs) owed_.pop_front();
+        if ((e[0] & 0x7f) == kKeyRelease && takesInputMethod()) owed_.push_back(clock_.elapsed());
+        const bool click = isClick(e);
         if (click && QWindowSystemInterface::windowSystemEventsQueued() > 0)
             QWindowSystemInterface::flushWindowSystemEvents();
+        const bool held = HoldsInputNow();
+        if (click && !owed_.empty() && !held) awaitAnswers();
+        if (click && !held && isDevicesCopy(e)) clickAhead();
         asRead(click);
         return false;
     }
 
     // The first event delivered once a click is read is that click's own:
-    // its delivery was settled as it was handed to Qt.
-    bool eventFilter(QObject*, QEvent*) override
+    // its delivery was settled as it was handed to Qt. A key's release from
+    // the window system (given back by the input method) is its last answer.
+    bool eventFilter(QObject* o, QEvent* e) override
     {
         if (on_) asRead(false);
+        if (ahead_ > 0) {
+            switch (e->type()) {
+            case QEvent::InputMethodQuery: {
+                // Qt asks whether the focus takes the input method (with its
+                // hints) and hands keys read to it as told: not now.
+                auto* q = static_cast<QInputMethodQueryEvent*>(e);
+                if (!(q->queries() & Qt::ImEnabled)) break;
+                o->event(e);
+                q->setValue(Qt::ImEnabled, false);
+                return true;
+            }
+            case QEvent::ShortcutOverride:
+                // Its shortcut is tried as it is handed on.
+                if (!e->spontaneous()) break;
+                e->accept();
+                return true;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (!e->spontaneous() || !o->isWindowType()) break;
+                holdKey(static_cast<QWindow*>(o), static_cast<QKeyEvent*>(e));
+                return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+                // The click itself: what was held goes on after its work.
+                if (!e->spontaneous() || !o->isWindowType()) break;
+                if (--ahead_ == 0) {
+                    inputMethodTakesKeys();
+                    QTimer::singleShot(0, this, [this] { handOnKeys(); });
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (e->type() == QEvent::KeyRelease && e->spontaneous() && o->isWindowType() && !owed_.empty()) {
+            owed_.pop_front();
+            if (awaiting_ && owed_.empty()) answered_.quit();
+        }
         return false;
     }
 
 private:
+    static constexpr quint8 kKeyRelease = 3;
+    static constexpr int kAnswerMs = 1500;
+
+    static bool takesInputMethod()
+    {
+        QObject* focus = QGuiApplication::focusObject();
+        if (!focus) return false;
+        QInputMethodQueryEvent q(Qt::ImEnabled);
+        QCoreApplication::sendEvent(focus, &q);
+        return q.value(Qt::ImEnabled).toBool();
+    }
+
+    // Until the answers owed for the keys read so far have come, each to
+    // where the keyboard is, or kAnswerMs has passed. The window system's
+    // input is left unread meanwhile; what is queued in Qt (a key given back)
+    // is delivered in its turn.
+    void awaitAnswers()
+    {
+        asRead(false);
+        QTimer deliver;
+        connect(&deliver, &QTimer::timeout, this, [this] {
+            QWindowSystemInterface::flushWindowSystemEvents();
+            if (owed_.empty() || clock_.elapsed() - since_ >= kAnswerMs) answered_.quit();
+        });
+        deliver.start(5);
+        since_ = clock_.elapsed();
+        awaiting_ = true;
+        answered_.exec(QEventLoop::ExcludeUserInputEvents);
+        awaiting_ = false;
+    }
+
+    // A device's own copy of a click read: the click follows, at once or
+    // once a window manager lets it go.
+    void clickAhead()
+    {
+        if (ahead_++ == 0) inputMethodTakesKeys();
+        replay_.start(kReplayMs);
+    }
+
+    // Qt hands a key read to the input method as its focus object last said
+    // it takes it: asked again now (no, while keys are kept from it).
+    static void inputMethodTakesKeys()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    }
+
+    void holdKey(QWindow* to, const QKeyEvent* k)
+    {
+        auto copy = std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->nativeScanCode(),
+                                                k->nativeVirtualKey(), k->nativeModifiers(), k->text(),
+                                                k->isAutoRepeat(), k->count(), k->device());
+        copy->setTimestamp(k->timestamp());
+        heldKeys_.push_back({QPointer<QWindow>(to), std::move(copy)});
+    }
+
+    // The keys held, in order, as read after the click: to the input method
+    // when the focus takes it, else as the window system's keys.
+    void handOnKeys()
+    {
+        if (ahead_ > 0) return;
+        replay_.stop();
+        std::deque<HeldKey> keys;
+        keys.swap(heldKeys_);
+        for (const HeldKey& h : keys) {
+            const QKeyEvent* k = h.key.get();
+            if (takesInputMethod() && seam::inputMethod().takeKey(*k)) {
+                // Its release comes back as the one read then would have.
+                if (k->type() == QEvent::KeyRelease) owed_.push_back(clock_.elapsed());
+                else ComposeClickFilter::keyHandedOn();
+                continue;
+            }
+            QWindow* to = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : h.window.data();
+            if (!to) continue;
+            QWindowSystemInterface::handleExtendedKeyEvent(to, k->timestamp(), k->type(), k->key(), k->modifiers(),
+                                                           k->nativeScanCode(), k->nativeVirtualKey(),
+                                                           k->nativeModifiers(), k->text(), k->isAutoRepeat(),
+                                                           ushort(k->count()));
+        }
+    }
+
     static void asRead(bool on)
     {
         if (on_ == on) return;
@@ -669,6 +847,21 @@ private:
 
     // A button pressed or released, or a touch begun or ended (X11's core
     // events, or XInput 2's, which carry the pointer's in Qt 6).
+    // An XInput 2 button pressed or released as the device it came from
+    // sends it (its device its own source), not as the pointer Qt reads
+    // clicks from (a touch Qt reads from its device itself).
+    static bool isDevicesCopy(const quint8* e)
+    {
+        constexpr quint8 kGenericEvent = 35;
+        if ((e[0] & 0x7f) != kGenericEvent) return false;
+        quint16 evtype = 0, device = 0, source = 0;
+        std::memcpy(&evtype, e + 8, sizeof evtype);
+        if (evtype != 4 && evtype != 5) return false;
+        std::memcpy(&device, e + 10, sizeof device);
+        std::memcpy(&source, e + kSourceAt, sizeof source);
+        return device == source;
+    }
+
     static bool isClick(const quint8* e)
     {
         constexpr quint8 kButtonPress = 4, kButtonRelease = 5, kGenericEvent = 35;
@@ -681,8 +874,27 @@ private:
         return evtype == 4 || evtype == 5 || evtype == 18 || evtype == 20;
     }
 
+    // XInput 2's device events as xcb hands them on: the source device
+    // after the sequence number xcb puts in at byte 32.
+    static constexpr int kSourceAt = 56;
+    static constexpr int kReplayMs = 500;
+    struct HeldKey {
+        QPointer<QWindow> window;
+        std::unique_ptr<QKeyEvent> key;
+    };
+
     static inline bool on_ = false;
+    static inline bool awaiting_ = false;
+    static inline int ahead_ = 0;   // clicks read as their device's copy, not delivered yet
+    std::deque<HeldKey> heldKeys_;
+    QTimer replay_;
+    QElapsedTimer clock_;
+    std::deque<qint64> owed_;   // when each key release the input method took was read
+    qint64 since_ = 0;
+    QEventLoop answered_;
 };
+
+bool keysKeptFromInputMethod() { return InputAsReadFilter::keepingKeys(); }
 
 template <class Filter>
 void installAppFilter()
@@ -801,6 +1013,7 @@ QComboBox* ListBoxOf(QWidget* w)
 }
 
 void DeliverInputAsRead() { installAppFilter<InputAsReadFilter>(); }
+bool AwaitingInputMethod() { return InputAsReadFilter::awaiting(); }
 
 void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
 void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }

@@ -18,9 +18,13 @@ class QWidget;
 // A click the window system sends is delivered as it is read, after what
 // was read before it: it moves the keyboard before the keys typed after it
 // reach the input method (which Qt hands them to as it reads them), also
-// when both were read in one go after a stall. Calling it again does
-// nothing.
+// when both were read in one go after a stall. A click read while the
+// input method still owes answers to keys read before it waits for them
+// (a moment at most), reading no further input meanwhile. Calling it again
+// does nothing.
 void DeliverInputAsRead();
+// Whether such a click waits now: the window system's input stays unread.
+bool AwaitingInputMethod();
 // Enter on the focused push or tool button of any window (a dialog, a child
 // window) presses that button, as Space does; a dialog's default button
 // answers Enter only while no other button has the focus.

@@ -49,6 +49,8 @@ private slots:
     void typingWhileTheSaveWaits();
     void typingAfterAnUnreadClick_data();
     void typingAfterAnUnreadClick();
+    void typingAroundAClickReadLate_data();
+    void typingAroundAClickReadLate();
 
 private:
     std::unique_ptr<F> open();
@@ -615,6 +617,38 @@ void TestRegister::typingAfterAnUnreadClick()
     const QString car = QStringLiteral("SELECT carno FROM tvattend WHERE code = ?");
     QCOMPARE(afix::value(car, {rows[0]}), first.text);
     QCOMPARE(afix::value(car, {rows[1]}), second.text);
+    QCOMPARE(afix::value(car, {rows[2]}), QStringLiteral("0101"));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+// 경기 (rud, then rl) and 서울 (tjdnf) as the keyboard sends them.
+static const waitingsave::Typed kGyeonggi{
+    QStringLiteral("rudrl"),
+    {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경"), QStringLiteral("경|ㄱ"), QStringLiteral("기")},
+    QStringLiteral("경기"),
+    QStringLiteral("0202")};
+static const waitingsave::Typed kSeoul{
+    QStringLiteral("tjdnf"),
+    {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"), QStringLiteral("서|우"), QStringLiteral("울")},
+    QStringLiteral("서울"),
+    QStringLiteral("0303")};
+
+void TestRegister::typingAroundAClickReadLate_data() { waitingsave::addAroundClickRounds(); }
+
+// The first day's vehicle clicked and rud typed (경 composing); then, while
+// the program read nothing, rl typed, the second day's clicked and 서울
+// typed (or the click and 서울 sent together): each day stores what was
+// typed in it, and the third is unchanged.
+void TestRegister::typingAroundAClickReadLate()
+{
+    qint64 rows[3];
+    auto f = openOnThreeDays(rows);
+    QVERIFY(f);
+    const QStringList expected = waitingsave::aroundClickExpected(kGyeonggi, kSeoul);
+    QCOMPARE(waitingsave::playAroundClickRound(f->spList, {F::cCar, 1}, kGyeonggi, 3, {F::cCar, 2}, kSeoul), expected);
+    const QString car = QStringLiteral("SELECT carno FROM tvattend WHERE code = ?");
+    QCOMPARE(afix::value(car, {rows[0]}), expected.at(0));
+    QCOMPARE(afix::value(car, {rows[1]}), expected.at(1));
     QCOMPARE(afix::value(car, {rows[2]}), QStringLiteral("0101"));
     QVERIFY(env->messages.shown.isEmpty());
 }

@@ -135,6 +135,8 @@ private slots:
     void typingWhileTheSaveWaits();
     void typingAfterAnUnreadClick_data();
     void typingAfterAnUnreadClick();
+    void typingAroundAClickReadLate_data();
+    void typingAroundAClickReadLate();
     void typingWhileTheWaitAsks_data();
     void typingWhileTheWaitAsks();
     void wordRunsOnPastTheWaitsEnd();
@@ -1530,6 +1532,43 @@ void TestRepairRegister::typingAfterAnUnreadClick()
              (QStringList{first.text, second.text}));
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line}), first.text);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line}), second.text);
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+// 배터리 (qox, then jfl) and 엔진 교체 (dpswls rywp), as the keyboard sends them.
+static const waitingsave::Typed kBattery{
+    QStringLiteral("qoxjfl"),
+    {QStringLiteral("ㅂ"), QStringLiteral("배"), QStringLiteral("뱉"), QStringLiteral("배|터"), QStringLiteral("털"),
+     QStringLiteral("터|리")},
+    QStringLiteral("배터리"),
+    QStringLiteral("battery")};
+static const waitingsave::Typed kEngineSwap{
+    QStringLiteral("dpswls rywp"),
+    {QStringLiteral("ㅇ"), QStringLiteral("에"), QStringLiteral("엔"), QStringLiteral("엕"), QStringLiteral("엔|지"),
+     QStringLiteral("진"), QStringLiteral("␣"), QStringLiteral("ㄱ"), QStringLiteral("교"), QStringLiteral("굧"),
+     QStringLiteral("교|체")},
+    QStringLiteral("엔진 교체"),
+    QStringLiteral("engine swap")};
+
+void TestRepairRegister::typingAroundAClickReadLate_data() { waitingsave::addAroundClickRounds(); }
+
+// 정비내용 of line 1 clicked and qox typed (배, ㅌ composing); then, while the
+// program read nothing, jfl typed, 정비내용 of line 2 clicked and 엔진 교체
+// typed (or the click and 엔진 교체 sent together): each word is stored in
+// the line it was typed in.
+void TestRepairRegister::typingAroundAClickReadLate()
+{
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
+    const QStringList expected = waitingsave::aroundClickExpected(kBattery, kEngineSwap);
+    QCOMPARE(waitingsave::playAroundClickRound(f->spList, {Col::ColDetails, 1}, kBattery, 3, {Col::ColDetails, 2},
+                                               kEngineSwap),
+             expected);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), expected.at(0));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), expected.at(1));
     QVERIFY(env->messages.shown.isEmpty());
 }
 

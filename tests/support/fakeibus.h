@@ -29,6 +29,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <QStringList>
 #include <algorithm>
 #include <deque>
@@ -36,6 +39,7 @@
 #include <iterator>
 #include <limits>
 #include <utility>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace testime {
 
@@ -324,6 +328,222 @@ private:
     int clears_ = 0;        // what the engine clears after its answer, for those
     std::deque<std::function<void()>> before_, after_;   // ibus's commits before and after the answer
     std::deque<std::function<void()>> pending_;          // with no key in flight
+};
+
+// ibus as Qt's ibus plugin drives it in its default, asynchronous mode: the
+// plugin hands a key over as Qt's X11 plugin reads it (only while the focus
+// object takes the input method; else the key goes on as a plain key), and
+// ibus answers later, over its own connection (a posted delivery), to
+// whatever has the focus then. What it does not use it gives back, and the
+// plugin sends that on as a new window-system event to the window that had
+// the keyboard when the key was sent: every key's release after all it sent
+// for the key, and, with Hangul, a key it does not compose (a Space, which
+// first ends what it composes); the Latin engine gives every key back.
+// Qt commits the syllable it shows into the control left and resets ibus as
+// the focus moves; ibus commits, at each reset, what it last passed on, at
+// once, ahead of answers its engine still owes, and the engine starts
+// afresh at the reset in its turn; a key that reaches it without a reset
+// since the last word ends that word's syllable first (로 + ㅂ: "로|ㅂ").
+class QueuedIbus : public QObject, public seam::IInputMethod {
+public:
+    enum class Engine { Hangul, Latin };
+    explicit QueuedIbus(Engine engine = Engine::Hangul)
+        : engine_(engine), prior_(&seam::inputMethod()), bound_(bindings(this))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~QueuedIbus() override { qApp->removeEventFilter(this); }
+
+    // A key read by Qt's X11 plugin: latin its key, step what the Hangul
+    // engine answers (as FakeIbus::type takes it; "␣" a key it does not
+    // compose), wordStart the first key of a word. Its press and release are
+    // shown to the native filters, then handed to ibus or sent on.
+    void keyRead(QChar latin, const QString& step, bool wordStart, ulong time)
+    {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            showNative(type == QEvent::KeyPress ? 2 : 3);
+            Key k{type, QGuiApplication::focusWindow(), latin, step, wordStart, time};
+            if (!takesInputMethod()) {
+                sendOn(k);
+                keptFrom_.push_back(k);
+                continue;
+            }
+            ops_.push_back([this, k] { engineTakes(k); });
+            answerSoon();
+        }
+    }
+    // The program's reset (told to the seam bound before, too).
+    void reset() override
+    {
+        prior_->reset();
+        shown_.clear();
+        ibusResets();
+    }
+    // A key the program kept from ibus as it was read, handed over now.
+    bool takeKey(const QKeyEvent& key) override
+    {
+        const auto it = std::find_if(keptFrom_.begin(), keptFrom_.end(), [&key](const Key& k) {
+            return k.type == key.type() && k.time == key.timestamp() && k.latin.unicode() == key.nativeScanCode();
+        });
+        if (it == keptFrom_.end() || !takesInputMethod()) return false;
+        Key k = *it;
+        keptFrom_.erase(it);
+        k.window = QGuiApplication::focusWindow();
+        ops_.push_back([this, k] { engineTakes(k); });
+        answerSoon();
+        return true;
+    }
+    // What ibus still owes comes.
+    void deliverLate()
+    {
+        // The program's own posted work may hand it keys first.
+        for (int i = 0; i < 200 && (i < 5 || !ops_.empty()); ++i) QCoreApplication::processEvents();
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusAboutToChange: {
+            const auto* from = qobject_cast<QWidget*>(o);
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (from && !from->testAttribute(Qt::WA_InputMethodEnabled)) break;
+            if (why != Qt::PopupFocusReason && why != Qt::MenuBarFocusReason) qtCommits();
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            auto* w = qobject_cast<QWidget*>(o);
+            QWidget* focus = QApplication::focusWidget();
+            if (!w || !focus || (w != focus && !focus->isAncestorOf(w))) break;
+            if (!focus->testAttribute(Qt::WA_InputMethodEnabled)) break;
+            if (qobject_cast<QAbstractItemView*>(focus)) break;
+            const bool oneLine = qobject_cast<QLineEdit*>(w);
+            if ((e->type() == QEvent::MouseButtonRelease) == oneLine) qtCommits();
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct Key {
+        QEvent::Type type;
+        QPointer<QWindow> window;   // the one with the keyboard as it was sent
+        QChar latin;
+        QString step;
+        bool wordStart;
+        ulong time;
+    };
+
+    static seam::Bindings bindings(seam::IInputMethod* im)
+    {
+        seam::Bindings b;
+        b.inputMethod = im;
+        return b;
+    }
+    static bool takesInputMethod()
+    {
+        QObject* focus = QGuiApplication::focusObject();
+        if (!focus) return false;
+        // As Qt asks (with the hints, where hidden text is not the input method's own).
+        QInputMethodQueryEvent q(Qt::ImEnabled | Qt::ImHints);
+        QCoreApplication::sendEvent(focus, &q);
+        return q.value(Qt::ImEnabled).toBool();
+    }
+    // A key as a new window-system event, queued as Qt queues what it reads.
+    static void sendOn(const Key& k)
+    {
+        if (!k.window) return;
+        const QString text = k.step == QStringLiteral("␣") ? QStringLiteral(" ") : QString(k.latin);
+        const int key = text == QStringLiteral(" ") ? int(Qt::Key_Space) : int(k.latin.toUpper().unicode());
+        QWindowSystemInterface::handleExtendedKeyEvent(k.window, k.time, k.type, key, Qt::NoModifier,
+                                                       k.latin.unicode(), k.latin.unicode(), 0, text);
+    }
+    // Each answer comes on its own, as a message over ibus's connection: what
+    // Qt queued meanwhile (a key given back) is delivered before the next.
+    void answerSoon()
+    {
+        if (answering_ || ops_.empty()) return;
+        answering_ = true;
+        QTimer::singleShot(0, this, [this] {
+            answering_ = false;
+            if (ops_.empty()) return;
+            const std::function<void()> op = std::move(ops_.front());
+            ops_.pop_front();
+            op();
+            answerSoon();
+        });
+    }
+    void engineTakes(const Key& k)
+    {
+        if (k.type == QEvent::KeyRelease || engine_ == Engine::Latin) {
+            sendOn(k);
+            return;
+        }
+        if (k.step == QStringLiteral("␣")) {
+            if (!passedOn_.isEmpty()) send(std::exchange(passedOn_, QString()), QString());
+            fresh_ = true;
+            sendOn(k);
+            return;
+        }
+        QString step = k.step;
+        // Nothing reset it since the word before: its syllable ends with this key.
+        if (k.wordStart && !fresh_ && !passedOn_.isEmpty() && !step.contains(QLatin1Char('|')))
+            step = passedOn_ + QLatin1Char('|') + step;
+        fresh_ = false;
+        if (!step.contains(QLatin1Char('|'))) {
+            send(QString(), step);
+            return;
+        }
+        const QString done = step.section(QLatin1Char('|'), 0, 0), next = step.section(QLatin1Char('|'), 1);
+        send(QString(), QString());
+        send(done, QString());
+        if (!next.isEmpty()) send(QString(), next);
+    }
+    void send(const QString& commit, const QString& preedit)
+    {
+        passedOn_ = preedit;
+        shown_ = preedit;
+        deliver(commit, preedit);
+    }
+    static void deliver(const QString& commit, const QString& preedit)
+    {
+        QObject* to = QGuiApplication::focusObject();
+        if (!to) return;
+        QInputMethodEvent ev(preedit, {});
+        if (!commit.isEmpty()) ev.setCommitString(commit);
+        QApplication::sendEvent(to, &ev);
+    }
+    void qtCommits()
+    {
+        if (!shown_.isEmpty()) deliver(std::exchange(shown_, QString()), QString());
+        ibusResets();
+    }
+    // ibus commits what it passed on last ahead of what its engine still
+    // owes; the engine starts afresh once it gets to the reset.
+    void ibusResets()
+    {
+        ops_.push_front([this] {
+            if (!passedOn_.isEmpty()) send(std::exchange(passedOn_, QString()), QString());
+        });
+        ops_.push_back([this] { fresh_ = true; });
+        answerSoon();
+    }
+
+    Engine engine_;
+    seam::IInputMethod* prior_;
+    seam::ScopedBindings bound_;
+    QString passedOn_;   // what ibus last passed on as being composed
+    QString shown_;      // what the plugin shows as being composed
+    bool fresh_ = true;  // the engine was reset since its last key
+    bool answering_ = false;   // the next answer is on its way
+    std::deque<std::function<void()>> ops_;   // what ibus is still to answer, in order
+    std::deque<Key> keptFrom_;   // keys sent on without it (the focus took no input method)
 };
 
 }  // namespace testime

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScopeGuard>
+#include <optional>
 #include <QtTest>
 
 namespace waitingsave {
@@ -299,6 +300,120 @@ inline void addRounds()
     QTest::newRow("Hangul, a key on its way at the click") << true << true << true;
     QTest::newRow("plain keys, a word during the wait") << false << false << false;
     QTest::newRow("plain keys, a word, a click and a word during it") << false << true << false;
+}
+
+// A word as the keyboard sends it: its keys in Hangul mode and what
+// ibus-hangul answers for each (steps as FakeIbus::type takes them, "␣" a
+// key it does not compose), the text they make; plain, what is typed
+// without Hangul (no input method, or ibus's Latin engine).
+struct Typed {
+    QString keys;
+    QStringList steps;
+    QString text;
+    QString plain;
+};
+
+// How the keys reach the program: through ibus-hangul or ibus's Latin engine
+// (as Qt's ibus plugin drives them, QueuedIbus), or with no input method.
+enum class Ime { Hangul, Latin, None };
+
+// In the grid of a shown, active window: cell a clicked and the first
+// typedFirst keys of first typed; then, while the program read nothing, the
+// rest of first typed, cell b clicked (as clicks says) and second typed (its
+// first key sent at the click's own time: together); all is read in one go.
+// What a and b show after.
+inline QStringList typedAroundAnUnreadClick(grid::SpreadGrid* g, Cell a, const Typed& first, qsizetype typedFirst,
+                                            Cell b, const Typed& second, Ime ime, display::Clicks clicks,
+                                            bool together)
+{
+    std::optional<testime::QueuedIbus> ibus;
+    if (ime != Ime::None)
+        ibus.emplace(ime == Ime::Hangul ? testime::QueuedIbus::Engine::Hangul : testime::QueuedIbus::Engine::Latin);
+    const auto queue = [&](display::Queued& sent, const Typed& w, qsizetype from, qsizetype to, ulong time) {
+        if (ime == Ime::Hangul)
+            sent.ibusWord(*ibus, w.keys.mid(from, to - from), w.steps.mid(from, to - from), time, from == 0);
+        else if (ime == Ime::Latin) sent.ibusWord(*ibus, w.plain.mid(from, to - from), {}, time, from == 0);
+        else sent.keys(w.plain.mid(from, to - from), time);
+    };
+    const qsizetype firstKeys = ime == Ime::Hangul ? first.keys.size() : first.plain.size();
+    const qsizetype secondKeys = ime == Ime::Hangul ? second.keys.size() : second.plain.size();
+    const auto late = [&] {
+        if (ibus) ibus->deliverLate();
+        settle();
+    };
+    clickCell(g, a.col, a.row);
+    settle();
+    QWindow* win = g->window()->windowHandle();
+    ulong time = 1000;
+    for (qsizetype i = 0; i < std::min(typedFirst, firstKeys); ++i) {
+        display::Queued live(clicks);
+        queue(live, first, i, i + 1, time);
+        time += 50;
+        live.readAll();
+        late();
+    }
+    display::Queued sent(clicks);
+    queue(sent, first, std::min(typedFirst, firstKeys), firstKeys, time);
+    time += 100;
+    sent.click(win, cellPoint(g, b.col, b.row), time);
+    if (!together) time += 50;
+    queue(sent, second, 0, secondKeys, time);
+    sent.readAll();
+    late();
+    // A moment passes, and the clerk clicks the first cell again.
+    clickCell(g, a.col, a.row);
+    late();
+    if (!g->commitEdit()) return {QStringLiteral("<the last cell refused>")};
+    return {g->text(a.col, a.row), g->text(b.col, b.row)};
+}
+
+// The rounds of typing around a click read late: keys before and after it
+// (the first word's last syllable composing at the stall), or keys sent
+// with it; through ibus-hangul, ibus's Latin engine or none; clicks as
+// XInput 2 or core events.
+inline void addAroundClickRounds()
+{
+    QTest::addColumn<int>("ime");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("keysBefore");
+    const struct {
+        const char* name;
+        Ime ime;
+    } imes[] = {{"ibus-hangul", Ime::Hangul}, {"ibus Latin", Ime::Latin}, {"no input method", Ime::None}};
+    const struct {
+        const char* name;
+        display::Clicks form;
+    } forms[] = {{"XInput 2", display::Clicks::XInput2},
+                 {"XInput 2 through a window manager", display::Clicks::XInput2ThroughWindowManager},
+                 {"core", display::Clicks::Core}};
+    for (const auto& i : imes)
+        for (const auto& f : forms) {
+            QTest::addRow("%s, %s click, keys before and after it", i.name, f.name)
+                << int(i.ime) << int(f.form) << true;
+            QTest::addRow("%s, %s click, a key sent with it", i.name, f.name) << int(i.ime) << int(f.form) << false;
+        }
+}
+
+// Plays a round of addAroundClickRounds: keysBefore, first's last keys go in
+// the stall before the click (firstLive of them typed before it), else all
+// before and second's first key sent with the click. What a and b show.
+inline QStringList playAroundClickRound(grid::SpreadGrid* g, Cell a, const Typed& first, qsizetype firstLive, Cell b,
+                                        const Typed& second)
+{
+    QFETCH(int, ime);
+    QFETCH(int, clicks);
+    QFETCH(bool, keysBefore);
+    const Ime how = Ime(ime);
+    const qsizetype all = how == Ime::Hangul ? first.keys.size() : first.plain.size();
+    const qsizetype live = keysBefore ? (how == Ime::Hangul ? firstLive : all / 2) : all;
+    return typedAroundAnUnreadClick(g, a, first, live, b, second, how, display::Clicks(clicks), !keysBefore);
+}
+
+// What a round of addAroundClickRounds must store: each word in its cell.
+inline QStringList aroundClickExpected(const Typed& first, const Typed& second)
+{
+    QFETCH(int, ime);
+    return Ime(ime) == Ime::Hangul ? QStringList{first.text, second.text} : QStringList{first.plain, second.plain};
 }
 
 }  // namespace waitingsave
