@@ -450,7 +450,7 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const
             return QString(linked).replace(QLatin1Char('\n'), nl);
     // Without its install.ini the folder is no installation (a mistyped
     // folder, said elsewhere) unless its database is there: the key was lost.
-    if (!QFileInfo::exists(ini)) {
+    if (!QFileInfo::exists(ini) && !QFileInfo(ini).isSymLink()) {
         if (!databaseThere) return {};
         if (server)
             return QStringLiteral("서버의 설정 파일(install.ini)이 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine + nl
@@ -462,6 +462,10 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const
     }
     // Something else at its name (a pipe, a folder, a link to a device): no
     // settings are read from it, and with the database there its key is lost as well.
+    // A link that leads nowhere this account sees: said as a link, with no
+    // recipe that would write through it.
+    if (!server && QFileInfo(ini).isSymLink() && !QFileInfo::exists(ini))
+        return RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false).replace(QLatin1Char('\n'), nl);
     if (!QFileInfo(ini).isFile()) {
         const NotAFile n = notAFile(ini);
         const QString head = (server ? QStringLiteral("서버의 설정 파일(install.ini)이 보통 파일이 아니라 ")
@@ -477,6 +481,10 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const
                                 "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
                + nl + n.clear + nl + keyBackLines(home, false, who);
     }
+    // A link to a file in its place (or swapped in since the check above) is
+    // said as a link: no chmod or copy is advised about what it leads to.
+    if (!server && QFileInfo(ini).isSymLink())
+        return RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false).replace(QLatin1Char('\n'), nl);
     // Read as the settings are, the cause kept: the open's, or the read's.
     const int why = readErrno(ini);
     if (why != 0) {

@@ -113,6 +113,22 @@ private:
     sqlite3_vfs vfs_{};
 };
 
+// The path a file named through a descriptor stands for: the restore names
+// the files of DBS/ and Backup/ through those folders as it opened them
+// (/proc/self/fd/N/name), and a file it holds by /proc/self/fd/N.
+QString realPath(const QByteArray& path)
+{
+    static const QByteArray prefix = "/proc/self/fd/";
+    if (!path.startsWith(prefix)) return QFile::decodeName(path);
+    const qsizetype slash = path.indexOf('/', prefix.size());
+    const QByteArray fd = slash < 0 ? path : path.left(slash);
+    QByteArray target(4096, '\0');
+    const ssize_t n = ::readlink(fd.constData(), target.data(), size_t(target.size()));
+    if (n <= 0) return QFile::decodeName(path);
+    target.truncate(n);
+    return QFile::decodeName(slash < 0 ? target : target + path.mid(slash));
+}
+
 // The restore's file calls, counted: the one numbered failAt (or the first
 // named failName, on failPath where given) fails with failErrno, or with cut
 // the process ends right there, as a power cut or a kill would end it.
@@ -134,7 +150,7 @@ public:
     {
         if (hit("open", path)) return -1;
         const int fd = RestoreFiles::open(path, flags, mode);
-        if (fd >= 0) opened_[fd] = QFile::decodeName(path);
+        if (fd >= 0) opened_[fd] = realPath(path);
         return fd;
     }
     ssize_t read(int fd, void* buf, size_t n) override { return hit("read", fd) ? -1 : RestoreFiles::read(fd, buf, n); }
@@ -188,6 +204,18 @@ public:
         return rc;
     }
 
+    // The calls other than the open, reads and close of `read` (the one file
+    // read whole), each with its file: nothing else was touched.
+    QStringList besides(const QString& read) const
+    {
+        QStringList other;
+        for (int i = 0; i < calls.size(); ++i) {
+            const bool reading = calls[i] == QLatin1String("open") || calls[i] == QLatin1String("read") || calls[i] == QLatin1String("close");
+            if (!reading || paths[i] != read) other << calls[i] + QLatin1Char(' ') + paths[i];
+        }
+        return other;
+    }
+
     // The calls from the one on `path` named `call` on (-1: none).
     int indexOf(const QString& call, const QString& path) const
     {
@@ -201,7 +229,7 @@ private:
     bool hit(const char* call, const QByteArray& path)
     {
         calls << QString::fromLatin1(call);
-        paths << QFile::decodeName(path);
+        paths << realPath(path);
         if (before) before(calls.last());
         const bool chosen = calls.size() == failAt
                             || (failAt == 0 && failName == calls.last() && (failPath.isEmpty() || failPath == paths.last()));
@@ -521,7 +549,7 @@ void TestRestore::keyFileWithoutKey()
     const Outcome o = restore(home, copy, files);
     QCOMPARE(o.code, 1);
     QVERIFY2(o.err.startsWith(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + copy + QStringLiteral(".key\n")), qPrintable(o.err));
-    QCOMPARE(files.calls, QStringList());
+    QCOMPARE(files.besides(copy + QStringLiteral(".key")).join(QLatin1Char(';')), QString());
 }
 
 // Each file call of the restore failing in turn: the restore either says
@@ -737,9 +765,12 @@ void TestRestore::programSaveWaitsForTheSwap()
     // step (another process: the files the restore read were closed by then,
     // and closing a file drops the process's locks on it).
     int otherProcess = -1;
+    bool locked = false;
     files.before = [&](const QString& call) {
-        // The first call past the one-at-a-time lock (its flock).
-        if (tried == 0 && call != QLatin1String("flock")) {
+        // The first call past the one-at-a-time lock (its flock; the key is read before it).
+        if (call == QLatin1String("flock")) {
+            locked = true;
+        } else if (locked && tried == 0) {
             ++tried;
             DbError fault;
             stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
@@ -1345,7 +1376,7 @@ void TestRestore::backupOutOfReach()
     QVERIFY2(!o.err.contains(QStringLiteral("sudo")) && !o.err.contains(QStringLiteral("root가")), qPrintable(o.err));
     QVERIFY2(latinWords(o.err, {copy, usb, me, QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
-    QCOMPARE(files.calls, QStringList());
+    QCOMPARE(files.besides(keyFile), QStringList());
 }
 
 // The owner's restore where root made Backup/ by hand (0700): refused before

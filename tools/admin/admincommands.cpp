@@ -11,6 +11,8 @@
 #include "restore.h"
 #include "runasowner.h"
 #include "schema.h"
+#include "seams.h"
+#include "sqlitedb.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -174,21 +178,92 @@ int cmdInit(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+// A link in the place of install.ini, DBS/, the database or its journal,
+// found at their open (one swapped in after the check at the command's
+// start): its refusal, "" for none.
+QString linkInPlace()
+{
+    const QString folder = ProgramFolder::path();
+    const std::pair<QString, QString> places[] = {
+        {InstallSettings::filePath(folder), QStringLiteral("설치 설정 파일(install.ini)")},
+        {folder + QStringLiteral("/DBS"), QStringLiteral("데이터베이스 폴더(DBS)")},
+        {dbFile(), QStringLiteral("데이터베이스 파일(dbMain.mdb)")},
+        {dbFile() + QStringLiteral("-journal"), QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)")},
+    };
+    for (const auto& [path, what] : places)
+        if (QFileInfo(path).isSymLink()) return RunAsOwner::LinkAtOpenText(path, what, false);
+    return {};
+}
+
+// What the layer would say, kept until it is known whether a link met at
+// the open is to be said instead.
+class HeldMessages : public seam::IMessages {
+public:
+    int show(const QString& text, const QString& title, int style) override
+    {
+        held.push_back({text, title, style});
+        // The answers the tool's own messages give (their default).
+        switch (style & 7) {
+        case seam::kYesNo: return (style & seam::kDefaultButton2) ? seam::kResNo : seam::kResYes;
+        case seam::kYesNoCancel: return seam::kResCancel;
+        default: return seam::kResOk;
+        }
+    }
+    struct Shown {
+        QString text, title;
+        int style;
+    };
+    std::vector<Shown> held;
+};
+
 // Opens the program folder's database with the installation's password
 // (`args`: the command, named again where it is another account's to run).
+// install.ini and the database are opened without following a link at their
+// last step; the file the engine opened is the one in DBS/ (a link swapped
+// in for DBS/ or the file and back meanwhile is refused as a link is).
 void connect(const QStringList& args)
 {
     // Settings that give no key for a database that is there: said as the program says it.
     if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand, args); !fault.isEmpty())
         throw Failure{fault};
+    const QString ini = InstallSettings::filePath(ProgramFolder::path());
+    QByteArray bytes;
+    const int why = InstallSettings::readNoFollow(ini, &bytes);
+    if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false)};
     // A mistyped --home: said as such, never as a missing database.
-    if (!QFileInfo(InstallSettings::filePath(ProgramFolder::path())).isFile())
-        throw Failure{NoInstallationText(ProgramFolder::path())};
+    if (why == ENOENT) throw Failure{NoInstallationText(ProgramFolder::path())};
+    if (why == EIO || why == ENXIO || why == ENODEV)
+        throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + ini + QLatin1Char('\n')
+                      + QStringLiteral("파일을 읽는 중 디스크 오류(입출력 오류)가 났습니다. 파일의 잘못이 아니라 그 파일이 있는 디스크의 오류입니다.\n"
+                                       "디스크를 확인한 뒤 다시 실행하세요.")};
+    if (why != 0)
+        throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + ini + QStringLiteral("\n잠시 뒤 다시 실행하세요.")};
     InstallSettings inst;
-    if (!InstallSettings::load(ProgramFolder::path(), &inst))
-        throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + InstallSettings::filePath(ProgramFolder::path())
-                      + QStringLiteral("\n잠시 뒤 다시 실행하세요.")};
-    if (!DBConnect(dbFile(), inst.dbPassword)) throw Failure{};  // the layer has said why
+    InstallSettings::parse(bytes, &inst);
+    HeldMessages held;
+    bool connected = false;
+    {
+        seam::Bindings b = seam::bindings();
+        b.messages = &held;
+        seam::ScopedBindings scoped(b);
+        connected = DBConnect(dbFile(), inst.dbPassword);
+    }
+    // The file opened against the one in its place, looked at without following a link.
+    struct stat opened {}, placed {};
+    const bool other = connected && SqliteDb::openedFile(Conn().handle(), &opened)
+                       && (::lstat(QFile::encodeName(dbFile()).constData(), &placed) != 0 || placed.st_dev != opened.st_dev
+                           || placed.st_ino != opened.st_ino);
+    if (!connected || other) {
+        QString linked = linkInPlace();
+        if (other && linked.isEmpty())
+            linked = RunAsOwner::LinkAtOpenText(dbFile(), QStringLiteral("데이터베이스 파일(dbMain.mdb)"), false);
+        if (!linked.isEmpty()) {
+            DBTerminate();
+            throw Failure{linked};
+        }
+    }
+    for (const HeldMessages::Shown& m : held.held) seam::messages().show(m.text, m.title, m.style);
+    if (!connected) throw Failure{};  // the layer has said why
 }
 
 // A command that saves needs the engine's journal beside the database: a
