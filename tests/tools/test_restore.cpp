@@ -183,6 +183,22 @@ public:
     int chmod(const QByteArray& path, mode_t mode) override { return hit("chmod", path) ? -1 : RestoreFiles::chmod(path, mode); }
     int mkdir(const QByteArray& path, mode_t mode) override { return hit("mkdir", path) ? -1 : RestoreFiles::mkdir(path, mode); }
     uid_t geteuid() override { return euid; }
+    // The engine's opens, not counted: beforeEngineOpen is told each file
+    // before it is opened (a test swaps it there), and the engineFailAt-th
+    // open of engineFailPath fails with failErrno.
+    std::function<void(const QString& path)> beforeEngineOpen;
+    QString engineFailPath;
+    int engineFailAt = 0;
+    int openEngineFile(const QByteArray& path, int flags, mode_t mode) override
+    {
+        const QString real = realPath(path);
+        if (beforeEngineOpen) beforeEngineOpen(real);
+        if (real == engineFailPath && ++engineOpens_ == engineFailAt) {
+            errno = failErrno;
+            return -1;
+        }
+        return RestoreFiles::openEngineFile(path, flags, mode);
+    }
     int flock(int fd, int operation) override { return hit("flock", fd) ? -1 : RestoreFiles::flock(fd, operation); }
     int rekey(sqlite3* db, const QByteArray& key) override
     {
@@ -240,6 +256,7 @@ private:
         return true;
     }
     QHash<int, QString> opened_;
+    int engineOpens_ = 0;
 };
 
 struct Outcome {
@@ -461,6 +478,10 @@ private slots:
     void stagingReadFaultSaidAsTheDisk();
     void unreadableSaidWithTheAccount_data();
     void unreadableSaidWithTheAccount();
+    void swapAtEachOpen_data();
+    void swapAtEachOpen();
+    void diskFaultAtEachOpen_data();
+    void diskFaultAtEachOpen();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -2614,6 +2635,183 @@ void TestRestore::unreadableSaidWithTheAccount()
         QVERIFY2(!o.err.contains(wrong), qPrintable(o.err));
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
+}
+
+
+void TestRestore::swapAtEachOpen_data()
+{
+    QTest::addColumn<QString>("place");     // what is swapped for a link, under the program folder or the copy's
+    QTest::addColumn<QString>("when");      // the call it is swapped just before: a file call, or "engine open" of that file
+    QTest::addColumn<bool>("refused");      // refused with the link's text; else done on the file as checked
+    QTest::newRow("install.ini at its open") << QStringLiteral("install.ini") << QStringLiteral("open") << true;
+    QTest::newRow("the copy's key at its open") << QStringLiteral("key") << QStringLiteral("open") << false;
+    QTest::newRow("the copy at its open") << QStringLiteral("copy") << QStringLiteral("open") << false;
+    QTest::newRow("the database at the engine's open") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("engine open") << true;
+    QTest::newRow("the journal at the database's open") << QStringLiteral("DBS/dbMain.mdb-journal") << QStringLiteral("engine open") << true;
+    QTest::newRow("the staging copy at the engine's open") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("engine open")
+                                                           << true;
+    QTest::newRow("DBS/ at the lock") << QStringLiteral("DBS") << QStringLiteral("flock") << false;
+    QTest::newRow("Backup/ after the lock") << QStringLiteral("Backup") << QStringLiteral("unlink") << false;
+    QTest::newRow("the replaced database at the kept copy's link") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("link") << false;
+}
+
+// The installation's owner swaps a file for a link to root's (another
+// account's) just before the restore opens it, once it was checked. The
+// restore refuses it with the link's text, or works on the file it checked:
+// no link is followed, no text advises a copy, chmod or sudo about it, the
+// kept copy is the replaced database, and root's files are unchanged.
+void TestRestore::swapAtEachOpen()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, when);
+    QFETCH(bool, refused);
+    if (::geteuid() != 0) QSKIP("a link of another account needs root");
+    constexpr uid_t owner = 4242;  // the link's account
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const bool kept = when == QLatin1String("link");
+    // A database the key does not open is replaced by the rename, kept by a link.
+    if (kept) QVERIFY(QFile::remove(db) && QFile::copy(backup_.file, db));
+    QVERIFY(QDir().mkdir(home + QStringLiteral("/Backup")));
+    const QByteArray dbBefore = digest(db);
+    const QString usb = env.home() + QStringLiteral("/usb");
+    QVERIFY(QDir().mkpath(usb));
+    const QString copy = usb + QStringLiteral("/dbMain_20261214_093000.mdb");
+    QVERIFY(QFile::copy(backup_.file, copy) && QFile::copy(InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(copy)));
+    // Root's own files: settings with another key, a database, its folders.
+    const QString roots = env.home() + QStringLiteral("/root");
+    QVERIFY(QDir().mkpath(roots + QStringLiteral("/DBS")) && QDir().mkpath(roots + QStringLiteral("/Backup")));
+    QVERIFY(InstallSettings::saveKeyFile(roots + QStringLiteral("/install.ini"), QStringLiteral("roots-own-key")));
+    QVERIFY(QFile::copy(templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), roots + QStringLiteral("/DBS/dbMain.mdb")));
+    auto rootsFiles = [&] {
+        QStringList all;
+        QDirIterator it(roots, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            all << f + QLatin1Char(' ') + QString::fromLatin1(digest(f).toHex()) + QLatin1Char(' ')
+                       + QString::number(FileMode(f), 8);
+        }
+        return all;
+    };
+    const QStringList rootsBefore = rootsFiles();
+    const QString path = place == QLatin1String("key")    ? InstallSettings::keyFileOf(copy)
+                         : place == QLatin1String("copy") ? copy
+                                                          : home + QLatin1Char('/') + place;
+    const QString name = QFileInfo(path).fileName();
+    const QString target = place == QLatin1String("key") || place == QLatin1String("install.ini") ? roots + QStringLiteral("/install.ini")
+                           : place == QLatin1String("DBS") || place == QLatin1String("Backup")     ? roots + QLatin1Char('/') + name
+                                                                                                    : roots + QStringLiteral("/DBS/dbMain.mdb");
+    const QString aside = path + QStringLiteral(".aside");
+    bool swapped = false;
+    auto swap = [&] {
+        if (swapped) return;
+        swapped = true;
+        if (QFileInfo::exists(path)) QVERIFY(::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0);
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0);
+        QVERIFY(::lchown(QFile::encodeName(path).constData(), owner, owner) == 0);
+    };
+    ScriptedFiles files;
+    const bool journal = place.endsWith(QLatin1String("-journal"));
+    if (when == QLatin1String("engine open"))
+        files.beforeEngineOpen = [&](const QString& file) {
+            if (file == (journal ? db : path)) swap();
+        };
+    else
+        files.before = [&](const QString& call) {
+            const QString file = files.paths.last();
+            if (call == when && (call == QLatin1String("flock") || call == QLatin1String("unlink") || file == path
+                                 || (kept && file.endsWith(QLatin1String(".kept")))))
+                swap();
+        };
+    const Outcome o = restore(home, copy, files);
+    QVERIFY(swapped);
+    QCOMPARE(rootsFiles(), rootsBefore);
+    for (const char* advice : {"chmod", "cp ", "sudo", "복사한 뒤"}) QVERIFY2(!o.err.contains(QLatin1String(advice)), qPrintable(o.err));
+    if (refused) {
+        QCOMPARE(o.code, 1);
+        QVERIFY2(o.err.contains(QStringLiteral(" 자리에 다른 계정의 것으로 이어지는 링크가 있습니다: ") + path + QLatin1Char('\n')),
+                 qPrintable(o.err));
+        QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+        if (!place.startsWith(QLatin1String("DBS/dbMain.mdb"))) QCOMPARE(digest(db), dbBefore);
+        return;
+    }
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    // The database the restore checked and locked, wherever its name went.
+    const QString live = place == QLatin1String("DBS") ? aside + QStringLiteral("/dbMain.mdb") : db;
+    QCOMPARE(usersOf(live, key_), QStringLiteral("00,07"));
+    const QString backupDir = place == QLatin1String("Backup") ? aside : home + QStringLiteral("/Backup");
+    const QStringList keptNames = QDir(backupDir).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::System);
+    QCOMPARE(keptNames.size(), 1);
+    const QString keptCopy = backupDir + QLatin1Char('/') + keptNames[0];
+    QVERIFY(!QFileInfo(keptCopy).isSymLink());
+    QCOMPARE(digest(keptCopy), dbBefore);
+    QCOMPARE(FileMode(keptCopy), 0600);
+}
+
+void TestRestore::diskFaultAtEachOpen_data()
+{
+    QTest::addColumn<QString>("file");  // under the program folder, or the copy's key
+    QTest::addColumn<QString>("call");  // the call that fails: a file call, or the engine's n-th open of the file
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QString>("said");  // what the refusal starts with, after the file's name
+    const QString keyUnread = QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ");
+    const QString iniUnread = QStringLiteral("설치 설정을 읽을 수 없습니다: ");
+    const QString stagingUnread = QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ");
+    QTest::newRow("the key's open") << QStringLiteral("key") << QStringLiteral("open") << 0 << keyUnread;
+    QTest::newRow("the key's read") << QStringLiteral("key") << QStringLiteral("read") << 0 << keyUnread;
+    QTest::newRow("install.ini's open") << QStringLiteral("install.ini") << QStringLiteral("open") << 0 << iniUnread;
+    QTest::newRow("install.ini's read") << QStringLiteral("install.ini") << QStringLiteral("read") << 0 << iniUnread;
+    QTest::newRow("the staging copy's open for the re-key") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("engine open") << 1
+                                                            << stagingUnread;
+    QTest::newRow("the staging copy's open for its read-back") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("engine open")
+                                                               << 2 << stagingUnread;
+    QTest::newRow("the staging copy's open as the overwrite's source") << QStringLiteral("DBS/.dbMain.mdb.restore")
+                                                                       << QStringLiteral("engine open") << 3 << stagingUnread;
+    QTest::newRow("the staging copy's open for its sync (its second)") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("open")
+                                                                       << 2 << stagingUnread;
+}
+
+// A disk fault (EIO) at the open or read of the copy's key, install.ini or
+// the staging copy is said as the disk's, naming that file, never as a
+// missing, malformed or unwritable file; nothing changes.
+void TestRestore::diskFaultAtEachOpen()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, call);
+    QFETCH(int, nth);
+    QFETCH(QString, said);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db), iniBefore = digest(InstallSettings::filePath(home));
+    const QString path = file == QLatin1String("key") ? InstallSettings::keyFileOf(backup_.file) : home + QLatin1Char('/') + file;
+    ScriptedFiles files;
+    files.failErrno = EIO;
+    int seen = 0;
+    if (call == QLatin1String("engine open")) {
+        files.engineFailPath = path;
+        files.engineFailAt = nth;
+    } else if (nth > 0) {
+        // The n-th such call on the file.
+        files.before = [&](const QString& made) {
+            if (made == call && files.paths.last() == path && ++seen == nth) files.failAt = int(files.calls.size());
+        };
+    } else {
+        files.failName = call;
+        files.failPath = path;
+    }
+    const Outcome o = restore(home, backup_.file, files);
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.startsWith(said + path + QStringLiteral("\n디스크 오류(입출력 오류)가 났습니다.\n")), qPrintable(o.err));
+    QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+    for (const char* wrong : {"권한", "DBPassword", "기록할 수 없습니다", "잠시 뒤"}) QVERIFY2(!o.err.contains(QString::fromUtf8(wrong)), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {path, home, backup_.file}).isEmpty(), qPrintable(o.err));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(digest(InstallSettings::filePath(home)), iniBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

@@ -11,6 +11,7 @@
 #include "sqlitedb.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -357,11 +358,12 @@ public:
         SqliteDb::refuseLinksAtOpen();
         SqliteDb::routeEngineOpens([this](const char* path, int flags, int mode) {
             const int fd = f_.openEngineFile(QByteArray(path), flags, mode_t(mode));
-            if (fd < 0 && errno == ELOOP) {
-                const int why = errno;
-                engineLink_ = QFile::decodeName(path);
-                errno = why;
-            }
+            const int why = errno;
+            if (fd < 0 && why == ELOOP) engineLink_ = QFile::decodeName(path);
+            // The engine opens read-only where a read-write open fails: the
+            // fault of the one that failed is kept to be said.
+            if (fd < 0) engineFault_[QFile::decodeName(path)] = why;
+            errno = why;
             return fd;
         });
     }
@@ -468,6 +470,7 @@ private:
     int liveFd_ = -1, stagingFd_ = -1, keptFd_ = -1;
     struct stat live_ {}, staging_ {};
     QString engineLink_;  // a link the engine's open met (its name as the engine gave it)
+    QHash<QString, int> engineFault_;  // the errno of the engine's last failed open of each name
 };
 
 // A key file written by hand with its DBPassword= line but not the section above it.
@@ -776,6 +779,11 @@ void Restore::lockCurrent(const QString& key)
     DbError e;
     if (lock_.open(QFile::decodeName(at(db_)), key, /*readOnly=*/false, /*create=*/false, &e)) {
         sameAsChecked(lock_.handle(), live_, db_);
+        if (sqlite3_db_readonly(lock_.handle(), "main") == 1)
+            if (const QString fault = diskFaultOf(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: "), db_,
+                                                  engineFault_.value(QFile::decodeName(at(db_))));
+                !fault.isEmpty())
+                refuse(fault);
         Recordset rs;
         if (!lock_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e)
             || !lock_.query(QString::fromLatin1(SqliteDb::kRestoreMark), {}, &rs, &e)) {
@@ -1109,6 +1117,9 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
         refuse(QStringLiteral("백업 파일을 열 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(e.number, dbDir_));
     }
     sameAsChecked(copy.handle(), staging_, part_);
+    // Its read-write open the disk failed, which the engine answered with a
+    // read-only one: said as the disk's fault, not as a file it may not write.
+    if (sqlite3_db_readonly(copy.handle(), "main") == 1) diskFault(engineFault_.value(staging));
     Recordset rs;
     const bool checked = copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e);
     diskFault(lastFileErrno(copy.handle()));
@@ -1645,7 +1656,9 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     checkBackup(backup, &backupKey);
     checkInstallation(backup, &key);
     // One restore at a time: a second one would take the first one's files for its own.
-    restoreLock_.emplace(dbDir_, /*wait=*/true, [this](int fd, int operation) { return f_.flock(fd, operation); });
+    // On DBS/ as it was opened, whatever its name leads to now.
+    restoreLock_.emplace(dbsFd_ >= 0 ? QFile::decodeName(procFd(dbsFd_)) : dbDir_, /*wait=*/true,
+                         [this](int fd, int operation) { return f_.flock(fd, operation); });
     if (restoreLock_->busy())
         refuse(QStringLiteral("이 설치에서 다른 되살리기가 진행 중입니다: ") + dbDir_
                + QStringLiteral("\n그 되살리기가 끝난 뒤 다시 실행하세요."));
