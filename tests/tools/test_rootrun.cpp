@@ -130,6 +130,8 @@ private slots:
     void plantedLinks_data();
     void plantedLinks();
     void ownerSwapsBackupMeanwhile();
+    void ownerSwapsEachFileMeanwhile_data();
+    void ownerSwapsEachFileMeanwhile();
     void unsafePathRefused_data();
     void unsafePathRefused();
     void ownerWithoutAccountRefused();
@@ -400,6 +402,78 @@ void RootRun::ownerSwapsBackupMeanwhile()
     int status = 0;
     QCOMPARE(::waitpid(swapper, &status, 0), swapper);
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    checkNothingLeaks(before, o);
+}
+
+void RootRun::ownerSwapsEachFileMeanwhile_data()
+{
+    QTest::addColumn<QString>("place");    // under the program folder, or the copy / its key
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"restore", "users"}) {
+        for (const char* place : {"install.ini", "DBS", "DBS/dbMain.mdb", "DBS/dbMain.mdb-journal", "Backup", "copy", "key"}) {
+            if (QByteArray(command) == "users" && (QByteArray(place) == "copy" || QByteArray(place) == "key" || QByteArray(place) == "Backup"))
+                continue;
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 swapped for a link to root's").arg(QLatin1String(command), QLatin1String(place))))
+                << QString::fromLatin1(place) << QString::fromLatin1(command);
+        }
+    }
+}
+
+// The owner swaps each file of the installation, the copy and its key for a
+// link to root's, and back, in a loop while root runs the tool: whatever
+// each run meets, no link is followed, no text advises a copy, chmod, cp or
+// sudo, a kept copy is never a link, and root's files stay as they were.
+void RootRun::ownerSwapsEachFileMeanwhile()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, command);
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString backupDir = o.home + QStringLiteral("/Backup");
+    QVERIFY(QDir().mkdir(backupDir));
+    QVERIFY(giveTree(backupDir, kOffice, kOfficeGroup));
+    const QString path = place == QLatin1String("copy") ? o.copy
+                         : place == QLatin1String("key") ? InstallSettings::keyFileOf(o.copy)
+                                                         : o.home + QLatin1Char('/') + place;
+    const QString target = place == QLatin1String("install.ini") || place == QLatin1String("key") ? InstallSettings::filePath(rootHome_)
+                           : place == QLatin1String("DBS")                                         ? rootHome_ + QStringLiteral("/DBS")
+                           : place == QLatin1String("Backup")                                      ? secret_
+                                                                                                    : rootHome_ + QStringLiteral("/DBS/dbMain.mdb");
+    const Snapshot before = snapshot(othersAreas());
+    int stop[2];
+    QCOMPARE(::pipe(stop), 0);
+    const pid_t swapper = ::fork();
+    QVERIFY(swapper >= 0);
+    if (swapper == 0) {
+        ::close(stop[1]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
+        const QByteArray real = native(path), aside = native(path + QStringLiteral(".aside")), to = native(target);
+        const bool none = !QFileInfo::exists(path);  // the journal: a link where there is no file
+        for (int i = 0; i < 1000000; ++i) {
+            pollfd p{stop[0], POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0) break;
+            if (!none && ::rename(real.constData(), aside.constData()) != 0) continue;
+            (void)!::symlink(to.constData(), real.constData());
+            ::usleep(200 + 100 * (i % 5));
+            ::unlink(real.constData());
+            if (!none) (void)!::rename(aside.constData(), real.constData());
+            ::usleep(200 + 100 * (i % 3));
+        }
+        ::_exit(0);
+    }
+    ::close(stop[0]);
+    for (int i = 0; i < 4; ++i) {
+        const Run r = admin(o.home, command == QLatin1String("restore") ? QStringList{command, o.copy} : QStringList{command});
+        QVERIFY2(r.code == 0 || r.code == 1, qPrintable(r.err));
+        for (const char* advice : {"chmod", "cp ", "sudo", "복사한 뒤"})
+            QVERIFY2(!r.err.contains(QString::fromUtf8(advice)), qPrintable(r.err));
+    }
+    ::close(stop[1]);
+    int status = 0;
+    QCOMPARE(::waitpid(swapper, &status, 0), swapper);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const QFileInfo& f : QDir(backupDir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        QVERIFY2(!f.isSymLink(), qPrintable(f.filePath()));
     checkNothingLeaks(before, o);
 }
 
