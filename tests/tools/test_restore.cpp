@@ -1190,13 +1190,15 @@ void TestRestore::ownerCannotBeKept_data()
     QTest::addColumn<bool>("ownerReads");  // the copy lies where the owner reads it
     QTest::addColumn<QString>("name");     // the copy's file name
     QTest::addColumn<bool>("backups");     // the installation has its Backup/ folder
+    QTest::addColumn<bool>("keyClosed");   // the copy is where the owner reads it, its key is not
     const QString plain = QStringLiteral("copy.mdb");
-    QTest::newRow("run by another account") << false << true << plain << false;
-    QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true << plain << false;
-    QTest::newRow("another account, its copy in its own private folder") << true << false << plain << false;
+    QTest::newRow("run by another account") << false << true << plain << false << false;
+    QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true << plain << false << false;
+    QTest::newRow("another account, its copy in its own private folder") << true << false << plain << false << false;
     QTest::newRow("another account, its copy in its own private folder, Backup/ there, a name the shell splits")
-        << true << false << QStringLiteral("내 백업 (1)'s $HOME.mdb") << true;
-    QTest::newRow("another account, the owner's copy in the owner's private folder") << true << true << plain << false;
+        << true << false << QStringLiteral("내 백업 (1)'s $HOME.mdb") << true << false;
+    QTest::newRow("another account, the owner's copy in the owner's private folder") << true << true << plain << false << false;
+    QTest::newRow("another account, its copy where the owner reads it, its key its own (0600)") << true << false << plain << false << true;
 }
 
 // Another account than the installation's owner (or root) is refused,
@@ -1211,6 +1213,7 @@ void TestRestore::ownerCannotBeKept()
     QFETCH(bool, ownerReads);
     QFETCH(QString, name);
     QFETCH(bool, backups);
+    QFETCH(bool, keyClosed);
     if (really && ::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
     const QString home = freshInstallation(env.home());
@@ -1237,9 +1240,9 @@ void TestRestore::ownerCannotBeKept()
         for (const auto& [from, to] : {std::pair{backup_.file, backupFile},
                                        std::pair{InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(backupFile)}})
             QVERIFY(QFile::copy(from, to));
-        const int readable = ownerReads && !ownersOwn ? 0644 : 0600;
-        QVERIFY(SetFileMode(backupFile, readable) && SetFileMode(InstallSettings::keyFileOf(backupFile), readable));
-        QVERIFY(SetFileMode(mine, ownerReads && !ownersOwn ? 0755 : 0700));
+        const int readable = (ownerReads || keyClosed) && !ownersOwn ? 0644 : 0600;
+        QVERIFY(SetFileMode(backupFile, readable) && SetFileMode(InstallSettings::keyFileOf(backupFile), keyClosed ? 0600 : readable));
+        QVERIFY(SetFileMode(mine, (ownerReads || keyClosed) && !ownersOwn ? 0755 : 0700));
         QVERIFY(ownersOwn ? giveTree(mine, kOffice, kOfficeGroup) : giveTree(mine, other, other));
         QCOMPARE(::seteuid(other), 0);
         ScriptedFiles files;
@@ -1273,8 +1276,12 @@ void TestRestore::ownerCannotBeKept()
         QVERIFY2(o.err.contains(command + backupFile + QLatin1Char('\n')), qPrintable(o.err));
         QVERIFY2(!o.err.contains(QStringLiteral("복사")), qPrintable(o.err));  // nothing of the owner's handed on
     } else {
-        QVERIFY2(o.err.contains(QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + ownerName
-                                + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ") + backupFile + QLatin1Char('\n')),
+        // The file the owner cannot read named: the key where the copy is readable.
+        QVERIFY2(o.err.contains(keyClosed ? QStringLiteral("\n백업의 암호 파일이 이 설치의 주인 계정(") + ownerName
+                                                + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ")
+                                                + InstallSettings::keyFileOf(backupFile) + QLatin1Char('\n')
+                                          : QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + ownerName
+                                                + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ") + backupFile + QLatin1Char('\n')),
                  qPrintable(o.err));
         const QString told = QStringLiteral("백업 파일과 그 암호 파일(.key)을 ") + ownerName + QStringLiteral(" 계정이 읽을 수 있는 이 설치의 폴더(")
                              + into + QStringLiteral(")에 같은 이름으로, 그 계정의 파일로 복사한 뒤 다시 실행하세요: ") + command;
@@ -1291,7 +1298,8 @@ void TestRestore::ownerCannotBeKept()
         QVERIFY2(!o.err.contains(command + backupFile), qPrintable(o.err));
     }
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
-    QVERIFY2(latinWords(o.err, {ProgramFolder::shellWord(copied), home, backupFile, ownerName, QStringLiteral("sudo"), QStringLiteral("root")})
+    QVERIFY2(latinWords(o.err, {ProgramFolder::shellWord(copied), home, InstallSettings::keyFileOf(backupFile), backupFile, ownerName,
+                                QStringLiteral("sudo"), QStringLiteral("root")})
                  .isEmpty(),
              qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
