@@ -481,12 +481,13 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const
                                 "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
                + nl + n.clear + nl + keyBackLines(home, false, who);
     }
-    // A link to a file in its place (or swapped in since the check above) is
-    // said as a link: no chmod or copy is advised about what it leads to.
-    if (!server && QFileInfo(ini).isSymLink())
-        return RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false).replace(QLatin1Char('\n'), nl);
     // Read as the settings are, the cause kept: the open's, or the read's.
     const int why = readErrno(ini);
+    // One this account may not read that is a link (or was swapped for one
+    // since the check above) is said as a link: no chmod, copy or other
+    // account's command is advised about what it leads to.
+    if (!server && (why == EACCES || why == EPERM) && QFileInfo(ini).isSymLink())
+        return RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false).replace(QLatin1Char('\n'), nl);
     if (why != 0) {
         QString cause;
         QString remedy = server ? QStringLiteral("서버와 네트워크 연결을 확인한 뒤")

@@ -71,7 +71,12 @@ bool InstallSettings::save(const QString& programFolder) const
 {
     QDir().mkpath(programFolder);
     IniFile ini(filePath(programFolder));
-    ini.load();
+    // What else it holds, read without following a link at its name: a
+    // link there is not written over (its target's settings never merged in).
+    QByteArray bytes;
+    const int why = readNoFollow(filePath(programFolder), &bytes);
+    if (why == ELOOP) return false;
+    if (why == 0) ini.loadBytes(bytes);
     ini.setValue(kSection, QStringLiteral("DBPassword"), dbPassword);
     if (serverDBPassword.isEmpty())
         ini.remove(kSection, QStringLiteral("ServerDBPassword"));
