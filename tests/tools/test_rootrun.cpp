@@ -10,10 +10,12 @@
 #include <QDirIterator>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -436,10 +438,20 @@ void RootRun::ownerSwapsEachFileMeanwhile()
     const QString path = place == QLatin1String("copy") ? o.copy
                          : place == QLatin1String("key") ? InstallSettings::keyFileOf(o.copy)
                                                          : o.home + QLatin1Char('/') + place;
-    const QString target = place == QLatin1String("install.ini") || place == QLatin1String("key") ? InstallSettings::filePath(rootHome_)
-                           : place == QLatin1String("DBS")                                         ? rootHome_ + QStringLiteral("/DBS")
-                           : place == QLatin1String("Backup")                                      ? secret_
-                                                                                                    : rootHome_ + QStringLiteral("/DBS/dbMain.mdb");
+    // Root's files the owner may read (0644 in folders of root's it may
+    // enter), as a careless installation of root's leaves them: a link
+    // followed would be read.
+    const QString open = o.dir + QStringLiteral(".roots");
+    QVERIFY(QDir().mkpath(open + QStringLiteral("/DBS")) && QDir().mkpath(open + QStringLiteral("/Backup")));
+    QVERIFY(QFile::copy(InstallSettings::filePath(rootHome_), open + QStringLiteral("/install.ini")));
+    QVERIFY(QFile::copy(rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), open + QStringLiteral("/DBS/dbMain.mdb")));
+    for (const QString& f : {open, open + QStringLiteral("/DBS"), open + QStringLiteral("/Backup")}) QVERIFY(setMode(f, 0755));
+    for (const QString& f : {open + QStringLiteral("/install.ini"), open + QStringLiteral("/DBS/dbMain.mdb")}) QVERIFY(setMode(f, 0644));
+    const QString target = place == QLatin1String("install.ini") || place == QLatin1String("key") ? open + QStringLiteral("/install.ini")
+                           : place == QLatin1String("DBS") || place == QLatin1String("Backup")     ? open + QLatin1Char('/') + place
+                                                                                                    : open + QStringLiteral("/DBS/dbMain.mdb");
+    Snapshot opened;
+    take(open, &opened);
     const Snapshot before = snapshot(othersAreas());
     int stop[2];
     QCOMPARE(::pipe(stop), 0);
@@ -448,16 +460,23 @@ void RootRun::ownerSwapsEachFileMeanwhile()
     if (swapper == 0) {
         ::close(stop[1]);
         if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
-        const QByteArray real = native(path), aside = native(path + QStringLiteral(".aside")), to = native(target);
-        const bool none = !QFileInfo::exists(path);  // the journal: a link where there is no file
+        // The link made beside it and exchanged with it in one step, and back:
+        // the name never stands empty (the journal: a link where there is none).
+        const QByteArray real = native(path), link = native(path + QStringLiteral(".link")), to = native(target);
+        const bool none = !QFileInfo::exists(path);
+        if (::symlink(to.constData(), link.constData()) != 0) ::_exit(98);
         for (int i = 0; i < 1000000; ++i) {
             pollfd p{stop[0], POLLIN, 0};
             if (::poll(&p, 1, 0) > 0) break;
-            if (!none && ::rename(real.constData(), aside.constData()) != 0) continue;
-            (void)!::symlink(to.constData(), real.constData());
+            if (none ? ::rename(link.constData(), real.constData()) != 0
+                     : ::renameat2(AT_FDCWD, link.constData(), AT_FDCWD, real.constData(), RENAME_EXCHANGE) != 0)
+                continue;
             ::usleep(200 + 100 * (i % 5));
-            ::unlink(real.constData());
-            if (!none) (void)!::rename(aside.constData(), real.constData());
+            if (none) {
+                (void)!::rename(real.constData(), link.constData());
+            } else {
+                (void)!::renameat2(AT_FDCWD, link.constData(), AT_FDCWD, real.constData(), RENAME_EXCHANGE);
+            }
             ::usleep(200 + 100 * (i % 3));
         }
         ::_exit(0);
@@ -468,6 +487,10 @@ void RootRun::ownerSwapsEachFileMeanwhile()
         QVERIFY2(r.code == 0 || r.code == 1, qPrintable(r.err));
         for (const char* advice : {"chmod", "cp ", "sudo", "복사한 뒤"})
             QVERIFY2(!r.err.contains(QString::fromUtf8(advice)), qPrintable(r.err));
+        // Nothing of root's read: its settings taken for the copy's key, its
+        // folder or file taken for the installation's.
+        for (const char* followed : {"그 암호 파일의 암호로 열리지 않습니다", "파일의 주인: root", "폴더의 주인: root", "다른 설치의 파일"})
+            QVERIFY2(!(r.err + r.out).contains(QString::fromUtf8(followed)), qPrintable(r.err + r.out));
     }
     ::close(stop[1]);
     int status = 0;
@@ -475,6 +498,12 @@ void RootRun::ownerSwapsEachFileMeanwhile()
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (const QFileInfo& f : QDir(backupDir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         QVERIFY2(!f.isSymLink(), qPrintable(f.filePath()));
+    // The installation's database under its own key, never re-keyed with root's.
+    QVERIFY(QFileInfo(o.db).isFile() && !QFileInfo(o.db).isSymLink());
+    QVERIFY(!usersOf(o.db, officeKey_).isEmpty());
+    Snapshot openedAfter;
+    take(open, &openedAfter);
+    QVERIFY(openedAfter == opened);
     checkNothingLeaks(before, o);
 }
 
