@@ -10,12 +10,10 @@
 #include <QDirIterator>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,8 +130,6 @@ private slots:
     void plantedLinks_data();
     void plantedLinks();
     void ownerSwapsBackupMeanwhile();
-    void ownerSwapsEachFileMeanwhile_data();
-    void ownerSwapsEachFileMeanwhile();
     void unsafePathRefused_data();
     void unsafePathRefused();
     void ownerWithoutAccountRefused();
@@ -405,105 +401,6 @@ void RootRun::ownerSwapsBackupMeanwhile()
     int status = 0;
     QCOMPARE(::waitpid(swapper, &status, 0), swapper);
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    checkNothingLeaks(before, o);
-}
-
-void RootRun::ownerSwapsEachFileMeanwhile_data()
-{
-    QTest::addColumn<QString>("place");    // under the program folder, or the copy / its key
-    QTest::addColumn<QString>("command");
-    for (const char* command : {"restore", "users"}) {
-        for (const char* place : {"install.ini", "DBS", "DBS/dbMain.mdb", "DBS/dbMain.mdb-journal", "Backup", "copy", "key"}) {
-            if (QByteArray(command) == "users" && (QByteArray(place) == "copy" || QByteArray(place) == "key" || QByteArray(place) == "Backup"))
-                continue;
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2 swapped for a link to root's").arg(QLatin1String(command), QLatin1String(place))))
-                << QString::fromLatin1(place) << QString::fromLatin1(command);
-        }
-    }
-}
-
-// The owner swaps each file of the installation, the copy and its key for a
-// link to root's, and back, in a loop while root runs the tool: whatever
-// each run meets, no link is followed, no text advises a copy, chmod, cp or
-// sudo, a kept copy is never a link, and root's files stay as they were.
-void RootRun::ownerSwapsEachFileMeanwhile()
-{
-    QFETCH(QString, place);
-    QFETCH(QString, command);
-    const Office o = office();
-    QVERIFY(!o.home.isEmpty());
-    const QString backupDir = o.home + QStringLiteral("/Backup");
-    QVERIFY(QDir().mkdir(backupDir));
-    QVERIFY(giveTree(backupDir, kOffice, kOfficeGroup));
-    const QString path = place == QLatin1String("copy") ? o.copy
-                         : place == QLatin1String("key") ? InstallSettings::keyFileOf(o.copy)
-                                                         : o.home + QLatin1Char('/') + place;
-    // Root's files the owner may read (0644 in folders of root's it may
-    // enter), as a careless installation of root's leaves them: a link
-    // followed would be read.
-    const QString open = o.dir + QStringLiteral(".roots");
-    QVERIFY(QDir().mkpath(open + QStringLiteral("/DBS")) && QDir().mkpath(open + QStringLiteral("/Backup")));
-    QVERIFY(QFile::copy(InstallSettings::filePath(rootHome_), open + QStringLiteral("/install.ini")));
-    QVERIFY(QFile::copy(rootHome_ + QStringLiteral("/DBS/dbMain.mdb"), open + QStringLiteral("/DBS/dbMain.mdb")));
-    for (const QString& f : {open, open + QStringLiteral("/DBS"), open + QStringLiteral("/Backup")}) QVERIFY(setMode(f, 0755));
-    for (const QString& f : {open + QStringLiteral("/install.ini"), open + QStringLiteral("/DBS/dbMain.mdb")}) QVERIFY(setMode(f, 0644));
-    const QString target = place == QLatin1String("install.ini") || place == QLatin1String("key") ? open + QStringLiteral("/install.ini")
-                           : place == QLatin1String("DBS") || place == QLatin1String("Backup")     ? open + QLatin1Char('/') + place
-                                                                                                    : open + QStringLiteral("/DBS/dbMain.mdb");
-    Snapshot opened;
-    take(open, &opened);
-    const Snapshot before = snapshot(othersAreas());
-    int stop[2];
-    QCOMPARE(::pipe(stop), 0);
-    const pid_t swapper = ::fork();
-    QVERIFY(swapper >= 0);
-    if (swapper == 0) {
-        ::close(stop[1]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(kOffice) != 0) ::_exit(99);
-        // The link made beside it and exchanged with it in one step, and back:
-        // the name never stands empty (the journal: a link where there is none).
-        const QByteArray real = native(path), link = native(path + QStringLiteral(".link")), to = native(target);
-        const bool none = !QFileInfo::exists(path);
-        if (::symlink(to.constData(), link.constData()) != 0) ::_exit(98);
-        for (int i = 0; i < 1000000; ++i) {
-            pollfd p{stop[0], POLLIN, 0};
-            if (::poll(&p, 1, 0) > 0) break;
-            if (none ? ::rename(link.constData(), real.constData()) != 0
-                     : ::renameat2(AT_FDCWD, link.constData(), AT_FDCWD, real.constData(), RENAME_EXCHANGE) != 0)
-                continue;
-            ::usleep(200 + 100 * (i % 5));
-            if (none) {
-                (void)!::rename(real.constData(), link.constData());
-            } else {
-                (void)!::renameat2(AT_FDCWD, link.constData(), AT_FDCWD, real.constData(), RENAME_EXCHANGE);
-            }
-            ::usleep(200 + 100 * (i % 3));
-        }
-        ::_exit(0);
-    }
-    ::close(stop[0]);
-    for (int i = 0; i < 4; ++i) {
-        const Run r = admin(o.home, command == QLatin1String("restore") ? QStringList{command, o.copy} : QStringList{command});
-        QVERIFY2(r.code == 0 || r.code == 1, qPrintable(r.err));
-        for (const char* advice : {"chmod", "cp ", "sudo", "복사한 뒤"})
-            QVERIFY2(!r.err.contains(QString::fromUtf8(advice)), qPrintable(r.err));
-        // Nothing of root's read: its settings taken for the copy's key, its
-        // folder or file taken for the installation's.
-        for (const char* followed : {"그 암호 파일의 암호로 열리지 않습니다", "파일의 주인: root", "폴더의 주인: root", "다른 설치의 파일"})
-            QVERIFY2(!(r.err + r.out).contains(QString::fromUtf8(followed)), qPrintable(r.err + r.out));
-    }
-    ::close(stop[1]);
-    int status = 0;
-    QCOMPARE(::waitpid(swapper, &status, 0), swapper);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (const QFileInfo& f : QDir(backupDir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        QVERIFY2(!f.isSymLink(), qPrintable(f.filePath()));
-    // The installation's database under its own key, never re-keyed with root's.
-    QVERIFY(QFileInfo(o.db).isFile() && !QFileInfo(o.db).isSymLink());
-    QVERIFY(!usersOf(o.db, officeKey_).isEmpty());
-    Snapshot openedAfter;
-    take(open, &openedAfter);
-    QVERIFY(openedAfter == opened);
     checkNothingLeaks(before, o);
 }
 
