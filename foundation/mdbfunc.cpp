@@ -450,7 +450,7 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const
             return QString(linked).replace(QLatin1Char('\n'), nl);
     // Without its install.ini the folder is no installation (a mistyped
     // folder, said elsewhere) unless its database is there: the key was lost.
-    if (!QFileInfo::exists(ini)) {
+    if (!QFileInfo::exists(ini) && !QFileInfo(ini).isSymLink()) {
         if (!databaseThere) return {};
         if (server)
             return QStringLiteral("서버의 설정 파일(install.ini)이 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine + nl
@@ -462,6 +462,10 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const
     }
     // Something else at its name (a pipe, a folder, a link to a device): no
     // settings are read from it, and with the database there its key is lost as well.
+    // A link that leads nowhere this account sees: said as a link, with no
+    // recipe that would write through it.
+    if (!server && QFileInfo(ini).isSymLink() && !QFileInfo::exists(ini))
+        return RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false).replace(QLatin1Char('\n'), nl);
     if (!QFileInfo(ini).isFile()) {
         const NotAFile n = notAFile(ini);
         const QString head = (server ? QStringLiteral("서버의 설정 파일(install.ini)이 보통 파일이 아니라 ")
@@ -479,6 +483,11 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const
     }
     // Read as the settings are, the cause kept: the open's, or the read's.
     const int why = readErrno(ini);
+    // One this account may not read that is a link (or was swapped for one
+    // since the check above) is said as a link: no chmod, copy or other
+    // account's command is advised about what it leads to.
+    if (!server && (why == EACCES || why == EPERM) && QFileInfo(ini).isSymLink())
+        return RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false).replace(QLatin1Char('\n'), nl);
     if (why != 0) {
         QString cause;
         QString remedy = server ? QStringLiteral("서버와 네트워크 연결을 확인한 뒤")

@@ -10,10 +10,15 @@
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 #ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -493,6 +498,126 @@ void SqliteDb::endBusyWait()
     if (std::exchange(busyHolding_, false) && dbBusyHooks().holdInput) dbBusyHooks().holdInput(false);
 }
 
+namespace {
+
+#ifndef Q_OS_WIN
+// The engine's own open, and what each open of it left per file name: the
+// descriptor it gave, or the errno it failed with.
+sqlite3_syscall_ptr engineOpen = nullptr;
+std::mutex enginePathsLock;
+QHash<QByteArray, int>& engineFds()
+{
+    static QHash<QByteArray, int> fds;
+    return fds;
+}
+std::function<int(const char*, int, int)>& routedOpen()
+{
+    static std::function<int(const char*, int, int)> open;
+    return open;
+}
+QHash<QByteArray, int>& engineFailures()
+{
+    static QHash<QByteArray, int> failures;
+    return failures;
+}
+
+// /proc/self/fd/N itself: a folder the caller opened and checked.
+bool checkedFolder(const char* path)
+{
+    static const char prefix[] = "/proc/self/fd/";
+    if (std::strncmp(path, prefix, sizeof prefix - 1) != 0) return false;
+    const char* n = path + sizeof prefix - 1;
+    if (!*n) return false;
+    for (; *n; ++n)
+        if (*n < '0' || *n > '9') return false;
+    return true;
+}
+
+int noFollowOpen(const char* path, int flags, int mode)
+{
+    using Open = int (*)(const char*, int, int);
+    std::function<int(const char*, int, int)> routed;
+    {
+        std::lock_guard<std::mutex> hold(enginePathsLock);
+        routed = routedOpen();
+    }
+    const int asked = checkedFolder(path) ? flags : flags | O_NOFOLLOW;
+    const int fd = routed ? routed(path, asked, mode) : reinterpret_cast<Open>(engineOpen)(path, asked, mode);
+    const int why = errno;
+    {
+        std::lock_guard<std::mutex> hold(enginePathsLock);
+        if (fd >= 0) {
+            engineFds().insert(QByteArray(path), fd);
+            engineFailures().remove(QByteArray(path));
+        } else {
+            engineFailures().insert(QByteArray(path), why);
+        }
+    }
+    errno = why;
+    return fd;
+}
+
+// The engine names a file by the link it is given, never by its target.
+ssize_t noLinkRead(const char*, char*, size_t)
+{
+    errno = ELOOP;
+    return -1;
+}
+#endif
+
+}  // namespace
+
+void SqliteDb::refuseLinksAtOpen()
+{
+#ifndef Q_OS_WIN
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    if (engineOpen) return;
+    // The system's own file layer, which every other one passes its calls to.
+    sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+    if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return;
+    engineOpen = vfs->xGetSystemCall(vfs, "open");
+    if (!engineOpen) return;
+    vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&noFollowOpen));
+    vfs->xSetSystemCall(vfs, "readlink", reinterpret_cast<sqlite3_syscall_ptr>(&noLinkRead));
+#endif
+}
+
+void SqliteDb::routeEngineOpens(std::function<int(const char* path, int flags, int mode)> open)
+{
+#ifndef Q_OS_WIN
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    routedOpen() = std::move(open);
+#else
+    Q_UNUSED(open);
+#endif
+}
+
+bool SqliteDb::openedFile(sqlite3* db, struct stat* st)
+{
+#ifndef Q_OS_WIN
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!name || !*name) return false;
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    const int fd = engineFds().value(QByteArray(name), -1);
+    return fd >= 0 && ::fstat(fd, st) == 0;
+#else
+    Q_UNUSED(db);
+    Q_UNUSED(st);
+    return false;
+#endif
+}
+
+int SqliteDb::openErrno(const QByteArray& path)
+{
+#ifndef Q_OS_WIN
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    return engineFailures().value(path, 0);
+#else
+    Q_UNUSED(path);
+    return 0;
+#endif
+}
+
 bool SqliteDb::open(const QString& path, const QString& password, bool readOnly, bool create,
                     DbError* err)
 {
@@ -521,7 +646,11 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
         if (err) {
             err->number = rc;
             err->description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("open failed");
-            err->fileErrno = db ? sqlite3_system_errno(db) : 0;
+            // The errno its open met, where the engine's open failed (a link
+            // there, a disk fault): later calls may have left another.
+            const char* named = db ? sqlite3_db_filename(db, "main") : nullptr;
+            const int atOpen = openErrno(named && *named ? QByteArray(named) : p);
+            err->fileErrno = atOpen ? atOpen : db ? sqlite3_system_errno(db) : 0;
         }
         sqlite3_close(db);
         return false;
@@ -529,8 +658,16 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
     db_ = db;
     readOnly_ = readOnly;
     path_ = path;
-    // The engine has opened the file: what stands at the path now is it.
-    idKnown_ = fileIdOf(path, &dev_, &ino_);
+    // The engine has opened the file: what stands at the path now is it
+    // (what its descriptor holds, where that is known).
+    struct stat opened {};
+    if (openedFile(db_, &opened)) {
+        idKnown_ = true;
+        dev_ = quint64(opened.st_dev);
+        ino_ = quint64(opened.st_ino);
+    } else {
+        idKnown_ = fileIdOf(path, &dev_, &ino_);
+    }
     sqlite3_busy_handler(db_, &SqliteDb::busyHandler, this);
     if (!password.isEmpty()) {
         const QByteArray k = password.toUtf8();

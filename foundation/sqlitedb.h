@@ -13,6 +13,7 @@
 #include <functional>
 
 struct sqlite3;
+struct stat;
 struct sqlite3_stmt;
 class SqliteDb;
 
@@ -199,6 +200,26 @@ public:
     // The file format every database of the program has, pinned after the key
     // so a library upgrade cannot change it silently.
     static constexpr const char* kCipherFormat = "PRAGMA cipher_page_size = 4096; PRAGMA kdf_iter = 256000;";
+
+    // From this call on, the engine opens every file of this process without
+    // following a link at its last step (O_NOFOLLOW; the engine of this
+    // system has no no-follow open of its own), and never reads a link to
+    // name a file: a link there fails the open with ELOOP, its target never
+    // opened. A folder given as /proc/self/fd/N (one opened and checked by
+    // the caller) is opened as it is, so that a database named through it
+    // keeps its journal and its folder's sync in that same folder.
+    static void refuseLinksAtOpen();
+    // The file the engine opened as db's main database, by fstat of the
+    // engine's own descriptor (what was opened, not what the path names
+    // now); false where not known (refuseLinksAtOpen not called).
+    static bool openedFile(sqlite3* db, struct stat* st);
+    // The errno of the engine's last failed open of path (its full name as
+    // the engine gives it), 0 when its last open went through.
+    static int openErrno(const QByteArray& path);
+    // Stands for the system's open in the engine's opens from here on (with
+    // O_NOFOLLOW added as above); none: the system's own. For a caller whose
+    // file calls go through a seam of its own (the admin tool's restore).
+    static void routeEngineOpens(std::function<int(const char* path, int flags, int mode)> open);
 
 private:
     friend class RowReader;

@@ -32,6 +32,20 @@ QString hidden(const QString& final, const QString& suffix)
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
+// The kept copy made 0600: the file of that name itself, opened without
+// following a link and changed through that descriptor; a link (never one
+// of a restore's) is left as it is.
+bool ownerOnly(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+                      && ::chmod(("/proc/self/fd/" + QByteArray::number(fd)).constData(), 0600) == 0;
+    ::close(fd);
+    return done;
+}
+
 // One rename, never the copy QFile::rename falls back to.
 bool renameOnce(const QString& from, const QString& to)
 {
@@ -129,7 +143,7 @@ void clearLeftovers(const QString& folder, const QString& liveDb, bool restoreHe
         }
         // Taken meanwhile by another copy: left as it is, never over it.
         if (QFileInfo::exists(final) || QFileInfo::exists(InstallSettings::keyFileOf(final))) continue;
-        if (!may("chmod kept") || !QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) continue;
+        if (!may("chmod kept") || !ownerOnly(kept)) continue;
         if (may("rename kept") && renameOnce(kept, final) && QFileInfo::exists(keptKey) && may("rename key"))
             renameOnce(keptKey, InstallSettings::keyFileOf(final));
     }

@@ -20,6 +20,13 @@ bool IniFile::load()
     const QByteArray bytes = f.readAll();
     // A read that failed part way is no empty profile: a save after it would drop the rest.
     if (f.error() != QFileDevice::NoError) return false;
+    loadBytes(bytes);
+    return true;
+}
+
+void IniFile::loadBytes(const QByteArray& bytes)
+{
+    sections_.clear();
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     Section* current = nullptr;
@@ -51,7 +58,6 @@ bool IniFile::load()
         }
         if (!replaced) current->entries.append({key, value});
     }
-    return true;
 }
 
 bool IniFile::save(bool ownerOnly) const

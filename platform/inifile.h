@@ -15,6 +15,8 @@ public:
     // Reads the file; a missing file gives an empty profile and true, a file
     // that cannot be opened or read whole, or no regular file, false.
     bool load();
+    // The profile of bytes already read (by a caller that opened the file itself).
+    void loadBytes(const QByteArray& bytes);
     // Writes the whole profile atomically; false leaves the old file as it was.
     // ownerOnly makes the file mode 0600.
     bool save(bool ownerOnly = false) const;

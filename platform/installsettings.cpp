@@ -7,9 +7,25 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const QString kSection = QStringLiteral("Install");
+
+void fromIni(const IniFile& ini, InstallSettings* out)
+{
+    out->dbPassword = ini.value(kSection, QStringLiteral("DBPassword"));
+    out->serverDBPassword = ini.value(kSection, QStringLiteral("ServerDBPassword"));
+    out->downloadBase = ini.value(kSection, QStringLiteral("DownloadBase"));
+    out->homePage = ini.value(kSection, QStringLiteral("HomePage"));
+    out->remoteSupportBase = ini.value(kSection, QStringLiteral("RemoteSupportBase"));
+    out->supportPhone = ini.value(kSection, QStringLiteral("SupportPhone"));
+    out->updater = ini.value(kSection, QStringLiteral("Updater"));
 }
+}  // namespace
 
 QString InstallSettings::filePath(const QString& programFolder)
 {
@@ -20,21 +36,47 @@ bool InstallSettings::load(const QString& programFolder, InstallSettings* out)
 {
     IniFile ini(filePath(programFolder));
     if (!ini.load()) return false;
-    out->dbPassword = ini.value(kSection, QStringLiteral("DBPassword"));
-    out->serverDBPassword = ini.value(kSection, QStringLiteral("ServerDBPassword"));
-    out->downloadBase = ini.value(kSection, QStringLiteral("DownloadBase"));
-    out->homePage = ini.value(kSection, QStringLiteral("HomePage"));
-    out->remoteSupportBase = ini.value(kSection, QStringLiteral("RemoteSupportBase"));
-    out->supportPhone = ini.value(kSection, QStringLiteral("SupportPhone"));
-    out->updater = ini.value(kSection, QStringLiteral("Updater"));
+    fromIni(ini, out);
     return true;
+}
+
+void InstallSettings::parse(const QByteArray& bytes, InstallSettings* out)
+{
+    IniFile ini;
+    ini.loadBytes(bytes);
+    fromIni(ini, out);
+}
+
+int InstallSettings::readNoFollow(const QString& path, QByteArray* bytes)
+{
+    bytes->clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int why = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    char buf[4096];
+    // Settings and key files are small: 64 KiB is all of one.
+    while (why == 0 && bytes->size() < 64 * 1024) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = errno;
+        if (n <= 0) break;
+        bytes->append(buf, n);
+    }
+    ::close(fd);
+    return why;
 }
 
 bool InstallSettings::save(const QString& programFolder) const
 {
     QDir().mkpath(programFolder);
     IniFile ini(filePath(programFolder));
-    ini.load();
+    // What else it holds, read without following a link at its name: a
+    // link there is not written over (its target's settings never merged in).
+    QByteArray bytes;
+    const int why = readNoFollow(filePath(programFolder), &bytes);
+    if (why == ELOOP) return false;
+    if (why == 0) ini.loadBytes(bytes);
     ini.setValue(kSection, QStringLiteral("DBPassword"), dbPassword);
     if (serverDBPassword.isEmpty())
         ini.remove(kSection, QStringLiteral("ServerDBPassword"));
@@ -92,6 +134,14 @@ bool InstallSettings::loadKeyFile(const QString& keyFile, QString* password)
     if (!QFileInfo(keyFile).isFile()) return false;
     IniFile ini(keyFile);
     if (!ini.load()) return false;
+    *password = ini.value(kSection, QStringLiteral("DBPassword"));
+    return !password->isEmpty();
+}
+
+bool InstallSettings::parseKeyFile(const QByteArray& bytes, QString* password)
+{
+    IniFile ini;
+    ini.loadBytes(bytes);
     *password = ini.value(kSection, QStringLiteral("DBPassword"));
     return !password->isEmpty();
 }

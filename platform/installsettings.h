@@ -20,6 +20,12 @@ struct InstallSettings {
     static QString filePath(const QString& programFolder);
     // Reads the file; missing keys stay empty. False when the file cannot be read.
     static bool load(const QString& programFolder, InstallSettings* out);
+    // The settings of install.ini's bytes, read by the caller.
+    static void parse(const QByteArray& bytes, InstallSettings* out);
+    // Reads a small settings or key file whole without following a link at
+    // its last step (O_NOFOLLOW): 0, or the errno its open, fstat or read met
+    // (ELOOP: a link there; EINVAL: no regular file; EIO: the disk).
+    static int readNoFollow(const QString& path, QByteArray* bytes);
     bool save(const QString& programFolder) const;
 
     // Makes sure a database password exists (server or standalone PC): a new
@@ -39,4 +45,6 @@ struct InstallSettings {
     static QByteArray keyFileBytes(const QString& password);
     // False when the file cannot be read or names no password.
     static bool loadKeyFile(const QString& keyFile, QString* password);
+    // The password of a key file's bytes; false where they name none.
+    static bool parseKeyFile(const QByteArray& bytes, QString* password);
 };

@@ -491,27 +491,74 @@ std::optional<ForeignLink> LinkToAnotherAccount(const QString& path)
     return ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid};
 }
 
-QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy, bool program)
+namespace {
+QString linkRefusal(const ForeignLink& l, const QString& path, const QString& what, bool copy, bool program)
 {
-    const std::optional<ForeignLink> l = LinkToAnotherAccount(path);
-    if (!l) return {};
-    const QString maker = AccountName(l->linkOwner), holder = AccountName(l->toOwner);
+    const QString maker = AccountName(l.linkOwner), holder = AccountName(l.toOwner);
     // The name itself, its folder reached through links of root's or not.
-    const QFileInfo link(l->link), named(QDir::cleanPath(QDir(path).absolutePath()));
+    const QFileInfo link(l.link), named(QDir::cleanPath(QDir(path).absolutePath()));
     const bool itself = link.fileName() == named.fileName()
                         && (link.absolutePath() == named.absolutePath()
                             || (!link.dir().canonicalPath().isEmpty() && link.dir().canonicalPath() == named.dir().canonicalPath()));
     return what
            + (itself ? QStringLiteral(" 자리에 다른 계정의 것으로 이어지는 링크가 있습니다: ")
                      : QStringLiteral("로 가는 길에 다른 계정의 것으로 이어지는 링크가 있습니다: "))
-           + path + QLatin1Char('\n') + QStringLiteral("링크: ") + l->link + QStringLiteral(" (만든 계정: ") + maker
-           + QStringLiteral(")\n이어지는 곳: ") + l->to + QStringLiteral(" (주인: ") + holder + QStringLiteral(")\n")
+           + path + QLatin1Char('\n') + QStringLiteral("링크: ") + l.link + QStringLiteral(" (만든 계정: ") + maker
+           + QStringLiteral(")\n이어지는 곳: ") + l.to + QStringLiteral(" (주인: ") + holder + QStringLiteral(")\n")
            + QStringLiteral("%1 계정이 만든 링크가 %2 계정의 것으로 이어지므로 쓰지 않았습니다. "
                             "%2 계정의 그 파일이나 폴더를 복사하거나 옮기거나, 다른 계정이 읽을 수 있게 바꾸지 마세요.\n")
                  .arg(maker, holder)
            + (copy ? QStringLiteral("이 설치의 백업 파일과 그 옆의 암호 파일(.key)을, 다른 계정의 것으로 이어지는 링크를 거치지 않는 경로로 적어 다시 실행하세요.")
                    : QStringLiteral("%1 계정이 그 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 %2.")
                          .arg(maker, program ? QStringLiteral("프로그램을 다시 시작하세요") : QStringLiteral("다시 실행하세요")));
+}
+}  // namespace
+
+QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy, bool program)
+{
+    const std::optional<ForeignLink> l = LinkToAnotherAccount(path);
+    return l ? linkRefusal(*l, path, what, copy, program) : QString();
+}
+
+QString LinkAtOpenText(const QString& path, const QString& what, bool copy)
+{
+    if (const QString text = LinkToAnotherAccountText(path, what, copy); !text.isEmpty()) return text;
+    return what + QStringLiteral(" 자리에 링크가 있습니다: ") + path + QLatin1Char('\n')
+           + QStringLiteral("링크를 따라가지 않았고, 링크가 이어지는 파일은 열지도 바꾸지도 않았습니다. "
+                            "그 파일을 복사하거나 옮기거나, 다른 계정이 읽을 수 있게 바꾸지 마세요.\n")
+           + (copy ? QStringLiteral("이 설치의 백업 파일과 그 옆의 암호 파일(.key)을, 링크를 거치지 않는 경로로 적어 다시 실행하세요.")
+                   : QStringLiteral("그 링크를 만든 계정이 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 다시 실행하세요."));
+}
+
+Walked WalkTo(const QString& path, const QString& what, bool copy)
+{
+    Walked w;
+    Place at;
+    Fault fault;
+    int links = 0;
+    if (!atRoot(&at, &fault)) {
+        w.err = fault.err;
+        return w;
+    }
+    const bool reached = walk(at, QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/')), &links, &fault, Rule::Links);
+    w.viaLink = links > 0;
+    if (fault.unsafe && fault.unsafe->link) {
+        w.linkText = linkRefusal(ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid},
+                                 path, what, copy, false);
+        return w;
+    }
+    if (!reached) {
+        w.err = fault.err ? fault.err : EACCES;
+        return w;
+    }
+    if (at.missing) {
+        w.err = ENOENT;
+        return w;
+    }
+    w.st = at.st;
+    w.real = at.path;
+    w.fd = at.fd.release();
+    return w;
 }
 
 QString InstallationLinkText(const QString& folder, bool program)

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace RunAsOwner {
@@ -64,6 +65,26 @@ std::optional<ForeignLink> LinkToAnotherAccount(const QString& path);
 // account removes it and puts the installation's own there, then runs the
 // command again, or with `program` starts the program again). "" when none.
 QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy, bool program = false);
+
+// The same for a link met at an open, after the file was checked: that
+// text where the link still leads to another account's, else one naming
+// the link at the place (gone since, or of one account), with no copy,
+// chmod, cp or sudo advice about it.
+QString LinkAtOpenText(const QString& path, const QString& what, bool copy);
+
+// A file reached as LinkToAnotherAccount walks to it (each name opened with
+// O_PATH|O_NOFOLLOW, each link read and judged): the walk's own descriptor
+// of what it reached, so that what is read is the file judged (reopened
+// through /proc/self/fd/N), whatever the path names a moment later.
+struct Walked {
+    int fd = -1;           // O_PATH, the caller's to close; -1: not reached
+    struct stat st {};     // its kind, owner and mode, by fstat on fd
+    QString real;          // its path with links replaced by where they lead
+    bool viaLink = false;  // a link was on the way (its last name too)
+    int err = 0;           // why it was not reached (ENOENT: nothing there)
+    QString linkText;      // a link to another account's met on the way: its refusal
+};
+Walked WalkTo(const QString& path, const QString& what, bool copy);
 
 // The same for the installation's own files in `folder` (install.ini, DBS/,
 // the database and its journal, Backup/), the first such link found: the

@@ -30,6 +30,8 @@ class TestAdmin : public QObject {
     Q_OBJECT
 private slots:
     void initMakesAnInstallation();
+    void linkAtTheDatabasesOpen_data();
+    void linkAtTheDatabasesOpen();
     void usersEndToEnd();
     void failures_data();
     void failures();
@@ -975,6 +977,38 @@ void TestAdmin::settingsOfAnotherAccountNotOpenedUp()
     // As said: the owner's run of the same command.
     const Run asOwner = admin(home, command);
     QVERIFY2(asOwner.code == 0, qPrintable(asOwner.err));
+}
+
+void TestAdmin::linkAtTheDatabasesOpen_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("users") << QStringList{QStringLiteral("users")};
+    QTest::newRow("add-user") << QStringList{QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("kim"), QStringLiteral("김")};
+    QTest::newRow("grant") << QStringList{QStringLiteral("grant"), QStringLiteral("LEE"), QStringLiteral("FR22005")};
+}
+
+// The database a link, even to a database of this account (no other
+// account's file for the check at the start to refuse): the engine opens no
+// link at a file's last step, and the command says the link, never what
+// its target holds; the target is left as it was.
+void TestAdmin::linkAtTheDatabasesOpen()
+{
+    QFETCH(QStringList, command);
+    TestEnv env;
+    const QString home = env.home() + QStringLiteral("/inst");
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(home, {QStringLiteral("add-user"), QStringLiteral("07"), QStringLiteral("lee"), QStringLiteral("이경수")}).code, 0);
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QString elsewhere = env.home() + QStringLiteral("/elsewhere.mdb");
+    QVERIFY(QFile::rename(db, elsewhere));
+    QVERIFY(QFile::link(elsewhere, db));
+    const QByteArray before = digest(elsewhere);
+    const Run r = admin(home, command);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("데이터베이스 파일(dbMain.mdb) 자리에 링크가 있습니다: ") + db + QLatin1Char('\n')), qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(digest(elsewhere), before);
+    for (const char* advice : {"chmod", "cp ", "sudo"}) QVERIFY2(!r.err.contains(QLatin1String(advice)), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

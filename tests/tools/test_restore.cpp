@@ -113,6 +113,22 @@ private:
     sqlite3_vfs vfs_{};
 };
 
+// The path a file named through a descriptor stands for: the restore names
+// the files of DBS/ and Backup/ through those folders as it opened them
+// (/proc/self/fd/N/name), and a file it holds by /proc/self/fd/N.
+QString realPath(const QByteArray& path)
+{
+    static const QByteArray prefix = "/proc/self/fd/";
+    if (!path.startsWith(prefix)) return QFile::decodeName(path);
+    const qsizetype slash = path.indexOf('/', prefix.size());
+    const QByteArray fd = slash < 0 ? path : path.left(slash);
+    QByteArray target(4096, '\0');
+    const ssize_t n = ::readlink(fd.constData(), target.data(), size_t(target.size()));
+    if (n <= 0) return QFile::decodeName(path);
+    target.truncate(n);
+    return QFile::decodeName(slash < 0 ? target : target + path.mid(slash));
+}
+
 // The restore's file calls, counted: the one numbered failAt (or the first
 // named failName, on failPath where given) fails with failErrno, or with cut
 // the process ends right there, as a power cut or a kill would end it.
@@ -134,7 +150,7 @@ public:
     {
         if (hit("open", path)) return -1;
         const int fd = RestoreFiles::open(path, flags, mode);
-        if (fd >= 0) opened_[fd] = QFile::decodeName(path);
+        if (fd >= 0) opened_[fd] = realPath(path);
         return fd;
     }
     ssize_t read(int fd, void* buf, size_t n) override { return hit("read", fd) ? -1 : RestoreFiles::read(fd, buf, n); }
@@ -167,6 +183,22 @@ public:
     int chmod(const QByteArray& path, mode_t mode) override { return hit("chmod", path) ? -1 : RestoreFiles::chmod(path, mode); }
     int mkdir(const QByteArray& path, mode_t mode) override { return hit("mkdir", path) ? -1 : RestoreFiles::mkdir(path, mode); }
     uid_t geteuid() override { return euid; }
+    // The engine's opens, not counted: beforeEngineOpen is told each file
+    // before it is opened (a test swaps it there), and the engineFailAt-th
+    // open of engineFailPath fails with failErrno.
+    std::function<void(const QString& path)> beforeEngineOpen;
+    QString engineFailPath;
+    int engineFailAt = 0;
+    int openEngineFile(const QByteArray& path, int flags, mode_t mode) override
+    {
+        const QString real = realPath(path);
+        if (beforeEngineOpen) beforeEngineOpen(real);
+        if (real == engineFailPath && ++engineOpens_ == engineFailAt) {
+            errno = failErrno;
+            return -1;
+        }
+        return RestoreFiles::openEngineFile(path, flags, mode);
+    }
     int flock(int fd, int operation) override { return hit("flock", fd) ? -1 : RestoreFiles::flock(fd, operation); }
     int rekey(sqlite3* db, const QByteArray& key) override
     {
@@ -188,6 +220,18 @@ public:
         return rc;
     }
 
+    // The calls other than the open, reads and close of `read` (the one file
+    // read whole), each with its file: nothing else was touched.
+    QStringList besides(const QString& read) const
+    {
+        QStringList other;
+        for (int i = 0; i < calls.size(); ++i) {
+            const bool reading = calls[i] == QLatin1String("open") || calls[i] == QLatin1String("read") || calls[i] == QLatin1String("close");
+            if (!reading || paths[i] != read) other << calls[i] + QLatin1Char(' ') + paths[i];
+        }
+        return other;
+    }
+
     // The calls from the one on `path` named `call` on (-1: none).
     int indexOf(const QString& call, const QString& path) const
     {
@@ -201,7 +245,7 @@ private:
     bool hit(const char* call, const QByteArray& path)
     {
         calls << QString::fromLatin1(call);
-        paths << QFile::decodeName(path);
+        paths << realPath(path);
         if (before) before(calls.last());
         const bool chosen = calls.size() == failAt
                             || (failAt == 0 && failName == calls.last() && (failPath.isEmpty() || failPath == paths.last()));
@@ -212,6 +256,7 @@ private:
         return true;
     }
     QHash<int, QString> opened_;
+    int engineOpens_ = 0;
 };
 
 struct Outcome {
@@ -433,6 +478,10 @@ private slots:
     void stagingReadFaultSaidAsTheDisk();
     void unreadableSaidWithTheAccount_data();
     void unreadableSaidWithTheAccount();
+    void swapAtEachOpen_data();
+    void swapAtEachOpen();
+    void diskFaultAtEachOpen_data();
+    void diskFaultAtEachOpen();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -521,7 +570,7 @@ void TestRestore::keyFileWithoutKey()
     const Outcome o = restore(home, copy, files);
     QCOMPARE(o.code, 1);
     QVERIFY2(o.err.startsWith(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + copy + QStringLiteral(".key\n")), qPrintable(o.err));
-    QCOMPARE(files.calls, QStringList());
+    QCOMPARE(files.besides(copy + QStringLiteral(".key")).join(QLatin1Char(';')), QString());
 }
 
 // Each file call of the restore failing in turn: the restore either says
@@ -737,9 +786,12 @@ void TestRestore::programSaveWaitsForTheSwap()
     // step (another process: the files the restore read were closed by then,
     // and closing a file drops the process's locks on it).
     int otherProcess = -1;
+    bool locked = false;
     files.before = [&](const QString& call) {
-        // The first call past the one-at-a-time lock (its flock).
-        if (tried == 0 && call != QLatin1String("flock")) {
+        // The first call past the one-at-a-time lock (its flock; the key is read before it).
+        if (call == QLatin1String("flock")) {
+            locked = true;
+        } else if (locked && tried == 0) {
             ++tried;
             DbError fault;
             stored = program.exec(QStringLiteral("UPDATE local_user SET name = ? WHERE code = '08'"), {saved}, nullptr, &fault);
@@ -1138,13 +1190,15 @@ void TestRestore::ownerCannotBeKept_data()
     QTest::addColumn<bool>("ownerReads");  // the copy lies where the owner reads it
     QTest::addColumn<QString>("name");     // the copy's file name
     QTest::addColumn<bool>("backups");     // the installation has its Backup/ folder
+    QTest::addColumn<bool>("keyClosed");   // the copy is where the owner reads it, its key is not
     const QString plain = QStringLiteral("copy.mdb");
-    QTest::newRow("run by another account") << false << true << plain << false;
-    QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true << plain << false;
-    QTest::newRow("another account, its copy in its own private folder") << true << false << plain << false;
+    QTest::newRow("run by another account") << false << true << plain << false << false;
+    QTest::newRow("another account, install.ini closed to it, its copy where the owner reads it") << true << true << plain << false << false;
+    QTest::newRow("another account, its copy in its own private folder") << true << false << plain << false << false;
     QTest::newRow("another account, its copy in its own private folder, Backup/ there, a name the shell splits")
-        << true << false << QStringLiteral("내 백업 (1)'s $HOME.mdb") << true;
-    QTest::newRow("another account, the owner's copy in the owner's private folder") << true << true << plain << false;
+        << true << false << QStringLiteral("내 백업 (1)'s $HOME.mdb") << true << false;
+    QTest::newRow("another account, the owner's copy in the owner's private folder") << true << true << plain << false << false;
+    QTest::newRow("another account, its copy where the owner reads it, its key its own (0600)") << true << false << plain << false << true;
 }
 
 // Another account than the installation's owner (or root) is refused,
@@ -1159,6 +1213,7 @@ void TestRestore::ownerCannotBeKept()
     QFETCH(bool, ownerReads);
     QFETCH(QString, name);
     QFETCH(bool, backups);
+    QFETCH(bool, keyClosed);
     if (really && ::geteuid() != 0) QSKIP("running as another account needs root");
     TestEnv env;
     const QString home = freshInstallation(env.home());
@@ -1185,9 +1240,9 @@ void TestRestore::ownerCannotBeKept()
         for (const auto& [from, to] : {std::pair{backup_.file, backupFile},
                                        std::pair{InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(backupFile)}})
             QVERIFY(QFile::copy(from, to));
-        const int readable = ownerReads && !ownersOwn ? 0644 : 0600;
-        QVERIFY(SetFileMode(backupFile, readable) && SetFileMode(InstallSettings::keyFileOf(backupFile), readable));
-        QVERIFY(SetFileMode(mine, ownerReads && !ownersOwn ? 0755 : 0700));
+        const int readable = (ownerReads || keyClosed) && !ownersOwn ? 0644 : 0600;
+        QVERIFY(SetFileMode(backupFile, readable) && SetFileMode(InstallSettings::keyFileOf(backupFile), keyClosed ? 0600 : readable));
+        QVERIFY(SetFileMode(mine, (ownerReads || keyClosed) && !ownersOwn ? 0755 : 0700));
         QVERIFY(ownersOwn ? giveTree(mine, kOffice, kOfficeGroup) : giveTree(mine, other, other));
         QCOMPARE(::seteuid(other), 0);
         ScriptedFiles files;
@@ -1221,8 +1276,12 @@ void TestRestore::ownerCannotBeKept()
         QVERIFY2(o.err.contains(command + backupFile + QLatin1Char('\n')), qPrintable(o.err));
         QVERIFY2(!o.err.contains(QStringLiteral("복사")), qPrintable(o.err));  // nothing of the owner's handed on
     } else {
-        QVERIFY2(o.err.contains(QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + ownerName
-                                + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ") + backupFile + QLatin1Char('\n')),
+        // The file the owner cannot read named: the key where the copy is readable.
+        QVERIFY2(o.err.contains(keyClosed ? QStringLiteral("\n백업의 암호 파일이 이 설치의 주인 계정(") + ownerName
+                                                + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ")
+                                                + InstallSettings::keyFileOf(backupFile) + QLatin1Char('\n')
+                                          : QStringLiteral("\n백업 파일이 이 설치의 주인 계정(") + ownerName
+                                                + QStringLiteral(")이 읽을 수 없는 곳에 있습니다: ") + backupFile + QLatin1Char('\n')),
                  qPrintable(o.err));
         const QString told = QStringLiteral("백업 파일과 그 암호 파일(.key)을 ") + ownerName + QStringLiteral(" 계정이 읽을 수 있는 이 설치의 폴더(")
                              + into + QStringLiteral(")에 같은 이름으로, 그 계정의 파일로 복사한 뒤 다시 실행하세요: ") + command;
@@ -1239,7 +1298,8 @@ void TestRestore::ownerCannotBeKept()
         QVERIFY2(!o.err.contains(command + backupFile), qPrintable(o.err));
     }
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
-    QVERIFY2(latinWords(o.err, {ProgramFolder::shellWord(copied), home, backupFile, ownerName, QStringLiteral("sudo"), QStringLiteral("root")})
+    QVERIFY2(latinWords(o.err, {ProgramFolder::shellWord(copied), home, InstallSettings::keyFileOf(backupFile), backupFile, ownerName,
+                                QStringLiteral("sudo"), QStringLiteral("root")})
                  .isEmpty(),
              qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
@@ -1345,7 +1405,7 @@ void TestRestore::backupOutOfReach()
     QVERIFY2(!o.err.contains(QStringLiteral("sudo")) && !o.err.contains(QStringLiteral("root가")), qPrintable(o.err));
     QVERIFY2(latinWords(o.err, {copy, usb, me, QStringLiteral("root")}).isEmpty(), qPrintable(o.err));
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
-    QCOMPARE(files.calls, QStringList());
+    QCOMPARE(files.besides(keyFile), QStringList());
 }
 
 // The owner's restore where root made Backup/ by hand (0700): refused before
@@ -2583,6 +2643,183 @@ void TestRestore::unreadableSaidWithTheAccount()
         QVERIFY2(!o.err.contains(wrong), qPrintable(o.err));
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
+}
+
+
+void TestRestore::swapAtEachOpen_data()
+{
+    QTest::addColumn<QString>("place");     // what is swapped for a link, under the program folder or the copy's
+    QTest::addColumn<QString>("when");      // the call it is swapped just before: a file call, or "engine open" of that file
+    QTest::addColumn<bool>("refused");      // refused with the link's text; else done on the file as checked
+    QTest::newRow("install.ini at its open") << QStringLiteral("install.ini") << QStringLiteral("open") << true;
+    QTest::newRow("the copy's key at its open") << QStringLiteral("key") << QStringLiteral("open") << false;
+    QTest::newRow("the copy at its open") << QStringLiteral("copy") << QStringLiteral("open") << false;
+    QTest::newRow("the database at the engine's open") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("engine open") << true;
+    QTest::newRow("the journal at the database's open") << QStringLiteral("DBS/dbMain.mdb-journal") << QStringLiteral("engine open") << true;
+    QTest::newRow("the staging copy at the engine's open") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("engine open")
+                                                           << true;
+    QTest::newRow("DBS/ at the lock") << QStringLiteral("DBS") << QStringLiteral("flock") << false;
+    QTest::newRow("Backup/ after the lock") << QStringLiteral("Backup") << QStringLiteral("unlink") << false;
+    QTest::newRow("the replaced database at the kept copy's link") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("link") << false;
+}
+
+// The installation's owner swaps a file for a link to root's (another
+// account's) just before the restore opens it, once it was checked. The
+// restore refuses it with the link's text, or works on the file it checked:
+// no link is followed, no text advises a copy, chmod or sudo about it, the
+// kept copy is the replaced database, and root's files are unchanged.
+void TestRestore::swapAtEachOpen()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, when);
+    QFETCH(bool, refused);
+    if (::geteuid() != 0) QSKIP("a link of another account needs root");
+    constexpr uid_t owner = 4242;  // the link's account
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const bool kept = when == QLatin1String("link");
+    // A database the key does not open is replaced by the rename, kept by a link.
+    if (kept) QVERIFY(QFile::remove(db) && QFile::copy(backup_.file, db));
+    QVERIFY(QDir().mkdir(home + QStringLiteral("/Backup")));
+    const QByteArray dbBefore = digest(db);
+    const QString usb = env.home() + QStringLiteral("/usb");
+    QVERIFY(QDir().mkpath(usb));
+    const QString copy = usb + QStringLiteral("/dbMain_20261214_093000.mdb");
+    QVERIFY(QFile::copy(backup_.file, copy) && QFile::copy(InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(copy)));
+    // Root's own files: settings with another key, a database, its folders.
+    const QString roots = env.home() + QStringLiteral("/root");
+    QVERIFY(QDir().mkpath(roots + QStringLiteral("/DBS")) && QDir().mkpath(roots + QStringLiteral("/Backup")));
+    QVERIFY(InstallSettings::saveKeyFile(roots + QStringLiteral("/install.ini"), QStringLiteral("roots-own-key")));
+    QVERIFY(QFile::copy(templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), roots + QStringLiteral("/DBS/dbMain.mdb")));
+    auto rootsFiles = [&] {
+        QStringList all;
+        QDirIterator it(roots, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            all << f + QLatin1Char(' ') + QString::fromLatin1(digest(f).toHex()) + QLatin1Char(' ')
+                       + QString::number(FileMode(f), 8);
+        }
+        return all;
+    };
+    const QStringList rootsBefore = rootsFiles();
+    const QString path = place == QLatin1String("key")    ? InstallSettings::keyFileOf(copy)
+                         : place == QLatin1String("copy") ? copy
+                                                          : home + QLatin1Char('/') + place;
+    const QString name = QFileInfo(path).fileName();
+    const QString target = place == QLatin1String("key") || place == QLatin1String("install.ini") ? roots + QStringLiteral("/install.ini")
+                           : place == QLatin1String("DBS") || place == QLatin1String("Backup")     ? roots + QLatin1Char('/') + name
+                                                                                                    : roots + QStringLiteral("/DBS/dbMain.mdb");
+    const QString aside = path + QStringLiteral(".aside");
+    bool swapped = false;
+    auto swap = [&] {
+        if (swapped) return;
+        swapped = true;
+        if (QFileInfo::exists(path)) QVERIFY(::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0);
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0);
+        QVERIFY(::lchown(QFile::encodeName(path).constData(), owner, owner) == 0);
+    };
+    ScriptedFiles files;
+    const bool journal = place.endsWith(QLatin1String("-journal"));
+    if (when == QLatin1String("engine open"))
+        files.beforeEngineOpen = [&](const QString& file) {
+            if (file == (journal ? db : path)) swap();
+        };
+    else
+        files.before = [&](const QString& call) {
+            const QString file = files.paths.last();
+            if (call == when && (call == QLatin1String("flock") || call == QLatin1String("unlink") || file == path
+                                 || (kept && file.endsWith(QLatin1String(".kept")))))
+                swap();
+        };
+    const Outcome o = restore(home, copy, files);
+    QVERIFY(swapped);
+    QCOMPARE(rootsFiles(), rootsBefore);
+    for (const char* advice : {"chmod", "cp ", "sudo", "복사한 뒤"}) QVERIFY2(!o.err.contains(QLatin1String(advice)), qPrintable(o.err));
+    if (refused) {
+        QCOMPARE(o.code, 1);
+        QVERIFY2(o.err.contains(QStringLiteral(" 자리에 다른 계정의 것으로 이어지는 링크가 있습니다: ") + path + QLatin1Char('\n')),
+                 qPrintable(o.err));
+        QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+        if (!place.startsWith(QLatin1String("DBS/dbMain.mdb"))) QCOMPARE(digest(db), dbBefore);
+        return;
+    }
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    // The database the restore checked and locked, wherever its name went.
+    const QString live = place == QLatin1String("DBS") ? aside + QStringLiteral("/dbMain.mdb") : db;
+    QCOMPARE(usersOf(live, key_), QStringLiteral("00,07"));
+    const QString backupDir = place == QLatin1String("Backup") ? aside : home + QStringLiteral("/Backup");
+    const QStringList keptNames = QDir(backupDir).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::System);
+    QCOMPARE(keptNames.size(), 1);
+    const QString keptCopy = backupDir + QLatin1Char('/') + keptNames[0];
+    QVERIFY(!QFileInfo(keptCopy).isSymLink());
+    QCOMPARE(digest(keptCopy), dbBefore);
+    QCOMPARE(FileMode(keptCopy), 0600);
+}
+
+void TestRestore::diskFaultAtEachOpen_data()
+{
+    QTest::addColumn<QString>("file");  // under the program folder, or the copy's key
+    QTest::addColumn<QString>("call");  // the call that fails: a file call, or the engine's n-th open of the file
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QString>("said");  // what the refusal starts with, after the file's name
+    const QString keyUnread = QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ");
+    const QString iniUnread = QStringLiteral("설치 설정을 읽을 수 없습니다: ");
+    const QString stagingUnread = QStringLiteral("옮겨 쓴 백업을 디스크에서 읽을 수 없습니다: ");
+    QTest::newRow("the key's open") << QStringLiteral("key") << QStringLiteral("open") << 0 << keyUnread;
+    QTest::newRow("the key's read") << QStringLiteral("key") << QStringLiteral("read") << 0 << keyUnread;
+    QTest::newRow("install.ini's open") << QStringLiteral("install.ini") << QStringLiteral("open") << 0 << iniUnread;
+    QTest::newRow("install.ini's read") << QStringLiteral("install.ini") << QStringLiteral("read") << 0 << iniUnread;
+    QTest::newRow("the staging copy's open for the re-key") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("engine open") << 1
+                                                            << stagingUnread;
+    QTest::newRow("the staging copy's open for its read-back") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("engine open")
+                                                               << 2 << stagingUnread;
+    QTest::newRow("the staging copy's open as the overwrite's source") << QStringLiteral("DBS/.dbMain.mdb.restore")
+                                                                       << QStringLiteral("engine open") << 3 << stagingUnread;
+    QTest::newRow("the staging copy's open for its sync (its second)") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("open")
+                                                                       << 2 << stagingUnread;
+}
+
+// A disk fault (EIO) at the open or read of the copy's key, install.ini or
+// the staging copy is said as the disk's, naming that file, never as a
+// missing, malformed or unwritable file; nothing changes.
+void TestRestore::diskFaultAtEachOpen()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, call);
+    QFETCH(int, nth);
+    QFETCH(QString, said);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QByteArray dbBefore = digest(db), iniBefore = digest(InstallSettings::filePath(home));
+    const QString path = file == QLatin1String("key") ? InstallSettings::keyFileOf(backup_.file) : home + QLatin1Char('/') + file;
+    ScriptedFiles files;
+    files.failErrno = EIO;
+    int seen = 0;
+    if (call == QLatin1String("engine open")) {
+        files.engineFailPath = path;
+        files.engineFailAt = nth;
+    } else if (nth > 0) {
+        // The n-th such call on the file.
+        files.before = [&](const QString& made) {
+            if (made == call && files.paths.last() == path && ++seen == nth) files.failAt = int(files.calls.size());
+        };
+    } else {
+        files.failName = call;
+        files.failPath = path;
+    }
+    const Outcome o = restore(home, backup_.file, files);
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.startsWith(said + path + QStringLiteral("\n디스크 오류(입출력 오류)가 났습니다.\n")), qPrintable(o.err));
+    QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
+    for (const char* wrong : {"권한", "DBPassword", "기록할 수 없습니다", "잠시 뒤"}) QVERIFY2(!o.err.contains(QString::fromUtf8(wrong)), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {path, home, backup_.file}).isEmpty(), qPrintable(o.err));
+    QCOMPARE(digest(db), dbBefore);
+    QCOMPARE(digest(InstallSettings::filePath(home)), iniBefore);
+    QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

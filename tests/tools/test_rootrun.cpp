@@ -134,6 +134,7 @@ private slots:
     void unsafePathRefused();
     void ownerWithoutAccountRefused();
     void copyOutOfOwnersReach();
+    void keyOfAThirdAccount();
     void giveBackRefusedOnDiskThatKeepsOwners_data();
     void giveBackRefusedOnDiskThatKeepsOwners();
     void linkToAnotherAccountRefused_data();
@@ -512,6 +513,44 @@ void RootRun::copyOutOfOwnersReach()
     QVERIFY2(again.code == 0, qPrintable(again.err));
     QVERIFY(digest(o.db) != dbBefore);
     QCOMPARE(notOwners(o.dir), QStringList());
+}
+
+// Root's restore of a copy the owner reads whose key is a third account's
+// (0600): the key named, and where it is to go with the command, as the
+// third account's own run is told; done so, the command goes through.
+void RootRun::keyOfAThirdAccount()
+{
+    const Office o = office();
+    QVERIFY(!o.home.isEmpty());
+    const QString usb = base_->path() + QStringLiteral("/shared-usb");
+    QVERIFY(QDir().mkdir(usb));
+    QVERIFY(setMode(usb, 0755));
+    const QString copy = usb + QStringLiteral("/dbMain_20261214_093000.mdb");
+    const QString key = InstallSettings::keyFileOf(copy);
+    QVERIFY(QFile::copy(backup_.file, copy) && setMode(copy, 0644));
+    QVERIFY(QFile::copy(InstallSettings::keyFileOf(backup_.file), key) && setMode(key, 0600) && giveTree(key, kThird, kThird));
+    const QByteArray dbBefore = digest(o.db);
+    const Run r = admin(o.home, {QStringLiteral("restore"), copy});
+    QCOMPARE(r.code, 1);
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    const struct passwd* thirdPw = ::getpwuid(kThird);
+    const QString third = thirdPw ? QString::fromLocal8Bit(thirdPw->pw_name) : QStringLiteral("사용자 번호 %1").arg(kThird);
+    QCOMPARE(r.err, QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + key + QStringLiteral("\n이 계정(") + owner
+                        + QStringLiteral(")에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: ") + third + QStringLiteral(", 권한 600).\n")
+                        + QStringLiteral("파일의 주인(") + third + QStringLiteral(" 계정)이나 root가 백업 파일과 그 암호 파일(.key)을 ") + owner
+                        + QStringLiteral(" 계정이 읽을 수 있는 이 설치의 폴더(") + o.home
+                        + QStringLiteral(")에 같은 이름으로, 그 계정의 파일로 복사한 뒤 다시 실행하세요: sudo -u ") + owner
+                        + QStringLiteral(" tovan_insa_admin --home ") + o.home + QStringLiteral(" restore ") + o.home
+                        + QStringLiteral("/dbMain_20261214_093000.mdb\n데이터베이스를 바꾸지 않았습니다.\n"));
+    QCOMPARE(digest(o.db), dbBefore);
+    const QString there = o.home + QStringLiteral("/dbMain_20261214_093000.mdb");
+    for (const auto& [from, to] : {std::pair{copy, there}, std::pair{key, InstallSettings::keyFileOf(there)}}) {
+        QVERIFY(QFile::copy(from, to));
+        QVERIFY(giveTree(to, kOffice, kOfficeGroup));
+    }
+    const Run again = admin(o.home, {QStringLiteral("restore"), there});
+    QVERIFY2(again.code == 0, qPrintable(again.err));
+    QVERIFY(digest(o.db) != dbBefore);
 }
 
 void RootRun::giveBackRefusedOnDiskThatKeepsOwners_data()

@@ -11,6 +11,8 @@
 #include "restore.h"
 #include "runasowner.h"
 #include "schema.h"
+#include "seams.h"
+#include "sqlitedb.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +151,17 @@ QString folderFault(const QString& dir, const QStringList& args)
            + (fault.isEmpty() ? QStringLiteral("폴더를 만들 수 없습니다. 폴더 이름을 확인한 뒤 다시 실행하세요.") : fault);
 }
 
+// install.ini that could not be read (why: the errno): a disk fault said as
+// the disk's, naming the file.
+QString iniUnread(const QString& ini, int why)
+{
+    const QString head = QStringLiteral("설치 설정을 읽을 수 없습니다: ") + ini + QLatin1Char('\n');
+    if (why == EIO || why == ENXIO || why == ENODEV)
+        return head + QStringLiteral("파일을 읽는 중 디스크 오류(입출력 오류)가 났습니다. 파일의 잘못이 아니라 그 파일이 있는 디스크의 오류입니다.\n"
+                                     "디스크를 확인한 뒤 다시 실행하세요.");
+    return head + QStringLiteral("잠시 뒤 다시 실행하세요.");
+}
+
 int cmdInit(const QStringList& args, QTextStream& out)
 {
     const QString folder = ProgramFolder::path();
@@ -164,31 +179,140 @@ int cmdInit(const QStringList& args, QTextStream& out)
         out << "데이터베이스가 이미 있습니다: " << dbFile() << Qt::endl;
         return 0;
     }
+    // Read without following a link at its name: one met there is said as a link.
+    const QString ini = InstallSettings::filePath(folder);
+    QByteArray bytes;
+    const int why = InstallSettings::readNoFollow(ini, &bytes);
+    if (why == ELOOP)
+        throw Failure{RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false)
+                      + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.")};
+    if (why != 0 && why != ENOENT)
+        throw Failure{iniUnread(ini, why) + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.")};
     InstallSettings inst;
-    if (!InstallSettings::ensureDBPassword(folder, &inst))
-        throw Failure{QStringLiteral("설치 설정을 저장할 수 없습니다: ") + InstallSettings::filePath(folder)};
-    QString why;
-    if (!CreateNewDatabase(dbFile(), inst.dbPassword, &why))
-        throw Failure{QStringLiteral("데이터베이스를 만들 수 없습니다: ") + why};
+    InstallSettings::parse(bytes, &inst);
+    if (inst.dbPassword.isEmpty()) {
+        inst.dbPassword = InstallSettings::generatePassword();
+        if (!inst.save(folder)) throw Failure{QStringLiteral("설치 설정을 저장할 수 없습니다: ") + ini};
+    }
+    QString notMade;
+    if (!CreateNewDatabase(dbFile(), inst.dbPassword, &notMade))
+        throw Failure{QStringLiteral("데이터베이스를 만들 수 없습니다: ") + notMade};
     out << "데이터베이스를 만들었습니다: " << dbFile() << Qt::endl;
     return 0;
 }
 
+// A link in the place of install.ini, DBS/, the database or its journal,
+// found at their open (one swapped in after the check at the command's
+// start): its refusal, "" for none.
+QString linkInPlace()
+{
+    const QString folder = ProgramFolder::path();
+    const std::pair<QString, QString> places[] = {
+        {InstallSettings::filePath(folder), QStringLiteral("설치 설정 파일(install.ini)")},
+        {folder + QStringLiteral("/DBS"), QStringLiteral("데이터베이스 폴더(DBS)")},
+        {dbFile(), QStringLiteral("데이터베이스 파일(dbMain.mdb)")},
+        {dbFile() + QStringLiteral("-journal"), QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)")},
+    };
+    for (const auto& [path, what] : places)
+        if (QFileInfo(path).isSymLink()) return RunAsOwner::LinkAtOpenText(path, what, false);
+    return {};
+}
+
+// DBS/ as the command opened it (O_PATH, no link followed), through which
+// the engine opens the database: a link swapped in for DBS/ later is never
+// followed. Closed with the connection.
+struct HeldFolder {
+    int fd = -1;
+    QString named;  // /proc/self/fd/N, as texts of the layer name it
+    ~HeldFolder()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+HeldFolder& dbsHeld()
+{
+    static HeldFolder held;
+    return held;
+}
+
+// A text naming the database through the held folder names DBS/ itself.
+QString asNamed(QString text)
+{
+    const HeldFolder& held = dbsHeld();
+    if (held.fd >= 0) text.replace(held.named, ProgramFolder::path() + QStringLiteral("/DBS"));
+    return text;
+}
+
+// What the layer would say, kept until it is known whether a link met at
+// the open is to be said instead.
+class HeldMessages : public seam::IMessages {
+public:
+    int show(const QString& text, const QString& title, int style) override
+    {
+        held.push_back({text, title, style});
+        // The answers the tool's own messages give (their default).
+        switch (style & 7) {
+        case seam::kYesNo: return (style & seam::kDefaultButton2) ? seam::kResNo : seam::kResYes;
+        case seam::kYesNoCancel: return seam::kResCancel;
+        default: return seam::kResOk;
+        }
+    }
+    struct Shown {
+        QString text, title;
+        int style;
+    };
+    std::vector<Shown> held;
+};
+
 // Opens the program folder's database with the installation's password
 // (`args`: the command, named again where it is another account's to run).
+// install.ini and the database are opened without following a link at their
+// last step; the file the engine opened is the one in DBS/ (a link swapped
+// in for DBS/ or the file and back meanwhile is refused as a link is).
 void connect(const QStringList& args)
 {
     // Settings that give no key for a database that is there: said as the program says it.
     if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand, args); !fault.isEmpty())
         throw Failure{fault};
+    const QString ini = InstallSettings::filePath(ProgramFolder::path());
+    QByteArray bytes;
+    const int why = InstallSettings::readNoFollow(ini, &bytes);
+    if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false)};
     // A mistyped --home: said as such, never as a missing database.
-    if (!QFileInfo(InstallSettings::filePath(ProgramFolder::path())).isFile())
-        throw Failure{NoInstallationText(ProgramFolder::path())};
+    if (why == ENOENT) throw Failure{NoInstallationText(ProgramFolder::path())};
+    if (why != 0) throw Failure{iniUnread(ini, why)};
     InstallSettings inst;
-    if (!InstallSettings::load(ProgramFolder::path(), &inst))
-        throw Failure{QStringLiteral("설치 설정을 읽을 수 없습니다: ") + InstallSettings::filePath(ProgramFolder::path())
-                      + QStringLiteral("\n잠시 뒤 다시 실행하세요.")};
-    if (!DBConnect(dbFile(), inst.dbPassword)) throw Failure{};  // the layer has said why
+    InstallSettings::parse(bytes, &inst);
+    HeldFolder& dbs = dbsHeld();
+    const QString dbsPath = ProgramFolder::path() + QStringLiteral("/DBS");
+    dbs.fd = ::open(QFile::encodeName(dbsPath).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dbs.fd < 0 && (errno == ELOOP || errno == ENOTDIR) && QFileInfo(dbsPath).isSymLink())
+        throw Failure{RunAsOwner::LinkAtOpenText(dbsPath, QStringLiteral("데이터베이스 폴더(DBS)"), false)};
+    dbs.named = QStringLiteral("/proc/self/fd/%1").arg(dbs.fd);
+    HeldMessages held;
+    bool connected = false;
+    {
+        seam::Bindings b = seam::bindings();
+        b.messages = &held;
+        seam::ScopedBindings scoped(b);
+        connected = DBConnect(dbs.fd >= 0 ? dbs.named + QStringLiteral("/dbMain.mdb") : dbFile(), inst.dbPassword);
+    }
+    // The file opened against the one in its place, looked at without following a link.
+    struct stat opened {}, placed {};
+    const bool other = connected && SqliteDb::openedFile(Conn().handle(), &opened)
+                       && (::lstat(QFile::encodeName(dbFile()).constData(), &placed) != 0 || placed.st_dev != opened.st_dev
+                           || placed.st_ino != opened.st_ino);
+    if (!connected || other) {
+        QString linked = linkInPlace();
+        if (other && linked.isEmpty())
+            linked = RunAsOwner::LinkAtOpenText(dbFile(), QStringLiteral("데이터베이스 파일(dbMain.mdb)"), false);
+        if (!linked.isEmpty()) {
+            DBTerminate();
+            throw Failure{linked};
+        }
+    }
+    for (const HeldMessages::Shown& m : held.held) seam::messages().show(asNamed(m.text), m.title, m.style);
+    if (!connected) throw Failure{};  // the layer has said why
 }
 
 // A command that saves needs the engine's journal beside the database: a
@@ -196,6 +320,8 @@ void connect(const QStringList& args)
 // before anything is asked or changed.
 void refuseUnwritableFolder()
 {
+    // A folder met as a link is said as one, never with a chmod of it.
+    if (const QString linked = linkInPlace(); !linked.isEmpty()) throw Failure{linked};
     const QString text = UnwritableDatabaseFolderText(dbFile(), DatabaseWriter::AdminCommand);
     if (!text.isEmpty()) throw Failure{text};
 }
@@ -395,7 +521,9 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
         rc = 1;
     } catch (const DbError& e) {
         // Said in Korean as the program says it; a code without a text of its own by its number only.
-        QString why = DbFaultText(e);
+        // A journal or database met as a link at a write's open: the link said.
+        QString why = linkInPlace();
+        if (why.isEmpty()) why = asNamed(DbFaultText(e));
         if (why.isEmpty())
             why = QStringLiteral("데이터베이스 오류(") + QString::number(e.number) + QStringLiteral(")가 발생하여 명령을 마치지 못했습니다.");
         err << QString(why).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;

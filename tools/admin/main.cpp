@@ -3,6 +3,7 @@
 #include "restore.h"
 #include "runasowner.h"
 #include "seams.h"
+#include "sqlitedb.h"
 #include "terminalinput.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,9 @@ int main(int argc, char** argv)
             << Qt::endl;
         return 1;
     }
+    // The engine opens no file of the installation through a link at its
+    // last step (DBS/dbMain.mdb swapped for one after the check above).
+    SqliteDb::refuseLinksAtOpen();
     StderrMessages messages(err);
     seam::Bindings b;
     b.messages = &messages;

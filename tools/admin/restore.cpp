@@ -11,6 +11,7 @@
 #include "sqlitedb.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,13 +34,17 @@ ssize_t RestoreFiles::read(int fd, void* buf, size_t n) { return ::read(fd, buf,
 ssize_t RestoreFiles::write(int fd, const void* buf, size_t n) { return ::write(fd, buf, n); }
 int RestoreFiles::fsync(int fd) { return ::fsync(fd); }
 int RestoreFiles::close(int fd) { return ::close(fd); }
-int RestoreFiles::link(const QByteArray& from, const QByteArray& to) { return ::link(from.constData(), to.constData()); }
+int RestoreFiles::link(const QByteArray& from, const QByteArray& to)
+{
+    return ::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW);
+}
 int RestoreFiles::rename(const QByteArray& from, const QByteArray& to) { return ::rename(from.constData(), to.constData()); }
 int RestoreFiles::unlink(const QByteArray& path) { return ::unlink(path.constData()); }
 int RestoreFiles::chmod(const QByteArray& path, mode_t mode) { return ::chmod(path.constData(), mode); }
 int RestoreFiles::mkdir(const QByteArray& path, mode_t mode) { return ::mkdir(path.constData(), mode); }
 int RestoreFiles::flock(int fd, int operation) { return ::flock(fd, operation); }
 uid_t RestoreFiles::geteuid() { return ::geteuid(); }
+int RestoreFiles::openEngineFile(const QByteArray& path, int flags, mode_t mode) { return ::open(path.constData(), flags, mode); }
 
 // The engine's re-key rolls back when a write fails (its journal's, on a
 // full disk) and still answers SQLITE_OK: the errno that write left is the
@@ -133,24 +138,6 @@ QString readCause(int err)
     }
 }
 
-// The errno the open or the read of a small file met (0: it reads), for the
-// cause of a file Qt read as nothing (it keeps no errno).
-int readError(const QString& path)
-{
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int why = 0;
-    char buf[4096];
-    // Key and settings files are small: 64 KiB says whether it reads.
-    for (int blocks = 0; blocks < 16; ++blocks) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) why = errno;
-        if (n <= 0) break;
-    }
-    ::close(fd);
-    return why;
-}
-
 // Why the room on a disk could not be asked.
 QString statfsCause(int err)
 {
@@ -211,6 +198,30 @@ QString diskReadCause(int err)
     case ENOLINK: return QStringLiteral("네트워크 디스크가 응답하지 않습니다.");
     default: return {};
     }
+}
+
+// A file held by this process, named for a call that acts on that file
+// itself (chmod, link, a second open), never on what its name leads to now.
+QByteArray procFd(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+// Whether the engine's file of db is the one checked (the same file on the
+// same disk), by fstat of the engine's own descriptor.
+bool sameAs(sqlite3* db, const struct stat& checked)
+{
+    struct stat opened {};
+    if (!SqliteDb::openedFile(db, &opened)) return true;  // not known: the open itself refused links
+    return opened.st_dev == checked.st_dev && opened.st_ino == checked.st_ino && S_ISREG(opened.st_mode);
+}
+
+// The open or read of a small file (the copy's key, install.ini) the disk
+// failed: said as the disk's fault, naming the file; "" for an errno that is
+// no such fault.
+QString diskFaultOf(const QString& head, const QString& path, int err)
+{
+    const QString cause = diskReadCause(err);
+    if (cause.isEmpty()) return {};
+    return head + path + QLatin1Char('\n') + cause
+           + QStringLiteral("\n파일의 잘못이 아니라 그 파일이 있는 디스크의 오류입니다. 디스크를 확인한 뒤 다시 실행하세요.");
 }
 
 // The errno of the last call the engine's file layer failed on db's main
@@ -288,18 +299,28 @@ QString hiddenFolderOf(const QString& dir)
 // sent to. They go into a folder of the installation, which the owner reads
 // and which is there (its Backup/, else the program folder), under their own
 // names, so that the command names the copy as it will lie.
-QString outOfOwnersReach(uid_t owner, const QString& backup, const QString& folder)
+QString ownersPlace(uid_t owner, const QString& backup, const QString& folder)
 {
     const QString name = RunAsOwner::AccountName(owner);
     const QString backups = folder + QStringLiteral("/Backup");
     const QString into = QFileInfo(backups).isDir() ? backups : folder;
     const QString copied = into + QLatin1Char('/') + QFileInfo(backup).fileName();
-    return QStringLiteral("백업 파일이 이 설치의 주인 계정(%1)이 읽을 수 없는 곳에 있습니다: ").arg(name) + backup + QLatin1Char('\n')
-           + QStringLiteral("되살리기는 root로 실행해도 설치의 주인 계정으로 일하므로, 그 계정이 백업 파일과 암호 파일을 읽을 수 있어야 합니다.\n")
-           + QStringLiteral("백업 파일과 그 암호 파일(.key)을 %1 계정이 읽을 수 있는 이 설치의 폴더(%2)에 같은 이름으로, "
-                            "그 계정의 파일로 복사한 뒤 다시 실행하세요: ")
-                 .arg(name, into)
+    return QStringLiteral("백업 파일과 그 암호 파일(.key)을 %1 계정이 읽을 수 있는 이 설치의 폴더(%2)에 같은 이름으로, "
+                          "그 계정의 파일로 복사한 뒤 다시 실행하세요: ")
+               .arg(name, into)
            + RunAsOwner::SudoCommand(owner, QStringLiteral("tovan_insa_admin"), folder, {QStringLiteral("restore"), copied});
+}
+
+// `keyOnly`: the copy is within the owner's reach, its key is not.
+QString outOfOwnersReach(uid_t owner, const QString& backup, const QString& folder, bool keyOnly = false)
+{
+    const QString name = RunAsOwner::AccountName(owner);
+    const QString head = keyOnly ? QStringLiteral("백업의 암호 파일이 이 설치의 주인 계정(%1)이 읽을 수 없는 곳에 있습니다: ").arg(name)
+                                       + InstallSettings::keyFileOf(backup)
+                                 : QStringLiteral("백업 파일이 이 설치의 주인 계정(%1)이 읽을 수 없는 곳에 있습니다: ").arg(name) + backup;
+    return head + QLatin1Char('\n')
+           + QStringLiteral("되살리기는 root로 실행해도 설치의 주인 계정으로 일하므로, 그 계정이 백업 파일과 암호 파일을 읽을 수 있어야 합니다.\n")
+           + ownersPlace(owner, backup, folder);
 }
 
 // What a file that is not a regular one is (a pipe would hang the read).
@@ -330,9 +351,25 @@ mode_t newFileMode()
 // The files the restore made, undone unless the swap happened.
 class Restore {
 public:
-    Restore(RestoreFiles& files) : f_(files) {}
+    Restore(RestoreFiles& files) : f_(files)
+    {
+        // The engine's opens refuse a link at their last step, and go
+        // through the restore's own file calls while it runs.
+        SqliteDb::refuseLinksAtOpen();
+        SqliteDb::routeEngineOpens([this](const char* path, int flags, int mode) {
+            const int fd = f_.openEngineFile(QByteArray(path), flags, mode_t(mode));
+            const int why = errno;
+            if (fd < 0 && why == ELOOP) engineLink_ = QFile::decodeName(path);
+            // The engine opens read-only where a read-write open fails: the
+            // fault of the one that failed is kept to be said.
+            if (fd < 0) engineFault_[QFile::decodeName(path)] = why;
+            errno = why;
+            return fd;
+        });
+    }
     ~Restore()
     {
+        SqliteDb::routeEngineOpens({});
         // An unfinished overwrite is rolled back while the files read are
         // still open: closing one would drop the lock under it.
         if (backup_) sqlite3_backup_finish(backup_);
@@ -341,8 +378,11 @@ public:
         if (rawLock_) sqlite3_close(rawLock_);
         for (int fd : {srcFd_, inFd_})
             if (fd >= 0) f_.close(fd);
-        if (swapped_) return;
-        for (const QString& p : made_) f_.unlink(native(p));
+        if (!swapped_)
+            for (const QString& p : made_) f_.unlink(at(p));
+        // Descriptors of names and folders only (O_PATH): no lock goes with them.
+        for (int fd : {liveFd_, stagingFd_, keptFd_, backupFd_, dbsFd_, folderFd_})
+            if (fd >= 0) ::close(fd);
     }
 
     int run(const QString& file, QTextStream& out, QTextStream& err);
@@ -354,8 +394,8 @@ private:
     void checkOwner(const QString& backup);
     void checkRoom(const QString& backup, bool rekeyed);
     void makeFolder(const QString& dir, mode_t mode, const QString& failed);
-    void ownFolder(const QString& dir, const QString& backup);
-    QString readDenied(const QString& path);
+    void ownFolder(int fd, const QString& dir, const QString& backup);
+    QString readDenied(const QString& path, const struct stat& st, const QString& real);
     QString lockFailure(int err);
     void lockCurrent(const QString& key);
     void lockDamaged(const QString& key);
@@ -373,7 +413,8 @@ private:
     Named nameKept(const QString& kept);
     static QString keptWhere(const QString& kept, Named named);
     void nameHiddenKey(const QString& backup);
-    void copyWhole(int in, const QString& from, const QString& readFailed, const QString& to, const QString& writeFailed);
+    void copyWhole(int in, const QString& from, const QString& readFailed, const QString& to, const QString& writeFailed,
+                   int* held);
     void beginOverwrite(const QString& key);
     void overwrite(const QString& kept, const QString& key);
     enum class Held { Old, Backup, NotKnown };
@@ -382,6 +423,14 @@ private:
     void swap();
     QString stagingUnread(int err) const;
     QString stagingReadFault(int err) const;
+    QByteArray at(const QString& path) const;
+    QString realOf(const QString& engineName) const;
+    int openFolder(const QString& dir, const QString& what);
+    int readChecked(const QString& path, const QString& what, QByteArray* bytes, struct stat* st, QString* real);
+    int readInstallIni(QByteArray* bytes, struct stat* st);
+    [[noreturn]] void refuseLink(const QString& path);
+    void refuseEngineLink(int sysErrno, const QString& path);
+    void sameAsChecked(sqlite3* db, const struct stat& checked, const QString& path);
 
     RestoreFiles& f_;
     QString folder_, dbDir_, db_, part_;
@@ -413,18 +462,25 @@ private:
     bool swapped_ = false;
     QStringList warnings_;
     QTextStream* err_ = nullptr;  // notes said as they are met
+    // What the restore acts on, held as checked (O_PATH, opened without
+    // following a link): the program folder, DBS/ and Backup/, whose files
+    // it names through them (at()); the live database as it was locked, the
+    // staging copy and the kept copy as they were made.
+    int folderFd_ = -1, dbsFd_ = -1, backupFd_ = -1;
+    int liveFd_ = -1, stagingFd_ = -1, keptFd_ = -1;
+    struct stat live_ {}, staging_ {};
+    QString engineLink_;  // a link the engine's open met (its name as the engine gave it)
+    QHash<QString, int> engineFault_;  // the errno of the engine's last failed open of each name
 };
 
 // A key file written by hand with its DBPassword= line but not the section above it.
-bool keyWithoutSection(const QString& keyFile)
+bool keyWithoutSection(const QByteArray& bytes)
 {
-    QFile f(keyFile);
-    if (!f.open(QIODevice::ReadOnly)) return false;
     static const QRegularExpression section(QStringLiteral("^\\s*\\[Install\\]\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression keyLine(QStringLiteral("^\\s*DBPassword\\s*=\\s*\\S"),
                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    const QString text = QString::fromUtf8(f.read(64 * 1024));
+    const QString text = QString::fromUtf8(bytes);
     return keyLine.match(text).hasMatch() && !section.match(text).hasMatch();
 }
 
@@ -452,22 +508,36 @@ void Restore::checkBackup(const QString& backup, QString* key)
         hiddenKey_ = hiddenKey;
     }
     // A key file this account may not read, or whose disk fails, is neither
-    // missing nor malformed: the cause its open or read met is said.
-    if (const int why = readError(keyFile); why != 0 && why != ENOENT)
-        refuse(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile + QLatin1Char('\n')
-               + (why == EACCES || why == EPERM ? readDenied(keyFile) : readCause(why)));
-    const bool loaded = InstallSettings::loadKeyFile(keyFile, key);
-    if (!loaded && keyWithoutSection(keyFile))
+    // missing nor malformed: the cause its open or read met is said. It is
+    // read as the walk to it reached it, never through a link swapped in
+    // after.
+    QByteArray bytes;
+    struct stat st {};
+    QString real;
+    const int why = readChecked(keyFile, QStringLiteral("백업의 암호 파일"), &bytes, &st, &real);
+    const QString unread = QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ");
+    if (why == EACCES || why == EPERM) refuse(unread + keyFile + QLatin1Char('\n') + readDenied(keyFile, st, real));
+    if (const QString fault = diskFaultOf(unread, keyFile, why); !fault.isEmpty()) refuse(fault);
+    if (why != 0 && why != ENOENT) refuse(unread + keyFile + QLatin1Char('\n') + readCause(why));
+    const bool loaded = why == 0 && InstallSettings::parseKeyFile(bytes, key);
+    if (!loaded && keyWithoutSection(bytes))
         refuse(QStringLiteral("백업의 암호 파일에 [Install] 줄이 없습니다: ") + keyFile
                + QStringLiteral("\n암호 파일의 DBPassword= 줄 위에 [Install] 줄을 넣은 뒤 다시 실행하세요."));
     if (!loaded)
-        refuse(QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ") + keyFile
+        refuse(unread + keyFile
                + QStringLiteral("\n암호 파일은 백업 파일과 같은 폴더에 백업 파일 이름.key로 있어야 하고, DBPassword= 줄에 암호가 있어야 합니다."));
 }
 
 void Restore::checkInstallation(const QString& backup, QString* key)
 {
     const QString ini = InstallSettings::filePath(folder_);
+    // A link in its place (or one swapped in) is refused as such, never said
+    // to be missing with a recipe to copy a key into it.
+    struct stat ist {};
+    // (A link to a pipe or device is said as what it leads to, below.)
+    if (folderFd_ >= 0 && ::fstatat(folderFd_, "install.ini", &ist, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(ist.st_mode)
+        && (!QFileInfo::exists(ini) || QFileInfo(ini).isFile()))
+        refuseLink(ini);
     // install.ini lost beside its database: its key comes back from a backup's
     // key file, as the other commands say; a restore cannot re-key without it.
     if (!QFileInfo(ini).isFile()) {
@@ -479,14 +549,14 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     // Another account was told whose installation it is (run's checkOwner)
     // before anything of it is read: its install.ini is that owner's alone.
     InstallSettings inst;
-    if (!InstallSettings::load(folder_, &inst)) {
-        // The cause met, read again (Qt keeps no errno).
-        const int why = readError(ini);
-        refuse(QStringLiteral("설치 설정을 읽을 수 없습니다: ") + ini + QLatin1Char('\n')
-               + (why == EACCES || why == EPERM ? readDenied(ini)
-                  : why != 0                    ? readCause(why)
-                                                : readCause(0) + QStringLiteral("\n잠시 뒤 다시 실행하세요.")));
+    QByteArray bytes;
+    if (const int why = readInstallIni(&bytes, &ist); why != 0) {
+        const QString unread = QStringLiteral("설치 설정을 읽을 수 없습니다: ");
+        if (const QString fault = diskFaultOf(unread, ini, why); !fault.isEmpty()) refuse(fault);
+        refuse(unread + ini + QLatin1Char('\n')
+               + (why == EACCES || why == EPERM ? readDenied(ini, ist, ini) : readCause(why)));
     }
+    InstallSettings::parse(bytes, &inst);
     if (inst.dbPassword.isEmpty()) {
         if (const QString noKey = InstallSettingsFaultText(db_, DatabaseWriter::AdminCommand); !noKey.isEmpty())
             refuse(oneLine(noKey).trimmed());
@@ -499,14 +569,15 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     if (di.exists() && !di.isDir())
         refuse(QStringLiteral("데이터베이스 폴더 자리에 파일이 있습니다: ") + dbDir_
                + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
-    backupDir_ = ProgramFolder::file(QStringLiteral("Backup"));
-    if (di.exists()) {
+    if (dbsFd_ >= 0) {
         ::rmdir(native(hiddenFolderOf(dbDir_)).constData());  // what an earlier version's cut left, empty
-        ownFolder(dbDir_, backup);
+        ownFolder(dbsFd_, dbDir_, backup);
     } else {
         makeFolder(dbDir_, 0777, QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"));
+        dbsFd_ = openFolder(dbDir_, QStringLiteral("데이터베이스 폴더(DBS)"));
+        if (dbsFd_ < 0) refuse(QStringLiteral("데이터베이스 폴더를 열 수 없습니다: ") + dbDir_ + QLatin1Char('\n') + readCause(errno));
     }
-    if (QFileInfo(backupDir_).isDir()) ownFolder(backupDir_, backup);
+    ownFolder(backupFd_, backupDir_, backup);
     const QString journal = QStringLiteral("-journal");
     for (const QString& name : {db_, db_ + journal, part_, part_ + journal})
         if (QFileInfo(name).isDir())
@@ -521,8 +592,15 @@ void Restore::checkInstallation(const QString& backup, QString* key)
 void Restore::checkOwner(const QString& backup)
 {
     struct stat st {};
-    const QString owned = ::stat(native(db_).constData(), &st) == 0 ? db_ : folder_;
-    if (owned == folder_ && ::stat(native(folder_).constData(), &st) != 0)
+    // The database itself, its place looked at without following a link:
+    // a link's target is never taken for the installation's owner.
+    bool dbThere = false;
+    if (dbsFd_ >= 0 && ::fstatat(dbsFd_, "dbMain.mdb", &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) refuseLink(db_);
+        dbThere = true;
+    }
+    const QString owned = dbThere ? db_ : folder_;
+    if (!dbThere && (folderFd_ >= 0 ? ::fstat(folderFd_, &st) : ::stat(native(folder_).constData(), &st)) != 0)
         refuse(QStringLiteral("프로그램 폴더를 찾을 수 없습니다: ") + folder_ + QLatin1Char('\n') + readCause(errno));
     ownerUid_ = st.st_uid;
     const uid_t me = f_.geteuid();
@@ -532,8 +610,9 @@ void Restore::checkOwner(const QString& backup)
                           + QStringLiteral("지금의 계정(%1)으로 되살리면 %2 계정의 프로그램이 데이터베이스에 저장하지도 백업하지도 못하게 됩니다.\n")
                                 .arg(accountName(me), owner);
     // The command it is sent to runs as the owner, who must read the copy.
-    if (!RunAsOwner::AccountCanRead(ownerUid_, backup) || !RunAsOwner::AccountCanRead(ownerUid_, InstallSettings::keyFileOf(backup)))
-        refuse(whose + outOfOwnersReach(ownerUid_, backup, folder_));
+    const bool copyRead = RunAsOwner::AccountCanRead(ownerUid_, backup);
+    if (!copyRead || !RunAsOwner::AccountCanRead(ownerUid_, InstallSettings::keyFileOf(backup)))
+        refuse(whose + outOfOwnersReach(ownerUid_, backup, folder_, /*keyOnly=*/copyRead));
     refuse(whose + QStringLiteral("%1 계정으로(또는 sudo로 root가) 다시 실행하세요: ").arg(owner)
            + RunAsOwner::SudoCommand(ownerUid_, QStringLiteral("tovan_insa_admin"), folder_, {QStringLiteral("restore"), backup}));
 }
@@ -547,11 +626,22 @@ void Restore::checkCopyFiles(const QString& backup)
 {
     const bool forRoot = !RunAsOwner::WorkingForRootAs().isEmpty();
     for (const QString& path : {backup, InstallSettings::keyFileOf(backup)}) {
-        struct stat st {};
-        const int fd = ::open(native(path).constData(), O_PATH | O_CLOEXEC);
-        const bool found = fd >= 0 && ::fstat(fd, &st) == 0;
-        int why = errno;
-        if (fd >= 0) ::close(fd);
+        // Judged as the walk to it reaches it: a link swapped in for it since
+        // the check is refused here, never advised on.
+        RunAsOwner::Walked w = RunAsOwner::WalkTo(
+            path, path == backup ? QStringLiteral("백업 파일") : QStringLiteral("백업의 암호 파일"), /*copy=*/true);
+        if (!w.linkText.isEmpty()) refuse(w.linkText);
+        const struct stat st = w.st;
+        const bool found = w.fd >= 0;
+        int why = w.err;
+        const QByteArray reached = found ? procFd(w.fd) : QByteArray();
+        struct Closing {
+            int fd;
+            ~Closing()
+            {
+                if (fd >= 0) ::close(fd);
+            }
+        } closing{w.fd};
         if (found && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
             refuse((path == backup ? QStringLiteral("백업 파일이 보통 파일이 아닙니다 (%1): ")
                                    : QStringLiteral("백업의 암호 파일이 보통 파일이 아닙니다 (%1): "))
@@ -560,8 +650,12 @@ void Restore::checkCopyFiles(const QString& backup)
                    + QStringLiteral("이 프로그램이 만든 백업 파일(dbMain_YYYYMMDD_HHMMSS.mdb)과 그 옆의 암호 파일(.key)을 골라 다시 실행하세요."));
         if (!forRoot || path != backup || (found && !S_ISREG(st.st_mode))) continue;
         if (found) {
-            if (::faccessat(AT_FDCWD, native(path).constData(), R_OK, AT_EACCESS) == 0) continue;
+            if (::faccessat(AT_FDCWD, reached.constData(), R_OK, AT_EACCESS) == 0) continue;
             why = errno;
+            // Reached through a link: no copying is advised about it.
+            if (w.viaLink && (why == EACCES || why == EPERM))
+                refuse(QStringLiteral("백업 파일을 읽을 수 없습니다: ") + backup + QLatin1Char('\n')
+                       + readDenied(backup, st, w.real));
         }
         if (why == EACCES || why == EPERM) refuse(outOfOwnersReach(f_.geteuid(), backup, ProgramFolder::path()));
     }
@@ -571,7 +665,7 @@ void Restore::checkCopyFiles(const QString& backup)
 // restore never works as root on another account's installation.
 void Restore::makeFolder(const QString& dir, mode_t mode, const QString& failed)
 {
-    if (f_.mkdir(native(dir), mode) == 0) return;
+    if (f_.mkdir(at(dir), mode) == 0) return;
     const int why = errno;
     // Made meanwhile (a backup's Backup/): taken as found.
     if (why == EEXIST && QFileInfo(dir).isDir()) return;
@@ -582,15 +676,19 @@ void Restore::makeFolder(const QString& dir, mode_t mode, const QString& failed)
 // cannot write it: refused naming the folder and its owner. One root made
 // (by hand, or an earlier version) root's run gives back; another account's
 // is moved away by that account or root.
-void Restore::ownFolder(const QString& dir, const QString& backup)
+void Restore::ownFolder(int fd, const QString& dir, const QString& backup)
 {
+    // The folder as it was opened, never what its name leads to now.
     struct stat st {};
-    if (::stat(native(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid == ownerUid_) return;
-    if (::faccessat(AT_FDCWD, native(dir).constData(), W_OK | X_OK, AT_EACCESS) == 0) return;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid == ownerUid_) return;
+    if (::faccessat(AT_FDCWD, procFd(fd).constData(), W_OK | X_OK, AT_EACCESS) == 0) return;
     const QString owner = accountName(ownerUid_);
     const QString holder = accountName(st.st_uid);
     const QString head = QStringLiteral("이 계정(%1)에는 폴더에 쓸 권한이 없습니다 (폴더의 주인: %2): ").arg(accountName(f_.geteuid()), holder)
                          + dir + QLatin1Char('\n');
+    // Root's run is root already: at its next start it gives the folder back.
+    if (st.st_uid == 0 && !RunAsOwner::WorkingForRootAs().isEmpty())
+        refuse(head + QStringLiteral("root로 다시 실행하면 시작할 때 그 폴더를 %1 계정에게 주고 되살립니다.").arg(owner));
     if (st.st_uid == 0)
         refuse(head + QStringLiteral("sudo로 root가 다시 실행하면 그 폴더를 %1 계정에게 주고 되살립니다: ").arg(owner)
                + QStringLiteral("sudo tovan_insa_admin --home ") + ProgramFolder::shellWord(folder_) + QStringLiteral(" restore ")
@@ -600,22 +698,31 @@ void Restore::ownFolder(const QString& dir, const QString& backup)
                       .arg(holder, owner));
 }
 
-// A file this account may not read: the account, the file's owner and mode,
-// and what makes it readable to this account (another account, root
-// included, would not help: the restore works as the installation's owner).
-QString Restore::readDenied(const QString& path)
+// A file this account may not read, as it was opened (st: its fstat; real:
+// the file a link on the way led to, else path): the account, the file's
+// owner and mode, and what makes it readable to this account (another
+// account, root included, would not help: the restore works as the
+// installation's owner). A file reached through a link gets no command.
+QString Restore::readDenied(const QString& path, const struct stat& st, const QString& real)
 {
     const uid_t meId = f_.geteuid();
     const QString me = accountName(meId);
     const QString copyIt = QStringLiteral("그 파일을 이 계정(%1)이 읽을 수 있는 폴더에 복사한 뒤 다시 실행하세요.").arg(me);
-    struct stat st {};
-    if (::stat(native(path).constData(), &st) != 0)
+    if (st.st_ino == 0 && st.st_mode == 0)
         return QStringLiteral("이 계정(%1)에는 그 파일을 읽을 권한이 없습니다.\n").arg(me) + copyIt;
     const QString head = QStringLiteral("이 계정(%1)에는 그 파일을 읽을 권한이 없습니다 (파일의 주인: %2, 권한 %3).\n")
                              .arg(me, accountName(st.st_uid), QStringLiteral("%1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
+    if (real != path)
+        return head + QStringLiteral("그 파일은 링크를 거쳐 닿은 곳에 있습니다: ") + real
+               + QStringLiteral("\n링크를 거치지 않는 경로로 백업 파일과 그 암호 파일을 적어 다시 실행하세요.");
     if (st.st_uid == meId)
         return head + QStringLiteral("이 계정이 그 파일의 주인이니, 읽기 권한을 준 뒤 다시 실행하세요: chmod 600 ")
                + ProgramFolder::shellWord(path);
+    // Root's run works as the owner: the key goes where the owner reads it,
+    // with the command, as another account is told for the copy.
+    if (!RunAsOwner::WorkingForRootAs().isEmpty() && path == InstallSettings::keyFileOf(copy_))
+        return head + QStringLiteral("파일의 주인(%1 계정)이나 root가 ").arg(accountName(st.st_uid))
+               + ownersPlace(meId, copy_, folder_);
     return head + QStringLiteral("파일의 주인(%1 계정)이 ").arg(accountName(st.st_uid)) + copyIt;
 }
 
@@ -650,20 +757,37 @@ QString Restore::lockFailure(int err)
 // is made and checked; a damaged one until the swap.
 void Restore::lockCurrent(const QString& key)
 {
-    struct stat st {};
-    hadDb_ = ::stat(native(db_).constData(), &st) == 0;
+    // The database's place opened without following a link, held: the
+    // engine's file is compared with it, and the kept copy is made of it.
+    // (A name looked up, nothing read: not one of the restore's file calls.)
+    liveFd_ = ::open(at(db_).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat& st = live_;
+    hadDb_ = liveFd_ >= 0 && ::fstat(liveFd_, &st) == 0;
     if (!hadDb_) {
-        if (errno != ENOENT)
-            refuse(QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(errno));
+        const int why = errno;
+        if (why != ENOENT)
+            refuse(diskFaultOf(QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: "), db_, why).isEmpty()
+                       ? QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(why)
+                       : diskFaultOf(QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: "), db_, why));
         return;
     }
+    if (S_ISLNK(st.st_mode)) refuseLink(db_);
+    if (!S_ISREG(st.st_mode))
+        refuse(QStringLiteral("파일이 들어갈 자리에 폴더가 있습니다: ") + db_ + QStringLiteral("\n그 폴더를 옮기거나 지운 뒤 다시 실행하세요."));
     dbMode_ = st.st_mode & 07777;
     liveSize_ = st.st_size;
     DbError e;
-    if (lock_.open(db_, key, /*readOnly=*/false, /*create=*/false, &e)) {
+    if (lock_.open(QFile::decodeName(at(db_)), key, /*readOnly=*/false, /*create=*/false, &e)) {
+        sameAsChecked(lock_.handle(), live_, db_);
+        if (sqlite3_db_readonly(lock_.handle(), "main") == 1)
+            if (const QString fault = diskFaultOf(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: "), db_,
+                                                  engineFault_.value(QFile::decodeName(at(db_))));
+                !fault.isEmpty())
+                refuse(fault);
         Recordset rs;
         if (!lock_.execScript(QStringLiteral("BEGIN EXCLUSIVE"), &e)
             || !lock_.query(QString::fromLatin1(SqliteDb::kRestoreMark), {}, &rs, &e)) {
+            refuseEngineLink(0, db_);
             if (isBusy(e.number)) refuse(busyText(db_));
             if (!damaged(e.number))
                 refuse(QStringLiteral("지금의 데이터베이스를 잠글 수 없습니다: ") + db_ + QLatin1Char('\n')
@@ -681,7 +805,11 @@ void Restore::lockCurrent(const QString& key)
         if (!inPlace_ && isBusy(e.number)) refuse(busyText(db_));
         return;
     }
+    refuseEngineLink(e.fileErrno, db_);
     if (isBusy(e.number)) refuse(busyText(db_));
+    if (const QString fault = diskFaultOf(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: "), db_, e.fileErrno);
+        !fault.isEmpty() && (e.number & 0xff) == SQLITE_CANTOPEN)
+        refuse(fault);
     if (!damaged(e.number))
         refuse(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(e.number, dbDir_));
     // A damaged database is what a restore is for: it is replaced and kept as
@@ -700,7 +828,11 @@ void Restore::lockDamaged(const QString& key)
 {
     sqlite3* db = nullptr;
     const QByteArray k = key.toUtf8();
-    int rc = sqlite3_open_v2(native(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(at(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK && !sameAs(db, live_)) {
+        sqlite3_close(db);
+        refuseLink(db_);
+    }
     if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
@@ -712,7 +844,9 @@ void Restore::lockDamaged(const QString& key)
         rawLock_ = db;
         return;
     }
+    const int sysErrno = db ? sqlite3_system_errno(db) : 0;
     sqlite3_close(db);
+    refuseEngineLink(sysErrno, db_);
     if (isBusy(rc)) refuse(busyText(db_));
     if ((rc & 0xff) == SQLITE_NOTADB) foreign_ = true;
     // Else the key reads its first page, which is damaged: kept with that key.
@@ -723,29 +857,47 @@ void Restore::lockDamaged(const QString& key)
 void Restore::copyIn(const QString& backup)
 {
     // Left by a restore that was cut off.
-    f_.unlink(native(part_));
-    f_.unlink(native(part_ + QStringLiteral("-journal")));
-    // Kept open to the end, as the current database's own file may be given.
-    inFd_ = f_.open(native(backup), O_RDONLY);
-    const int in = inFd_;
-    if (in < 0) {
-        const int why = errno;
-        refuse(QStringLiteral("백업 파일을 읽을 수 없습니다: ") + backup + QLatin1Char('\n')
-               + (why == EACCES || why == EPERM ? readDenied(backup) : readCause(why)));
+    f_.unlink(at(part_));
+    f_.unlink(at(part_ + QStringLiteral("-journal")));
+    // Read as the walk to it reached it (a link to another account's refused,
+    // never followed after the check). Kept open to the end, as the current
+    // database's own file may be given.
+    RunAsOwner::Walked w = RunAsOwner::WalkTo(backup, QStringLiteral("백업 파일"), /*copy=*/true);
+    if (!w.linkText.isEmpty()) refuse(w.linkText);
+    const QString unread = QStringLiteral("백업 파일을 읽을 수 없습니다: ");
+    if (w.fd < 0) refuse(unread + backup + QLatin1Char('\n') + readCause(w.err));
+    if (!S_ISREG(w.st.st_mode)) {
+        ::close(w.fd);
+        refuse(unread + backup + QLatin1Char('\n') + readCause(S_ISDIR(w.st.st_mode) ? EISDIR : EINVAL));
     }
-    copyWhole(in, backup, QStringLiteral("백업 파일을 읽을 수 없습니다: "), part_,
-              QStringLiteral("백업을 옮겨 쓸 수 없습니다"));
+    inFd_ = f_.open(procFd(w.fd), O_RDONLY);
+    const int why = errno;
+    ::close(w.fd);
+    const int in = inFd_;
+    if (in < 0)
+        refuse(unread + backup + QLatin1Char('\n')
+               + (why == EACCES || why == EPERM ? readDenied(backup, w.st, w.viaLink ? w.real : backup) : readCause(why)));
+    copyWhole(in, backup, unread, part_, QStringLiteral("백업을 옮겨 쓸 수 없습니다"), &stagingFd_);
+    if (::fstat(stagingFd_, &staging_) != 0) refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
     made_ << part_ + QStringLiteral("-journal");
 }
 
 // Copies the open file `in` whole into the new file `to` (0600, never over
 // one), synced; each failure said with its file and cause.
 void Restore::copyWhole(int in, const QString& from, const QString& readFailed, const QString& to,
-                        const QString& writeFailed)
+                        const QString& writeFailed, int* held)
 {
-    const int outFd = f_.open(native(to), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int outFd = f_.open(at(to), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (outFd < 0) refuse(writeFailure(writeFailed, to, errno));
     made_ << to;
+    // The file made, held by a descriptor of its own (no lock goes with it):
+    // whatever its name leads to later, what is changed is this file.
+    *held = ::open(procFd(outFd).constData(), O_PATH | O_CLOEXEC);
+    if (*held < 0) {
+        const int why = errno;
+        f_.close(outFd);
+        refuse(writeFailure(writeFailed, to, why));
+    }
     auto failWrite = [&](int why) {
         f_.close(outFd);
         refuse(writeFailure(writeFailed, to, why));
@@ -793,6 +945,143 @@ QString Restore::stagingReadFault(int err) const
            + copy_;
 }
 
+// What a file of the installation is, for the refusal of a link in its place.
+QString whatIs(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name == QLatin1String("install.ini")) return QStringLiteral("설치 설정 파일(install.ini)");
+    if (name == QLatin1String("DBS")) return QStringLiteral("데이터베이스 폴더(DBS)");
+    if (name == QLatin1String("Backup")) return QStringLiteral("백업 폴더(Backup)");
+    if (name == QLatin1String("dbMain.mdb")) return QStringLiteral("데이터베이스 파일(dbMain.mdb)");
+    if (name == QLatin1String("dbMain.mdb-journal")) return QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)");
+    if (name.endsWith(QLatin1String("-journal"))) return QStringLiteral("옮겨 쓴 백업의 되돌리기 파일(") + name + QLatin1Char(')');
+    if (name.startsWith(QLatin1String(".dbMain.mdb"))) return QStringLiteral("옮겨 쓴 백업(") + name + QLatin1Char(')');
+    return QStringLiteral("백업 폴더의 파일(") + name + QLatin1Char(')');
+}
+
+// A file of DBS/, Backup/ or the program folder named through that folder as
+// it was checked (/proc/self/fd/N/name): a link swapped in for the folder
+// meanwhile is never followed. Any other path as it is.
+QByteArray Restore::at(const QString& path) const
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0) return native(path);
+    const QString dir = path.left(slash);
+    const int fd = dir == dbDir_ ? dbsFd_ : dir == backupDir_ ? backupFd_ : dir == folder_ ? folderFd_ : -1;
+    if (fd < 0) return native(path);
+    return procFd(fd) + '/' + native(path.mid(slash + 1));
+}
+
+// The path a name the engine was given through a checked folder stands for.
+QString Restore::realOf(const QString& engineName) const
+{
+    for (const auto& [fd, dir] : {std::pair{dbsFd_, dbDir_}, std::pair{backupFd_, backupDir_}, std::pair{folderFd_, folder_}}) {
+        if (fd < 0) continue;
+        const QString prefix = QFile::decodeName(procFd(fd)) + QLatin1Char('/');
+        if (engineName.startsWith(prefix)) return dir + QLatin1Char('/') + engineName.mid(prefix.size());
+    }
+    return engineName;
+}
+
+// A link found in the place of a file of the installation as it was opened:
+// refused as a planted link is, its target never opened nor advised on.
+void Restore::refuseLink(const QString& path) { refuse(RunAsOwner::LinkAtOpenText(path, whatIs(path), false)); }
+
+// DBS/ or Backup/ opened from the program folder without following a link
+// (-1: not there); a link there is refused, and so is a fault of the disk.
+int Restore::openFolder(const QString& dir, const QString& what)
+{
+    // Not one of the restore's file calls: a name looked up, nothing read.
+    const int fd = ::open(at(dir).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        // None yet, or one this account may not reach: said where it is used.
+        if (why == ENOENT || why == EACCES || why == EPERM) return -1;
+        if (const QString fault = diskFaultOf(what + QStringLiteral("를 열 수 없습니다: "), dir, why); !fault.isEmpty()) refuse(fault);
+        refuse(what + QStringLiteral("를 열 수 없습니다: ") + dir + QLatin1Char('\n') + readCause(why));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        if (S_ISLNK(st.st_mode)) refuseLink(dir);
+        return -1;  // a file in its place: said where the folder is used
+    }
+    return fd;
+}
+
+// The engine's open met a link (its own name resolving, or the journal's or
+// the file's open with O_NOFOLLOW): refused as a planted link is.
+void Restore::refuseEngineLink(int sysErrno, const QString& path)
+{
+    if (!engineLink_.isEmpty()) refuseLink(realOf(engineLink_));
+    struct stat st {};
+    if (sysErrno == ELOOP || (::fstatat(AT_FDCWD, at(path).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)))
+        refuseLink(path);
+}
+
+// The file the engine opened for db is the one checked (the same file on the
+// same disk): another in its place, swapped in after the check, is refused
+// as a link there is.
+void Restore::sameAsChecked(sqlite3* db, const struct stat& checked, const QString& path)
+{
+    if (!sameAs(db, checked)) refuseLink(path);
+}
+
+// A small file (the copy's key) read whole as the walk to it reached it: a
+// link to another account's on the way is refused, what is read is the file
+// judged (reopened by the walk's descriptor), its kind and owner in *st, its
+// path with links replaced in *real. 0, or the errno its open or read met.
+int Restore::readChecked(const QString& path, const QString& what, QByteArray* bytes, struct stat* st, QString* real)
+{
+    RunAsOwner::Walked w = RunAsOwner::WalkTo(path, what, /*copy=*/true);
+    if (!w.linkText.isEmpty()) refuse(w.linkText);
+    if (w.fd < 0) return w.err;
+    *st = w.st;
+    *real = w.viaLink ? w.real : path;
+    const int fd = S_ISREG(w.st.st_mode) ? f_.open(procFd(w.fd), O_RDONLY | O_NONBLOCK) : -1;
+    const int why = S_ISREG(w.st.st_mode) ? errno : EINVAL;
+    ::close(w.fd);
+    if (fd < 0) return why;
+    int fault = 0;
+    char buf[4096];
+    // Key and settings files are small: 64 KiB says whether it reads.
+    while (bytes->size() < 64 * 1024) {
+        const ssize_t n = f_.read(fd, buf, sizeof buf);
+        if (n < 0) fault = errno;
+        if (n <= 0) break;
+        bytes->append(buf, n);
+    }
+    f_.close(fd);
+    return fault;
+}
+
+// install.ini read whole from the program folder, opened without following a
+// link (its place refused where one is), its kind and owner in *st. 0, or the
+// errno its open or read met.
+int Restore::readInstallIni(QByteArray* bytes, struct stat* st)
+{
+    const QString ini = InstallSettings::filePath(folder_);
+    const int fd = f_.open(at(ini), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        const int why = errno;
+        if (why == ELOOP) refuseLink(ini);
+        // Its owner and mode, for a text on a file this account may not read.
+        if (folderFd_ >= 0 && ::fstatat(folderFd_, "install.ini", st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st->st_mode))
+            refuseLink(ini);
+        return why;
+    }
+    int fault = ::fstat(fd, st) != 0 ? errno : S_ISREG(st->st_mode) ? 0 : EINVAL;
+    char buf[4096];
+    while (fault == 0 && bytes->size() < 64 * 1024) {
+        const ssize_t n = f_.read(fd, buf, sizeof buf);
+        if (n < 0) fault = errno;
+        if (n <= 0) break;
+        bytes->append(buf, n);
+    }
+    f_.close(fd);
+    return fault;
+}
+
 // The copy opens with the backup's key, is sound, is this program's and not
 // newer than it; then it takes the installation's key.
 void Restore::checkAndRekey(const QString& backup, const QString& backupKey, const QString& key)
@@ -815,7 +1104,11 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     SqliteDb copy;
     DbError e;
     errno = 0;
-    if (!copy.open(part_, backupKey, /*readOnly=*/false, /*create=*/false, &e)) {
+    // Opened through DBS/ as it was checked, no link followed at its name, and
+    // held against the file the copy was written into.
+    const QString staging = QFile::decodeName(at(part_));
+    if (!copy.open(staging, backupKey, /*readOnly=*/false, /*create=*/false, &e)) {
+        refuseEngineLink(e.fileErrno, part_);
         openFault(e, errno);
         if ((e.number & 0xff) == SQLITE_NOTADB)
             refuse(QStringLiteral("백업 파일이 그 암호 파일의 암호로 열리지 않습니다: ") + backup
@@ -823,6 +1116,10 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
         if (damaged(e.number)) refuse(damagedBackup);
         refuse(QStringLiteral("백업 파일을 열 수 없습니다: ") + backup + QLatin1Char('\n') + engineCause(e.number, dbDir_));
     }
+    sameAsChecked(copy.handle(), staging_, part_);
+    // Its read-write open the disk failed, which the engine answered with a
+    // read-only one: said as the disk's fault, not as a file it may not write.
+    if (sqlite3_db_readonly(copy.handle(), "main") == 1) diskFault(engineFault_.value(staging));
     Recordset rs;
     const bool checked = copy.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e);
     diskFault(lastFileErrno(copy.handle()));
@@ -875,8 +1172,10 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     SqliteDb check;
     e = DbError();
     errno = 0;
-    const bool reopened = check.open(part_, key, /*readOnly=*/true, /*create=*/false, &e);
+    const bool reopened = check.open(staging, key, /*readOnly=*/true, /*create=*/false, &e);
     const int openErrno = errno;
+    if (reopened) sameAsChecked(check.handle(), staging_, part_);
+    else refuseEngineLink(e.fileErrno, part_);
     if (!reopened || !check.query(QStringLiteral("PRAGMA quick_check"), {}, &rs, &e) || rs.eof()
         || rs.field(0).toString() != QLatin1String("ok")) {
         const int code = withFullDisk(e.number, check.handle());
@@ -892,15 +1191,22 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
                                          : QStringLiteral("암호를 바꾸어 쓰는 중 파일이 손상되었습니다.\n디스크를 확인한 뒤 다시 실행하세요.")));
     }
     check.close();
-    if (f_.chmod(native(part_), hadDb_ ? dbMode_ : newFileMode()) != 0)
+    // The file written, by its own descriptor: never what its name leads to now.
+    if (f_.chmod(procFd(stagingFd_), hadDb_ ? dbMode_ : newFileMode()) != 0)
         refuse(modeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
     syncFile(part_);
 }
 
+// The staging copy synced through a descriptor of the file written; an open
+// the disk fails is its read's fault, said as the disk's.
 void Restore::syncFile(const QString& path)
 {
-    const int fd = f_.open(native(path), O_RDONLY);
-    if (fd < 0) refuse(writeFailure(QStringLiteral("파일을 디스크에 기록할 수 없습니다"), path, errno));
+    const int fd = f_.open(procFd(stagingFd_), O_RDONLY);
+    if (fd < 0) {
+        const int why = errno;
+        if (const QString fault = stagingReadFault(why); !fault.isEmpty()) refuse(fault);
+        refuse(writeFailure(QStringLiteral("파일을 디스크에 기록할 수 없습니다"), path, why));
+    }
     const bool ok = f_.fsync(fd) == 0;
     const int why = errno;
     f_.close(fd);
@@ -910,7 +1216,9 @@ void Restore::syncFile(const QString& path)
 // Makes a rename or link in dir last; after the swap a failure is only told.
 void Restore::syncFolder(const QString& dir, bool* ok)
 {
-    const int fd = f_.open(native(dir), O_RDONLY | O_DIRECTORY);
+    // The folder as it was checked, by its descriptor.
+    const int held = dir == dbDir_ ? dbsFd_ : dir == backupDir_ ? backupFd_ : -1;
+    const int fd = f_.open(held >= 0 ? procFd(held) : native(dir), O_RDONLY | O_DIRECTORY);
     const bool synced = fd >= 0 && f_.fsync(fd) == 0;
     const int why = errno;
     if (fd >= 0) f_.close(fd);
@@ -928,11 +1236,15 @@ void Restore::prepareBackupFolder()
     const QFileInfo bi(backupDir_);
     if (bi.exists() && !bi.isDir())
         refuse(QStringLiteral("백업 폴더 자리에 파일이 있습니다: ") + backupDir_ + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
-    if (!bi.exists())
+    if (backupFd_ < 0) {
         makeFolder(backupDir_, 0700, QStringLiteral("백업 폴더를 만들 수 없습니다"));
-    else
+        backupFd_ = openFolder(backupDir_, QStringLiteral("백업 폴더(Backup)"));
+        if (backupFd_ < 0) refuse(QStringLiteral("백업 폴더를 열 수 없습니다: ") + backupDir_ + QLatin1Char('\n') + readCause(errno));
+    } else {
         ::rmdir(native(hiddenFolderOf(backupDir_)).constData());  // what an earlier version's cut left, empty
-    if (f_.chmod(native(backupDir_), 0700) != 0) {
+    }
+    // The folder opened, never what its name leads to now.
+    if (f_.chmod(procFd(backupFd_), 0700) != 0) {
         const int why = errno;
         warnings_ << QStringLiteral("백업 폴더의 권한을 0700으로 바꾸지 못했습니다: ") + backupDir_ + QLatin1Char('\n')
                          + modeCause(why, backupDir_)
@@ -965,8 +1277,11 @@ QString Restore::keepCurrent(const QString& key)
         if (!foreign_) writeKeptKey(kept, key);
         if (inPlace_) {
             copyCurrentTo(kept);
-        } else if (f_.link(native(db_), native(hidden)) == 0) {
+        } else if (f_.link(procFd(liveFd_), at(hidden)) == 0) {
+            // A second name of the file locked and checked, never of what
+            // the database's name leads to now.
             made_ << hidden;
+            keptFd_ = ::fcntl(liveFd_, F_DUPFD_CLOEXEC, 0);
         } else {
             const int why = errno;
             if (why != EXDEV && why != EPERM && why != EOPNOTSUPP && why != EMLINK)
@@ -985,7 +1300,7 @@ void Restore::writeKeptKey(const QString& kept, const QString& key)
 {
     const QString part = BackupFolder::keptKeyPartOf(kept);
     const QString what = QStringLiteral("지금의 데이터베이스의 암호 파일을 쓸 수 없습니다");
-    const int fd = f_.open(native(part), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int fd = f_.open(at(part), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) refuse(writeFailure(what, part, errno));
     made_ << part;
     auto fail = [&](int why) {
@@ -1002,7 +1317,7 @@ void Restore::writeKeptKey(const QString& kept, const QString& key)
     if (f_.fsync(fd) != 0) fail(errno);
     if (f_.close(fd) != 0) refuse(writeFailure(what, part, errno));
     const QString whole = BackupFolder::keptKeyOf(kept);
-    if (f_.rename(native(part), native(whole)) != 0) refuse(writeFailure(what, whole, errno));
+    if (f_.rename(at(part), at(whole)) != 0) refuse(writeFailure(what, whole, errno));
     made_ << whole;
 }
 
@@ -1012,12 +1327,13 @@ void Restore::writeKeptKey(const QString& kept, const QString& key)
 void Restore::copyCurrentTo(const QString& kept)
 {
     const QString part = BackupFolder::keptPartOf(kept);
-    srcFd_ = f_.open(native(db_), O_RDONLY);
+    // The file locked and checked, reopened by its descriptor.
+    srcFd_ = f_.open(procFd(liveFd_), O_RDONLY);
     if (srcFd_ < 0) refuse(QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(errno));
     copyWhole(srcFd_, db_, QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: "), part,
-              QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"));
+              QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), &keptFd_);
     const QString hidden = BackupFolder::keptOf(kept);
-    if (f_.rename(native(part), native(hidden)) != 0)
+    if (f_.rename(at(part), at(hidden)) != 0)
         refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), hidden, errno));
     made_ << hidden;
 }
@@ -1039,10 +1355,11 @@ Restore::Named Restore::nameKept(const QString& kept)
                          + QStringLiteral("\n다음 되살리기나 서버백업 때 이름(") + kept + QStringLiteral(")을 받습니다.");
         return Named::Neither;
     };
-    if (f_.chmod(native(hidden), 0600) != 0) return bothHidden(modeCause(errno, hidden));
-    if (f_.rename(native(hidden), native(kept)) != 0) return bothHidden(oneLine(FileWriteFailureReason(backupDir_, errno)));
+    // The kept file itself, by its descriptor: never what its name leads to.
+    if (f_.chmod(procFd(keptFd_), 0600) != 0) return bothHidden(modeCause(errno, hidden));
+    if (f_.rename(at(hidden), at(kept)) != 0) return bothHidden(oneLine(FileWriteFailureReason(backupDir_, errno)));
     Named named = Named::Both;
-    if (!foreign_ && f_.rename(native(hiddenKey), native(keyFile)) != 0) {
+    if (!foreign_ && f_.rename(at(hiddenKey), at(keyFile)) != 0) {
         warnings_ << QStringLiteral("바뀌기 전의 데이터베이스의 암호 파일에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hiddenKey
                          + QLatin1Char('\n') + oneLine(FileWriteFailureReason(backupDir_, errno))
                          + QStringLiteral("\n데이터베이스는 이름을 받았습니다: ") + kept
@@ -1092,7 +1409,9 @@ void Restore::beginOverwrite(const QString& key)
     DbError e;
     lock_.execScript(QStringLiteral("ROLLBACK"), &e);
     const QByteArray k = key.toUtf8();
-    int rc = sqlite3_open_v2(native(part_).constData(), &src_, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(at(part_).constData(), &src_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) sameAsChecked(src_, staging_, part_);
+    else refuseEngineLink(src_ ? sqlite3_system_errno(src_) : 0, part_);
     if (rc == SQLITE_OK) rc = sqlite3_key(src_, k.constData(), int(k.size()));
     if (rc == SQLITE_OK) rc = sqlite3_exec(src_, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
@@ -1153,7 +1472,7 @@ void Restore::overwrite(const QString& kept, const QString& key)
                          + (full ? QStringLiteral("디스크의 빈 공간을 확보하세요.") : QStringLiteral("디스크를 확인하세요."));
     }
     swapped_ = true;
-    f_.unlink(native(part_));
+    f_.unlink(at(part_));
     // The journal's removal, which commits, is on the disk only once the
     // folder is synced.
     bool synced = true;
@@ -1171,7 +1490,9 @@ Restore::Held Restore::liveHolds(const QString& key)
 {
     sqlite3* db = nullptr;
     const QByteArray k = key.toUtf8();
-    int rc = sqlite3_open_v2(native(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(at(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Another file in its place is not known to hold either.
+    if (rc == SQLITE_OK && !sameAs(db, live_)) rc = SQLITE_CANTOPEN;
     if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 2000);
@@ -1196,7 +1517,7 @@ Restore::Held Restore::liveHolds(const QString& key)
 void Restore::notKnownAfter(const QString& kept, const QString& cause)
 {
     swapped_ = true;  // what was made stays: the old data is in the kept copy alone
-    f_.unlink(native(part_));
+    f_.unlink(at(part_));
     const Named named = nameKept(kept);
     QString text = QStringLiteral("데이터베이스 파일을 바꾸는 중 오류가 났습니다: ") + db_ + QLatin1Char('\n') + cause + QLatin1Char('\n')
                    + QStringLiteral("그 뒤 데이터베이스를 온전히 읽을 수 없어, 백업의 데이터와 바뀌기 전의 데이터 중 무엇이 들어 있는지 "
@@ -1285,17 +1606,17 @@ void Restore::checkRoom(const QString& backup, bool rekeyed)
 void Restore::swap()
 {
     if (hadDb_) {
-        if (f_.rename(native(part_), native(db_)) != 0)
+        if (f_.rename(at(part_), at(db_)) != 0)
             refuse(writeFailure(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다"), db_, errno));
     } else {
         // Never over a database that came meanwhile.
-        if (f_.link(native(part_), native(db_)) != 0) {
+        if (f_.link(procFd(stagingFd_), at(db_)) != 0) {
             const int why = errno;
             if (why == EEXIST)
                 refuse(QStringLiteral("되살리는 동안 데이터베이스가 생겼습니다: ") + db_ + QStringLiteral("\n다시 실행하세요."));
             refuse(writeFailure(QStringLiteral("데이터베이스 파일을 만들 수 없습니다"), db_, why));
         }
-        f_.unlink(native(part_));
+        f_.unlink(at(part_));
     }
     swapped_ = true;
     bool synced = true;
@@ -1316,6 +1637,14 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     folder_ = ProgramFolder::path();
     dbDir_ = folder_ + QStringLiteral("/DBS");
     db_ = dbDir_ + QStringLiteral("/dbMain.mdb");
+    backupDir_ = ProgramFolder::file(QStringLiteral("Backup"));
+    // The folders are held as opened (a link in the place of DBS/ or Backup/
+    // refused), and every file in them is named through them from here on.
+    folderFd_ = ::open(native(folder_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ >= 0) {
+        dbsFd_ = openFolder(dbDir_, QStringLiteral("데이터베이스 폴더(DBS)"));
+        backupFd_ = openFolder(backupDir_, QStringLiteral("백업 폴더(Backup)"));
+    }
     if (QFileInfo::exists(InstallSettings::filePath(folder_)) || QFileInfo::exists(db_)) checkOwner(backup);
     // A copy or key that is a link to another account's file is neither read nor advised on.
     for (const QString& path : {backup, InstallSettings::keyFileOf(backup)})
@@ -1327,7 +1656,9 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     checkBackup(backup, &backupKey);
     checkInstallation(backup, &key);
     // One restore at a time: a second one would take the first one's files for its own.
-    restoreLock_.emplace(dbDir_, /*wait=*/true, [this](int fd, int operation) { return f_.flock(fd, operation); });
+    // On DBS/ as it was opened, whatever its name leads to now.
+    restoreLock_.emplace(dbsFd_ >= 0 ? QFile::decodeName(procFd(dbsFd_)) : dbDir_, /*wait=*/true,
+                         [this](int fd, int operation) { return f_.flock(fd, operation); });
     if (restoreLock_->busy())
         refuse(QStringLiteral("이 설치에서 다른 되살리기가 진행 중입니다: ") + dbDir_
                + QStringLiteral("\n그 되살리기가 끝난 뒤 다시 실행하세요."));

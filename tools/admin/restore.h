@@ -17,11 +17,18 @@ struct statvfs;
 class RestoreFiles {
 public:
     virtual ~RestoreFiles() = default;
+    // The restore opens a file of the installation by its checked folder
+    // (/proc/self/fd/N/name) without following a link at its last step, and
+    // a file it checked by /proc/self/fd/N of its own descriptor.
     virtual int open(const QByteArray& path, int flags, mode_t mode = 0);
     virtual ssize_t read(int fd, void* buf, size_t n);
     virtual ssize_t write(int fd, const void* buf, size_t n);
     virtual int fsync(int fd);
     virtual int close(int fd);
+    // A second name `to` for the file `from` names, a link there followed
+    // (linkat with AT_SYMLINK_FOLLOW): the restore names a file it holds by
+    // /proc/self/fd/N, so the name given is that file's, whatever its own
+    // name leads to by then.
     virtual int link(const QByteArray& from, const QByteArray& to);
     virtual int rename(const QByteArray& from, const QByteArray& to);
     virtual int unlink(const QByteArray& path);
@@ -34,6 +41,10 @@ public:
     // Re-keys an open database (the engine writes every page); the engine's
     // code, errno left as the engine's writes left it.
     virtual int rekey(sqlite3* db, const QByteArray& key);
+    // The engine's open of a file (its flags, O_NOFOLLOW among them), made
+    // while the restore runs: the database, the staging copy and their
+    // journals, by their checked folder.
+    virtual int openEngineFile(const QByteArray& path, int flags, mode_t mode);
     // The room on the disk of path.
     virtual int statvfs(const QByteArray& path, struct statvfs* st);
     // The overwrite's first step, of no page: it takes the database's write
