@@ -782,7 +782,9 @@ private:
             QWindowSystemInterface::flushWindowSystemEvents();
             if (owed_.empty() || clock_.elapsed() - since_ >= kAnswerMs) answered_.quit();
         });
-        deliver.start(5);
+        // Every pass, not every few ms: ibus's answers are delivered in each
+        // pass, and a key it gave back must not fall behind those to later keys.
+        deliver.start(0);
         since_ = clock_.elapsed();
         awaiting_ = true;
         answered_.exec(QEventLoop::ExcludeUserInputEvents);

@@ -7,6 +7,7 @@
 #include "fscaroil_save.h"
 #include "globals.h"
 #include "mdbfunc.h"
+#include "slowsyncs.h"
 #include "spreadgrid.h"
 #include "ucfindbox.h"
 #include "waitingsave.h"
@@ -96,6 +97,8 @@ private slots:
     void typingAfterAnUnreadClick();
     void typingAroundAClickReadLate_data();
     void typingAroundAClickReadLate();
+    void typingStraightOnThroughSlowSaves_data();
+    void typingStraightOnThroughSlowSaves();
 
 private:
     // A form listing the day with one stored line of vehicle 0001 (qnt, price 1500).
@@ -618,6 +621,42 @@ void TestRegister::typingAroundAClickReadLate()
     const QString remark = QStringLiteral("SELECT prnbigo FROM sale WHERE code = ?");
     QCOMPARE(GetDBValue(remark, {line1}).toString(), expected.at(0));
     QCOMPARE(GetDBValue(remark, {line2}).toString(), expected.at(1));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRegister::typingStraightOnThroughSlowSaves_data() { slowsyncs::addRounds(); }
+
+// Every sync of the database takes a while, and the clerk types straight on
+// into 비고 of five lines, the last ended by Enter. What is typed during a
+// save is read after it in one go: each word is stored in the line it was
+// typed in, and nothing else changes.
+void TestRegister::typingStraightOnThroughSlowSaves()
+{
+    std::unique_ptr<C> f(formWithTwoLines());
+    for (int row = 3; row <= 5; ++row) {
+        f->CommitCell(C::cQnt, row, QStringLiteral("1"));
+        f->CommitCell(C::cVehicle, row, QStringLiteral("1001"));
+    }
+    QVERIFY(f->IsEntryRow(6));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const QList<waitingsave::Typed> words = slowsyncs::clerksWords();
+    QList<slowsyncs::Step> steps;
+    QStringList keys, typed;
+    for (int i = 0; i < words.size(); ++i) {
+        steps << slowsyncs::Step{{C::cRemark, i + 1}, words[i]};
+        keys << f->RowKey(i + 1);
+        typed << words[i].text;
+    }
+    const double left = stock();
+    QVERIFY(slowsyncs::typeStraightOn(f->spList, steps) > 0);
+    QStringList stored;
+    for (const QString& key : keys)
+        stored << GetDBValue(QStringLiteral("SELECT prnbigo FROM sale WHERE code = ?"), {key}).toString();
+    QCOMPARE(stored, typed);
+    QCOMPARE(dbfix::count(QStringLiteral("sale")), qint64(5));
+    QCOMPARE(stock(), left);
     QVERIFY(env->messages.shown.isEmpty());
 }
 

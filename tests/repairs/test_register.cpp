@@ -4,6 +4,7 @@
 #include "basedataforms.h"
 #include "fakeibus.h"
 #include "realboxes.h"
+#include "slowsyncs.h"
 #include "fbcar_sel.h"
 #include "fixture.h"
 #include "fppreview.h"
@@ -137,6 +138,8 @@ private slots:
     void typingAfterAnUnreadClick();
     void typingAroundAClickReadLate_data();
     void typingAroundAClickReadLate();
+    void typingStraightOnThroughSlowSaves_data();
+    void typingStraightOnThroughSlowSaves();
     void typingWhileTheWaitAsks_data();
     void typingWhileTheWaitAsks();
     void wordRunsOnPastTheWaitsEnd();
@@ -1569,6 +1572,40 @@ void TestRepairRegister::typingAroundAClickReadLate()
              expected);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), expected.at(0));
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), expected.at(1));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRepairRegister::typingStraightOnThroughSlowSaves_data() { slowsyncs::addRounds(); }
+
+// Every sync of the database takes a while, and the clerk types straight on:
+// 정비내용 and 비고 of line 1, 정비내용 and 비고 of line 2, 정비내용 of
+// line 3, Enter. What is typed during a save is read after it in one go:
+// each word is stored in the cell it was typed in, and nothing else changes.
+void TestRepairRegister::typingStraightOnThroughSlowSaves()
+{
+    rfix::line(QStringLiteral("000101"), car1, QStringLiteral("2026-12-09"), 1, 9000, QStringLiteral("필터"));
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QVERIFY(f->IsEntryRow(4));
+    const QList<waitingsave::Typed> words = slowsyncs::clerksWords();
+    const QList<waitingsave::Cell> cells{{Col::ColDetails, 1}, {Col::ColBigo, 1}, {Col::ColDetails, 2},
+                                         {Col::ColBigo, 2}, {Col::ColDetails, 3}};
+    QList<slowsyncs::Step> steps;
+    for (qsizetype i = 0; i < cells.size(); ++i) steps << slowsyncs::Step{cells.at(i), words.at(i)};
+    QStringList keys;
+    for (int row = 1; row <= 3; ++row) keys << f->RowKey(row);
+    const QString bigo3 = dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {keys[2].toLongLong()});
+    const qint64 lines = dbfix::count(QStringLiteral("carrepair"));
+    QVERIFY(slowsyncs::typeStraightOn(f->spList, steps) > 0);
+    QStringList stored;
+    for (const QString& key : keys)
+        for (const char* col : {"details", "bigo"})
+            stored << dbfix::text(QStringLiteral("SELECT %1 FROM carrepair WHERE seq = ?").arg(QLatin1String(col)),
+                                  {key.toLongLong()});
+    QCOMPARE(stored, (QStringList{words[0].text, words[1].text, words[2].text, words[3].text, words[4].text, bigo3}));
+    QCOMPARE(dbfix::count(QStringLiteral("carrepair")), lines);
     QVERIFY(env->messages.shown.isEmpty());
 }
 

@@ -355,8 +355,8 @@ public:
     ~QueuedIbus() override { qApp->removeEventFilter(this); }
 
     // A key read by Qt's X11 plugin: latin its key, step what the Hangul
-    // engine answers (as FakeIbus::type takes it; "␣" a key it does not
-    // compose), wordStart the first key of a word. Its press and release are
+    // engine answers (as FakeIbus::type takes it; "␣" a Space, "↵" an
+    // Enter, keys it does not compose), wordStart the first key of a word. Its press and release are
     // shown to the native filters, then handed to ibus or sent on.
     void keyRead(QChar latin, const QString& step, bool wordStart, ulong time)
     {
@@ -459,8 +459,9 @@ private:
     static void sendOn(const Key& k)
     {
         if (!k.window) return;
-        const QString text = k.step == QStringLiteral("␣") ? QStringLiteral(" ") : QString(k.latin);
-        const int key = text == QStringLiteral(" ") ? int(Qt::Key_Space) : int(k.latin.toUpper().unicode());
+        const bool space = k.step == QStringLiteral("␣"), enter = k.step == QStringLiteral("↵");
+        const QString text = space ? QStringLiteral(" ") : enter ? QStringLiteral("\r") : QString(k.latin);
+        const int key = space ? int(Qt::Key_Space) : enter ? int(Qt::Key_Return) : int(k.latin.toUpper().unicode());
         QWindowSystemInterface::handleExtendedKeyEvent(k.window, k.time, k.type, key, Qt::NoModifier,
                                                        k.latin.unicode(), k.latin.unicode(), 0, text);
     }
@@ -485,7 +486,7 @@ private:
             sendOn(k);
             return;
         }
-        if (k.step == QStringLiteral("␣")) {
+        if (k.step == QStringLiteral("␣") || k.step == QStringLiteral("↵")) {
             if (!passedOn_.isEmpty()) send(std::exchange(passedOn_, QString()), QString());
             fresh_ = true;
             sendOn(k);
