@@ -587,21 +587,6 @@ void TestRegister::typingAfterAnUnreadClick()
     QVERIFY(env->messages.shown.isEmpty());
 }
 
-// 배터리 (qox, then jfl) and 엔진 교체 (dpswls rywp), as the keyboard sends them.
-static const waitingsave::Typed kBattery{
-    QStringLiteral("qoxjfl"),
-    {QStringLiteral("ㅂ"), QStringLiteral("배"), QStringLiteral("뱉"), QStringLiteral("배|터"), QStringLiteral("털"),
-     QStringLiteral("터|리")},
-    QStringLiteral("배터리"),
-    QStringLiteral("battery")};
-static const waitingsave::Typed kEngineSwap{
-    QStringLiteral("dpswls rywp"),
-    {QStringLiteral("ㅇ"), QStringLiteral("에"), QStringLiteral("엔"), QStringLiteral("엕"), QStringLiteral("엔|지"),
-     QStringLiteral("진"), QStringLiteral("␣"), QStringLiteral("ㄱ"), QStringLiteral("교"), QStringLiteral("굧"),
-     QStringLiteral("교|체")},
-    QStringLiteral("엔진 교체"),
-    QStringLiteral("engine swap")};
-
 void TestRegister::typingAroundAClickReadLate_data() { waitingsave::addAroundClickRounds(); }
 
 // 비고 of the first line clicked and qox typed (배, ㅌ composing); then,
@@ -615,8 +600,8 @@ void TestRegister::typingAroundAClickReadLate()
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     const QString line1 = f->RowKey(1), line2 = f->RowKey(2);
-    const QStringList expected = waitingsave::aroundClickExpected(kBattery, kEngineSwap);
-    QCOMPARE(waitingsave::playAroundClickRound(f->spList, {C::cRemark, 1}, kBattery, 3, {C::cRemark, 2}, kEngineSwap),
+    const QStringList expected = waitingsave::aroundClickExpected(waitingsave::kBattery, waitingsave::kEngineSwap);
+    QCOMPARE(waitingsave::playAroundClickRound(f->spList, {C::cRemark, 1}, waitingsave::kBattery, 3, {C::cRemark, 2}, waitingsave::kEngineSwap),
              expected);
     const QString remark = QStringLiteral("SELECT prnbigo FROM sale WHERE code = ?");
     QCOMPARE(GetDBValue(remark, {line1}).toString(), expected.at(0));

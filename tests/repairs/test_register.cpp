@@ -1538,21 +1538,6 @@ void TestRepairRegister::typingAfterAnUnreadClick()
     QVERIFY(env->messages.shown.isEmpty());
 }
 
-// 배터리 (qox, then jfl) and 엔진 교체 (dpswls rywp), as the keyboard sends them.
-static const waitingsave::Typed kBattery{
-    QStringLiteral("qoxjfl"),
-    {QStringLiteral("ㅂ"), QStringLiteral("배"), QStringLiteral("뱉"), QStringLiteral("배|터"), QStringLiteral("털"),
-     QStringLiteral("터|리")},
-    QStringLiteral("배터리"),
-    QStringLiteral("battery")};
-static const waitingsave::Typed kEngineSwap{
-    QStringLiteral("dpswls rywp"),
-    {QStringLiteral("ㅇ"), QStringLiteral("에"), QStringLiteral("엔"), QStringLiteral("엕"), QStringLiteral("엔|지"),
-     QStringLiteral("진"), QStringLiteral("␣"), QStringLiteral("ㄱ"), QStringLiteral("교"), QStringLiteral("굧"),
-     QStringLiteral("교|체")},
-    QStringLiteral("엔진 교체"),
-    QStringLiteral("engine swap")};
-
 void TestRepairRegister::typingAroundAClickReadLate_data() { waitingsave::addAroundClickRounds(); }
 
 // 정비내용 of line 1 clicked and qox typed (배, ㅌ composing); then, while the
@@ -1566,9 +1551,9 @@ void TestRepairRegister::typingAroundAClickReadLate()
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
-    const QStringList expected = waitingsave::aroundClickExpected(kBattery, kEngineSwap);
-    QCOMPARE(waitingsave::playAroundClickRound(f->spList, {Col::ColDetails, 1}, kBattery, 3, {Col::ColDetails, 2},
-                                               kEngineSwap),
+    const QStringList expected = waitingsave::aroundClickExpected(waitingsave::kBattery, waitingsave::kEngineSwap);
+    QCOMPARE(waitingsave::playAroundClickRound(f->spList, {Col::ColDetails, 1}, waitingsave::kBattery, 3, {Col::ColDetails, 2},
+                                               waitingsave::kEngineSwap),
              expected);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), expected.at(0));
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), expected.at(1));

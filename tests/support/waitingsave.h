@@ -313,6 +313,21 @@ struct Typed {
     QString plain;
 };
 
+// 배터리 (qox, then jfl) and 엔진 교체 (dpswls rycp), as the keyboard sends them.
+inline const Typed kBattery{
+    QStringLiteral("qoxjfl"),
+    {QStringLiteral("ㅂ"), QStringLiteral("배"), QStringLiteral("뱉"), QStringLiteral("배|터"), QStringLiteral("털"),
+     QStringLiteral("터|리")},
+    QStringLiteral("배터리"),
+    QStringLiteral("battery")};
+inline const Typed kEngineSwap{
+    QStringLiteral("dpswls rycp"),
+    {QStringLiteral("ㅇ"), QStringLiteral("에"), QStringLiteral("엔"), QStringLiteral("엕"), QStringLiteral("엔|지"),
+     QStringLiteral("진"), QStringLiteral("␣"), QStringLiteral("ㄱ"), QStringLiteral("교"), QStringLiteral("굧"),
+     QStringLiteral("교|체")},
+    QStringLiteral("엔진 교체"),
+    QStringLiteral("engine swap")};
+
 // How the keys reach the program: through ibus-hangul or ibus's Latin engine
 // (as Qt's ibus plugin drives them, QueuedIbus), or with no input method.
 enum class Ime { Hangul, Latin, None };

@@ -428,6 +428,7 @@ private:
     int openFolder(const QString& dir, const QString& what);
     int readChecked(const QString& path, const QString& what, QByteArray* bytes, struct stat* st, QString* real);
     int readInstallIni(QByteArray* bytes, struct stat* st);
+    int readSmall(int fd, int fault, QByteArray* bytes);
     [[noreturn]] void refuseLink(const QString& path);
     void refuseEngineLink(int sysErrno, const QString& path);
     void sameAsChecked(sqlite3* db, const struct stat& checked, const QString& path);
@@ -1042,10 +1043,15 @@ int Restore::readChecked(const QString& path, const QString& what, QByteArray* b
     const int why = S_ISREG(w.st.st_mode) ? errno : EINVAL;
     ::close(w.fd);
     if (fd < 0) return why;
-    int fault = 0;
+    return readSmall(fd, 0, bytes);
+}
+
+// A key or settings file read whole from fd, which it closes: small, so 64
+// KiB says whether it reads. fault, else 0 or the errno a read met.
+int Restore::readSmall(int fd, int fault, QByteArray* bytes)
+{
     char buf[4096];
-    // Key and settings files are small: 64 KiB says whether it reads.
-    while (bytes->size() < 64 * 1024) {
+    while (fault == 0 && bytes->size() < 64 * 1024) {
         const ssize_t n = f_.read(fd, buf, sizeof buf);
         if (n < 0) fault = errno;
         if (n <= 0) break;
@@ -1070,16 +1076,7 @@ int Restore::readInstallIni(QByteArray* bytes, struct stat* st)
             refuseLink(ini);
         return why;
     }
-    int fault = ::fstat(fd, st) != 0 ? errno : S_ISREG(st->st_mode) ? 0 : EINVAL;
-    char buf[4096];
-    while (fault == 0 && bytes->size() < 64 * 1024) {
-        const ssize_t n = f_.read(fd, buf, sizeof buf);
-        if (n < 0) fault = errno;
-        if (n <= 0) break;
-        bytes->append(buf, n);
-    }
-    f_.close(fd);
-    return fault;
+    return readSmall(fd, ::fstat(fd, st) != 0 ? errno : S_ISREG(st->st_mode) ? 0 : EINVAL, bytes);
 }
 
 // The copy opens with the backup's key, is sound, is this program's and not
