@@ -89,6 +89,21 @@ public:
     int steps = 0;
 };
 
+// A form's save made while another PC holds the lock, its question the hook
+// set (taken away after), the wait's steps on the clock: a fault said by the
+// fault box, the notice for a save given up. Whether it was saved.
+static bool formSaveAsked(seam::IClock* steps)
+{
+    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+    seam::Bindings bind;
+    bind.clock = steps;
+    seam::ScopedBindings bound(bind);
+    DbError fault;
+    const bool saved = Conn().exec(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0"), {}, nullptr, &fault);
+    if (!saved) ShowFaultBox(fault, QStringLiteral("Save"), QStringLiteral("Form"), QStringLiteral("Page"));
+    return saved;
+}
+
 // The wait's question as the program shows it, once the user has seen it.
 QWidget* seenQuestion()
 {
@@ -265,14 +280,7 @@ void TestHeldInput::keyWithTheFirstClickOnTheQuestion()
         });
         return again;
     };
-    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
-    seam::Bindings bind;
-    bind.clock = &steps;
-    seam::ScopedBindings bound(bind);
-    // A form's save: a fault said by the fault box, the notice for a save given up.
-    DbError fault;
-    const bool saved = Conn().exec(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0"), {}, nullptr, &fault);
-    if (!saved) ShowFaultBox(fault, QStringLiteral("Save"), QStringLiteral("Form"), QStringLiteral("Page"));
+    const bool saved = formSaveAsked(&steps);
     QVERIFY(clicked);
     QCOMPARE(saved, retry);
     QCOMPARE(noticeSeen, !retry);
@@ -788,14 +796,7 @@ void TestHeldInput::keyWithTheClickOnCancel()
         });
         return again;
     };
-    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
-    seam::Bindings bind;
-    bind.clock = &steps;
-    seam::ScopedBindings bound(bind);
-    // A form's save: a fault said by the fault box, the notice for a save given up.
-    DbError fault;
-    const bool saved = Conn().exec(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0"), {}, nullptr, &fault);
-    if (!saved) ShowFaultBox(fault, QStringLiteral("Save"), QStringLiteral("Form"), QStringLiteral("Page"));
+    const bool saved = formSaveAsked(&steps);
     QVERIFY(!saved);
     QVERIFY(noticeSeen);
     QVERIFY(!shownQuestion(&p.window));

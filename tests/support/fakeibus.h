@@ -53,6 +53,16 @@ inline void showNative(quint8 type)
     if (auto* d = QAbstractEventDispatcher::instance()) d->filterNativeEvent("xcb_generic_event_t", xcbEvent, &result);
 }
 
+// What Qt's ibus plugin sends the focus object for ibus's commit and preedit.
+inline void deliver(const QString& commit, const QString& preedit)
+{
+    QObject* to = QGuiApplication::focusObject();
+    if (!to) return;
+    QInputMethodEvent ev(preedit, {});
+    if (!commit.isEmpty()) ev.setCommitString(commit);
+    QApplication::sendEvent(to, &ev);
+}
+
 class FakeIbus : public QObject, public seam::IInputMethod {
 public:
     FakeIbus() : prior_(&seam::inputMethod()), bound_(bindings(this)) { qApp->installEventFilter(this); }
@@ -264,14 +274,6 @@ private:
         passedOn_ = preedit;
         shown_ = preedit;
         deliver(commit, preedit);
-    }
-    static void deliver(const QString& commit, const QString& preedit)
-    {
-        QObject* to = QGuiApplication::focusObject();
-        if (!to) return;
-        QInputMethodEvent ev(preedit, {});
-        if (!commit.isEmpty()) ev.setCommitString(commit);
-        QApplication::sendEvent(to, &ev);
     }
     // What the plugin does on Qt's commit: the syllable it showed goes to the
     // focus object (ibus knows nothing of it), then ibus is reset.
@@ -511,14 +513,6 @@ private:
         passedOn_ = preedit;
         shown_ = preedit;
         deliver(commit, preedit);
-    }
-    static void deliver(const QString& commit, const QString& preedit)
-    {
-        QObject* to = QGuiApplication::focusObject();
-        if (!to) return;
-        QInputMethodEvent ev(preedit, {});
-        if (!commit.isEmpty()) ev.setCommitString(commit);
-        QApplication::sendEvent(to, &ev);
     }
     void qtCommits()
     {
