@@ -847,32 +847,38 @@ private:
         QWindowSystemInterface::setSynchronousWindowSystemEvents(on);
     }
 
-    // A button pressed or released, or a touch begun or ended (X11's core
-    // events, or XInput 2's, which carry the pointer's in Qt 6).
+    // An XInput 2 event's type (XI_ButtonPress 4, XI_ButtonRelease 5,
+    // XI_TouchBegin 18, XI_TouchEnd 20), 0 for any other event.
+    static quint16 xi2Type(const quint8* e)
+    {
+        constexpr quint8 kGenericEvent = 35;
+        if ((e[0] & 0x7f) != kGenericEvent) return 0;   // without the sent-by-a-client bit
+        quint16 evtype = 0;
+        std::memcpy(&evtype, e + 8, sizeof evtype);
+        return evtype;
+    }
+
     // An XInput 2 button pressed or released as the device it came from
     // sends it (its device its own source), not as the pointer Qt reads
     // clicks from (a touch Qt reads from its device itself).
     static bool isDevicesCopy(const quint8* e)
     {
-        constexpr quint8 kGenericEvent = 35;
-        if ((e[0] & 0x7f) != kGenericEvent) return false;
-        quint16 evtype = 0, device = 0, source = 0;
-        std::memcpy(&evtype, e + 8, sizeof evtype);
+        const quint16 evtype = xi2Type(e);
         if (evtype != 4 && evtype != 5) return false;
+        quint16 device = 0, source = 0;
         std::memcpy(&device, e + 10, sizeof device);
         std::memcpy(&source, e + kSourceAt, sizeof source);
         return device == source;
     }
 
+    // A button pressed or released, or a touch begun or ended (X11's core
+    // events, or XInput 2's, which carry the pointer's in Qt 6).
     static bool isClick(const quint8* e)
     {
-        constexpr quint8 kButtonPress = 4, kButtonRelease = 5, kGenericEvent = 35;
+        constexpr quint8 kButtonPress = 4, kButtonRelease = 5;
         const quint8 type = e[0] & 0x7f;   // without the sent-by-a-client bit
         if (type == kButtonPress || type == kButtonRelease) return true;
-        if (type != kGenericEvent) return false;
-        // XI_ButtonPress, XI_ButtonRelease; XI_TouchBegin, XI_TouchEnd.
-        quint16 evtype = 0;
-        std::memcpy(&evtype, e + 8, sizeof evtype);
+        const quint16 evtype = xi2Type(e);
         return evtype == 4 || evtype == 5 || evtype == 18 || evtype == 20;
     }
 
