@@ -152,14 +152,12 @@ QString folderFault(const QString& dir, const QStringList& args)
 }
 
 // install.ini that could not be read (why: the errno): a disk fault said as
-// the disk's, naming the file.
+// the disk's, naming the file, as the restore says it.
 QString iniUnread(const QString& ini, int why)
 {
-    const QString head = QStringLiteral("설치 설정을 읽을 수 없습니다: ") + ini + QLatin1Char('\n');
-    if (why == EIO || why == ENXIO || why == ENODEV)
-        return head + QStringLiteral("파일을 읽는 중 디스크 오류(입출력 오류)가 났습니다. 파일의 잘못이 아니라 그 파일이 있는 디스크의 오류입니다.\n"
-                                     "디스크를 확인한 뒤 다시 실행하세요.");
-    return head + QStringLiteral("잠시 뒤 다시 실행하세요.");
+    const QString head = QStringLiteral("설치 설정을 읽을 수 없습니다: ");
+    const QString disk = DiskReadFaultText(head, ini, why);
+    return disk.isEmpty() ? head + ini + QStringLiteral("\n잠시 뒤 다시 실행하세요.") : disk;
 }
 
 int cmdInit(const QStringList& args, QTextStream& out)

@@ -213,16 +213,17 @@ bool sameAs(sqlite3* db, const struct stat& checked)
     return opened.st_dev == checked.st_dev && opened.st_ino == checked.st_ino && S_ISREG(opened.st_mode);
 }
 
-// The open or read of a small file (the copy's key, install.ini) the disk
-// failed: said as the disk's fault, naming the file; "" for an errno that is
-// no such fault.
-QString diskFaultOf(const QString& head, const QString& path, int err)
+}  // namespace
+
+QString DiskReadFaultText(const QString& head, const QString& path, int err)
 {
     const QString cause = diskReadCause(err);
     if (cause.isEmpty()) return {};
     return head + path + QLatin1Char('\n') + cause
            + QStringLiteral("\n파일의 잘못이 아니라 그 파일이 있는 디스크의 오류입니다. 디스크를 확인한 뒤 다시 실행하세요.");
 }
+
+namespace {
 
 // The errno of the last call the engine's file layer failed on db's main
 // file (0: none), as that file records it.
@@ -518,7 +519,7 @@ void Restore::checkBackup(const QString& backup, QString* key)
     const int why = readChecked(keyFile, QStringLiteral("백업의 암호 파일"), &bytes, &st, &real);
     const QString unread = QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ");
     if (why == EACCES || why == EPERM) refuse(unread + keyFile + QLatin1Char('\n') + readDenied(keyFile, st, real));
-    if (const QString fault = diskFaultOf(unread, keyFile, why); !fault.isEmpty()) refuse(fault);
+    if (const QString fault = DiskReadFaultText(unread, keyFile, why); !fault.isEmpty()) refuse(fault);
     if (why != 0 && why != ENOENT) refuse(unread + keyFile + QLatin1Char('\n') + readCause(why));
     const bool loaded = why == 0 && InstallSettings::parseKeyFile(bytes, key);
     if (!loaded && keyWithoutSection(bytes))
@@ -553,7 +554,7 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     QByteArray bytes;
     if (const int why = readInstallIni(&bytes, &ist); why != 0) {
         const QString unread = QStringLiteral("설치 설정을 읽을 수 없습니다: ");
-        if (const QString fault = diskFaultOf(unread, ini, why); !fault.isEmpty()) refuse(fault);
+        if (const QString fault = DiskReadFaultText(unread, ini, why); !fault.isEmpty()) refuse(fault);
         refuse(unread + ini + QLatin1Char('\n')
                + (why == EACCES || why == EPERM ? readDenied(ini, ist, ini) : readCause(why)));
     }
@@ -766,10 +767,11 @@ void Restore::lockCurrent(const QString& key)
     hadDb_ = liveFd_ >= 0 && ::fstat(liveFd_, &st) == 0;
     if (!hadDb_) {
         const int why = errno;
-        if (why != ENOENT)
-            refuse(diskFaultOf(QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: "), db_, why).isEmpty()
-                       ? QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(why)
-                       : diskFaultOf(QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: "), db_, why));
+        if (why != ENOENT) {
+            const QString unfound = QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: ");
+            const QString fault = DiskReadFaultText(unfound, db_, why);
+            refuse(fault.isEmpty() ? unfound + db_ + QLatin1Char('\n') + readCause(why) : fault);
+        }
         return;
     }
     if (S_ISLNK(st.st_mode)) refuseLink(db_);
@@ -781,7 +783,7 @@ void Restore::lockCurrent(const QString& key)
     if (lock_.open(QFile::decodeName(at(db_)), key, /*readOnly=*/false, /*create=*/false, &e)) {
         sameAsChecked(lock_.handle(), live_, db_);
         if (sqlite3_db_readonly(lock_.handle(), "main") == 1)
-            if (const QString fault = diskFaultOf(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: "), db_,
+            if (const QString fault = DiskReadFaultText(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: "), db_,
                                                   engineFault_.value(QFile::decodeName(at(db_))));
                 !fault.isEmpty())
                 refuse(fault);
@@ -808,7 +810,7 @@ void Restore::lockCurrent(const QString& key)
     }
     refuseEngineLink(e.fileErrno, db_);
     if (isBusy(e.number)) refuse(busyText(db_));
-    if (const QString fault = diskFaultOf(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: "), db_, e.fileErrno);
+    if (const QString fault = DiskReadFaultText(QStringLiteral("지금의 데이터베이스를 열 수 없습니다: "), db_, e.fileErrno);
         !fault.isEmpty() && (e.number & 0xff) == SQLITE_CANTOPEN)
         refuse(fault);
     if (!damaged(e.number))
@@ -998,7 +1000,7 @@ int Restore::openFolder(const QString& dir, const QString& what)
         const int why = errno;
         // None yet, or one this account may not reach: said where it is used.
         if (why == ENOENT || why == EACCES || why == EPERM) return -1;
-        if (const QString fault = diskFaultOf(what + QStringLiteral("를 열 수 없습니다: "), dir, why); !fault.isEmpty()) refuse(fault);
+        if (const QString fault = DiskReadFaultText(what + QStringLiteral("를 열 수 없습니다: "), dir, why); !fault.isEmpty()) refuse(fault);
         refuse(what + QStringLiteral("를 열 수 없습니다: ") + dir + QLatin1Char('\n') + readCause(why));
     }
     struct stat st {};

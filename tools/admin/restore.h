@@ -73,6 +73,10 @@ public:
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, RestoreFiles& files);
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err);
 
+// The open or read of a file (a key, install.ini, the database) the disk
+// failed: head, the file, the disk's cause and that the file is not at
+// fault; "" for an errno that is no such fault.
+QString DiskReadFaultText(const QString& head, const QString& path, int err);
 // A program folder without install.ini: a mistyped --home, or no installation yet.
 QString NoInstallationText(const QString& folder);
 // How every refusal of a restore ends: the database was left as it was.
