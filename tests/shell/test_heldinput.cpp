@@ -804,6 +804,23 @@ void TestHeldInput::keyWithTheClickOnCancel()
     QVERIFY(env->messages.shown.isEmpty());
 }
 
+// A save made while the wait's steps play what the user does, the second
+// box clicked during it; once done, the first box is clicked again: what
+// ibus still composes ends in the box it was composed in.
+static void saveThenBackToTheFirst(Page& p, WaitSteps* steps, testime::FakeIbus& ime)
+{
+    seam::Bindings bind;
+    bind.clock = steps;
+    seam::ScopedBindings bound(bind);
+    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
+    QVERIFY(steps->steps >= WaitSteps::kStepsHeld);
+    QTRY_VERIFY(p.second->hasFocus());
+    ime.deliverLate();
+    QTest::qWait(50);
+    QTest::mouseClick(p.window.windowHandle(), Qt::LeftButton, {}, centreOf(p, p.first));
+    ime.deliverLate();
+}
+
 // During a save's wait "가" is typed into the first box, still composing, the
 // second box clicked and "나" typed. The held click resets ibus, which
 // commits "가" a moment later, while the hold still lasts (held behind the
@@ -823,17 +840,8 @@ void TestHeldInput::syllableResetByAHeldClick()
         ime.deliverLate();
         ime.type({QStringLiteral("나")});
     });
-    seam::Bindings bind;
-    bind.clock = &steps;
-    seam::ScopedBindings bound(bind);
-    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
-    QVERIFY(steps.steps >= WaitSteps::kStepsHeld);
-    QTRY_VERIFY(p.second->hasFocus());
-    ime.deliverLate();
-    QTest::qWait(50);
-    // Done, the first box is clicked again: "나" ends where it was composed.
-    QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.first));
-    ime.deliverLate();
+    saveThenBackToTheFirst(p, &steps, ime);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(p.first->text(), QStringLiteral("가"));
     QCOMPARE(p.second->text(), QStringLiteral("나"));
 }
@@ -869,17 +877,8 @@ void TestHeldInput::clickReadInOneGoWithTheTyping()
         sent.readAll();
         ime.deliverLate();
     });
-    seam::Bindings bind;
-    bind.clock = &steps;
-    seam::ScopedBindings bound(bind);
-    QVERIFY(ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = optvalue WHERE 0")) >= 0);
-    QVERIFY(steps.steps >= WaitSteps::kStepsHeld);
-    QTRY_VERIFY(p.second->hasFocus());
-    ime.deliverLate();
-    QTest::qWait(50);
-    // Done, the first box is clicked again: 가 ends where it was composed.
-    QTest::mouseClick(win, Qt::LeftButton, {}, centreOf(p, p.first));
-    ime.deliverLate();
+    saveThenBackToTheFirst(p, &steps, ime);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(p.first->text(), before);
     QCOMPARE(p.second->text(), QStringLiteral("가"));
 }

@@ -63,6 +63,36 @@ inline void deliver(const QString& commit, const QString& preedit)
     QApplication::sendEvent(to, &ev);
 }
 
+// Whether Qt commits the syllable its ibus plugin shows, and resets ibus, as
+// o gets e: the focus moving away from a control that takes the input method
+// (a button does not; nor for a pop-up or the menu bar), or a click on the
+// composing box (a one-line box on the release, a multi-line one on the
+// press; never a view, which shows no composition of its own: a syllable
+// typed onto it opens a cell editor).
+inline bool qtCommitsAt(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::FocusAboutToChange: {
+        const auto* from = qobject_cast<QWidget*>(o);
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (from && !from->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+        return why != Qt::PopupFocusReason && why != Qt::MenuBarFocusReason;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        auto* w = qobject_cast<QWidget*>(o);
+        QWidget* focus = QApplication::focusWidget();
+        if (!w || !focus || (w != focus && !focus->isAncestorOf(w))) return false;
+        if (!focus->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+        if (qobject_cast<QAbstractItemView*>(focus)) return false;
+        const bool oneLine = qobject_cast<QLineEdit*>(w);
+        return (e->type() == QEvent::MouseButtonRelease) == oneLine;
+    }
+    default:
+        return false;
+    }
+}
+
 class FakeIbus : public QObject, public seam::IInputMethod {
 public:
     FakeIbus() : prior_(&seam::inputMethod()), bound_(bindings(this)) { qApp->installEventFilter(this); }
@@ -200,31 +230,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::FocusAboutToChange: {
-            // Qt commits for a control that takes the input method (a button does not).
-            const auto* from = qobject_cast<QWidget*>(o);
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-            if (from && !from->testAttribute(Qt::WA_InputMethodEnabled)) break;
-            if (why != Qt::PopupFocusReason && why != Qt::MenuBarFocusReason) qtCommits();
-            break;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: {
-            auto* w = qobject_cast<QWidget*>(o);
-            QWidget* focus = QApplication::focusWidget();
-            if (!w || !focus || (w != focus && !focus->isAncestorOf(w))) break;
-            if (!focus->testAttribute(Qt::WA_InputMethodEnabled)) break;   // a button composes nothing
-            // A view shows no composition of its own (a syllable typed onto it
-            // opens a cell editor): a click on it is no click on one.
-            if (qobject_cast<QAbstractItemView*>(focus)) break;
-            const bool oneLine = qobject_cast<QLineEdit*>(w);
-            if ((e->type() == QEvent::MouseButtonRelease) == oneLine) qtCommits();
-            break;
-        }
-        default:
-            break;
-        }
+        if (qtCommitsAt(o, e)) qtCommits();
         return false;
     }
 
@@ -407,28 +413,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::FocusAboutToChange: {
-            const auto* from = qobject_cast<QWidget*>(o);
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-            if (from && !from->testAttribute(Qt::WA_InputMethodEnabled)) break;
-            if (why != Qt::PopupFocusReason && why != Qt::MenuBarFocusReason) qtCommits();
-            break;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: {
-            auto* w = qobject_cast<QWidget*>(o);
-            QWidget* focus = QApplication::focusWidget();
-            if (!w || !focus || (w != focus && !focus->isAncestorOf(w))) break;
-            if (!focus->testAttribute(Qt::WA_InputMethodEnabled)) break;
-            if (qobject_cast<QAbstractItemView*>(focus)) break;
-            const bool oneLine = qobject_cast<QLineEdit*>(w);
-            if ((e->type() == QEvent::MouseButtonRelease) == oneLine) qtCommits();
-            break;
-        }
-        default:
-            break;
-        }
+        if (qtCommitsAt(o, e)) qtCommits();
         return false;
     }
 
