@@ -175,8 +175,10 @@ public:
         errno = EXDEV;
         return -1;
     }
+    QString renamedFrom;  // the file the last rename moved (its name before)
     int rename(const QByteArray& from, const QByteArray& to) override
     {
+        renamedFrom = realPath(from);
         return hit("rename", to) ? -1 : RestoreFiles::rename(from, to);
     }
     int unlink(const QByteArray& path) override { return hit("unlink", path) ? -1 : RestoreFiles::unlink(path); }
@@ -2661,6 +2663,14 @@ void TestRestore::swapAtEachOpen_data()
     QTest::newRow("DBS/ at the lock") << QStringLiteral("DBS") << QStringLiteral("flock") << false;
     QTest::newRow("Backup/ after the lock") << QStringLiteral("Backup") << QStringLiteral("unlink") << false;
     QTest::newRow("the replaced database at the kept copy's link") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("link") << false;
+    // Names the restore gives its own files by a rename: what was swapped in
+    // goes back, the file made takes the name.
+    QTest::newRow("the staging copy at its rename over the database") << QStringLiteral(".mdb.restore") << QStringLiteral("rename") << false;
+    QTest::newRow("the kept copy at its rename to its hidden name") << QStringLiteral(".mdb.kept.part") << QStringLiteral("rename") << false;
+    QTest::newRow("the kept key at its rename to its hidden name") << QStringLiteral(".mdb.key.kept.part") << QStringLiteral("rename")
+                                                                    << false;
+    QTest::newRow("the kept copy at its rename to its name") << QStringLiteral(".mdb.kept") << QStringLiteral("rename") << false;
+    QTest::newRow("the kept key at its rename to its name") << QStringLiteral(".mdb.key.kept") << QStringLiteral("rename") << false;
 }
 
 // The installation's owner swaps a file for a link to root's (another
@@ -2679,7 +2689,9 @@ void TestRestore::swapAtEachOpen()
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
-    const bool kept = when == QLatin1String("link");
+    // The file renamed, found by the end of its name when it is renamed.
+    const bool renamed = when == QLatin1String("rename");
+    const bool kept = when == QLatin1String("link") || (renamed && place == QLatin1String(".mdb.restore"));
     // A database the key does not open is replaced by the rename, kept by a link.
     if (kept) QVERIFY(QFile::remove(db) && QFile::copy(backup_.file, db));
     QVERIFY(QDir().mkdir(home + QStringLiteral("/Backup")));
@@ -2704,18 +2716,20 @@ void TestRestore::swapAtEachOpen()
         return all;
     };
     const QStringList rootsBefore = rootsFiles();
-    const QString path = place == QLatin1String("key")    ? InstallSettings::keyFileOf(copy)
-                         : place == QLatin1String("copy") ? copy
-                                                          : home + QLatin1Char('/') + place;
+    QString path = place == QLatin1String("key")    ? InstallSettings::keyFileOf(copy)
+                   : place == QLatin1String("copy") ? copy
+                                                    : home + QLatin1Char('/') + place;
     const QString name = QFileInfo(path).fileName();
-    const QString target = place == QLatin1String("key") || place == QLatin1String("install.ini") ? roots + QStringLiteral("/install.ini")
-                           : place == QLatin1String("DBS") || place == QLatin1String("Backup")     ? roots + QLatin1Char('/') + name
-                                                                                                    : roots + QStringLiteral("/DBS/dbMain.mdb");
-    const QString aside = path + QStringLiteral(".aside");
+    const bool aKey = place == QLatin1String("key") || place == QLatin1String("install.ini") || place.contains(QLatin1String(".key"));
+    const QString target = aKey                                                                ? roots + QStringLiteral("/install.ini")
+                           : place == QLatin1String("DBS") || place == QLatin1String("Backup") ? roots + QLatin1Char('/') + name
+                                                                                               : roots + QStringLiteral("/DBS/dbMain.mdb");
+    QString aside = path + QStringLiteral(".aside");
     bool swapped = false;
     auto swap = [&] {
         if (swapped) return;
         swapped = true;
+        aside = path + QStringLiteral(".aside");
         if (QFileInfo::exists(path)) QVERIFY(::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0);
         QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0);
         QVERIFY(::lchown(QFile::encodeName(path).constData(), owner, owner) == 0);
@@ -2729,7 +2743,11 @@ void TestRestore::swapAtEachOpen()
     else
         files.before = [&](const QString& call) {
             const QString file = files.paths.last();
-            if (call == when && (call == QLatin1String("flock") || call == QLatin1String("unlink") || file == path
+            if (renamed && call == when && files.renamedFrom.endsWith(place)) {
+                path = files.renamedFrom;
+                swap();
+            }
+            if (!renamed && call == when && (call == QLatin1String("flock") || call == QLatin1String("unlink") || file == path
                                  || (kept && file.endsWith(QLatin1String(".kept")))))
                 swap();
         };
@@ -2756,6 +2774,16 @@ void TestRestore::swapAtEachOpen()
     QVERIFY(!QFileInfo(keptCopy).isSymLink());
     QCOMPARE(digest(keptCopy), dbBefore);
     QCOMPARE(FileMode(keptCopy), 0600);
+    // Its key beside it, the installation's (none for a database the key does not open).
+    const QString keptKey = InstallSettings::keyFileOf(keptCopy);
+    QCOMPARE(QFileInfo(keptKey).isSymLink() || QFileInfo::exists(keptKey), !kept);
+    if (!kept) {
+        QVERIFY(!QFileInfo(keptKey).isSymLink());
+        QFile keyFile(keptKey);
+        QString read;
+        QVERIFY(keyFile.open(QIODevice::ReadOnly) && InstallSettings::parseKeyFile(keyFile.readAll(), &read));
+        QCOMPARE(read, key_);
+    }
 }
 
 void TestRestore::diskFaultAtEachOpen_data()
