@@ -18,6 +18,7 @@
 #include <optional>
 #include <grp.h>
 #include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -484,6 +485,7 @@ private slots:
     void swapAtEachOpen();
     void diskFaultAtEachOpen_data();
     void diskFaultAtEachOpen();
+    void engineFileKnownPastAnotherClose();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -2848,6 +2850,32 @@ void TestRestore::diskFaultAtEachOpen()
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(digest(InstallSettings::filePath(home)), iniBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+
+// The file the engine opened for a connection stays known when another
+// connection to the same name closes, and the number that one closed, taken
+// by another file, is never read as the database's.
+void TestRestore::engineFileKnownPastAnotherClose()
+{
+    SqliteDb::refuseLinksAtOpen();
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    SqliteDb first, second;
+    DbError e;
+    QVERIFY(first.open(db, key_, true, false, &e));
+    QVERIFY(second.open(db, key_, true, false, &e));
+    second.close();
+    const int other = ::open(QFile::encodeName(InstallSettings::filePath(home)).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    struct stat opened {}, placed {};
+    const bool known = SqliteDb::openedFile(first.handle(), &opened);
+    ::close(other);
+    QVERIFY(known);
+    QVERIFY(::stat(QFile::encodeName(db).constData(), &placed) == 0);
+    QCOMPARE(opened.st_ino, placed.st_ino);
 }
 
 QTEST_GUILESS_MAIN(TestRestore)
