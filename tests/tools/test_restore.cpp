@@ -2673,6 +2673,12 @@ void TestRestore::swapAtEachOpen_data()
                                                                     << false;
     QTest::newRow("the kept copy at its rename to its name") << QStringLiteral(".mdb.kept") << QStringLiteral("rename") << false;
     QTest::newRow("the kept key at its rename to its name") << QStringLiteral(".mdb.key.kept") << QStringLiteral("rename") << false;
+    // A disk that makes no second name of a file: what was swapped in goes
+    // back, and the restore stops, saying the link.
+    const QString noLink = QStringLiteral("rename where no link is made");
+    QTest::newRow("the kept copy at its rename, no link made") << QStringLiteral(".mdb.kept.part") << noLink << true;
+    QTest::newRow("the kept key at its rename, no link made") << QStringLiteral(".mdb.key.kept.part") << noLink << true;
+    QTest::newRow("the staging copy at its rename, no link made") << QStringLiteral(".mdb.restore") << noLink << true;
 }
 
 // The installation's owner swaps a file for a link to root's (another
@@ -2692,7 +2698,7 @@ void TestRestore::swapAtEachOpen()
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
     // The file renamed, found by the end of its name when it is renamed.
-    const bool renamed = when == QLatin1String("rename");
+    const bool renamed = when.startsWith(QLatin1String("rename"));
     const bool kept = when == QLatin1String("link") || (renamed && place == QLatin1String(".mdb.restore"));
     // A database the key does not open is replaced by the rename, kept by a link.
     if (kept) QVERIFY(QFile::remove(db) && QFile::copy(backup_.file, db));
@@ -2745,7 +2751,7 @@ void TestRestore::swapAtEachOpen()
     else
         files.before = [&](const QString& call) {
             const QString file = files.paths.last();
-            if (renamed && call == when && files.renamedFrom.endsWith(place)) {
+            if (renamed && call == QLatin1String("rename") && files.renamedFrom.endsWith(place)) {
                 path = files.renamedFrom;
                 swap();
             }
@@ -2753,6 +2759,7 @@ void TestRestore::swapAtEachOpen()
                                  || (kept && file.endsWith(QLatin1String(".kept")))))
                 swap();
         };
+    files.linkAcrossDisks = when.endsWith(QLatin1String("no link is made"));
     const Outcome o = restore(home, copy, files);
     QVERIFY(swapped);
     QCOMPARE(rootsFiles(), rootsBefore);
@@ -2761,6 +2768,16 @@ void TestRestore::swapAtEachOpen()
         QCOMPARE(o.code, 1);
         QVERIFY2(o.err.contains(QStringLiteral(" 자리에 다른 계정의 것으로 이어지는 링크가 있습니다: ") + path + QLatin1Char('\n')),
                  qPrintable(o.err));
+        if (renamed && place == QLatin1String(".mdb.restore")) {
+            // The database's name left empty: said, with the replaced one kept under a name.
+            QVERIFY2(o.err.startsWith(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db + QLatin1Char('\n')), qPrintable(o.err));
+            QVERIFY2(o.err.contains(QStringLiteral("데이터베이스 파일의 자리가 비었습니다.")), qPrintable(o.err));
+            const QStringList named = QDir(home + QStringLiteral("/Backup")).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+            QCOMPARE(named.size(), 1);
+            QCOMPARE(digest(home + QStringLiteral("/Backup/") + named[0]), dbBefore);
+            QVERIFY2(o.err.contains(QStringLiteral("restore ") + home + QStringLiteral("/Backup/") + named[0]), qPrintable(o.err));
+            return;
+        }
         QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
         if (!place.startsWith(QLatin1String("DBS/dbMain.mdb"))) QCOMPARE(digest(db), dbBefore);
         return;
