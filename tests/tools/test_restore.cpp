@@ -2775,7 +2775,15 @@ void TestRestore::swapAtEachOpen()
             const QStringList named = QDir(home + QStringLiteral("/Backup")).entryList({QStringLiteral("*.mdb")}, QDir::Files);
             QCOMPARE(named.size(), 1);
             QCOMPARE(digest(home + QStringLiteral("/Backup/") + named[0]), dbBefore);
-            QVERIFY2(o.err.contains(QStringLiteral("restore ") + home + QStringLiteral("/Backup/") + named[0]), qPrintable(o.err));
+            QVERIFY2(o.err.contains(QStringLiteral("암호 파일 없이 그대로 남겼습니다: ") + home + QStringLiteral("/Backup/") + named[0]),
+                     qPrintable(o.err));
+            // The same restore again makes the database in the empty place.
+            QVERIFY2(o.err.contains(QStringLiteral("restore ") + copy), qPrintable(o.err));
+            RestoreFiles plain;
+            const Outcome again = restore(home, copy, plain);
+            QVERIFY2(again.code == 0, qPrintable(again.err));
+            QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+            QCOMPARE(rootsFiles(), rootsBefore);
             return;
         }
         QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));

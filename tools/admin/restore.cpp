@@ -1673,10 +1673,17 @@ void Restore::swap(const QString& kept)
             swapped_ = true;
             const Named named = nameKept(kept);
             QString text = QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n') + swappedText(part_)
-                           + QStringLiteral("\n데이터베이스 파일의 자리가 비었습니다.\n") + keptWhere(kept, named);
-            if (named != Named::Neither)
-                text += QStringLiteral("그 데이터로 되돌리려면: ")
-                        + ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_);
+                           + QStringLiteral("\n데이터베이스 파일의 자리가 비었습니다. 같은 백업으로 다시 실행하면 그 자리에 만듭니다: ")
+                           + ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(copy_), folder_)
+                           + QLatin1Char('\n');
+            if (foreign_)
+                text += QStringLiteral("바뀌기 전의 데이터베이스는 이 설치의 암호로 열리지 않는 파일이어서 암호 파일 없이 그대로 남겼습니다: ")
+                        + (named == Named::Neither ? BackupFolder::keptOf(kept) : kept);
+            else
+                text += keptWhere(kept, named)
+                        + (named == Named::Neither ? QString()
+                                                   : QStringLiteral("그 데이터로 되돌리려면: ")
+                                                         + ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_));
             for (const QString& w : std::as_const(warnings_)) text += QLatin1Char('\n') + w;
             throw Refusal{text};
         }
