@@ -486,6 +486,7 @@ private slots:
     void diskFaultAtEachOpen_data();
     void diskFaultAtEachOpen();
     void engineFileKnownPastAnotherClose();
+    void linkForACutKeyNeverNamed();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -2663,6 +2664,7 @@ void TestRestore::swapAtEachOpen_data()
     QTest::newRow("the staging copy at the engine's open") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("engine open")
                                                            << true;
     QTest::newRow("DBS/ at the lock") << QStringLiteral("DBS") << QStringLiteral("flock") << false;
+    QTest::newRow("Backup/ at the lock, before its leftovers are tidied") << QStringLiteral("Backup") << QStringLiteral("flock") << false;
     QTest::newRow("Backup/ after the lock") << QStringLiteral("Backup") << QStringLiteral("unlink") << false;
     QTest::newRow("the replaced database at the kept copy's link") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("link") << false;
     // Names the restore gives its own files by a rename: what was swapped in
@@ -2713,6 +2715,9 @@ void TestRestore::swapAtEachOpen()
     QVERIFY(QDir().mkpath(roots + QStringLiteral("/DBS")) && QDir().mkpath(roots + QStringLiteral("/Backup")));
     QVERIFY(InstallSettings::saveKeyFile(roots + QStringLiteral("/install.ini"), QStringLiteral("roots-own-key")));
     QVERIFY(QFile::copy(templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), roots + QStringLiteral("/DBS/dbMain.mdb")));
+    // Root's files a tidying of leftovers would take for a cut backup's part and key.
+    QVERIFY(QFile::copy(templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), roots + QStringLiteral("/Backup/.dbMain_20261201_090000.mdb.part")));
+    QVERIFY(InstallSettings::saveKeyFile(roots + QStringLiteral("/Backup/.dbMain_20261201_090000.mdb.key.kept"), QStringLiteral("roots-own-key")));
     auto rootsFiles = [&] {
         QStringList all;
         QDirIterator it(roots, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -2901,6 +2906,29 @@ void TestRestore::engineFileKnownPastAnotherClose()
     QVERIFY(known);
     QVERIFY(::stat(QFile::encodeName(db).constData(), &placed) == 0);
     QCOMPARE(opened.st_ino, placed.st_ino);
+}
+
+// A cut backup's key part in Backup/ that is a link is no key of ours: the
+// tidying before the restore never gives it the key's name, nor reads
+// through it.
+void TestRestore::linkForACutKeyNeverNamed()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString backups = home + QStringLiteral("/Backup");
+    QVERIFY(QDir().mkdir(backups));
+    const QString cut = backups + QStringLiteral("/dbMain_20261201_090000.mdb");
+    QVERIFY(QFile::copy(home + QStringLiteral("/DBS/dbMain.mdb"), cut));
+    const QString elsewhere = env.home() + QStringLiteral("/elsewhere.key");
+    QVERIFY(InstallSettings::saveKeyFile(elsewhere, key_));
+    QVERIFY(QFile::link(elsewhere, backups + QStringLiteral("/.dbMain_20261201_090000.mdb.key.part")));
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    const QString key = InstallSettings::keyFileOf(cut);
+    QVERIFY(!QFileInfo(key).isSymLink());
+    QVERIFY(!QFileInfo::exists(key));
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

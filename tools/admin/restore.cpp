@@ -1758,7 +1758,9 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
 
     lockCurrent(key);
     // What cut restores and backups left in Backup/: a kept copy of old data is named.
-    if (QFileInfo(backupDir_).isDir()) BackupFolder::clearLeftovers(backupDir_, db_, /*restoreHeld=*/true);
+    // Through the folders as they were opened, never what their names lead to now.
+    if (backupFd_ >= 0)
+        BackupFolder::clearLeftovers(QFile::decodeName(procFd(backupFd_)), QFile::decodeName(at(db_)), /*restoreHeld=*/true);
     checkRoom(backup, backupKey != key);
     copyIn(backup);
     checkAndRekey(backup, backupKey, key);
