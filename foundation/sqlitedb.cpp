@@ -504,10 +504,12 @@ namespace {
 // The engine's own open, and what each open of it left per file name: the
 // descriptor it gave, or the errno it failed with.
 sqlite3_syscall_ptr engineOpen = nullptr;
+sqlite3_syscall_ptr engineClose = nullptr;
 std::mutex enginePathsLock;
-QHash<QByteArray, int>& engineFds()
+// Each name's descriptors still open, the latest last.
+QHash<QByteArray, QList<int>>& engineFds()
 {
-    static QHash<QByteArray, int> fds;
+    static QHash<QByteArray, QList<int>> fds;
     return fds;
 }
 std::function<int(const char*, int, int)>& routedOpen()
@@ -547,7 +549,7 @@ int noFollowOpen(const char* path, int flags, int mode)
     {
         std::lock_guard<std::mutex> hold(enginePathsLock);
         if (fd >= 0) {
-            engineFds().insert(QByteArray(path), fd);
+            engineFds()[QByteArray(path)].append(fd);
             engineFailures().remove(QByteArray(path));
         } else {
             engineFailures().insert(QByteArray(path), why);
@@ -555,6 +557,21 @@ int noFollowOpen(const char* path, int flags, int mode)
     }
     errno = why;
     return fd;
+}
+
+// A descriptor the engine closes leaves its file's entry: its number may
+// soon stand for another file.
+int noteClose(int fd)
+{
+    {
+        std::lock_guard<std::mutex> hold(enginePathsLock);
+        for (auto it = engineFds().begin(); it != engineFds().end();) {
+            it.value().removeAll(fd);
+            it = it.value().isEmpty() ? engineFds().erase(it) : std::next(it);
+        }
+    }
+    using Close = int (*)(int);
+    return reinterpret_cast<Close>(engineClose)(fd);
 }
 
 // The engine names a file by the link it is given, never by its target.
@@ -576,9 +593,14 @@ void SqliteDb::refuseLinksAtOpen()
     sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
     if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return;
     engineOpen = vfs->xGetSystemCall(vfs, "open");
-    if (!engineOpen) return;
+    engineClose = vfs->xGetSystemCall(vfs, "close");
+    if (!engineOpen || !engineClose) {
+        engineOpen = nullptr;
+        return;
+    }
     vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&noFollowOpen));
     vfs->xSetSystemCall(vfs, "readlink", reinterpret_cast<sqlite3_syscall_ptr>(&noLinkRead));
+    vfs->xSetSystemCall(vfs, "close", reinterpret_cast<sqlite3_syscall_ptr>(&noteClose));
 #endif
 }
 
@@ -598,8 +620,8 @@ bool SqliteDb::openedFile(sqlite3* db, struct stat* st)
     const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
     if (!name || !*name) return false;
     std::lock_guard<std::mutex> hold(enginePathsLock);
-    const int fd = engineFds().value(QByteArray(name), -1);
-    return fd >= 0 && ::fstat(fd, st) == 0;
+    const QList<int> fds = engineFds().value(QByteArray(name));
+    return !fds.isEmpty() && ::fstat(fds.last(), st) == 0;
 #else
     Q_UNUSED(db);
     Q_UNUSED(st);

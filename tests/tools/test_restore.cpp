@@ -18,6 +18,7 @@
 #include <optional>
 #include <grp.h>
 #include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -175,8 +176,10 @@ public:
         errno = EXDEV;
         return -1;
     }
+    QString renamedFrom;  // the file the last rename moved (its name before)
     int rename(const QByteArray& from, const QByteArray& to) override
     {
+        renamedFrom = realPath(from);
         return hit("rename", to) ? -1 : RestoreFiles::rename(from, to);
     }
     int unlink(const QByteArray& path) override { return hit("unlink", path) ? -1 : RestoreFiles::unlink(path); }
@@ -482,6 +485,8 @@ private slots:
     void swapAtEachOpen();
     void diskFaultAtEachOpen_data();
     void diskFaultAtEachOpen();
+    void engineFileKnownPastAnotherClose();
+    void linkForACutKeyNeverNamed();
     void cleanupTestCase() { template_.reset(); }
 
 private:
@@ -2659,8 +2664,23 @@ void TestRestore::swapAtEachOpen_data()
     QTest::newRow("the staging copy at the engine's open") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("engine open")
                                                            << true;
     QTest::newRow("DBS/ at the lock") << QStringLiteral("DBS") << QStringLiteral("flock") << false;
+    QTest::newRow("Backup/ at the lock, before its leftovers are tidied") << QStringLiteral("Backup") << QStringLiteral("flock") << false;
     QTest::newRow("Backup/ after the lock") << QStringLiteral("Backup") << QStringLiteral("unlink") << false;
     QTest::newRow("the replaced database at the kept copy's link") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("link") << false;
+    // Names the restore gives its own files by a rename: what was swapped in
+    // goes back, the file made takes the name.
+    QTest::newRow("the staging copy at its rename over the database") << QStringLiteral(".mdb.restore") << QStringLiteral("rename") << false;
+    QTest::newRow("the kept copy at its rename to its hidden name") << QStringLiteral(".mdb.kept.part") << QStringLiteral("rename") << false;
+    QTest::newRow("the kept key at its rename to its hidden name") << QStringLiteral(".mdb.key.kept.part") << QStringLiteral("rename")
+                                                                    << false;
+    QTest::newRow("the kept copy at its rename to its name") << QStringLiteral(".mdb.kept") << QStringLiteral("rename") << false;
+    QTest::newRow("the kept key at its rename to its name") << QStringLiteral(".mdb.key.kept") << QStringLiteral("rename") << false;
+    // A disk that makes no second name of a file: what was swapped in goes
+    // back, and the restore stops, saying the link.
+    const QString noLink = QStringLiteral("rename where no link is made");
+    QTest::newRow("the kept copy at its rename, no link made") << QStringLiteral(".mdb.kept.part") << noLink << true;
+    QTest::newRow("the kept key at its rename, no link made") << QStringLiteral(".mdb.key.kept.part") << noLink << true;
+    QTest::newRow("the staging copy at its rename, no link made") << QStringLiteral(".mdb.restore") << noLink << true;
 }
 
 // The installation's owner swaps a file for a link to root's (another
@@ -2679,7 +2699,9 @@ void TestRestore::swapAtEachOpen()
     const QString home = freshInstallation(env.home());
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
-    const bool kept = when == QLatin1String("link");
+    // The file renamed, found by the end of its name when it is renamed.
+    const bool renamed = when.startsWith(QLatin1String("rename"));
+    const bool kept = when == QLatin1String("link") || (renamed && place == QLatin1String(".mdb.restore"));
     // A database the key does not open is replaced by the rename, kept by a link.
     if (kept) QVERIFY(QFile::remove(db) && QFile::copy(backup_.file, db));
     QVERIFY(QDir().mkdir(home + QStringLiteral("/Backup")));
@@ -2693,6 +2715,9 @@ void TestRestore::swapAtEachOpen()
     QVERIFY(QDir().mkpath(roots + QStringLiteral("/DBS")) && QDir().mkpath(roots + QStringLiteral("/Backup")));
     QVERIFY(InstallSettings::saveKeyFile(roots + QStringLiteral("/install.ini"), QStringLiteral("roots-own-key")));
     QVERIFY(QFile::copy(templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), roots + QStringLiteral("/DBS/dbMain.mdb")));
+    // Root's files a tidying of leftovers would take for a cut backup's part and key.
+    QVERIFY(QFile::copy(templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), roots + QStringLiteral("/Backup/.dbMain_20261201_090000.mdb.part")));
+    QVERIFY(InstallSettings::saveKeyFile(roots + QStringLiteral("/Backup/.dbMain_20261201_090000.mdb.key.kept"), QStringLiteral("roots-own-key")));
     auto rootsFiles = [&] {
         QStringList all;
         QDirIterator it(roots, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -2704,18 +2729,20 @@ void TestRestore::swapAtEachOpen()
         return all;
     };
     const QStringList rootsBefore = rootsFiles();
-    const QString path = place == QLatin1String("key")    ? InstallSettings::keyFileOf(copy)
-                         : place == QLatin1String("copy") ? copy
-                                                          : home + QLatin1Char('/') + place;
+    QString path = place == QLatin1String("key")    ? InstallSettings::keyFileOf(copy)
+                   : place == QLatin1String("copy") ? copy
+                                                    : home + QLatin1Char('/') + place;
     const QString name = QFileInfo(path).fileName();
-    const QString target = place == QLatin1String("key") || place == QLatin1String("install.ini") ? roots + QStringLiteral("/install.ini")
-                           : place == QLatin1String("DBS") || place == QLatin1String("Backup")     ? roots + QLatin1Char('/') + name
-                                                                                                    : roots + QStringLiteral("/DBS/dbMain.mdb");
-    const QString aside = path + QStringLiteral(".aside");
+    const bool aKey = place == QLatin1String("key") || place == QLatin1String("install.ini") || place.contains(QLatin1String(".key"));
+    const QString target = aKey                                                                ? roots + QStringLiteral("/install.ini")
+                           : place == QLatin1String("DBS") || place == QLatin1String("Backup") ? roots + QLatin1Char('/') + name
+                                                                                               : roots + QStringLiteral("/DBS/dbMain.mdb");
+    QString aside = path + QStringLiteral(".aside");
     bool swapped = false;
     auto swap = [&] {
         if (swapped) return;
         swapped = true;
+        aside = path + QStringLiteral(".aside");
         if (QFileInfo::exists(path)) QVERIFY(::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0);
         QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0);
         QVERIFY(::lchown(QFile::encodeName(path).constData(), owner, owner) == 0);
@@ -2729,10 +2756,15 @@ void TestRestore::swapAtEachOpen()
     else
         files.before = [&](const QString& call) {
             const QString file = files.paths.last();
-            if (call == when && (call == QLatin1String("flock") || call == QLatin1String("unlink") || file == path
+            if (renamed && call == QLatin1String("rename") && files.renamedFrom.endsWith(place)) {
+                path = files.renamedFrom;
+                swap();
+            }
+            if (!renamed && call == when && (call == QLatin1String("flock") || call == QLatin1String("unlink") || file == path
                                  || (kept && file.endsWith(QLatin1String(".kept")))))
                 swap();
         };
+    files.linkAcrossDisks = when.endsWith(QLatin1String("no link is made"));
     const Outcome o = restore(home, copy, files);
     QVERIFY(swapped);
     QCOMPARE(rootsFiles(), rootsBefore);
@@ -2741,6 +2773,24 @@ void TestRestore::swapAtEachOpen()
         QCOMPARE(o.code, 1);
         QVERIFY2(o.err.contains(QStringLiteral(" 자리에 다른 계정의 것으로 이어지는 링크가 있습니다: ") + path + QLatin1Char('\n')),
                  qPrintable(o.err));
+        if (renamed && place == QLatin1String(".mdb.restore")) {
+            // The database's name left empty: said, with the replaced one kept under a name.
+            QVERIFY2(o.err.startsWith(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db + QLatin1Char('\n')), qPrintable(o.err));
+            QVERIFY2(o.err.contains(QStringLiteral("데이터베이스 파일의 자리가 비었습니다.")), qPrintable(o.err));
+            const QStringList named = QDir(home + QStringLiteral("/Backup")).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+            QCOMPARE(named.size(), 1);
+            QCOMPARE(digest(home + QStringLiteral("/Backup/") + named[0]), dbBefore);
+            QVERIFY2(o.err.contains(QStringLiteral("암호 파일 없이 그대로 남겼습니다: ") + home + QStringLiteral("/Backup/") + named[0]),
+                     qPrintable(o.err));
+            // The same restore again makes the database in the empty place.
+            QVERIFY2(o.err.contains(QStringLiteral("restore ") + copy), qPrintable(o.err));
+            RestoreFiles plain;
+            const Outcome again = restore(home, copy, plain);
+            QVERIFY2(again.code == 0, qPrintable(again.err));
+            QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+            QCOMPARE(rootsFiles(), rootsBefore);
+            return;
+        }
         QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
         if (!place.startsWith(QLatin1String("DBS/dbMain.mdb"))) QCOMPARE(digest(db), dbBefore);
         return;
@@ -2756,6 +2806,16 @@ void TestRestore::swapAtEachOpen()
     QVERIFY(!QFileInfo(keptCopy).isSymLink());
     QCOMPARE(digest(keptCopy), dbBefore);
     QCOMPARE(FileMode(keptCopy), 0600);
+    // Its key beside it, the installation's (none for a database the key does not open).
+    const QString keptKey = InstallSettings::keyFileOf(keptCopy);
+    QCOMPARE(QFileInfo(keptKey).isSymLink() || QFileInfo::exists(keptKey), !kept);
+    if (!kept) {
+        QVERIFY(!QFileInfo(keptKey).isSymLink());
+        QFile keyFile(keptKey);
+        QString read;
+        QVERIFY(keyFile.open(QIODevice::ReadOnly) && InstallSettings::parseKeyFile(keyFile.readAll(), &read));
+        QCOMPARE(read, key_);
+    }
 }
 
 void TestRestore::diskFaultAtEachOpen_data()
@@ -2820,6 +2880,55 @@ void TestRestore::diskFaultAtEachOpen()
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(digest(InstallSettings::filePath(home)), iniBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+
+// The file the engine opened for a connection stays known when another
+// connection to the same name closes, and the number that one closed, taken
+// by another file, is never read as the database's.
+void TestRestore::engineFileKnownPastAnotherClose()
+{
+    SqliteDb::refuseLinksAtOpen();
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    SqliteDb first, second;
+    DbError e;
+    QVERIFY(first.open(db, key_, true, false, &e));
+    QVERIFY(second.open(db, key_, true, false, &e));
+    second.close();
+    const int other = ::open(QFile::encodeName(InstallSettings::filePath(home)).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    struct stat opened {}, placed {};
+    const bool known = SqliteDb::openedFile(first.handle(), &opened);
+    ::close(other);
+    QVERIFY(known);
+    QVERIFY(::stat(QFile::encodeName(db).constData(), &placed) == 0);
+    QCOMPARE(opened.st_ino, placed.st_ino);
+}
+
+// A cut backup's key part in Backup/ that is a link is no key of ours: the
+// tidying before the restore never gives it the key's name, nor reads
+// through it.
+void TestRestore::linkForACutKeyNeverNamed()
+{
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    const QString backups = home + QStringLiteral("/Backup");
+    QVERIFY(QDir().mkdir(backups));
+    const QString cut = backups + QStringLiteral("/dbMain_20261201_090000.mdb");
+    QVERIFY(QFile::copy(home + QStringLiteral("/DBS/dbMain.mdb"), cut));
+    const QString elsewhere = env.home() + QStringLiteral("/elsewhere.key");
+    QVERIFY(InstallSettings::saveKeyFile(elsewhere, key_));
+    QVERIFY(QFile::link(elsewhere, backups + QStringLiteral("/.dbMain_20261201_090000.mdb.key.part")));
+    RestoreFiles plain;
+    const Outcome o = restore(home, backup_.file, plain);
+    QVERIFY2(o.code == 0, qPrintable(o.err));
+    const QString key = InstallSettings::keyFileOf(cut);
+    QVERIFY(!QFileInfo(key).isSymLink());
+    QVERIFY(!QFileInfo::exists(key));
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

@@ -382,7 +382,7 @@ public:
         if (!swapped_)
             for (const QString& p : made_) f_.unlink(at(p));
         // Descriptors of names and folders only (O_PATH): no lock goes with them.
-        for (int fd : {liveFd_, stagingFd_, keptFd_, backupFd_, dbsFd_, folderFd_})
+        for (int fd : {liveFd_, stagingFd_, keptFd_, keptKeyFd_, backupFd_, dbsFd_, folderFd_})
             if (fd >= 0) ::close(fd);
     }
 
@@ -421,7 +421,10 @@ private:
     enum class Held { Old, Backup, NotKnown };
     Held liveHolds(const QString& key);
     [[noreturn]] void notKnownAfter(const QString& kept, const QString& cause);
-    void swap();
+    void swap(const QString& kept);
+    int renameHeld(const QString& from, const QString& to, int heldFd, const struct stat& held);
+    bool names(const QString& path, const struct stat& held) const;
+    QString swappedText(const QString& path) const;
     QString stagingUnread(int err) const;
     QString stagingReadFault(int err) const;
     QByteArray at(const QString& path) const;
@@ -469,8 +472,9 @@ private:
     // it names through them (at()); the live database as it was locked, the
     // staging copy and the kept copy as they were made.
     int folderFd_ = -1, dbsFd_ = -1, backupFd_ = -1;
-    int liveFd_ = -1, stagingFd_ = -1, keptFd_ = -1;
+    int liveFd_ = -1, stagingFd_ = -1, keptFd_ = -1, keptKeyFd_ = -1;
     struct stat live_ {}, staging_ {};
+    struct stat hiddenKeySt_ {};  // the copy's hidden key as it was read
     QString engineLink_;  // a link the engine's open met (its name as the engine gave it)
     QHash<QString, int> engineFault_;  // the errno of the engine's last failed open of each name
 };
@@ -517,6 +521,7 @@ void Restore::checkBackup(const QString& backup, QString* key)
     struct stat st {};
     QString real;
     const int why = readChecked(keyFile, QStringLiteral("백업의 암호 파일"), &bytes, &st, &real);
+    if (!hiddenKey_.isEmpty()) hiddenKeySt_ = st;
     const QString unread = QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ");
     if (why == EACCES || why == EPERM) refuse(unread + keyFile + QLatin1Char('\n') + readDenied(keyFile, st, real));
     if (const QString fault = DiskReadFaultText(unread, keyFile, why); !fault.isEmpty()) refuse(fault);
@@ -975,6 +980,41 @@ QByteArray Restore::at(const QString& path) const
     return procFd(fd) + '/' + native(path.mid(slash + 1));
 }
 
+// Whether path (through its checked folder) names the file held now, looked
+// at without following a link.
+bool Restore::names(const QString& path, const struct stat& held) const
+{
+    struct stat st {};
+    return ::lstat(at(path).constData(), &st) == 0 && st.st_dev == held.st_dev && st.st_ino == held.st_ino;
+}
+
+// Gives the file held (`held`, by heldFd where there is one) the name `to`
+// in place of `from`, both in a checked folder. A rename moves whatever lies
+// under a name, and the installation's owner may put another file there
+// meanwhile: one found under `to` afterwards goes back under `from`, and the
+// file held takes `to` by a link of its own descriptor. 0, the errno of a
+// failed rename, or kSwapped where the file held could not be named so.
+constexpr int kSwapped = -1;
+int Restore::renameHeld(const QString& from, const QString& to, int heldFd, const struct stat& held)
+{
+    if (f_.rename(at(from), at(to)) != 0) return errno;
+    if (names(to, held)) return 0;
+    f_.rename(at(to), at(from));
+    if (heldFd >= 0 && f_.link(procFd(heldFd), at(to)) == 0 && names(to, held)) return 0;
+    return kSwapped;
+}
+
+// A file of the restore's own that another took the place of while it ran:
+// a link said as the link it is, never followed nor advised on.
+QString Restore::swappedText(const QString& path) const
+{
+    struct stat st {};
+    if (::lstat(at(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return RunAsOwner::LinkAtOpenText(path, whatIs(path), false);
+    return whatIs(path) + QStringLiteral(" 자리에 되살리는 동안 다른 파일이 들어왔습니다: ") + path
+           + QStringLiteral("\n이 설치의 폴더에서 파일을 옮기는 다른 프로그램이나 사람이 없는지 확인한 뒤 다시 실행하세요.");
+}
+
 // The path a name the engine was given through a checked folder stands for.
 QString Restore::realOf(const QString& engineName) const
 {
@@ -1302,6 +1342,13 @@ void Restore::writeKeptKey(const QString& kept, const QString& key)
     const int fd = f_.open(at(part), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) refuse(writeFailure(what, part, errno));
     made_ << part;
+    struct stat written {};
+    keptKeyFd_ = ::open(procFd(fd).constData(), O_PATH | O_CLOEXEC);
+    if (keptKeyFd_ < 0 || ::fstat(keptKeyFd_, &written) != 0) {
+        const int why = errno;
+        f_.close(fd);
+        refuse(writeFailure(what, part, why));
+    }
     auto fail = [&](int why) {
         f_.close(fd);
         refuse(writeFailure(what, part, why));
@@ -1316,7 +1363,9 @@ void Restore::writeKeptKey(const QString& kept, const QString& key)
     if (f_.fsync(fd) != 0) fail(errno);
     if (f_.close(fd) != 0) refuse(writeFailure(what, part, errno));
     const QString whole = BackupFolder::keptKeyOf(kept);
-    if (f_.rename(at(part), at(whole)) != 0) refuse(writeFailure(what, whole, errno));
+    const int renamed = renameHeld(part, whole, keptKeyFd_, written);
+    if (renamed == kSwapped) refuse(swappedText(part));
+    if (renamed != 0) refuse(writeFailure(what, whole, renamed));
     made_ << whole;
 }
 
@@ -1332,8 +1381,12 @@ void Restore::copyCurrentTo(const QString& kept)
     copyWhole(srcFd_, db_, QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: "), part,
               QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), &keptFd_);
     const QString hidden = BackupFolder::keptOf(kept);
-    if (f_.rename(at(part), at(hidden)) != 0)
-        refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), hidden, errno));
+    struct stat copied {};
+    if (::fstat(keptFd_, &copied) != 0)
+        refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), part, errno));
+    const int renamed = renameHeld(part, hidden, keptFd_, copied);
+    if (renamed == kSwapped) refuse(swappedText(part));
+    if (renamed != 0) refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), hidden, renamed));
     made_ << hidden;
 }
 
@@ -1356,11 +1409,18 @@ Restore::Named Restore::nameKept(const QString& kept)
     };
     // The kept file itself, by its descriptor: never what its name leads to.
     if (f_.chmod(procFd(keptFd_), 0600) != 0) return bothHidden(modeCause(errno, hidden));
-    if (f_.rename(at(hidden), at(kept)) != 0) return bothHidden(oneLine(FileWriteFailureReason(backupDir_, errno)));
+    struct stat keptSt {}, keySt {};
+    ::fstat(keptFd_, &keptSt);
+    // Why a rename of the copy or its key failed.
+    auto cause = [&](int renamed, const QString& from) {
+        return renamed == kSwapped ? swappedText(from) : oneLine(FileWriteFailureReason(backupDir_, renamed));
+    };
+    if (const int renamed = renameHeld(hidden, kept, keptFd_, keptSt); renamed != 0) return bothHidden(cause(renamed, hidden));
     Named named = Named::Both;
-    if (!foreign_ && f_.rename(at(hiddenKey), at(keyFile)) != 0) {
+    const int keyRenamed = foreign_ ? 0 : ::fstat(keptKeyFd_, &keySt) != 0 ? errno : renameHeld(hiddenKey, keyFile, keptKeyFd_, keySt);
+    if (keyRenamed != 0) {
         warnings_ << QStringLiteral("바뀌기 전의 데이터베이스의 암호 파일에 이름을 붙이지 못해 숨긴 이름으로 남겼습니다: ") + hiddenKey
-                         + QLatin1Char('\n') + oneLine(FileWriteFailureReason(backupDir_, errno))
+                         + QLatin1Char('\n') + cause(keyRenamed, hiddenKey)
                          + QStringLiteral("\n데이터베이스는 이름을 받았습니다: ") + kept
                          + QStringLiteral("\n암호 파일은 그 데이터베이스로 되살릴 때나 다음 되살리기, 서버백업 때 이름(") + keyFile
                          + QStringLiteral(")을 받습니다.");
@@ -1390,12 +1450,12 @@ QString Restore::keptWhere(const QString& kept, Named named)
 void Restore::nameHiddenKey(const QString& backup)
 {
     const QString keyFile = InstallSettings::keyFileOf(backup);
-    if (f_.rename(native(hiddenKey_), native(keyFile)) == 0) return;
-    const int why = errno;
+    const int why = renameHeld(hiddenKey_, keyFile, -1, hiddenKeySt_);
+    if (why == 0) return;
     // Named meanwhile by a backup's tidying.
     if (why == ENOENT && QFileInfo(keyFile).isFile()) return;
     warnings_ << QStringLiteral("백업의 암호 파일에 이름을 붙이지 못해 숨긴 이름 그대로 두었습니다: ") + hiddenKey_ + QLatin1Char('\n')
-                     + oneLine(FileWriteFailureReason(QFileInfo(keyFile).absolutePath(), why))
+                     + (why == kSwapped ? swappedText(hiddenKey_) : oneLine(FileWriteFailureReason(QFileInfo(keyFile).absolutePath(), why)))
                      + QStringLiteral("\n되살리기는 그 암호 파일로 했습니다. 다음 되살리기나 서버백업 때 이름(") + keyFile
                      + QStringLiteral(")을 받습니다.");
 }
@@ -1602,11 +1662,32 @@ void Restore::checkRoom(const QString& backup, bool rekeyed)
 
 // One rename: at every moment the database's name holds the old file or the
 // new one whole, both under the key of install.ini.
-void Restore::swap()
+void Restore::swap(const QString& kept)
 {
     if (hadDb_) {
-        if (f_.rename(at(part_), at(db_)) != 0)
-            refuse(writeFailure(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다"), db_, errno));
+        const int renamed = renameHeld(part_, db_, stagingFd_, staging_);
+        if (renamed == kSwapped) {
+            // The old database back under its name where it is empty: then nothing changed.
+            if (names(db_, live_) || f_.link(procFd(liveFd_), at(db_)) == 0) refuse(swappedText(part_));
+            // Neither file could take the name: the old data is in the kept copy alone.
+            swapped_ = true;
+            const Named named = nameKept(kept);
+            QString text = QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n') + swappedText(part_)
+                           + QStringLiteral("\n데이터베이스 파일의 자리가 비었습니다. 같은 백업으로 다시 실행하면 그 자리에 만듭니다: ")
+                           + ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(copy_), folder_)
+                           + QLatin1Char('\n');
+            if (foreign_)
+                text += QStringLiteral("바뀌기 전의 데이터베이스는 이 설치의 암호로 열리지 않는 파일이어서 암호 파일 없이 그대로 남겼습니다: ")
+                        + (named == Named::Neither ? BackupFolder::keptOf(kept) : kept);
+            else
+                text += keptWhere(kept, named)
+                        + (named == Named::Neither ? QString()
+                                                   : QStringLiteral("그 데이터로 되돌리려면: ")
+                                                         + ProgramFolder::adminCommand(QStringLiteral("restore ") + ProgramFolder::shellWord(kept), folder_));
+            for (const QString& w : std::as_const(warnings_)) text += QLatin1Char('\n') + w;
+            throw Refusal{text};
+        }
+        if (renamed != 0) refuse(writeFailure(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다"), db_, renamed));
     } else {
         // Never over a database that came meanwhile.
         if (f_.link(procFd(stagingFd_), at(db_)) != 0) {
@@ -1677,7 +1758,9 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
 
     lockCurrent(key);
     // What cut restores and backups left in Backup/: a kept copy of old data is named.
-    if (QFileInfo(backupDir_).isDir()) BackupFolder::clearLeftovers(backupDir_, db_, /*restoreHeld=*/true);
+    // Through the folders as they were opened, never what their names lead to now.
+    if (backupFd_ >= 0)
+        BackupFolder::clearLeftovers(QFile::decodeName(procFd(backupFd_)), QFile::decodeName(at(db_)), /*restoreHeld=*/true);
     checkRoom(backup, backupKey != key);
     copyIn(backup);
     checkAndRekey(backup, backupKey, key);
@@ -1688,7 +1771,7 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
         overwrite(kept, key);
     } else {
         if (hadDb_) kept = keepCurrent(key);
-        swap();
+        swap(kept);
     }
     const Named named = kept.isEmpty() ? Named::Neither : nameKept(kept);
     lock_.close();
