@@ -122,7 +122,7 @@ QString ownersFolder(const QString& dir, const QStringList& args)
            + RunAsOwner::SudoCommand(st.st_uid, QStringLiteral("tovan_insa_admin"), ProgramFolder::path(), args);
 }
 
-// A folder of the installation init holds (O_PATH): what is done in it is
+// A folder of the installation as opened (O_PATH): what is done in it is
 // done through the descriptor, never by a name that may lead elsewhere since.
 struct Held {
     int fd = -1;
@@ -251,8 +251,8 @@ int saveIniAt(const Held& folder, const QByteArray& bytes)
     return 0;
 }
 
-// Texts of the layer name what init made through a held folder by that
-// folder's own path, never by /proc/self/fd.
+// A text naming files through held folders names them by the folders' own
+// paths, never by /proc/self/fd.
 QString realNames(QString text, const std::initializer_list<const Held*>& held)
 {
     for (const Held* h : held) {
@@ -345,10 +345,10 @@ QString linkInPlace()
 {
     const QString folder = ProgramFolder::path();
     const std::pair<QString, QString> places[] = {
-        {InstallSettings::filePath(folder), QStringLiteral("설치 설정 파일(install.ini)")},
-        {folder + QStringLiteral("/DBS"), QStringLiteral("데이터베이스 폴더(DBS)")},
-        {dbFile(), QStringLiteral("데이터베이스 파일(dbMain.mdb)")},
-        {dbFile() + QStringLiteral("-journal"), QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)")},
+        {InstallSettings::filePath(folder), kIniWhat},
+        {folder + QStringLiteral("/DBS"), kDbsWhat},
+        {dbFile(), kDbWhat},
+        {dbFile() + QStringLiteral("-journal"), kJournalWhat},
     };
     for (const auto& [path, what] : places)
         if (QFileInfo(path).isSymLink()) return RunAsOwner::LinkAtOpenText(path, what, false);
@@ -358,27 +358,14 @@ QString linkInPlace()
 // DBS/ as the command opened it (O_PATH, no link followed), through which
 // the engine opens the database: a link swapped in for DBS/ later is never
 // followed. Closed with the connection.
-struct HeldFolder {
-    int fd = -1;
-    QString named;  // /proc/self/fd/N, as texts of the layer name it
-    ~HeldFolder()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-};
-HeldFolder& dbsHeld()
+Held& dbsHeld()
 {
-    static HeldFolder held;
+    static Held held;
     return held;
 }
 
 // A text naming the database through the held folder names DBS/ itself.
-QString asNamed(QString text)
-{
-    const HeldFolder& held = dbsHeld();
-    if (held.fd >= 0) text.replace(held.named, ProgramFolder::path() + QStringLiteral("/DBS"));
-    return text;
-}
+QString asNamed(const QString& text) { return realNames(text, {&dbsHeld()}); }
 
 // What the layer would say, kept until it is known whether a link met at
 // the open is to be said instead.
@@ -414,25 +401,25 @@ void connect(const QStringList& args)
     const QString ini = InstallSettings::filePath(ProgramFolder::path());
     QByteArray bytes;
     const int why = InstallSettings::readNoFollow(ini, &bytes);
-    if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false)};
+    if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false)};
     // A mistyped --home: said as such, never as a missing database.
     if (why == ENOENT) throw Failure{NoInstallationText(ProgramFolder::path())};
     if (why != 0) throw Failure{iniUnread(ini, why)};
     InstallSettings inst;
     InstallSettings::parse(bytes, &inst);
-    HeldFolder& dbs = dbsHeld();
+    Held& dbs = dbsHeld();
     const QString dbsPath = ProgramFolder::path() + QStringLiteral("/DBS");
+    dbs.real = dbsPath;
     dbs.fd = ::open(QFile::encodeName(dbsPath).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dbs.fd < 0 && (errno == ELOOP || errno == ENOTDIR) && QFileInfo(dbsPath).isSymLink())
-        throw Failure{RunAsOwner::LinkAtOpenText(dbsPath, QStringLiteral("데이터베이스 폴더(DBS)"), false)};
-    dbs.named = QStringLiteral("/proc/self/fd/%1").arg(dbs.fd);
+        throw Failure{RunAsOwner::LinkAtOpenText(dbsPath, kDbsWhat, false)};
     HeldMessages held;
     bool connected = false;
     {
         seam::Bindings b = seam::bindings();
         b.messages = &held;
         seam::ScopedBindings scoped(b);
-        connected = DBConnect(dbs.fd >= 0 ? dbs.named + QStringLiteral("/dbMain.mdb") : dbFile(), inst.dbPassword);
+        connected = DBConnect(dbs.fd >= 0 ? dbs.named() + QStringLiteral("/dbMain.mdb") : dbFile(), inst.dbPassword);
     }
     // The file opened against the one in its place, looked at without following a link.
     struct stat opened {}, placed {};
@@ -442,7 +429,7 @@ void connect(const QStringList& args)
     if (!connected || other) {
         QString linked = linkInPlace();
         if (other && linked.isEmpty())
-            linked = RunAsOwner::LinkAtOpenText(dbFile(), QStringLiteral("데이터베이스 파일(dbMain.mdb)"), false);
+            linked = RunAsOwner::LinkAtOpenText(dbFile(), kDbWhat, false);
         if (!linked.isEmpty()) {
             DBTerminate();
             throw Failure{linked};
