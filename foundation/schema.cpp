@@ -429,7 +429,9 @@ bool CreateNewDatabase(const QString& path, const QString& password, QString* er
         db.close();
     }
     if (!ok) {
-        QFile::remove(path);
+        // Only what this call made goes: a link met at the name (the engine
+        // refused to open it) stays, to be said as a link.
+        if (!QFileInfo(path).isSymLink()) QFile::remove(path);
         return fail(why);
     }
     return true;

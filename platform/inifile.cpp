@@ -77,13 +77,19 @@ bool IniFile::save(bool ownerOnly) const
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly)) return fail();
     if (ownerOnly) f.setPermissions(kOwnerOnly);
+    const QByteArray out = bytes();
+    if (f.write(out) != out.size()) return fail();
+    return CommitWholeFile(f) || fail();
+}
+
+QByteArray IniFile::bytes() const
+{
     QByteArray out;
     for (const Section& s : sections_) {
         out += '[' + s.name.toUtf8() + "]\r\n";
         for (const auto& e : s.entries) out += e.first.toUtf8() + '=' + e.second.toUtf8() + "\r\n";
     }
-    if (f.write(out) != out.size()) return fail();
-    return CommitWholeFile(f) || fail();
+    return out;
 }
 
 IniFile::Section* IniFile::find(const QString& name)

@@ -20,6 +20,8 @@ public:
     // Writes the whole profile atomically; false leaves the old file as it was.
     // ownerOnly makes the file mode 0600.
     bool save(bool ownerOnly = false) const;
+    // The bytes save writes, for a writer that makes the file itself.
+    QByteArray bytes() const;
 
     QString value(const QString& section, const QString& key, const QString& def = {}) const;
     bool contains(const QString& section, const QString& key) const;

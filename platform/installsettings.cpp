@@ -76,7 +76,14 @@ bool InstallSettings::save(const QString& programFolder) const
     QByteArray bytes;
     const int why = readNoFollow(filePath(programFolder), &bytes);
     if (why == ELOOP) return false;
-    if (why == 0) ini.loadBytes(bytes);
+    ini.loadBytes(bytesOver(why == 0 ? bytes : QByteArray()));
+    return ini.save(/*ownerOnly=*/true);
+}
+
+QByteArray InstallSettings::bytesOver(const QByteArray& existing) const
+{
+    IniFile ini;
+    ini.loadBytes(existing);
     ini.setValue(kSection, QStringLiteral("DBPassword"), dbPassword);
     if (serverDBPassword.isEmpty())
         ini.remove(kSection, QStringLiteral("ServerDBPassword"));
@@ -87,7 +94,7 @@ bool InstallSettings::save(const QString& programFolder) const
     ini.setValue(kSection, QStringLiteral("RemoteSupportBase"), remoteSupportBase);
     ini.setValue(kSection, QStringLiteral("SupportPhone"), supportPhone);
     ini.setValue(kSection, QStringLiteral("Updater"), updater);
-    return ini.save(/*ownerOnly=*/true);
+    return ini.bytes();
 }
 
 bool InstallSettings::ensureDBPassword(const QString& programFolder, InstallSettings* out)

@@ -27,6 +27,9 @@ struct InstallSettings {
     // (ELOOP: a link there; EINVAL: no regular file; EIO: the disk).
     static int readNoFollow(const QString& path, QByteArray* bytes);
     bool save(const QString& programFolder) const;
+    // The bytes save writes over install.ini's `existing` bytes (what else
+    // they hold kept), for a writer that makes the file itself.
+    QByteArray bytesOver(const QByteArray& existing) const;
 
     // Makes sure a database password exists (server or standalone PC): a new
     // random one is generated and saved when missing. False when saving failed.

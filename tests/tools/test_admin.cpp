@@ -32,6 +32,7 @@ private slots:
     void initMakesAnInstallation();
     void linkAtTheDatabasesOpen_data();
     void linkAtTheDatabasesOpen();
+    void initAtDiskFaultOfSettings();
     void usersEndToEnd();
     void failures_data();
     void failures();
@@ -982,33 +983,157 @@ void TestAdmin::settingsOfAnotherAccountNotOpenedUp()
 void TestAdmin::linkAtTheDatabasesOpen_data()
 {
     QTest::addColumn<QStringList>("command");
-    QTest::newRow("users") << QStringList{QStringLiteral("users")};
-    QTest::newRow("add-user") << QStringList{QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("kim"), QStringLiteral("김")};
-    QTest::newRow("grant") << QStringList{QStringLiteral("grant"), QStringLiteral("LEE"), QStringLiteral("FR22005")};
+    QTest::addColumn<QString>("place");   // the installation's file that is a link
+    QTest::addColumn<bool>("owners");     // root's run on another account's (nobody's) installation
+    const QStringList users{QStringLiteral("users")};
+    const QStringList addUser{QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("kim"), QStringLiteral("김")};
+    const QStringList grant{QStringLiteral("grant"), QStringLiteral("LEE"), QStringLiteral("FR22005")};
+    const QStringList init{QStringLiteral("init")};
+    const QString db = QStringLiteral("DBS/dbMain.mdb");
+    QTest::newRow("users") << users << db << false;
+    QTest::newRow("add-user") << addUser << db << false;
+    QTest::newRow("grant") << grant << db << false;
+    const std::pair<const char*, QStringList> commands[] = {{"users", users}, {"add-user", addUser}, {"grant", grant}, {"init", init}};
+    for (const auto& [name, command] : commands) {
+        for (const QString& place : {QStringLiteral("install.ini"), QStringLiteral("DBS"), db, QStringLiteral("DBS/dbMain.mdb-journal")}) {
+            if (place == db && command != init) continue;  // the rows above
+            QTest::addRow("%s, %s", name, qPrintable(place)) << command << place << false;
+        }
+    }
+    QTest::newRow("init, DBS, root on nobody's") << init << QStringLiteral("DBS") << true;
+    QTest::newRow("users, install.ini, root on nobody's") << users << QStringLiteral("install.ini") << true;
 }
 
-// The database a link, even to a database of this account (no other
-// account's file for the check at the start to refuse): the engine opens no
-// link at a file's last step, and the command says the link, never what
-// its target holds; the target is left as it was.
+namespace {
+// What a file holds or a folder lists, to see that nothing there changed.
+QStringList stateOf(const QString& path)
+{
+    return QFileInfo(path).isDir() ? filesOf(path) : QStringList{QString::fromLatin1(digest(path).toHex())};
+}
+
+// The tree's owner (links themselves too): another account's installation.
+bool handTree(const QString& path, uid_t uid)
+{
+    bool ok = ::lchown(QFile::encodeName(path).constData(), uid, uid) == 0;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) ok = ::lchown(QFile::encodeName(it.next()).constData(), uid, uid) == 0 && ok;
+    return ok;
+}
+}  // namespace
+
+// One of the installation's files a link, even to a file or folder of this
+// account (no other account's for the check at the start to refuse, as one
+// swapped in after it): install.ini, DBS/, the database, its journal. No file
+// is opened through the link: the command says the link first, never what
+// its target holds nor a copy, chmod or sudo of it, and the target is left as
+// it was; init makes nothing there (DBS/ a link to an empty folder, the
+// journal a link beside a database not made yet) and takes no database or
+// install.ini through a link for its own. Root on another account's
+// installation works as that account and meets the same.
 void TestAdmin::linkAtTheDatabasesOpen()
 {
     QFETCH(QStringList, command);
+    QFETCH(QString, place);
+    QFETCH(bool, owners);
+    if (owners && ::geteuid() != 0) QSKIP("another account's installation needs root");
     TestEnv env;
     const QString home = env.home() + QStringLiteral("/inst");
     QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
     QCOMPARE(admin(home, {QStringLiteral("add-user"), QStringLiteral("07"), QStringLiteral("lee"), QStringLiteral("이경수")}).code, 0);
-    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
-    const QString elsewhere = env.home() + QStringLiteral("/elsewhere.mdb");
-    QVERIFY(QFile::rename(db, elsewhere));
-    QVERIFY(QFile::link(elsewhere, db));
-    const QByteArray before = digest(elsewhere);
+    const bool init = command.first() == QLatin1String("init");
+    const QString at = home + QLatin1Char('/') + place;
+    const QString elsewhere = env.home() + QStringLiteral("/elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + QLatin1Char('/') + QFileInfo(place).fileName();
+    if (place == QLatin1String("DBS/dbMain.mdb-journal")) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("a journal of this account's elsewhere");
+        // init on an installation whose database is not made yet.
+        if (init) QVERIFY(QFile::remove(home + QStringLiteral("/DBS/dbMain.mdb")));
+    } else if (init && place == QLatin1String("DBS")) {
+        QVERIFY(QDir(at).removeRecursively());
+        QVERIFY(QDir().mkdir(target));
+    } else {
+        QVERIFY(QDir().rename(at, target));
+    }
+    QVERIFY(QFile::link(target, at));
+    if (owners) {
+        QVERIFY(SetFileMode(env.home(), 0755));
+        QVERIFY(handTree(home, kNobody));
+        QVERIFY(handTree(elsewhere, kNobody));
+    }
+    const QStringList before = stateOf(target);
     const Run r = admin(home, command);
+    const QString what = place == QLatin1String("install.ini") ? QStringLiteral("설치 설정 파일(install.ini)")
+                         : place == QLatin1String("DBS")       ? QStringLiteral("데이터베이스 폴더(DBS)")
+                         : place.endsWith(QLatin1String("-journal"))
+                             ? QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)")
+                             : QStringLiteral("데이터베이스 파일(dbMain.mdb)");
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.startsWith(QStringLiteral("데이터베이스 파일(dbMain.mdb) 자리에 링크가 있습니다: ") + db + QLatin1Char('\n')), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(what + QStringLiteral(" 자리에 링크가 있습니다: ") + at + QLatin1Char('\n')), qPrintable(r.err));
     QCOMPARE(r.out, QString());
-    QCOMPARE(digest(elsewhere), before);
+    QCOMPARE(stateOf(target), before);
+    if (init && place == QLatin1String("DBS")) QCOMPARE(before, QStringList());
     for (const char* advice : {"chmod", "cp ", "sudo"}) QVERIFY2(!r.err.contains(QLatin1String(advice)), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("/proc/self/fd")), qPrintable(r.err));
+}
+
+namespace {
+// A file whose every read fails as a faulty disk's (EIO) bound over a name:
+// this process's own memory at address 0, as /proc gives it (no link, which
+// the tool would refuse as one). Mounting needs root.
+class FaultyFileOver {
+public:
+    explicit FaultyFileOver(const QString& path) : path_(path)
+    {
+        if (::geteuid() != 0) return;
+        mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"),
+                                                               QStringLiteral("/proc/%1/mem").arg(::getpid()), path})
+                   == 0;
+    }
+    ~FaultyFileOver()
+    {
+        if (mounted_) QProcess::execute(QStringLiteral("umount"), {path_});
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QString path_;
+    bool mounted_ = false;
+};
+}  // namespace
+
+// init where the disk fails install.ini's read (an installer's settings
+// there, no database yet): said as the disk's, naming install.ini, and
+// nothing is made; no new key is written over the settings it could not read.
+void TestAdmin::initAtDiskFaultOfSettings()
+{
+    TestEnv env;
+    const QString home = env.home() + QStringLiteral("/inst");
+    QVERIFY(QDir().mkpath(home));
+    const QString ini = InstallSettings::filePath(home);
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Install]\r\nHomePage=www.tovan.example\r\n");
+    }
+    const QByteArray before = digest(ini);
+    Run r;
+    {
+        const FaultyFileOver fault(ini);
+        if (!fault.mounted()) QSKIP("a file failing as a faulty disk's needs root and mount");
+        r = admin(home, {QStringLiteral("init")});
+    }
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.\n") + ini
+                        + QStringLiteral("\n파일을 읽는 중 디스크나 네트워크 오류가 났습니다.\n\n"
+                                         "데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.\n"
+                                         "디스크(또는 네트워크 드라이브)의 연결과 상태를 확인한 뒤 다시 실행하세요.\n"
+                                         "새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n"));
+    QCOMPARE(digest(ini), before);
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("/DBS/dbMain.mdb")));
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

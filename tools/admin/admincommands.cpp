@@ -17,9 +17,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,7 +107,8 @@ QString dbFile() { return ProgramFolder::file(QStringLiteral("DBS/dbMain.mdb"));
 
 // A folder of another account that this one may not write (init on that
 // account's installation): its owner named with the command as it, never the
-// folder opened up to this account; "" otherwise.
+// folder opened up to this account; "" otherwise. `dir` may name a held
+// folder (/proc/self/fd/N): only the folder's owner is named.
 QString ownersFolder(const QString& dir, const QStringList& args)
 {
     struct stat st {};
@@ -118,27 +122,62 @@ QString ownersFolder(const QString& dir, const QStringList& args)
            + RunAsOwner::SudoCommand(st.st_uid, QStringLiteral("tovan_insa_admin"), ProgramFolder::path(), args);
 }
 
-// Why this account cannot use a folder of the installation (made where
-// missing): the cause met, with the account and the folder's owner, and what
-// to do, as the program says it (another account's folder: its owner's
-// command, `args`); "" when a file can be made there.
-QString folderFault(const QString& dir, const QStringList& args)
+// A folder of the installation as opened (O_PATH): what is done in it is
+// done through the descriptor, never by a name that may lead elsewhere since.
+struct Held {
+    int fd = -1;
+    QString real;  // its path, as texts name it
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    QString named() const { return QStringLiteral("/proc/self/fd/%1").arg(fd); }
+    QByteArray at(const char* name) const { return QFile::encodeName(named()) + '/' + name; }
+};
+
+// A name no file in a folder has yet, for a file made there and gone again.
+QByteArray freshName(const char* stem)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name(stem);
+    for (int i = 0; i < 12; ++i) name += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
+    return name;
+}
+
+// A file made and removed in the held folder (never through a link): 0, or
+// the errno its making met.
+int probeAt(int dirFd)
+{
+    for (;;) {
+        const QByteArray name = freshName(".probe-");
+        const int fd = ::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return errno;
+        ::close(fd);
+        ::unlinkat(dirFd, name.constData(), 0);
+        return 0;
+    }
+}
+
+// Why this account cannot make a file in the held folder, as the program
+// says it (another account's folder: its owner's command, `args`); "" when it can.
+QString writeFault(const Held& dir, const QStringList& args)
+{
+    const int why = probeAt(dir.fd);
+    if (why == 0) return {};
+    if (const QString owners = ownersFolder(dir.named(), args); !owners.isEmpty()) return owners;
+    const QString fault = FolderWriteFaultText(dir.named(), DatabaseWriter::AdminCommand);
+    return fault.isEmpty() ? FileWriteFailureReason(dir.real, why) + QStringLiteral("\n그 뒤 다시 실행하세요.") : fault;
+}
+
+// A folder that could not be made: said of the nearest folder above it
+// that is there, as the program says it.
+QString notMadeFault(const QString& dir, const QStringList& args)
 {
     const QString nl = QStringLiteral("\n");
-    if (QDir().mkpath(dir)) {
-        QByteArray probe = QFile::encodeName(dir + QStringLiteral("/.probe-XXXXXX"));
-        const int fd = ::mkstemp(probe.data());
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(probe.constData());
-            return {};
-        }
-        const int why = errno;
-        if (const QString owners = ownersFolder(dir, args); !owners.isEmpty()) return owners;
-        const QString fault = FolderWriteFaultText(dir, DatabaseWriter::AdminCommand);
-        return fault.isEmpty() ? FileWriteFailureReason(dir, why) + nl + QStringLiteral("그 뒤 다시 실행하세요.") : fault;
-    }
-    // Not made: said of the nearest folder above it that is there.
     QString above = QDir::cleanPath(dir);
     while (!QFileInfo::exists(above) && QFileInfo(above).absolutePath() != above) above = QFileInfo(above).absolutePath();
     if (!QFileInfo(above).isDir())
@@ -160,41 +199,141 @@ QString iniUnread(const QString& ini, int why)
     return disk.isEmpty() ? head + ini + QStringLiteral("\n잠시 뒤 다시 실행하세요.") : disk;
 }
 
+// A link met at `name` in the held folder (looked at without following
+// it): its refusal, "" for none.
+QString linkAt(const Held& dir, const char* name, const QString& what)
+{
+    struct stat st {};
+    if (::fstatat(dir.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return {};
+    return RunAsOwner::LinkAtOpenText(dir.real + QLatin1Char('/') + QLatin1String(name), what, false);
+}
+
+const QString kIniWhat = QStringLiteral("설치 설정 파일(install.ini)");
+const QString kDbsWhat = QStringLiteral("데이터베이스 폴더(DBS)");
+const QString kDbWhat = QStringLiteral("데이터베이스 파일(dbMain.mdb)");
+const QString kJournalWhat = QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)");
+
+// Writes install.ini whole in the held program folder, its owner's alone
+// (0600): a new file of a fresh name made there and synced, then renamed
+// over the name, so the name's link (one swapped in since it was read) is
+// never followed. 0, or the errno met (ELOOP: a link at the name).
+int saveIniAt(const Held& folder, const QByteArray& bytes)
+{
+    QByteArray name;
+    int fd = -1;
+    do {
+        name = freshName(".install.ini.");
+        fd = ::openat(folder.fd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EEXIST);
+    if (fd < 0) return errno;
+    int why = 0;
+    for (qsizetype done = 0; why == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = errno;
+        else done += n;
+    }
+    if (why == 0 && ::fsync(fd) != 0) why = errno;
+    if (::close(fd) != 0 && why == 0) why = errno;
+    struct stat st {};
+    if (why == 0 && ::fstatat(folder.fd, "install.ini", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) why = ELOOP;
+    if (why == 0 && ::renameat(folder.fd, name.constData(), folder.fd, "install.ini") != 0) why = errno;
+    if (why != 0) {
+        ::unlinkat(folder.fd, name.constData(), 0);
+        return why;
+    }
+    // The rename itself on the disk.
+    const int dir = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+// A text naming files through held folders names them by the folders' own
+// paths, never by /proc/self/fd.
+QString realNames(QString text, const std::initializer_list<const Held*>& held)
+{
+    for (const Held* h : held) {
+        if (h->fd < 0) continue;
+        text.replace(QRegularExpression(QRegularExpression::escape(h->named()) + QStringLiteral("(?![0-9])")), h->real);
+    }
+    return text;
+}
+
+// A link met at the engine's open of the database or its journal (one
+// swapped in since they were looked at): its refusal, "" for none.
+QString linkMetAtCreate(const Held& dbs)
+{
+    const std::pair<const char*, QString> places[] = {{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}};
+    for (const auto& [name, what] : places) {
+        if (const QString linked = linkAt(dbs, name, what); !linked.isEmpty()) return linked;
+        if (SqliteDb::openErrno(dbs.at(name)) == ELOOP)
+            return RunAsOwner::LinkAtOpenText(dbs.real + QLatin1Char('/') + QLatin1String(name), what, false);
+    }
+    return {};
+}
+
 int cmdInit(const QStringList& args, QTextStream& out)
 {
     const QString folder = ProgramFolder::path();
-    if (const QString why = folderFault(folder, args); !why.isEmpty())
+    const QString unchanged = QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.");
+    // The folder given is followed, as the restore follows it; made where
+    // missing, then held: all else is done through it.
+    Held home;
+    home.real = folder;
+    if (QDir().mkpath(folder)) home.fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (home.fd < 0)
+        throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder + QLatin1Char('\n') + notMadeFault(folder, args)};
+    if (const QString why = writeFault(home, args); !why.isEmpty())
         throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder + QLatin1Char('\n') + why};
+    // DBS/ a link: said as one, before anything is said of what it leads to.
+    if (const QString linked = linkAt(home, "DBS", kDbsWhat); !linked.isEmpty()) throw Failure{linked + unchanged};
     // A database whose install.ini is lost, unreadable or without its key:
     // a new key would never open it, so nothing is made; nor where install.ini
     // is no file (its key could not be saved).
     if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand, args); !fault.isEmpty())
-        throw Failure{fault + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.")};
-    const QString dbs = folder + QStringLiteral("/DBS");
-    if (const QString why = folderFault(dbs, args); !why.isEmpty())
-        throw Failure{QStringLiteral("데이터베이스 폴더를 쓸 수 없습니다: ") + dbs + QLatin1Char('\n') + why};
-    if (QFileInfo::exists(dbFile())) {
-        out << "데이터베이스가 이미 있습니다: " << dbFile() << Qt::endl;
-        return 0;
-    }
+        throw Failure{fault + unchanged};
     // Read without following a link at its name: one met there is said as a link.
     const QString ini = InstallSettings::filePath(folder);
     QByteArray bytes;
-    const int why = InstallSettings::readNoFollow(ini, &bytes);
-    if (why == ELOOP)
-        throw Failure{RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false)
-                      + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.")};
-    if (why != 0 && why != ENOENT)
-        throw Failure{iniUnread(ini, why) + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.")};
+    const int why = InstallSettings::readNoFollow(home.named() + QStringLiteral("/install.ini"), &bytes);
+    if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false) + unchanged};
+    if (why != 0 && why != ENOENT) throw Failure{iniUnread(ini, why) + unchanged};
+    Held dbs;
+    dbs.real = folder + QStringLiteral("/DBS");
+    if (::mkdirat(home.fd, "DBS", 0777) == 0 || errno == EEXIST)
+        dbs.fd = ::openat(home.fd, "DBS", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dbs.fd < 0) {
+        if (const QString linked = linkAt(home, "DBS", kDbsWhat); !linked.isEmpty()) throw Failure{linked + unchanged};
+        throw Failure{QStringLiteral("데이터베이스 폴더를 쓸 수 없습니다: ") + dbs.real + QLatin1Char('\n') + notMadeFault(dbs.real, args)};
+    }
+    if (const QString fault = writeFault(dbs, args); !fault.isEmpty())
+        throw Failure{QStringLiteral("데이터베이스 폴더를 쓸 수 없습니다: ") + dbs.real + QLatin1Char('\n') + fault};
+    // The database or its journal a link: said as one (at a journal link
+    // the engine making the database would drop the link and go on).
+    for (const auto& [name, what] : {std::pair<const char*, QString>{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}})
+        if (const QString linked = linkAt(dbs, name, what); !linked.isEmpty()) throw Failure{linked + unchanged};
+    struct stat st {};
+    if (::fstatat(dbs.fd, "dbMain.mdb", &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        out << "데이터베이스가 이미 있습니다: " << dbFile() << Qt::endl;
+        return 0;
+    }
     InstallSettings inst;
     InstallSettings::parse(bytes, &inst);
     if (inst.dbPassword.isEmpty()) {
         inst.dbPassword = InstallSettings::generatePassword();
-        if (!inst.save(folder)) throw Failure{QStringLiteral("설치 설정을 저장할 수 없습니다: ") + ini};
+        const int saved = saveIniAt(home, inst.bytesOver(bytes));
+        if (saved == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false) + unchanged};
+        if (saved != 0) throw Failure{QStringLiteral("설치 설정을 저장할 수 없습니다: ") + ini};
     }
+    // Made through DBS/ as held: a link swapped in for it later is never followed.
     QString notMade;
-    if (!CreateNewDatabase(dbFile(), inst.dbPassword, &notMade))
-        throw Failure{QStringLiteral("데이터베이스를 만들 수 없습니다: ") + notMade};
+    if (!CreateNewDatabase(dbs.named() + QStringLiteral("/dbMain.mdb"), inst.dbPassword, &notMade)) {
+        if (const QString linked = linkMetAtCreate(dbs); !linked.isEmpty()) throw Failure{linked};
+        throw Failure{QStringLiteral("데이터베이스를 만들 수 없습니다: ") + realNames(notMade, {&home, &dbs})};
+    }
     out << "데이터베이스를 만들었습니다: " << dbFile() << Qt::endl;
     return 0;
 }
@@ -206,10 +345,10 @@ QString linkInPlace()
 {
     const QString folder = ProgramFolder::path();
     const std::pair<QString, QString> places[] = {
-        {InstallSettings::filePath(folder), QStringLiteral("설치 설정 파일(install.ini)")},
-        {folder + QStringLiteral("/DBS"), QStringLiteral("데이터베이스 폴더(DBS)")},
-        {dbFile(), QStringLiteral("데이터베이스 파일(dbMain.mdb)")},
-        {dbFile() + QStringLiteral("-journal"), QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)")},
+        {InstallSettings::filePath(folder), kIniWhat},
+        {folder + QStringLiteral("/DBS"), kDbsWhat},
+        {dbFile(), kDbWhat},
+        {dbFile() + QStringLiteral("-journal"), kJournalWhat},
     };
     for (const auto& [path, what] : places)
         if (QFileInfo(path).isSymLink()) return RunAsOwner::LinkAtOpenText(path, what, false);
@@ -219,27 +358,14 @@ QString linkInPlace()
 // DBS/ as the command opened it (O_PATH, no link followed), through which
 // the engine opens the database: a link swapped in for DBS/ later is never
 // followed. Closed with the connection.
-struct HeldFolder {
-    int fd = -1;
-    QString named;  // /proc/self/fd/N, as texts of the layer name it
-    ~HeldFolder()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-};
-HeldFolder& dbsHeld()
+Held& dbsHeld()
 {
-    static HeldFolder held;
+    static Held held;
     return held;
 }
 
 // A text naming the database through the held folder names DBS/ itself.
-QString asNamed(QString text)
-{
-    const HeldFolder& held = dbsHeld();
-    if (held.fd >= 0) text.replace(held.named, ProgramFolder::path() + QStringLiteral("/DBS"));
-    return text;
-}
+QString asNamed(const QString& text) { return realNames(text, {&dbsHeld()}); }
 
 // What the layer would say, kept until it is known whether a link met at
 // the open is to be said instead.
@@ -275,25 +401,25 @@ void connect(const QStringList& args)
     const QString ini = InstallSettings::filePath(ProgramFolder::path());
     QByteArray bytes;
     const int why = InstallSettings::readNoFollow(ini, &bytes);
-    if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false)};
+    if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false)};
     // A mistyped --home: said as such, never as a missing database.
     if (why == ENOENT) throw Failure{NoInstallationText(ProgramFolder::path())};
     if (why != 0) throw Failure{iniUnread(ini, why)};
     InstallSettings inst;
     InstallSettings::parse(bytes, &inst);
-    HeldFolder& dbs = dbsHeld();
+    Held& dbs = dbsHeld();
     const QString dbsPath = ProgramFolder::path() + QStringLiteral("/DBS");
+    dbs.real = dbsPath;
     dbs.fd = ::open(QFile::encodeName(dbsPath).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dbs.fd < 0 && (errno == ELOOP || errno == ENOTDIR) && QFileInfo(dbsPath).isSymLink())
-        throw Failure{RunAsOwner::LinkAtOpenText(dbsPath, QStringLiteral("데이터베이스 폴더(DBS)"), false)};
-    dbs.named = QStringLiteral("/proc/self/fd/%1").arg(dbs.fd);
+        throw Failure{RunAsOwner::LinkAtOpenText(dbsPath, kDbsWhat, false)};
     HeldMessages held;
     bool connected = false;
     {
         seam::Bindings b = seam::bindings();
         b.messages = &held;
         seam::ScopedBindings scoped(b);
-        connected = DBConnect(dbs.fd >= 0 ? dbs.named + QStringLiteral("/dbMain.mdb") : dbFile(), inst.dbPassword);
+        connected = DBConnect(dbs.fd >= 0 ? dbs.named() + QStringLiteral("/dbMain.mdb") : dbFile(), inst.dbPassword);
     }
     // The file opened against the one in its place, looked at without following a link.
     struct stat opened {}, placed {};
@@ -303,7 +429,7 @@ void connect(const QStringList& args)
     if (!connected || other) {
         QString linked = linkInPlace();
         if (other && linked.isEmpty())
-            linked = RunAsOwner::LinkAtOpenText(dbFile(), QStringLiteral("데이터베이스 파일(dbMain.mdb)"), false);
+            linked = RunAsOwner::LinkAtOpenText(dbFile(), kDbWhat, false);
         if (!linked.isEmpty()) {
             DBTerminate();
             throw Failure{linked};
