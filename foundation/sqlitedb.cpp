@@ -574,6 +574,18 @@ int noteClose(int fd)
     return reinterpret_cast<Close>(engineClose)(fd);
 }
 
+// The engine's looks at a file by its name (whether the database moved,
+// whether a journal is there, the mode a journal takes) see a link at its
+// last step as the link, never what it leads to.
+int noFollowStat(const char* path, struct stat* st)
+{
+    return checkedFolder(path) ? ::stat(path, st) : ::lstat(path, st);
+}
+int noFollowAccess(const char* path, int mode)
+{
+    return checkedFolder(path) ? ::access(path, mode) : ::faccessat(AT_FDCWD, path, mode, AT_SYMLINK_NOFOLLOW);
+}
+
 // The engine names a file by the link it is given, never by its target.
 ssize_t noLinkRead(const char*, char*, size_t)
 {
@@ -601,6 +613,8 @@ void SqliteDb::refuseLinksAtOpen()
     vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&noFollowOpen));
     vfs->xSetSystemCall(vfs, "readlink", reinterpret_cast<sqlite3_syscall_ptr>(&noLinkRead));
     vfs->xSetSystemCall(vfs, "close", reinterpret_cast<sqlite3_syscall_ptr>(&noteClose));
+    vfs->xSetSystemCall(vfs, "stat", reinterpret_cast<sqlite3_syscall_ptr>(&noFollowStat));
+    vfs->xSetSystemCall(vfs, "access", reinterpret_cast<sqlite3_syscall_ptr>(&noFollowAccess));
 #endif
 }
 

@@ -1922,7 +1922,7 @@ public:
     QStringList asked;
     int statvfs(const QByteArray& path, struct statvfs* st) override
     {
-        const QString dir = QFile::decodeName(path);
+        const QString dir = realPath(path);
         asked << dir;
         const int rc = RestoreFiles::statvfs(path, st);
         if (!small.isEmpty() && dir != small) return rc;
