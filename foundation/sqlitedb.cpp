@@ -587,8 +587,10 @@ int noFollowAccess(const char* path, int mode)
 }
 
 // The engine names a file by the link it is given, never by its target.
-ssize_t noLinkRead(const char*, char*, size_t)
+ssize_t noLinkRead(const char* path, char* buf, size_t n)
 {
+    // A file the caller holds, given as /proc/self/fd/N: named by where it lies now.
+    if (checkedFolder(path)) return ::readlink(path, buf, n);
     errno = ELOOP;
     return -1;
 }

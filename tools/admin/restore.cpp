@@ -1526,6 +1526,10 @@ void Restore::overwrite(const QString& kept, const QString& key)
         const int fault = rc != SQLITE_DONE ? code : finished;
         const QString copyFault = stagingReadFault(copyErrno);
         const Held held = liveHolds(key);
+        // The database's name swapped for another file meanwhile (the engine
+        // writes into no file that moved): said as what is there now.
+        if (held == Held::NotKnown && !names(db_, live_)) notKnownAfter(kept, swappedText(db_));
+        if (held == Held::Old && !names(db_, live_)) refuse(swappedText(db_));
         if (held == Held::Old) {
             if (!copyFault.isEmpty()) refuse(copyFault);
             if (isBusy(rc)) refuse(busyText(db_));
@@ -1563,7 +1567,11 @@ Restore::Held Restore::liveHolds(const QString& key)
 {
     sqlite3* db = nullptr;
     const QByteArray k = key.toUtf8();
-    int rc = sqlite3_open_v2(at(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Its name swapped for another file meanwhile: the file held, read as
+    // it is (no journal of it can be found by that name).
+    const bool named = names(db_, live_);
+    int rc = named ? sqlite3_open_v2(at(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+                   : sqlite3_open_v2(procFd(liveFd_).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     // Another file in its place is not known to hold either.
     if (rc == SQLITE_OK && !sameAs(db, live_)) rc = SQLITE_CANTOPEN;
     if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
