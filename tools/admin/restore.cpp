@@ -495,13 +495,14 @@ bool keyWithoutSection(const QByteArray& bytes)
 
 void Restore::checkBackup(const QString& backup, QString* key)
 {
-    const QFileInfo bi(backup);
-    if (bi.isDir()) refuse(QStringLiteral("백업 파일이 아니라 폴더입니다: ") + backup + QStringLiteral("\n백업 파일(.mdb)의 이름을 적어 다시 실행하세요."));
-    if (!bi.isFile()) {
-        // A link to another account's swapped in since the first look: said as the link.
-        if (const QString linked = RunAsOwner::LinkToAnotherAccountText(backup, QStringLiteral("백업 파일"), /*copy=*/true);
-            !linked.isEmpty())
-            refuse(linked);
+    // Judged by one walk to it (a link to another account's on the way
+    // refused), never by looks at its name that may each meet another file.
+    RunAsOwner::Walked w = RunAsOwner::WalkTo(backup, QStringLiteral("백업 파일"), /*copy=*/true);
+    if (w.fd >= 0) ::close(w.fd);
+    if (!w.linkText.isEmpty()) refuse(w.linkText);
+    if (w.fd >= 0 && S_ISDIR(w.st.st_mode))
+        refuse(QStringLiteral("백업 파일이 아니라 폴더입니다: ") + backup + QStringLiteral("\n백업 파일(.mdb)의 이름을 적어 다시 실행하세요."));
+    if (w.fd < 0) {
         // Behind a folder this account may not enter the file may well be there.
         if (const QString closed = closedFolderOn(backup); !closed.isEmpty())
             refuse(QStringLiteral("백업 파일에 닿을 수 없습니다: ") + backup + QLatin1Char('\n')
@@ -1323,8 +1324,10 @@ QString Restore::keepCurrent(const QString& key)
         const QString hidden = BackupFolder::keptOf(kept);
         bool taken = false;
         for (const QString& name : {kept, InstallSettings::keyFileOf(kept), hidden, BackupFolder::keptKeyOf(kept),
-                                    BackupFolder::keptPartOf(kept), BackupFolder::keptKeyPartOf(kept)})
-            taken = taken || QFileInfo::exists(name) || QFileInfo(name).isSymLink();
+                                    BackupFolder::keptPartOf(kept), BackupFolder::keptKeyPartOf(kept)}) {
+            struct stat st {};
+            taken = taken || ::lstat(at(name).constData(), &st) == 0 || errno != ENOENT;
+        }
         if (taken) continue;
         // The key first: a kept copy without one is one no key of ours opens.
         if (!foreign_) writeKeptKey(kept, key);
@@ -1529,6 +1532,8 @@ void Restore::overwrite(const QString& kept, const QString& key)
         // The database's name swapped for another file meanwhile (the engine
         // writes into no file that moved): said as what is there now.
         if (held == Held::NotKnown && !names(db_, live_)) notKnownAfter(kept, swappedText(db_));
+        if (held == Held::NotKnown && !engineLink_.isEmpty())
+            notKnownAfter(kept, RunAsOwner::LinkAtOpenText(realOf(engineLink_), whatIs(realOf(engineLink_)), false));
         if (held == Held::Old && !names(db_, live_)) refuse(swappedText(db_));
         if (held == Held::Old) {
             if (!copyFault.isEmpty()) refuse(copyFault);
