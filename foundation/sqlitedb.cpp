@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <mutex>
@@ -577,13 +578,32 @@ int noteClose(int fd)
 // The engine's looks at a file by its name (whether the database moved,
 // whether a journal is there, the mode a journal takes) see a link at its
 // last step as the link, never what it leads to.
+// Names at which such a look met a link (the open after may find it gone).
+QSet<QByteArray>& linksSeen()
+{
+    static QSet<QByteArray> seen;
+    return seen;
+}
+void noteLink(const char* path)
+{
+    struct stat st {};
+    if (::lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return;
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    linksSeen().insert(QByteArray(path));
+}
 int noFollowStat(const char* path, struct stat* st)
 {
-    return checkedFolder(path) ? ::stat(path, st) : ::lstat(path, st);
+    if (checkedFolder(path)) return ::stat(path, st);
+    const int rc = ::lstat(path, st);
+    if (rc == 0 && S_ISLNK(st->st_mode)) noteLink(path);
+    return rc;
 }
 int noFollowAccess(const char* path, int mode)
 {
-    return checkedFolder(path) ? ::access(path, mode) : ::faccessat(AT_FDCWD, path, mode, AT_SYMLINK_NOFOLLOW);
+    if (checkedFolder(path)) return ::access(path, mode);
+    const int rc = ::faccessat(AT_FDCWD, path, mode, AT_SYMLINK_NOFOLLOW);
+    if (rc == 0) noteLink(path);
+    return rc;
 }
 
 // The engine names a file by the link it is given, never by its target.
@@ -641,6 +661,17 @@ bool SqliteDb::openedFile(sqlite3* db, struct stat* st)
 #else
     Q_UNUSED(db);
     Q_UNUSED(st);
+    return false;
+#endif
+}
+
+bool SqliteDb::linkSeenAt(const QByteArray& path)
+{
+#ifndef Q_OS_WIN
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    return linksSeen().contains(path);
+#else
+    Q_UNUSED(path);
     return false;
 #endif
 }

@@ -990,8 +990,14 @@ QByteArray Restore::at(const QString& path) const
 
 QString Restore::saidAsLinkMet(const QString& refusal) const
 {
-    if (engineLink_.isEmpty() || !refusal.endsWith(kUnchanged) || refusal.contains(QStringLiteral("링크"))) return refusal;
-    const QString link = realOf(engineLink_);
+    if (!refusal.endsWith(kUnchanged) || refusal.contains(QStringLiteral("링크"))) return refusal;
+    // Else one the engine's look at a name met (gone again by its open).
+    QString met = engineLink_;
+    const QString journal = QStringLiteral("-journal");
+    for (const QString& file : {db_, db_ + journal, part_, part_ + journal})
+        if (met.isEmpty() && SqliteDb::linkSeenAt(at(file))) met = QFile::decodeName(at(file));
+    if (met.isEmpty()) return refusal;
+    const QString link = realOf(met);
     return RunAsOwner::LinkAtOpenText(link, whatIs(link), false) + QLatin1Char('\n') + kUnchanged;
 }
 
