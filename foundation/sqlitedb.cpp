@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <mutex>
@@ -574,9 +575,42 @@ int noteClose(int fd)
     return reinterpret_cast<Close>(engineClose)(fd);
 }
 
-// The engine names a file by the link it is given, never by its target.
-ssize_t noLinkRead(const char*, char*, size_t)
+// The engine's looks at a file by its name (whether the database moved,
+// whether a journal is there, the mode a journal takes) see a link at its
+// last step as the link, never what it leads to.
+// Names at which such a look met a link (the open after may find it gone).
+QSet<QByteArray>& linksSeen()
 {
+    static QSet<QByteArray> seen;
+    return seen;
+}
+void noteLink(const char* path)
+{
+    struct stat st {};
+    if (::lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return;
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    linksSeen().insert(QByteArray(path));
+}
+int noFollowStat(const char* path, struct stat* st)
+{
+    if (checkedFolder(path)) return ::stat(path, st);
+    const int rc = ::lstat(path, st);
+    if (rc == 0 && S_ISLNK(st->st_mode)) noteLink(path);
+    return rc;
+}
+int noFollowAccess(const char* path, int mode)
+{
+    if (checkedFolder(path)) return ::access(path, mode);
+    const int rc = ::faccessat(AT_FDCWD, path, mode, AT_SYMLINK_NOFOLLOW);
+    if (rc == 0) noteLink(path);
+    return rc;
+}
+
+// The engine names a file by the link it is given, never by its target.
+ssize_t noLinkRead(const char* path, char* buf, size_t n)
+{
+    // A file the caller holds, given as /proc/self/fd/N: named by where it lies now.
+    if (checkedFolder(path)) return ::readlink(path, buf, n);
     errno = ELOOP;
     return -1;
 }
@@ -601,6 +635,8 @@ void SqliteDb::refuseLinksAtOpen()
     vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&noFollowOpen));
     vfs->xSetSystemCall(vfs, "readlink", reinterpret_cast<sqlite3_syscall_ptr>(&noLinkRead));
     vfs->xSetSystemCall(vfs, "close", reinterpret_cast<sqlite3_syscall_ptr>(&noteClose));
+    vfs->xSetSystemCall(vfs, "stat", reinterpret_cast<sqlite3_syscall_ptr>(&noFollowStat));
+    vfs->xSetSystemCall(vfs, "access", reinterpret_cast<sqlite3_syscall_ptr>(&noFollowAccess));
 #endif
 }
 
@@ -625,6 +661,17 @@ bool SqliteDb::openedFile(sqlite3* db, struct stat* st)
 #else
     Q_UNUSED(db);
     Q_UNUSED(st);
+    return false;
+#endif
+}
+
+bool SqliteDb::linkSeenAt(const QByteArray& path)
+{
+#ifndef Q_OS_WIN
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    return linksSeen().contains(path);
+#else
+    Q_UNUSED(path);
     return false;
 #endif
 }

@@ -216,6 +216,9 @@ public:
     // The errno of the engine's last failed open of path (its full name as
     // the engine gives it), 0 when its last open went through.
     static int openErrno(const QByteArray& path);
+    // Whether one of the engine's looks at path by its name (refuseLinksAtOpen
+    // called) met a link there, which its open may no longer find.
+    static bool linkSeenAt(const QByteArray& path);
     // Stands for the system's open in the engine's opens from here on (with
     // O_NOFOLLOW added as above); none: the system's own. For a caller whose
     // file calls go through a seam of its own (the admin tool's restore).

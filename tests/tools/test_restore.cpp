@@ -1922,7 +1922,7 @@ public:
     QStringList asked;
     int statvfs(const QByteArray& path, struct statvfs* st) override
     {
-        const QString dir = QFile::decodeName(path);
+        const QString dir = realPath(path);
         asked << dir;
         const int rc = RestoreFiles::statvfs(path, st);
         if (!small.isEmpty() && dir != small) return rc;
@@ -2667,6 +2667,7 @@ void TestRestore::swapAtEachOpen_data()
     QTest::newRow("Backup/ at the lock, before its leftovers are tidied") << QStringLiteral("Backup") << QStringLiteral("flock") << false;
     QTest::newRow("Backup/ after the lock") << QStringLiteral("Backup") << QStringLiteral("unlink") << false;
     QTest::newRow("the replaced database at the kept copy's link") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("link") << false;
+    QTest::newRow("the database at the overwrite") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("overwrite") << true;
     // Names the restore gives its own files by a rename: what was swapped in
     // goes back, the file made takes the name.
     QTest::newRow("the staging copy at its rename over the database") << QStringLiteral(".mdb.restore") << QStringLiteral("rename") << false;

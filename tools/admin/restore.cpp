@@ -387,6 +387,9 @@ public:
     }
 
     int run(const QString& file, QTextStream& out, QTextStream& err);
+    // A refusal before the switch that followed a link met at one of the
+    // engine's opens: said as that link, the cause of what the engine failed.
+    QString saidAsLinkMet(const QString& refusal) const;
 
 private:
     void checkBackup(const QString& backup, QString* key);
@@ -492,9 +495,14 @@ bool keyWithoutSection(const QByteArray& bytes)
 
 void Restore::checkBackup(const QString& backup, QString* key)
 {
-    const QFileInfo bi(backup);
-    if (bi.isDir()) refuse(QStringLiteral("백업 파일이 아니라 폴더입니다: ") + backup + QStringLiteral("\n백업 파일(.mdb)의 이름을 적어 다시 실행하세요."));
-    if (!bi.isFile()) {
+    // Judged by one walk to it (a link to another account's on the way
+    // refused), never by looks at its name that may each meet another file.
+    RunAsOwner::Walked w = RunAsOwner::WalkTo(backup, QStringLiteral("백업 파일"), /*copy=*/true);
+    if (w.fd >= 0) ::close(w.fd);
+    if (!w.linkText.isEmpty()) refuse(w.linkText);
+    if (w.fd >= 0 && S_ISDIR(w.st.st_mode))
+        refuse(QStringLiteral("백업 파일이 아니라 폴더입니다: ") + backup + QStringLiteral("\n백업 파일(.mdb)의 이름을 적어 다시 실행하세요."));
+    if (w.fd < 0) {
         // Behind a folder this account may not enter the file may well be there.
         if (const QString closed = closedFolderOn(backup); !closed.isEmpty())
             refuse(QStringLiteral("백업 파일에 닿을 수 없습니다: ") + backup + QLatin1Char('\n')
@@ -541,23 +549,23 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     // A link in its place (or one swapped in) is refused as such, never said
     // to be missing with a recipe to copy a key into it.
     struct stat ist {};
-    // (A link to a pipe or device is said as what it leads to, below.)
-    if (folderFd_ >= 0 && ::fstatat(folderFd_, "install.ini", &ist, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(ist.st_mode)
-        && (!QFileInfo::exists(ini) || QFileInfo(ini).isFile()))
-        refuseLink(ini);
-    // install.ini lost beside its database: its key comes back from a backup's
-    // key file, as the other commands say; a restore cannot re-key without it.
-    if (!QFileInfo(ini).isFile()) {
+    // Judged by one open of it that follows no link (one there refused), never
+    // by looks at its name that may each meet another file. Another account
+    // was told whose installation it is (run's checkOwner) before anything of
+    // it is read: its install.ini is that owner's alone.
+    QByteArray bytes;
+    const int read = readInstallIni(&bytes, &ist);
+    // install.ini lost beside its database (or no file): its key comes back
+    // from a backup's key file, as the other commands say; a restore cannot
+    // re-key without it.
+    if (read == ENOENT || read == EINVAL) {
         const QString lostKey = InstallSettingsFaultText(db_, DatabaseWriter::AdminCommand);
         // A mistyped --home: nothing is made there.
         refuse(lostKey.isEmpty() ? NoInstallationText(folder_) : oneLine(lostKey).trimmed());
     }
     part_ = BackupFolder::stagingOf(db_);
-    // Another account was told whose installation it is (run's checkOwner)
-    // before anything of it is read: its install.ini is that owner's alone.
     InstallSettings inst;
-    QByteArray bytes;
-    if (const int why = readInstallIni(&bytes, &ist); why != 0) {
+    if (const int why = read; why != 0) {
         const QString unread = QStringLiteral("설치 설정을 읽을 수 없습니다: ");
         if (const QString fault = DiskReadFaultText(unread, ini, why); !fault.isEmpty()) refuse(fault);
         refuse(unread + ini + QLatin1Char('\n')
@@ -980,6 +988,19 @@ QByteArray Restore::at(const QString& path) const
     return procFd(fd) + '/' + native(path.mid(slash + 1));
 }
 
+QString Restore::saidAsLinkMet(const QString& refusal) const
+{
+    if (!refusal.endsWith(kUnchanged) || refusal.contains(QStringLiteral("링크"))) return refusal;
+    // Else one the engine's look at a name met (gone again by its open).
+    QString met = engineLink_;
+    const QString journal = QStringLiteral("-journal");
+    for (const QString& file : {db_, db_ + journal, part_, part_ + journal})
+        if (met.isEmpty() && SqliteDb::linkSeenAt(at(file))) met = QFile::decodeName(at(file));
+    if (met.isEmpty()) return refusal;
+    const QString link = realOf(met);
+    return RunAsOwner::LinkAtOpenText(link, whatIs(link), false) + QLatin1Char('\n') + kUnchanged;
+}
+
 // Whether path (through its checked folder) names the file held now, looked
 // at without following a link.
 bool Restore::names(const QString& path, const struct stat& held) const
@@ -1273,7 +1294,7 @@ void Restore::syncFolder(const QString& dir, bool* ok)
 void Restore::prepareBackupFolder()
 {
     const QFileInfo bi(backupDir_);
-    if (bi.exists() && !bi.isDir())
+    if (backupFd_ < 0 && bi.exists() && !bi.isDir())
         refuse(QStringLiteral("백업 폴더 자리에 파일이 있습니다: ") + backupDir_ + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
     if (backupFd_ < 0) {
         makeFolder(backupDir_, 0700, QStringLiteral("백업 폴더를 만들 수 없습니다"));
@@ -1309,8 +1330,10 @@ QString Restore::keepCurrent(const QString& key)
         const QString hidden = BackupFolder::keptOf(kept);
         bool taken = false;
         for (const QString& name : {kept, InstallSettings::keyFileOf(kept), hidden, BackupFolder::keptKeyOf(kept),
-                                    BackupFolder::keptPartOf(kept), BackupFolder::keptKeyPartOf(kept)})
-            taken = taken || QFileInfo::exists(name) || QFileInfo(name).isSymLink();
+                                    BackupFolder::keptPartOf(kept), BackupFolder::keptKeyPartOf(kept)}) {
+            struct stat st {};
+            taken = taken || ::lstat(at(name).constData(), &st) == 0 || errno != ENOENT;
+        }
         if (taken) continue;
         // The key first: a kept copy without one is one no key of ours opens.
         if (!foreign_) writeKeptKey(kept, key);
@@ -1512,6 +1535,12 @@ void Restore::overwrite(const QString& kept, const QString& key)
         const int fault = rc != SQLITE_DONE ? code : finished;
         const QString copyFault = stagingReadFault(copyErrno);
         const Held held = liveHolds(key);
+        // The database's name swapped for another file meanwhile (the engine
+        // writes into no file that moved): said as what is there now.
+        if (held == Held::NotKnown && !names(db_, live_)) notKnownAfter(kept, swappedText(db_));
+        if (held == Held::NotKnown && !engineLink_.isEmpty())
+            notKnownAfter(kept, RunAsOwner::LinkAtOpenText(realOf(engineLink_), whatIs(realOf(engineLink_)), false));
+        if (held == Held::Old && !names(db_, live_)) refuse(swappedText(db_));
         if (held == Held::Old) {
             if (!copyFault.isEmpty()) refuse(copyFault);
             if (isBusy(rc)) refuse(busyText(db_));
@@ -1549,7 +1578,11 @@ Restore::Held Restore::liveHolds(const QString& key)
 {
     sqlite3* db = nullptr;
     const QByteArray k = key.toUtf8();
-    int rc = sqlite3_open_v2(at(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Its name swapped for another file meanwhile: the file held, read as
+    // it is (no journal of it can be found by that name).
+    const bool named = names(db_, live_);
+    int rc = named ? sqlite3_open_v2(at(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+                   : sqlite3_open_v2(procFd(liveFd_).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     // Another file in its place is not known to hold either.
     if (rc == SQLITE_OK && !sameAs(db, live_)) rc = SQLITE_CANTOPEN;
     if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
@@ -1605,9 +1638,11 @@ void Restore::checkRoom(const QString& backup, bool rekeyed)
 {
     const qint64 copy = QFileInfo(backup).size();
     const qint64 slack = 64 * 4096;
-    const QString backupAt = QFileInfo(backupDir_).isDir() ? backupDir_ : folder_;
+    // The folders as they were opened.
+    const QString backupAt = backupFd_ >= 0 ? backupDir_ : folder_;
+    const int backupAtFd = backupFd_ >= 0 ? backupFd_ : folderFd_;
     struct stat a {}, b {};
-    const bool oneDisk = ::stat(native(dbDir_).constData(), &a) == 0 && ::stat(native(backupAt).constData(), &b) == 0
+    const bool oneDisk = dbsFd_ >= 0 && backupAtFd >= 0 && ::fstat(dbsFd_, &a) == 0 && ::fstat(backupAtFd, &b) == 0
                          && a.st_dev == b.st_dev;
     const qint64 page = 4096;  // the cipher's page (kCipherFormat)
     auto pages = [&](qint64 bytes) { return (bytes + page - 1) / page; };
@@ -1634,7 +1669,9 @@ void Restore::checkRoom(const QString& backup, bool rekeyed)
     auto need = [&](const QString& dir, qint64 bytes, const QStringList& what) {
         struct statvfs st {};
         errno = 0;
-        if (f_.statvfs(native(dir), &st) != 0) {
+        // The folder as it was opened, never what its name leads to now.
+        const int held = dir == dbDir_ ? dbsFd_ : dir == backupDir_ ? backupFd_ : dir == folder_ ? folderFd_ : -1;
+        if (f_.statvfs(held >= 0 ? procFd(held) : native(dir), &st) != 0) {
             const int why = errno;
             *err_ << QStringLiteral("디스크의 남은 공간을 알 수 없어, 되살리는 데 필요한 공간을 미리 확인하지 못했습니다: ") << dir << '\n'
                   << statfsCause(why) << '\n'
@@ -1798,11 +1835,11 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
 
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, RestoreFiles& files)
 {
+    Restore r(files);
     try {
-        Restore r(files);
         return r.run(file, out, err);
     } catch (const Refusal& f) {
-        err << f.message << Qt::endl;
+        err << r.saidAsLinkMet(f.message) << Qt::endl;
         return 1;
     }
 }
