@@ -581,7 +581,7 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     *key = inst.dbPassword;
 
     const QFileInfo di(dbDir_);
-    if (di.exists() && !di.isDir())
+    if (dbsFd_ < 0 && di.exists() && !di.isDir())
         refuse(QStringLiteral("데이터베이스 폴더 자리에 파일이 있습니다: ") + dbDir_
                + QStringLiteral("\n그 파일을 옮기거나 지운 뒤 다시 실행하세요."));
     if (dbsFd_ >= 0) {
