@@ -584,6 +584,19 @@ ssize_t noLinkRead(const char*, char*, size_t)
 
 }  // namespace
 
+namespace {
+// Whether refuseLinksAtOpen has put the engine's open in place.
+bool linksRefused()
+{
+#ifndef Q_OS_WIN
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    return engineOpen != nullptr;
+#else
+    return false;
+#endif
+}
+}  // namespace
+
 void SqliteDb::refuseLinksAtOpen()
 {
 #ifndef Q_OS_WIN
@@ -644,13 +657,37 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
                     DbError* err)
 {
     close();
-    if (!create && !QFileInfo(path).isFile()) {
+    bool isFile = !create && QFileInfo(path).isFile();
+    qint64 size = isFile ? QFileInfo(path).size() : 0;
+#ifndef Q_OS_WIN
+    // With links refused at the engine's open, the name is looked at as that
+    // open meets it: a link there fails as the engine's open would (ELOOP),
+    // never as a file not found or an empty one.
+    if (!create && linksRefused()) {
+        struct stat at {};
+        const bool seen = ::lstat(QFile::encodeName(path).constData(), &at) == 0;
+        if (seen && S_ISLNK(at.st_mode)) {
+            {
+                std::lock_guard<std::mutex> hold(enginePathsLock);
+                engineFailures().insert(path.toUtf8(), ELOOP);
+            }
+            if (err) {
+                *err = DbError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
+                err->fileErrno = ELOOP;
+            }
+            return false;
+        }
+        isFile = seen && S_ISREG(at.st_mode);
+        size = isFile ? qint64(at.st_size) : 0;
+    }
+#endif
+    if (!create && !isFile) {
         if (err) *err = DbError(SQLITE_CANTOPEN, QStringLiteral("파일을 찾을 수 없습니다: ") + path);
         return false;
     }
     // The engine takes an empty file for an empty database; an existing data
     // file of 0 bytes is a damaged one, never a database to work on.
-    if (!create && QFileInfo(path).size() == 0) {
+    if (!create && size == 0) {
         if (err) *err = DbError(SQLITE_NOTADB, QStringLiteral("file is not a database"));
         return false;
     }
