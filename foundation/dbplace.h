@@ -62,6 +62,7 @@ InstallSettingsLook LookAtInstallSettings(int folderFd);
 // link, never with a copy, chmod or command about what it leads to (a link
 // to what is no file, such as a device, as the text above says it);
 // databaseThere: the database as the caller saw it without following a link.
+// A client's server's folder is said as the text above says it.
 QString InstallSettingsFaultText(const QString& sFile, const InstallSettingsLook& look, bool databaseThere, DatabaseWriter who,
                                  const QStringList& args);
 // Whether the program folder above a database file's DBS holds an

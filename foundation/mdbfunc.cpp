@@ -620,6 +620,8 @@ InstallSettingsLook LookAtInstallSettings(int folderFd)
 QString InstallSettingsFaultText(const QString& sFile, const InstallSettingsLook& look, bool databaseThere, DatabaseWriter who,
                                  const QStringList& args)
 {
+    // A client's server's, reached through its mount: as the program says it.
+    if (onAnotherPC(homeOf(sFile))) return InstallSettingsFaultText(sFile, who, args);
     IniTexts t;
     t.home = homeOf(sFile);
     t.ini = InstallSettings::filePath(t.home);

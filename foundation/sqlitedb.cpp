@@ -702,14 +702,23 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
+        // The errno its open met, where the engine's open failed (a link
+        // there, a disk fault): later calls may have left another.
+        const char* named = db ? sqlite3_db_filename(db, "main") : nullptr;
+        const int atOpen = openErrno(named && *named ? QByteArray(named) : p);
+        const int fileErrno = atOpen ? atOpen : db ? sqlite3_system_errno(db) : 0;
+#ifndef Q_OS_WIN
+        // A link met as the engine made the name whole (its readlink refused)
+        // fails before any open: kept for the name as given, as an open's.
+        if (!atOpen && fileErrno == ELOOP && linksRefused()) {
+            std::lock_guard<std::mutex> hold(enginePathsLock);
+            engineFailures().insert(p, ELOOP);
+        }
+#endif
         if (err) {
             err->number = rc;
             err->description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("open failed");
-            // The errno its open met, where the engine's open failed (a link
-            // there, a disk fault): later calls may have left another.
-            const char* named = db ? sqlite3_db_filename(db, "main") : nullptr;
-            const int atOpen = openErrno(named && *named ? QByteArray(named) : p);
-            err->fileErrno = atOpen ? atOpen : db ? sqlite3_system_errno(db) : 0;
+            err->fileErrno = fileErrno;
         }
         sqlite3_close(db);
         return false;

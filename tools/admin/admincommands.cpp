@@ -333,6 +333,7 @@ int cmdInit(const QStringList& args, QTextStream& out)
     const QString ini = InstallSettings::filePath(folder);
     const QByteArray& bytes = look.bytes;
     const int why = look.err;
+    if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false) + unchanged};
     if (why != 0 && why != ENOENT) throw Failure{iniUnread(ini, why) + unchanged};
     Held dbs;
     dbs.real = folder + QStringLiteral("/DBS");
@@ -436,11 +437,11 @@ void connect(const QStringList& args)
     else look.err = errno;
     const QString ini = InstallSettings::filePath(home.real);
     const DatabaseLook db = lookAtDatabase(home);
-    if (look.err == ELOOP) throw Failure{iniFault(look, db, args)};
     // DBS/ a link: said as one, before anything is said of what it leads to.
-    if (!db.linked.isEmpty() && !db.there) throw Failure{db.linked};
+    if (look.err != ELOOP && !db.linked.isEmpty() && !db.there) throw Failure{db.linked};
     // Settings that give no key for a database that is there: said as the program says it.
     if (const QString fault = iniFault(look, db, args); !fault.isEmpty()) throw Failure{fault};
+    if (look.err == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false)};
     // A mistyped --home: said as such, never as a missing database.
     if (look.err == ENOENT || look.err == ENOTDIR) throw Failure{NoInstallationText(ProgramFolder::path())};
     if (look.err != 0) throw Failure{iniUnread(ini, look.err)};
