@@ -443,7 +443,7 @@ void connect(const QStringList& args)
     if (const QString fault = iniFault(look, db, args); !fault.isEmpty()) throw Failure{fault};
     if (look.err == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false)};
     // A mistyped --home: said as such, never as a missing database.
-    if (look.err == ENOENT || look.err == ENOTDIR) throw Failure{NoInstallationText(ProgramFolder::path())};
+    if (look.err == ENOENT) throw Failure{NoInstallationText(ProgramFolder::path())};
     if (look.err != 0) throw Failure{iniUnread(ini, look.err)};
     InstallSettings inst;
     InstallSettings::parse(look.bytes, &inst);
