@@ -276,24 +276,30 @@ QString linkMetAtCreate(const Held& dbs)
 }
 
 // The database as it stands in DBS/, looked at without following a link
-// (DBS/ opened as itself from the held program folder).
+// (DBS/ opened as itself from the held program folder; a folder so opened
+// is handed to `keep`, where one is given, for all else done in it).
 struct DatabaseLook {
     bool there = false;
+    bool dbsLink = false;
     QString linked;  // DBS/ or the database a link: its refusal
 };
-DatabaseLook lookAtDatabase(const Held& home)
+DatabaseLook lookAtDatabase(const Held& home, Held* keep = nullptr)
 {
     DatabaseLook look;
     const int fd = home.fd < 0 ? -1 : ::openat(home.fd, "DBS", O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return look;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool seen = ::fstat(fd, &st) == 0;
+    const bool folder = seen && S_ISDIR(st.st_mode);
+    if (seen && S_ISLNK(st.st_mode)) {
+        look.dbsLink = true;
         look.linked = RunAsOwner::LinkAtOpenText(home.real + QStringLiteral("/DBS"), kDbsWhat, false);
-    } else if (S_ISDIR(st.st_mode) && ::fstatat(fd, "dbMain.mdb", &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    } else if (folder && ::fstatat(fd, "dbMain.mdb", &st, AT_SYMLINK_NOFOLLOW) == 0) {
         look.there = true;
         if (S_ISLNK(st.st_mode)) look.linked = RunAsOwner::LinkAtOpenText(dbFile(), kDbWhat, false);
     }
-    ::close(fd);
+    if (folder && keep) keep->fd = fd;
+    else ::close(fd);
     return look;
 }
 
@@ -436,9 +442,12 @@ void connect(const QStringList& args)
     if (home.fd >= 0) look = LookAtInstallSettings(home.fd);
     else look.err = errno;
     const QString ini = InstallSettings::filePath(home.real);
-    const DatabaseLook db = lookAtDatabase(home);
+    // DBS/ opened once, as itself, and held: the engine opens the database through it.
+    Held& dbs = dbsHeld();
+    dbs.real = home.real + QStringLiteral("/DBS");
+    const DatabaseLook db = lookAtDatabase(home, &dbs);
     // DBS/ a link: said as one, before anything is said of what it leads to.
-    if (look.err != ELOOP && !db.linked.isEmpty() && !db.there) throw Failure{db.linked};
+    if (look.err != ELOOP && db.dbsLink) throw Failure{db.linked};
     // Settings that give no key for a database that is there: said as the program says it.
     if (const QString fault = iniFault(look, db, args); !fault.isEmpty()) throw Failure{fault};
     if (look.err == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false)};
@@ -447,17 +456,7 @@ void connect(const QStringList& args)
     if (look.err != 0) throw Failure{iniUnread(ini, look.err)};
     InstallSettings inst;
     InstallSettings::parse(look.bytes, &inst);
-    Held& dbs = dbsHeld();
-    dbs.real = home.real + QStringLiteral("/DBS");
-    dbs.fd = ::openat(home.fd, "DBS", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dbs.fd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
-        // Met as a link by this open (O_PATH|O_NOFOLLOW gives the link itself).
-        const int at = ::openat(home.fd, "DBS", O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        const bool link = at >= 0 && ::fstat(at, &st) == 0 && S_ISLNK(st.st_mode);
-        if (at >= 0) ::close(at);
-        if (link) throw Failure{RunAsOwner::LinkAtOpenText(dbs.real, kDbsWhat, false)};
-    }
+    if (db.dbsLink) throw Failure{db.linked};
     HeldMessages held;
     bool connected = false;
     {
@@ -483,9 +482,8 @@ void connect(const QStringList& args)
 // before anything is asked or changed.
 void refuseUnwritableFolder()
 {
-    // A folder met as a link is said as one, never with a chmod of it.
-    if (const QString linked = linkMetAtOpen(); !linked.isEmpty()) throw Failure{linked};
-    // Judged of DBS/ as held, never of what its name leads to now.
+    // Judged of DBS/ as held, never of what its name leads to now: no chmod
+    // is said of a link swapped in for it.
     const Held& dbs = dbsHeld();
     const QString text = dbs.fd >= 0 ? asNamed(UnwritableDatabaseFolderText(dbs.named() + QStringLiteral("/dbMain.mdb"),
                                                                             DatabaseWriter::AdminCommand))
