@@ -14,6 +14,8 @@
 #include "seams.h"
 #include "sqlitedb.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -472,6 +474,13 @@ void connect(const QStringList& args)
             DBTerminate();
             throw Failure{linked};
         }
+        // The key is install.ini's as judged above: a file it does not open
+        // is another installation's or damaged, never said of install.ini
+        // looked at again by its name (one swapped for a link meanwhile).
+        const ErrState last = LastError();
+        if ((last.number & 0xff) == SQLITE_NOTADB && !held.held.empty())
+            held.held.back().text = QStringLiteral("DB 연결 실패\r\n") + QString::number(last.number) + QStringLiteral(" : ")
+                                    + ForeignDatabaseText(dbs.fd >= 0 ? dbs.named() + QStringLiteral("/dbMain.mdb") : dbFile());
     }
     for (const HeldMessages::Shown& m : held.held) seam::messages().show(asNamed(m.text), m.title, m.style);
     if (!connected) throw Failure{};  // the layer has said why
