@@ -3,8 +3,11 @@
 // goes there), and the key the connection opened it with.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 // Who is refused a database folder it cannot write: the program at its start,
 // or a command of the admin tool that saves.
@@ -40,6 +43,28 @@ QString StuckJournalText(const QString& sFile, int code);
 // the program started), "sudo -u OWNER ... --home DIR ...".
 QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who = DatabaseWriter::ProgramStart,
                                  const QStringList& args = {});
+// install.ini as one open met it in the program folder (held open by the
+// caller, folderFd): the name opened as itself without following a link
+// (O_PATH|O_NOFOLLOW), its kind and owner by fstat of that descriptor, a
+// file's bytes read through it. Every fault said of it is of that one file.
+struct InstallSettingsLook {
+    int err = 0;        // the open's or read's errno (ELOOP: a link there)
+    bool seen = false;  // st is what stood at the name
+    struct stat st {};
+    QString linkTo;     // a link: where it leads, as the link met says
+    bool linkToSeen = false;
+    struct stat linkToSt {};
+    QByteArray bytes;
+};
+InstallSettingsLook LookAtInstallSettings(int folderFd);
+// The admin tool's InstallSettingsFaultText of this program folder's own
+// database (sFile), said of that one look: a link met there is said as a
+// link, never with a copy, chmod or command about what it leads to (a link
+// to what is no file, such as a device, as the text above says it);
+// databaseThere: the database as the caller saw it without following a link.
+// A client's server's folder is said as the text above says it.
+QString InstallSettingsFaultText(const QString& sFile, const InstallSettingsLook& look, bool databaseThere, DatabaseWriter who,
+                                 const QStringList& args);
 // Whether the program folder above a database file's DBS holds an
 // installation (its install.ini): a database missing there was lost.
 bool InstallationOfDatabaseExists(const QString& sFile);

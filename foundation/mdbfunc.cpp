@@ -391,33 +391,45 @@ struct NotAFile {
     QString what;
     QString clear;
 };
-NotAFile notAFile(const QString& ini)
+// The kind of thing stat met (seen: it met one).
+QString kindOf(bool seen, const struct stat& st)
 {
-    struct stat st {};
-    const bool seen = ::stat(QFile::encodeName(ini).constData(), &st) == 0;
-    const QString kind = !seen                                 ? QStringLiteral("열 수 없는 것")
-                         : S_ISDIR(st.st_mode)                 ? QStringLiteral("폴더")
-                         : S_ISFIFO(st.st_mode)                ? QStringLiteral("이름 있는 파이프")
-                         : S_ISSOCK(st.st_mode)                ? QStringLiteral("소켓")
-                         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("장치 파일")
-                                                               : QStringLiteral("특수 파일");
+    return !seen                                        ? QStringLiteral("열 수 없는 것")
+           : S_ISDIR(st.st_mode)                        ? QStringLiteral("폴더")
+           : S_ISFIFO(st.st_mode)                       ? QStringLiteral("이름 있는 파이프")
+           : S_ISSOCK(st.st_mode)                       ? QStringLiteral("소켓")
+           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("장치 파일")
+                                                        : QStringLiteral("특수 파일");
+}
+// link: a link leading to `target`, of that kind; else a folder or another thing.
+NotAFile notAFileAs(const QString& ini, const QString& kind, bool link, const QString& target, bool folder)
+{
     const QString word = ProgramFolder::shellWord(ini);
-    if (QFileInfo(ini).isSymLink())
-        return {kind + QStringLiteral("(") + QFileInfo(ini).symLinkTarget() + QStringLiteral(")로 이어지는 링크"),
+    if (link)
+        return {kind + QStringLiteral("(") + target + QStringLiteral(")로 이어지는 링크"),
                 QStringLiteral("먼저 그 링크를 지우세요 (링크가 이어지는 곳은 그대로 두세요): rm ") + word};
-    if (seen && S_ISDIR(st.st_mode))
+    if (folder)
         return {kind, QStringLiteral("먼저 그 폴더를 다른 이름으로 옮기세요 (안의 파일은 그대로 둡니다): mv ") + word + QLatin1Char(' ')
                           + ProgramFolder::shellWord(ini + QStringLiteral(".folder"))};
     return {kind, QStringLiteral("먼저 그것을 지우세요: rm ") + word};
 }
+NotAFile notAFile(const QString& ini)
+{
+    struct stat st {};
+    const bool seen = ::stat(QFile::encodeName(ini).constData(), &st) == 0;
+    return notAFileAs(ini, kindOf(seen, st), QFileInfo(ini).isSymLink(), QFileInfo(ini).symLinkTarget(), seen && S_ISDIR(st.st_mode));
+}
 // An install.ini of another account (else the program folder's, where the
 // file cannot be seen) that this one may not read: that account named with
 // the command as it, none where it is this account's own.
-std::optional<QString> ownersRun(const QString& ini, const QString& home, DatabaseWriter who, const QStringList& args)
+// known: what the caller's open of install.ini met, else it is looked up by name.
+std::optional<QString> ownersRun(const QString& ini, const QString& home, DatabaseWriter who, const QStringList& args,
+                                 const struct stat* known = nullptr)
 {
     const bool command = who == DatabaseWriter::AdminCommand;
     struct stat st {};
-    if (::stat(QFile::encodeName(ini).constData(), &st) != 0 && ::stat(QFile::encodeName(home).constData(), &st) != 0)
+    if (known) st = *known;
+    else if (::stat(QFile::encodeName(ini).constData(), &st) != 0 && ::stat(QFile::encodeName(home).constData(), &st) != 0)
         return QStringLiteral("이 파일을 다른 계정이 읽을 수 있게 바꾸지 마세요. 이 설치의 주인 계정으로 ")
                + (command ? QStringLiteral("실행하세요.") : QStringLiteral("프로그램을 시작하세요."));
     if (st.st_uid == ::geteuid()) return std::nullopt;
@@ -429,71 +441,55 @@ std::optional<QString> ownersRun(const QString& ini, const QString& home, Databa
            + RunAsOwner::SudoCommand(st.st_uid, command ? QStringLiteral("tovan_insa_admin") : QStringLiteral("tovan_insa"), home,
                                      command ? args : QStringList());
 }
-}  // namespace
-
-QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const QStringList& args)
-{
-    const QString home = homeOf(sFile);
-    const QString ini = InstallSettings::filePath(home);
-    const bool server = onAnotherPC(home);
-    const bool databaseThere = QFileInfo::exists(sFile);
+// install.ini's fault texts, each as the program says it (server: a
+// client's server's), whether the file was looked at by name or met by one open.
+struct IniTexts {
+    QString home, ini, sFile;
+    bool server = false;
+    bool databaseThere = false;
+    DatabaseWriter who = DatabaseWriter::ProgramStart;
     const QString nl = QStringLiteral("\r\n");
-    const QString iniLine = QDir::toNativeSeparators(ini);
-    const QString databaseLine = (server ? QStringLiteral("서버의 데이터베이스 파일은 그대로 있습니다: ")
-                                         : QStringLiteral("데이터베이스 파일은 그대로 있습니다: "))
-                                 + QDir::toNativeSeparators(sFile);
-    // A link to another account's file is said as such: no advice here may
-    // have that file copied or opened up for this account.
-    if (!server)
-        if (const QString linked = RunAsOwner::LinkToAnotherAccountText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false);
-            !linked.isEmpty())
-            return QString(linked).replace(QLatin1Char('\n'), nl);
-    // Without its install.ini the folder is no installation (a mistyped
-    // folder, said elsewhere) unless its database is there: the key was lost.
-    if (!QFileInfo::exists(ini) && !QFileInfo(ini).isSymLink()) {
+
+    QString iniLine() const { return QDir::toNativeSeparators(ini); }
+    QString databaseLine() const
+    {
+        return (server ? QStringLiteral("서버의 데이터베이스 파일은 그대로 있습니다: ") : QStringLiteral("데이터베이스 파일은 그대로 있습니다: "))
+               + QDir::toNativeSeparators(sFile);
+    }
+    // Lost while its database is there ("" where it is not: no installation).
+    QString missing() const
+    {
         if (!databaseThere) return {};
         if (server)
-            return QStringLiteral("서버의 설정 파일(install.ini)이 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine + nl
-                   + databaseLine + nl + nl + serverKeyBackLines(false, who);
-        return QStringLiteral("설치 설정 파일(install.ini)이 없습니다.") + nl + iniLine + nl + databaseLine + nl + nl
+            return QStringLiteral("서버의 설정 파일(install.ini)이 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine() + nl
+                   + databaseLine() + nl + nl + serverKeyBackLines(false, who);
+        return QStringLiteral("설치 설정 파일(install.ini)이 없습니다.") + nl + iniLine() + nl + databaseLine() + nl + nl
                + QStringLiteral("데이터베이스의 암호(DBPassword)가 install.ini에 있어, 그 파일 없이는 데이터베이스를 열 수 없습니다. "
                                 "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
                + nl + keyBackLines(home, false, who);
     }
-    // Something else at its name (a pipe, a folder, a link to a device): no
-    // settings are read from it, and with the database there its key is lost as well.
-    // A link that leads nowhere this account sees: said as a link, with no
-    // recipe that would write through it.
-    if (!server && QFileInfo(ini).isSymLink() && !QFileInfo::exists(ini))
-        return RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false).replace(QLatin1Char('\n'), nl);
-    if (!QFileInfo(ini).isFile()) {
-        const NotAFile n = notAFile(ini);
+    QString notAFile(const NotAFile& n) const
+    {
         const QString head = (server ? QStringLiteral("서버의 설정 파일(install.ini)이 보통 파일이 아니라 ")
                                      : QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 "))
-                             + n.what + QStringLiteral("입니다.") + nl + iniLine + nl;
-        if (server)
-            return head + (databaseThere ? databaseLine + nl : QString()) + nl + serverKeyBackLines(true, who);
+                             + n.what + QStringLiteral("입니다.") + nl + iniLine() + nl;
+        if (server) return head + (databaseThere ? databaseLine() + nl : QString()) + nl + serverKeyBackLines(true, who);
         if (!databaseThere)
             return head + nl + QStringLiteral("설치 설정은 보통 파일인 install.ini에만 둡니다.") + nl + n.clear + nl
                    + QStringLiteral("그 뒤") + againText(who);
-        return head + databaseLine + nl + nl
+        return head + databaseLine() + nl + nl
                + QStringLiteral("데이터베이스의 암호(DBPassword)가 install.ini에 있어, 설정 파일 없이는 데이터베이스를 열 수 없습니다. "
                                 "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
                + nl + n.clear + nl + keyBackLines(home, false, who);
     }
-    // Read as the settings are, the cause kept: the open's, or the read's.
-    const int why = readErrno(ini);
-    // One this account may not read that is a link (or was swapped for one
-    // since the check above) is said as a link: no chmod, copy or other
-    // account's command is advised about what it leads to.
-    if (!server && (why == EACCES || why == EPERM) && QFileInfo(ini).isSymLink())
-        return RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false).replace(QLatin1Char('\n'), nl);
-    if (why != 0) {
+    // Not read (why: the errno met). owner: the file's, "" unseen; asOwner:
+    // for a refused read, the command as the file's owner (none: its own).
+    QString unread(int why, const QString& owner, const std::optional<QString>& asOwner) const
+    {
         QString cause;
         QString remedy = server ? QStringLiteral("서버와 네트워크 연결을 확인한 뒤")
                                 : QStringLiteral("디스크(또는 네트워크 드라이브)의 연결과 상태를 확인한 뒤");
         if (why == EACCES || why == EPERM) {
-            const QString owner = ownerOf(ini);
             cause = QStringLiteral("이 계정(") + accountName(::geteuid()) + QStringLiteral(")에는 파일을 읽을 권한이 없습니다")
                     + (owner.isEmpty() ? QString() : QStringLiteral(" (파일의 주인: ") + owner + QLatin1Char(')')) + QLatin1Char('.');
             // The key is its owner's alone: the work is done as that account,
@@ -501,8 +497,8 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const
             if (server)
                 remedy = QStringLiteral("이 파일을 다른 계정이 읽을 수 있게 바꾸지 마세요. 서버에서, 이 PC가 공유 폴더에 연결하는 계정을 "
                                         "서버의 프로그램 폴더의 주인 계정으로 맞춘 뒤");
-            else if (const std::optional<QString> asOwner = ownersRun(ini, home, who, args))
-                return QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.") + nl + iniLine + nl + cause + nl + nl
+            else if (asOwner)
+                return QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.") + nl + iniLine() + nl + cause + nl + nl
                        + QStringLiteral("데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.") + nl
                        + *asOwner;
             else
@@ -514,27 +510,144 @@ QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const
             cause = QStringLiteral("파일을 읽을 수 없습니다 (오류 번호 %1).").arg(why);
         }
         if (server)
-            return QStringLiteral("서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine + nl + cause + nl + nl
+            return QStringLiteral("서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine() + nl + cause + nl + nl
                    + QStringLiteral("서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.") + nl
                    + remedy + againText(who);
-        return QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.") + nl + iniLine + nl + cause + nl + nl
+        return QStringLiteral("설치 설정 파일(install.ini)을 읽을 수 없습니다.") + nl + iniLine() + nl + cause + nl + nl
                + QStringLiteral("데이터베이스의 암호가 이 파일에 있어, 이 파일을 읽어야 데이터베이스를 열 수 있습니다.") + nl + remedy
                + againText(who);
     }
+    // Read, without its DBPassword line.
+    QString noKey() const
+    {
+        if (server)
+            return QStringLiteral("서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine() + nl
+                   + QStringLiteral("파일에 데이터베이스 암호(DBPassword) 줄이 없습니다.") + nl + nl
+                   + QStringLiteral("서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.") + nl
+                   + QStringLiteral("서버에서 서버의 install.ini를 되돌린 뒤") + againText(who);
+        // No key and no database yet: init makes both.
+        if (!databaseThere) return {};
+        return QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.") + nl + iniLine() + nl
+               + databaseLine() + nl + nl
+               + QStringLiteral("데이터베이스의 암호가 이 줄에 있어, 그 줄 없이는 데이터베이스를 열 수 없습니다. "
+                                "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
+               + nl + keyBackLines(home, true, who);
+    }
+};
+
+const QString kIniWhat = QStringLiteral("설치 설정 파일(install.ini)");
+}  // namespace
+
+QString InstallSettingsFaultText(const QString& sFile, DatabaseWriter who, const QStringList& args)
+{
+    IniTexts t;
+    t.home = homeOf(sFile);
+    t.ini = InstallSettings::filePath(t.home);
+    t.sFile = sFile;
+    t.server = onAnotherPC(t.home);
+    t.databaseThere = QFileInfo::exists(sFile);
+    t.who = who;
+    const QString& ini = t.ini;
+    const QString& nl = t.nl;
+    const bool server = t.server;
+    // A link to another account's file is said as such: no advice here may
+    // have that file copied or opened up for this account.
+    if (!server)
+        if (const QString linked = RunAsOwner::LinkToAnotherAccountText(ini, kIniWhat, false); !linked.isEmpty())
+            return QString(linked).replace(QLatin1Char('\n'), nl);
+    // Without its install.ini the folder is no installation (a mistyped
+    // folder, said elsewhere) unless its database is there: the key was lost.
+    if (!QFileInfo::exists(ini) && !QFileInfo(ini).isSymLink()) return t.missing();
+    // Something else at its name (a pipe, a folder, a link to a device): no
+    // settings are read from it, and with the database there its key is lost as well.
+    // A link that leads nowhere this account sees: said as a link, with no
+    // recipe that would write through it.
+    if (!server && QFileInfo(ini).isSymLink() && !QFileInfo::exists(ini))
+        return RunAsOwner::LinkAtOpenText(ini, kIniWhat, false).replace(QLatin1Char('\n'), nl);
+    if (!QFileInfo(ini).isFile()) return t.notAFile(notAFile(ini));
+    // Read as the settings are, the cause kept: the open's, or the read's.
+    const int why = readErrno(ini);
+    // One this account may not read that is a link (or was swapped for one
+    // since the check above) is said as a link: no chmod, copy or other
+    // account's command is advised about what it leads to.
+    if (!server && (why == EACCES || why == EPERM) && QFileInfo(ini).isSymLink())
+        return RunAsOwner::LinkAtOpenText(ini, kIniWhat, false).replace(QLatin1Char('\n'), nl);
+    if (why != 0)
+        return t.unread(why, ownerOf(ini),
+                        !server && (why == EACCES || why == EPERM) ? ownersRun(ini, t.home, who, args) : std::nullopt);
     InstallSettings settings;
-    if (InstallSettings::load(home, &settings) && !settings.dbPassword.isEmpty()) return {};
-    if (server)
-        return QStringLiteral("서버의 설정 파일을 읽을 수 없어 서버의 데이터베이스를 열 수 없습니다.") + nl + iniLine + nl
-               + QStringLiteral("파일에 데이터베이스 암호(DBPassword) 줄이 없습니다.") + nl + nl
-               + QStringLiteral("서버의 데이터베이스 암호가 이 파일에 있어, 이 파일을 읽어야 서버의 데이터베이스를 열 수 있습니다.") + nl
-               + QStringLiteral("서버에서 서버의 install.ini를 되돌린 뒤") + againText(who);
-    // No key and no database yet: init makes both.
-    if (!databaseThere) return {};
-    return QStringLiteral("설치 설정 파일(install.ini)에 데이터베이스 암호(DBPassword) 줄이 없습니다.") + nl + iniLine + nl + databaseLine
-           + nl + nl
-           + QStringLiteral("데이터베이스의 암호가 이 줄에 있어, 그 줄 없이는 데이터베이스를 열 수 없습니다. "
-                            "init으로 새로 만든 암호로는 이 데이터베이스가 열리지 않습니다.")
-           + nl + keyBackLines(home, true, who);
+    if (InstallSettings::load(t.home, &settings) && !settings.dbPassword.isEmpty()) return {};
+    return t.noKey();
+}
+
+InstallSettingsLook LookAtInstallSettings(int folderFd)
+{
+    InstallSettingsLook look;
+    // The name opened as itself: a link there is met as the link.
+    const int fd = ::openat(folderFd, "install.ini", O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        look.err = errno;
+        return look;
+    }
+    look.seen = ::fstat(fd, &look.st) == 0;
+    if (!look.seen) {
+        look.err = errno;
+    } else if (S_ISLNK(look.st.st_mode)) {
+        look.err = ELOOP;
+        char to[4096];
+        const ssize_t n = ::readlinkat(fd, "", to, sizeof to);
+        if (n > 0) look.linkTo = QFile::decodeName(QByteArray(to, int(n)));
+        look.linkToSeen = n > 0 && ::fstatat(folderFd, QByteArray(to, int(n)).constData(), &look.linkToSt, 0) == 0;
+    } else if (S_ISREG(look.st.st_mode)) {
+        // Read through that same file (its descriptor), never by its name again.
+        const int rd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (rd < 0) look.err = errno;
+        char buf[4096];
+        // Settings are small: 64 KiB is all of them.
+        while (rd >= 0 && look.err == 0 && look.bytes.size() < 64 * 1024) {
+            const ssize_t n = ::read(rd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) look.err = errno;
+            if (n <= 0) break;
+            look.bytes.append(buf, n);
+        }
+        if (rd >= 0) ::close(rd);
+    }
+    ::close(fd);
+    return look;
+}
+
+QString InstallSettingsFaultText(const QString& sFile, const InstallSettingsLook& look, bool databaseThere, DatabaseWriter who,
+                                 const QStringList& args)
+{
+    // A client's server's, reached through its mount: as the program says it.
+    if (onAnotherPC(homeOf(sFile))) return InstallSettingsFaultText(sFile, who, args);
+    IniTexts t;
+    t.home = homeOf(sFile);
+    t.ini = InstallSettings::filePath(t.home);
+    t.sFile = sFile;
+    t.databaseThere = databaseThere;
+    t.who = who;
+    const QString& nl = t.nl;
+    if (look.err == ELOOP) {
+        if (const QString linked = RunAsOwner::LinkToAnotherAccountText(t.ini, kIniWhat, false); !linked.isEmpty())
+            return QString(linked).replace(QLatin1Char('\n'), nl);
+        // Any other link too (to a device, a pipe, a folder): said as the link
+        // it is, never with a copy into its name that would write through it.
+        return RunAsOwner::LinkAtOpenText(t.ini, kIniWhat, false).replace(QLatin1Char('\n'), nl);
+    }
+    if (!look.seen) {
+        // Nothing there (or no folder above it): lost, where its database is there.
+        if (look.err == ENOENT || look.err == ENOTDIR) return t.missing();
+        return t.unread(look.err, {}, look.err == EACCES || look.err == EPERM ? ownersRun(t.ini, t.home, who, args) : std::nullopt);
+    }
+    if (!S_ISREG(look.st.st_mode)) return t.notAFile(notAFileAs(t.ini, kindOf(true, look.st), false, {}, S_ISDIR(look.st.st_mode)));
+    if (look.err != 0)
+        return t.unread(look.err, accountName(look.st.st_uid),
+                        look.err == EACCES || look.err == EPERM ? ownersRun(t.ini, t.home, who, args, &look.st) : std::nullopt);
+    InstallSettings settings;
+    InstallSettings::parse(look.bytes, &settings);
+    return settings.dbPassword.isEmpty() ? t.noKey() : QString();
 }
 
 bool InstallationOfDatabaseExists(const QString& sFile)

@@ -618,6 +618,19 @@ ssize_t noLinkRead(const char* path, char* buf, size_t n)
 
 }  // namespace
 
+namespace {
+// Whether refuseLinksAtOpen has put the engine's open in place.
+bool linksRefused()
+{
+#ifndef Q_OS_WIN
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    return engineOpen != nullptr;
+#else
+    return false;
+#endif
+}
+}  // namespace
+
 void SqliteDb::refuseLinksAtOpen()
 {
 #ifndef Q_OS_WIN
@@ -691,13 +704,37 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
                     DbError* err)
 {
     close();
-    if (!create && !QFileInfo(path).isFile()) {
+    bool isFile = !create && QFileInfo(path).isFile();
+    qint64 size = isFile ? QFileInfo(path).size() : 0;
+#ifndef Q_OS_WIN
+    // With links refused at the engine's open, the name is looked at as that
+    // open meets it: a link there fails as the engine's open would (ELOOP),
+    // never as a file not found or an empty one.
+    if (!create && linksRefused()) {
+        struct stat at {};
+        const bool seen = ::lstat(QFile::encodeName(path).constData(), &at) == 0;
+        if (seen && S_ISLNK(at.st_mode)) {
+            {
+                std::lock_guard<std::mutex> hold(enginePathsLock);
+                engineFailures().insert(path.toUtf8(), ELOOP);
+            }
+            if (err) {
+                *err = DbError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
+                err->fileErrno = ELOOP;
+            }
+            return false;
+        }
+        isFile = seen && S_ISREG(at.st_mode);
+        size = isFile ? qint64(at.st_size) : 0;
+    }
+#endif
+    if (!create && !isFile) {
         if (err) *err = DbError(SQLITE_CANTOPEN, QStringLiteral("파일을 찾을 수 없습니다: ") + path);
         return false;
     }
     // The engine takes an empty file for an empty database; an existing data
     // file of 0 bytes is a damaged one, never a database to work on.
-    if (!create && QFileInfo(path).size() == 0) {
+    if (!create && size == 0) {
         if (err) *err = DbError(SQLITE_NOTADB, QStringLiteral("file is not a database"));
         return false;
     }
@@ -712,14 +749,23 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
+        // The errno its open met, where the engine's open failed (a link
+        // there, a disk fault): later calls may have left another.
+        const char* named = db ? sqlite3_db_filename(db, "main") : nullptr;
+        const int atOpen = openErrno(named && *named ? QByteArray(named) : p);
+        const int fileErrno = atOpen ? atOpen : db ? sqlite3_system_errno(db) : 0;
+#ifndef Q_OS_WIN
+        // A link met as the engine made the name whole (its readlink refused)
+        // fails before any open: kept for the name as given, as an open's.
+        if (!atOpen && fileErrno == ELOOP && linksRefused()) {
+            std::lock_guard<std::mutex> hold(enginePathsLock);
+            engineFailures().insert(p, ELOOP);
+        }
+#endif
         if (err) {
             err->number = rc;
             err->description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("open failed");
-            // The errno its open met, where the engine's open failed (a link
-            // there, a disk fault): later calls may have left another.
-            const char* named = db ? sqlite3_db_filename(db, "main") : nullptr;
-            const int atOpen = openErrno(named && *named ? QByteArray(named) : p);
-            err->fileErrno = atOpen ? atOpen : db ? sqlite3_system_errno(db) : 0;
+            err->fileErrno = fileErrno;
         }
         sqlite3_close(db);
         return false;

@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <optional>
 
+#include <cerrno>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TestDb : public QObject {
@@ -45,6 +47,8 @@ private slots:
     void transactionBegunDuringRestore_data();
     void transactionBegunDuringRestore();
     void damagedFileSaidInKorean();
+    void linkAtNameFailsAsTheEnginesOpen_data();
+    void linkAtNameFailsAsTheEnginesOpen();
 };
 
 namespace {
@@ -884,6 +888,51 @@ void TestDb::damagedFileSaidInKorean()
     QVERIFY(!env.messages.last().contains(QStringLiteral("malformed")));
     QVERIFY(LastErrorIsDatabaseState());
     DBTerminate();
+}
+
+void TestDb::linkAtNameFailsAsTheEnginesOpen_data()
+{
+    QTest::addColumn<QString>("target");  // where the link at the database's name leads
+    QTest::newRow("leading nowhere") << QStringLiteral("gone.db");
+    QTest::newRow("to an empty file") << QStringLiteral("empty.db");
+    QTest::newRow("to a database") << QStringLiteral("t.db");
+}
+
+// With links refused at the engine's open, a link at the database's name
+// (one the file's account swaps in and back) fails the open as the engine's
+// own open of it does: ELOOP, for the caller to say a link was met, never a
+// file not found or an empty, damaged one. Run in a child: the refusal is
+// the whole process's.
+void TestDb::linkAtNameFailsAsTheEnginesOpen()
+{
+    QFETCH(QString, target);
+    TestEnv env;
+    makeDb(env.home(), QStringLiteral("pw"));
+    QFile empty(env.home() + QStringLiteral("/empty.db"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QString link = env.home() + QStringLiteral("/link.db");
+    QVERIFY(QFile::link(target, link));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        SqliteDb::refuseLinksAtOpen();
+        SqliteDb db;
+        DbError e;
+        const bool opened = db.open(link, QStringLiteral("pw"), false, false, &e);
+        int fault = 0;
+        if (opened) fault |= 1;
+        if ((e.number & 0xff) != 14) fault |= 2;  // SQLITE_CANTOPEN, as the engine's open fails
+        if (e.fileErrno != ELOOP) fault |= 4;
+        if (SqliteDb::openErrno(link.toUtf8()) != ELOOP) fault |= 8;
+        if (e.description.contains(QStringLiteral("찾을 수 없습니다"))) fault |= 16;
+        ::_exit(fault);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(QFileInfo(env.home() + QStringLiteral("/empty.db")).size(), 0);
 }
 
 QTEST_MAIN(TestDb)

@@ -837,10 +837,27 @@ void StartupTest::clientCannotReadServerSettings()
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[Install]\r\nHomePage=www.tovan.example\r\n");
-    } else if (fault == QLatin1String("disk fault")) {
-        // A file that opens and then fails to read with EIO (the reading process's own memory at address 0).
-        QVERIFY(QFile::remove(ini));
-        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), ini));
+    }
+    // A file that opens and then fails to read with EIO (a process's memory
+    // at address 0): bound over the name where mounting is allowed, else a
+    // link to the reader's own, which the admin tool refuses as a link.
+    struct Unmount {
+        QString path;
+        ~Unmount()
+        {
+            if (!path.isEmpty()) QProcess::execute(QStringLiteral("umount"), {path});
+        }
+    } bound;
+    bool linkedFault = false;
+    if (fault == QLatin1String("disk fault")) {
+        if (::geteuid() == 0
+            && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), QStringLiteral("/proc/%1/mem").arg(::getpid()), ini}) == 0) {
+            bound.path = ini;
+        } else {
+            QVERIFY(QFile::remove(ini));
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), ini));
+            linkedFault = true;
+        }
     }
     // The settings where the admin tool finds them too, with the drives beside them.
     const QString config = env.home() + QStringLiteral("/config");
@@ -929,6 +946,11 @@ void StartupTest::clientCannotReadServerSettings()
     for (int i = 0; i < atMountPoint.size(); ++i) {
         const Run& run = atMountPoint[i];
         QCOMPARE(run.code, 1);
+        if (linkedFault) {
+            QVERIFY2(run.err.startsWith(QStringLiteral("설치 설정 파일(install.ini) 자리에 링크가 있습니다: ") + ini + QLatin1Char('\n')),
+                     qPrintable(run.err));
+            continue;
+        }
         QVERIFY2(run.err.startsWith(ownHead(commands[i])), qPrintable(run.err));
         if (fault != QLatin1String("no key")) QCOMPARE(run.err, ownHead(commands[i]));
     }

@@ -2,6 +2,7 @@
 #include "fakeseams.h"
 #include "filemode.h"
 #include "installsettings.h"
+#include "runasowner.h"
 #include "mdbfunc.h"
 #include "menutable.h"
 #include "password.h"
@@ -32,6 +33,10 @@ private slots:
     void initMakesAnInstallation();
     void linkAtTheDatabasesOpen_data();
     void linkAtTheDatabasesOpen();
+    void settingsMetAsLinkAtTheirOpen_data();
+    void settingsMetAsLinkAtTheirOpen();
+    void databaseLinkLeadingNowhere_data();
+    void databaseLinkLeadingNowhere();
     void initAtDiskFaultOfSettings();
     void usersEndToEnd();
     void failures_data();
@@ -789,7 +794,8 @@ void TestAdmin::installSettingsWithoutKey_data()
 }
 
 // The database is there but install.ini, which holds its key, is lost, has
-// lost its key or is no file (a pipe, a folder, a link to a device). init makes nothing and fails; init, users, grant and restore say what
+// lost its key or is no file (a pipe, a folder; a link to a device is said
+// as a link). init makes nothing and fails; init, users, grant and restore say what
 // is missing and how the key comes back (the key file beside a backup made
 // from this database holds the same DBPassword), never a restore or init
 // that cannot mend it. Done as said, the commands work again.
@@ -851,6 +857,9 @@ void TestAdmin::installSettingsWithoutKey()
                                         "그 암호 파일을 install.ini로 복사한 뒤 다시 실행하세요.\ncp ")
                 + home + QStringLiteral("/Backup/<백업 파일>.key ") + ini
                 + QStringLiteral("\n그런 백업이 없으면 install.ini를 (디스크의 백업 등에서) 되찾아 제자리에 둔 뒤 다시 실행하세요.\n");
+    // A link at its name is said as the link, with no copy into it.
+    if (kind == QLatin1String("device"))
+        said = RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false) + QLatin1Char('\n');
     for (const Run* r : {&init, &users, &grant, &restore}) {
         QCOMPARE(r->code, 1);
         QCOMPARE(r->out, QString());
@@ -1077,6 +1086,119 @@ void TestAdmin::linkAtTheDatabasesOpen()
     if (init && place == QLatin1String("DBS")) QCOMPARE(before, QStringList());
     for (const char* advice : {"chmod", "cp ", "sudo"}) QVERIFY2(!r.err.contains(QLatin1String(advice)), qPrintable(r.err));
     QVERIFY2(!r.err.contains(QStringLiteral("/proc/self/fd")), qPrintable(r.err));
+}
+
+void TestAdmin::settingsMetAsLinkAtTheirOpen_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("target");  // what install.ini's link leads to
+    QTest::addColumn<bool>("owners");     // root's run on another account's (nobody's) installation
+    const std::pair<const char*, QStringList> commands[] = {
+        {"users", {QStringLiteral("users")}},
+        {"add-user", {QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("kim"), QStringLiteral("김")}},
+        {"grant", {QStringLiteral("grant"), QStringLiteral("LEE"), QStringLiteral("FR22005")}},
+        {"init", {QStringLiteral("init")}},
+    };
+    for (const auto& [name, command] : commands) {
+        QTest::addRow("%s, to settings without the key", name) << command << QStringLiteral("keyless") << false;
+        QTest::addRow("%s, to another account's settings without the key", name) << command << QStringLiteral("other's") << false;
+        QTest::addRow("%s, to the owner's unreadable settings, root on nobody's", name) << command << QStringLiteral("unreadable") << true;
+        QTest::addRow("%s, to settings without the key, root on nobody's", name) << command << QStringLiteral("keyless") << true;
+    }
+}
+
+// install.ini a link, its database there: whatever the link leads to (a
+// file without the key line, another account's, one the account may not
+// read), the command says the link, as its open without following it met
+// it: never what the file behind holds or lacks, nor a chmod, copy or sudo.
+void TestAdmin::settingsMetAsLinkAtTheirOpen()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, target);
+    QFETCH(bool, owners);
+    if (::geteuid() != 0) QSKIP("files of another account need root");
+    constexpr uid_t other = 4242;
+    TestEnv env;
+    QVERIFY(SetFileMode(env.home(), 0755));
+    const QString home = env.home() + QStringLiteral("/inst");
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(home, {QStringLiteral("add-user"), QStringLiteral("07"), QStringLiteral("lee"), QStringLiteral("이경수")}).code, 0);
+    const QString ini = InstallSettings::filePath(home);
+    const QString elsewhere = env.home() + QStringLiteral("/elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(SetFileMode(elsewhere, 0755));
+    const QString to = elsewhere + QStringLiteral("/install.ini");
+    {
+        QFile f(to);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // The unreadable one holds the key: only its read could fail.
+        QByteArray settings = "[Install]\r\nHomePage=www.tovan.example\r\n";
+        if (target == QLatin1String("unreadable")) {
+            InstallSettings inst;
+            QVERIFY(InstallSettings::load(home, &inst));
+            settings += "DBPassword=" + inst.dbPassword.toUtf8() + "\r\n";
+        }
+        f.write(settings);
+    }
+    QVERIFY(QFile::remove(ini));
+    QVERIFY(QFile::link(to, ini));
+    if (owners) {
+        QVERIFY(handTree(home, kNobody));
+        QVERIFY(handTree(elsewhere, kNobody));
+    } else if (target == QLatin1String("other's")) {
+        QCOMPARE(::lchown(QFile::encodeName(to).constData(), other, other), 0);
+    }
+    if (target == QLatin1String("unreadable")) QVERIFY(SetFileMode(to, 0));
+    const QStringList before = filesOf(env.home());
+    const QByteArray held = digest(to);
+    const Run r = admin(home, command);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("설치 설정 파일(install.ini) 자리에 링크가 있습니다: ") + ini
+                        + QStringLiteral("\n링크를 따라가지 않았고, 링크가 이어지는 파일은 열지도 바꾸지도 않았습니다. "
+                                         "그 파일을 복사하거나 옮기거나, 다른 계정이 읽을 수 있게 바꾸지 마세요.\n"
+                                         "그 링크를 만든 계정이 링크를 지우고(링크가 이어지는 곳은 그대로 두고) 그 자리에 이 설치의 것을 둔 뒤 다시 실행하세요.\n")
+                        + (command.first() == QLatin1String("init") ? QStringLiteral("새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n")
+                                                                    : QString()));
+    for (const char* advice : {"chmod", "cp ", "sudo", "복사한 뒤"}) QVERIFY2(!r.err.contains(QLatin1String(advice)), qPrintable(r.err));
+    QCOMPARE(filesOf(env.home()), before);
+    QCOMPARE(digest(to), held);
+}
+
+void TestAdmin::databaseLinkLeadingNowhere_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("users") << QStringList{QStringLiteral("users")};
+    QTest::newRow("add-user") << QStringList{QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("kim"), QStringLiteral("김")};
+    QTest::newRow("grant") << QStringList{QStringLiteral("grant"), QStringLiteral("LEE"), QStringLiteral("FR22005")};
+}
+
+// The database a link that leads nowhere (its target moved away, or a link
+// swapped in by the file's account): the engine's open, which follows no
+// link, meets the link, and the command says so; never that the database is
+// missing, nor a restore or init for a database that is sound elsewhere.
+void TestAdmin::databaseLinkLeadingNowhere()
+{
+    QFETCH(QStringList, command);
+    TestEnv env;
+    const QString home = env.home() + QStringLiteral("/inst");
+    QCOMPARE(admin(home, {QStringLiteral("init")}).code, 0);
+    QCOMPARE(admin(home, {QStringLiteral("add-user"), QStringLiteral("07"), QStringLiteral("lee"), QStringLiteral("이경수")}).code, 0);
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    const QString moved = env.home() + QStringLiteral("/kept.mdb");
+    QVERIFY(QDir().rename(db, moved));
+    QVERIFY(QFile::link(env.home() + QStringLiteral("/gone.mdb"), db));
+    const QByteArray held = digest(moved);
+    const Run r = admin(home, command);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.startsWith(QStringLiteral("데이터베이스 파일(dbMain.mdb) 자리에 링크가 있습니다: ") + db + QLatin1Char('\n')), qPrintable(r.err));
+    for (const QString& wrong : {QStringLiteral("데이터베이스 파일이 없습니다"), QStringLiteral("restore"), QStringLiteral("init"),
+                                 QStringLiteral("DB 연결 실패"), QStringLiteral("chmod"), QStringLiteral("cp ")})
+        QVERIFY2(!r.err.contains(wrong), qPrintable(r.err));
+    QVERIFY(QFileInfo(db).isSymLink());
+    QVERIFY(!QFileInfo::exists(env.home() + QStringLiteral("/gone.mdb")));
+    QCOMPARE(digest(moved), held);
 }
 
 namespace {

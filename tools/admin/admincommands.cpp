@@ -14,6 +14,8 @@
 #include "seams.h"
 #include "sqlitedb.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -275,6 +277,44 @@ QString linkMetAtCreate(const Held& dbs)
     return {};
 }
 
+// The database as it stands in DBS/, looked at without following a link
+// (DBS/ opened as itself from the held program folder; a folder so opened
+// is handed to `keep`, where one is given, for all else done in it).
+struct DatabaseLook {
+    bool there = false;
+    bool dbsLink = false;
+    QString linked;  // DBS/ or the database a link: its refusal
+};
+DatabaseLook lookAtDatabase(const Held& home, Held* keep = nullptr)
+{
+    DatabaseLook look;
+    const int fd = home.fd < 0 ? -1 : ::openat(home.fd, "DBS", O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return look;
+    struct stat st {};
+    const bool seen = ::fstat(fd, &st) == 0;
+    const bool folder = seen && S_ISDIR(st.st_mode);
+    if (seen && S_ISLNK(st.st_mode)) {
+        look.dbsLink = true;
+        look.linked = RunAsOwner::LinkAtOpenText(home.real + QStringLiteral("/DBS"), kDbsWhat, false);
+    } else if (folder && ::fstatat(fd, "dbMain.mdb", &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        look.there = true;
+        if (S_ISLNK(st.st_mode)) look.linked = RunAsOwner::LinkAtOpenText(dbFile(), kDbWhat, false);
+    }
+    if (folder && keep) keep->fd = fd;
+    else ::close(fd);
+    return look;
+}
+
+// install.ini's fault, said of the one look at it: "" for none. A fault
+// that hangs on the database being there, where DBS/ or the database is a
+// link, is said as that link.
+QString iniFault(const InstallSettingsLook& look, const DatabaseLook& db, const QStringList& args)
+{
+    const QString fault = InstallSettingsFaultText(dbFile(), look, db.there, DatabaseWriter::AdminCommand, args);
+    if (fault.isEmpty()) return {};
+    return look.err != ELOOP && !db.linked.isEmpty() ? db.linked : fault;
+}
+
 int cmdInit(const QStringList& args, QTextStream& out)
 {
     const QString folder = ProgramFolder::path();
@@ -293,12 +333,14 @@ int cmdInit(const QStringList& args, QTextStream& out)
     // A database whose install.ini is lost, unreadable or without its key:
     // a new key would never open it, so nothing is made; nor where install.ini
     // is no file (its key could not be saved).
-    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand, args); !fault.isEmpty())
-        throw Failure{fault + unchanged};
-    // Read without following a link at its name: one met there is said as a link.
+    // install.ini judged by one open of it, no link followed; the database
+    // looked at the same way.
+    const InstallSettingsLook look = LookAtInstallSettings(home.fd);
+    const DatabaseLook db = lookAtDatabase(home);
+    if (const QString fault = iniFault(look, db, args); !fault.isEmpty()) throw Failure{fault + unchanged};
     const QString ini = InstallSettings::filePath(folder);
-    QByteArray bytes;
-    const int why = InstallSettings::readNoFollow(home.named() + QStringLiteral("/install.ini"), &bytes);
+    const QByteArray& bytes = look.bytes;
+    const int why = look.err;
     if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false) + unchanged};
     if (why != 0 && why != ENOENT) throw Failure{iniUnread(ini, why) + unchanged};
     Held dbs;
@@ -338,23 +380,6 @@ int cmdInit(const QStringList& args, QTextStream& out)
     return 0;
 }
 
-// A link in the place of install.ini, DBS/, the database or its journal,
-// found at their open (one swapped in after the check at the command's
-// start): its refusal, "" for none.
-QString linkInPlace()
-{
-    const QString folder = ProgramFolder::path();
-    const std::pair<QString, QString> places[] = {
-        {InstallSettings::filePath(folder), kIniWhat},
-        {folder + QStringLiteral("/DBS"), kDbsWhat},
-        {dbFile(), kDbWhat},
-        {dbFile() + QStringLiteral("-journal"), kJournalWhat},
-    };
-    for (const auto& [path, what] : places)
-        if (QFileInfo(path).isSymLink()) return RunAsOwner::LinkAtOpenText(path, what, false);
-    return {};
-}
-
 // DBS/ as the command opened it (O_PATH, no link followed), through which
 // the engine opens the database: a link swapped in for DBS/ later is never
 // followed. Closed with the connection.
@@ -362,6 +387,21 @@ Held& dbsHeld()
 {
     static Held held;
     return held;
+}
+
+// A link the engine's open of the database or its journal met (O_NOFOLLOW,
+// through DBS/ as held): its refusal, "" for none. Decided by that open,
+// never by what the names lead to afterwards.
+QString linkMetAtOpen()
+{
+    const Held& dbs = dbsHeld();
+    const std::pair<const char*, QString> places[] = {{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}};
+    for (const auto& [name, what] : places) {
+        const QString path = dbs.real + QLatin1Char('/') + QLatin1String(name);
+        if (SqliteDb::openErrno(dbs.fd >= 0 ? dbs.at(name) : QFile::encodeName(path)) == ELOOP)
+            return RunAsOwner::LinkAtOpenText(path, what, false);
+    }
+    return {};
 }
 
 // A text naming the database through the held folder names DBS/ itself.
@@ -395,24 +435,30 @@ public:
 // in for DBS/ or the file and back meanwhile is refused as a link is).
 void connect(const QStringList& args)
 {
-    // Settings that give no key for a database that is there: said as the program says it.
-    if (const QString fault = InstallSettingsFaultText(dbFile(), DatabaseWriter::AdminCommand, args); !fault.isEmpty())
-        throw Failure{fault};
-    const QString ini = InstallSettings::filePath(ProgramFolder::path());
-    QByteArray bytes;
-    const int why = InstallSettings::readNoFollow(ini, &bytes);
-    if (why == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false)};
-    // A mistyped --home: said as such, never as a missing database.
-    if (why == ENOENT) throw Failure{NoInstallationText(ProgramFolder::path())};
-    if (why != 0) throw Failure{iniUnread(ini, why)};
-    InstallSettings inst;
-    InstallSettings::parse(bytes, &inst);
+    // The program folder given is followed, as init follows it, then held:
+    // install.ini is judged by one open of it there, no link followed.
+    Held home;
+    home.real = ProgramFolder::path();
+    home.fd = ::open(QFile::encodeName(home.real).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    InstallSettingsLook look;
+    if (home.fd >= 0) look = LookAtInstallSettings(home.fd);
+    else look.err = errno;
+    const QString ini = InstallSettings::filePath(home.real);
+    // DBS/ opened once, as itself, and held: the engine opens the database through it.
     Held& dbs = dbsHeld();
-    const QString dbsPath = ProgramFolder::path() + QStringLiteral("/DBS");
-    dbs.real = dbsPath;
-    dbs.fd = ::open(QFile::encodeName(dbsPath).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dbs.fd < 0 && (errno == ELOOP || errno == ENOTDIR) && QFileInfo(dbsPath).isSymLink())
-        throw Failure{RunAsOwner::LinkAtOpenText(dbsPath, kDbsWhat, false)};
+    dbs.real = home.real + QStringLiteral("/DBS");
+    const DatabaseLook db = lookAtDatabase(home, &dbs);
+    // DBS/ a link: said as one, before anything is said of what it leads to.
+    if (look.err != ELOOP && db.dbsLink) throw Failure{db.linked};
+    // Settings that give no key for a database that is there: said as the program says it.
+    if (const QString fault = iniFault(look, db, args); !fault.isEmpty()) throw Failure{fault};
+    if (look.err == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false)};
+    // A mistyped --home: said as such, never as a missing database.
+    if (look.err == ENOENT) throw Failure{NoInstallationText(ProgramFolder::path())};
+    if (look.err != 0) throw Failure{iniUnread(ini, look.err)};
+    InstallSettings inst;
+    InstallSettings::parse(look.bytes, &inst);
+    if (db.dbsLink) throw Failure{db.linked};
     HeldMessages held;
     bool connected = false;
     {
@@ -421,19 +467,20 @@ void connect(const QStringList& args)
         seam::ScopedBindings scoped(b);
         connected = DBConnect(dbs.fd >= 0 ? dbs.named() + QStringLiteral("/dbMain.mdb") : dbFile(), inst.dbPassword);
     }
-    // The file opened against the one in its place, looked at without following a link.
-    struct stat opened {}, placed {};
-    const bool other = connected && SqliteDb::openedFile(Conn().handle(), &opened)
-                       && (::lstat(QFile::encodeName(dbFile()).constData(), &placed) != 0 || placed.st_dev != opened.st_dev
-                           || placed.st_ino != opened.st_ino);
-    if (!connected || other) {
-        QString linked = linkInPlace();
-        if (other && linked.isEmpty())
-            linked = RunAsOwner::LinkAtOpenText(dbFile(), kDbWhat, false);
-        if (!linked.isEmpty()) {
+    // A link the engine's open met (O_NOFOLLOW through DBS/ as held) is said
+    // as one; the file it opened is the one in DBS/.
+    if (!connected) {
+        if (const QString linked = linkMetAtOpen(); !linked.isEmpty()) {
             DBTerminate();
             throw Failure{linked};
         }
+        // The key is install.ini's as judged above: a file it does not open
+        // is another installation's or damaged, never said of install.ini
+        // looked at again by its name (one swapped for a link meanwhile).
+        const ErrState last = LastError();
+        if ((last.number & 0xff) == SQLITE_NOTADB && !held.held.empty())
+            held.held.back().text = QStringLiteral("DB 연결 실패\r\n") + QString::number(last.number) + QStringLiteral(" : ")
+                                    + ForeignDatabaseText(dbs.fd >= 0 ? dbs.named() + QStringLiteral("/dbMain.mdb") : dbFile());
     }
     for (const HeldMessages::Shown& m : held.held) seam::messages().show(asNamed(m.text), m.title, m.style);
     if (!connected) throw Failure{};  // the layer has said why
@@ -444,9 +491,12 @@ void connect(const QStringList& args)
 // before anything is asked or changed.
 void refuseUnwritableFolder()
 {
-    // A folder met as a link is said as one, never with a chmod of it.
-    if (const QString linked = linkInPlace(); !linked.isEmpty()) throw Failure{linked};
-    const QString text = UnwritableDatabaseFolderText(dbFile(), DatabaseWriter::AdminCommand);
+    // Judged of DBS/ as held, never of what its name leads to now: no chmod
+    // is said of a link swapped in for it.
+    const Held& dbs = dbsHeld();
+    const QString text = dbs.fd >= 0 ? asNamed(UnwritableDatabaseFolderText(dbs.named() + QStringLiteral("/dbMain.mdb"),
+                                                                            DatabaseWriter::AdminCommand))
+                                     : UnwritableDatabaseFolderText(dbFile(), DatabaseWriter::AdminCommand);
     if (!text.isEmpty()) throw Failure{text};
 }
 
@@ -646,7 +696,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
     } catch (const DbError& e) {
         // Said in Korean as the program says it; a code without a text of its own by its number only.
         // A journal or database met as a link at a write's open: the link said.
-        QString why = linkInPlace();
+        QString why = linkMetAtOpen();
         if (why.isEmpty()) why = asNamed(DbFaultText(e));
         if (why.isEmpty())
             why = QStringLiteral("데이터베이스 오류(") + QString::number(e.number) + QStringLiteral(")가 발생하여 명령을 마치지 못했습니다.");
