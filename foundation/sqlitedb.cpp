@@ -678,6 +678,14 @@ bool SqliteDb::openedFile(sqlite3* db, struct stat* st)
 #endif
 }
 
+void SqliteDb::forgetLinksSeen()
+{
+#ifndef Q_OS_WIN
+    std::lock_guard<std::mutex> hold(enginePathsLock);
+    linksSeen().clear();
+#endif
+}
+
 bool SqliteDb::linkSeenAt(const QByteArray& path)
 {
 #ifndef Q_OS_WIN

@@ -219,6 +219,8 @@ public:
     // Whether one of the engine's looks at path by its name (refuseLinksAtOpen
     // called) met a link there, which its open may no longer find.
     static bool linkSeenAt(const QByteArray& path);
+    // Forgets them, for a caller whose names (/proc/self/fd/N/...) start anew.
+    static void forgetLinksSeen();
     // Stands for the system's open in the engine's opens from here on (with
     // O_NOFOLLOW added as above); none: the system's own. For a caller whose
     // file calls go through a seam of its own (the admin tool's restore).

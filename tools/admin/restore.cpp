@@ -357,6 +357,8 @@ public:
         // The engine's opens refuse a link at their last step, and go
         // through the restore's own file calls while it runs.
         SqliteDb::refuseLinksAtOpen();
+        // Its folders' descriptors may bear numbers an earlier run's had.
+        SqliteDb::forgetLinksSeen();
         SqliteDb::routeEngineOpens([this](const char* path, int flags, int mode) {
             const int fd = f_.openEngineFile(QByteArray(path), flags, mode_t(mode));
             const int why = errno;
