@@ -1,6 +1,7 @@
 #include "shellfixture.h"
 
 #include "dbplace.h"
+#include "faultyfile.h"
 
 #include "login.h"
 #include "msgbox.h"
@@ -841,19 +842,11 @@ void StartupTest::clientCannotReadServerSettings()
     // A file that opens and then fails to read with EIO (a process's memory
     // at address 0): bound over the name where mounting is allowed, else a
     // link to the reader's own, which the admin tool refuses as a link.
-    struct Unmount {
-        QString path;
-        ~Unmount()
-        {
-            if (!path.isEmpty()) QProcess::execute(QStringLiteral("umount"), {path});
-        }
-    } bound;
+    std::optional<FaultyFileOver> bound;
     bool linkedFault = false;
     if (fault == QLatin1String("disk fault")) {
-        if (::geteuid() == 0
-            && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), QStringLiteral("/proc/%1/mem").arg(::getpid()), ini}) == 0) {
-            bound.path = ini;
-        } else {
+        bound.emplace(ini);
+        if (!bound->mounted()) {
             QVERIFY(QFile::remove(ini));
             QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), ini));
             linkedFault = true;

@@ -1,5 +1,6 @@
 #include "admintool.h"
 #include "fakeseams.h"
+#include "faultyfile.h"
 #include "filemode.h"
 #include "installsettings.h"
 #include "runasowner.h"
@@ -1201,30 +1202,6 @@ void TestAdmin::databaseLinkLeadingNowhere()
     QCOMPARE(digest(moved), held);
 }
 
-namespace {
-// A file whose every read fails as a faulty disk's (EIO) bound over a name:
-// this process's own memory at address 0, as /proc gives it (no link, which
-// the tool would refuse as one). Mounting needs root.
-class FaultyFileOver {
-public:
-    explicit FaultyFileOver(const QString& path) : path_(path)
-    {
-        if (::geteuid() != 0) return;
-        mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"),
-                                                               QStringLiteral("/proc/%1/mem").arg(::getpid()), path})
-                   == 0;
-    }
-    ~FaultyFileOver()
-    {
-        if (mounted_) QProcess::execute(QStringLiteral("umount"), {path_});
-    }
-    bool mounted() const { return mounted_; }
-
-private:
-    QString path_;
-    bool mounted_ = false;
-};
-}  // namespace
 
 // init where the disk fails install.ini's read (an installer's settings
 // there, no database yet): said as the disk's, naming install.ini, and
