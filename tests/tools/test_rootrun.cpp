@@ -5,6 +5,7 @@
 #include "admintool.h"
 #include "backupfolder.h"
 #include "installsettings.h"
+#include "runasowner.h"
 #include "smalldisk.h"
 
 #include <QDirIterator>
@@ -810,7 +811,8 @@ void RootRun::initOverSettingsNotAFile_data()
 
 // Root's init on the owner's installation whose install.ini is no file: with
 // its database there said as no settings file, with how the key comes back;
-// on a fresh folder, what stands at its name and the step that clears it.
+// on a fresh folder, what stands at its name and the step that clears it. A
+// link there is said as the link.
 // Nothing is made (no DBS/ either).
 void RootRun::initOverSettingsNotAFile()
 {
@@ -833,7 +835,12 @@ void RootRun::initOverSettingsNotAFile()
                          : kind == QLatin1String("folder") ? QStringLiteral("폴더")
                                                            : QStringLiteral("장치 파일(/dev/null)로 이어지는 링크");
     const QString head = QStringLiteral("설치 설정 파일(install.ini)이 보통 파일이 아니라 ") + what + QStringLiteral("입니다.\n") + ini + QLatin1Char('\n');
-    if (fresh) {
+    if (kind == QLatin1String("device")) {
+        // A link is said as the link, with no copy into its name.
+        QCOMPARE(r.err, RunAsOwner::LinkAtOpenText(ini, QStringLiteral("설치 설정 파일(install.ini)"), false)
+                            + QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n"));
+        if (fresh) QVERIFY(!QFileInfo::exists(o.home + QStringLiteral("/DBS")));
+    } else if (fresh) {
         const QString clear = kind == QLatin1String("pipe") ? QStringLiteral("먼저 그것을 지우세요: rm ") + ini
                               : kind == QLatin1String("folder")
                                   ? QStringLiteral("먼저 그 폴더를 다른 이름으로 옮기세요 (안의 파일은 그대로 둡니다): mv ") + ini + QLatin1Char(' ') + ini
