@@ -52,8 +52,6 @@ struct InstallSettingsLook {
     bool seen = false;  // st is what stood at the name
     struct stat st {};
     QString linkTo;     // a link: where it leads, as the link met says
-    bool linkToSeen = false;
-    struct stat linkToSt {};
     QByteArray bytes;
 };
 InstallSettingsLook LookAtInstallSettings(int folderFd);

@@ -597,7 +597,6 @@ InstallSettingsLook LookAtInstallSettings(int folderFd)
         char to[4096];
         const ssize_t n = ::readlinkat(fd, "", to, sizeof to);
         if (n > 0) look.linkTo = QFile::decodeName(QByteArray(to, int(n)));
-        look.linkToSeen = n > 0 && ::fstatat(folderFd, QByteArray(to, int(n)).constData(), &look.linkToSt, 0) == 0;
     } else if (S_ISREG(look.st.st_mode)) {
         // Read through that same file (its descriptor), never by its name again.
         const int rd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -271,7 +271,7 @@ QString linkMetAtCreate(const Held& dbs)
     const std::pair<const char*, QString> places[] = {{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}};
     for (const auto& [name, what] : places) {
         if (const QString linked = linkAt(dbs, name, what); !linked.isEmpty()) return linked;
-        if (SqliteDb::openErrno(dbs.at(name)) == ELOOP)
+        if (SqliteDb::openErrno(dbs.at(name)) == ELOOP || SqliteDb::linkSeenAt(dbs.at(name)))
             return RunAsOwner::LinkAtOpenText(dbs.real + QLatin1Char('/') + QLatin1String(name), what, false);
     }
     return {};
@@ -398,7 +398,9 @@ QString linkMetAtOpen()
     const std::pair<const char*, QString> places[] = {{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}};
     for (const auto& [name, what] : places) {
         const QString path = dbs.real + QLatin1Char('/') + QLatin1String(name);
-        if (SqliteDb::openErrno(dbs.fd >= 0 ? dbs.at(name) : QFile::encodeName(path)) == ELOOP)
+        // Or one the engine's look at the name met, gone again by its open.
+        const QByteArray engineName = dbs.fd >= 0 ? dbs.at(name) : QFile::encodeName(path);
+        if (SqliteDb::openErrno(engineName) == ELOOP || SqliteDb::linkSeenAt(engineName))
             return RunAsOwner::LinkAtOpenText(path, what, false);
     }
     return {};
@@ -697,6 +699,9 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
         // Said in Korean as the program says it; a code without a text of its own by its number only.
         // A journal or database met as a link at a write's open: the link said.
         QString why = linkMetAtOpen();
+        // The database's name swapped for a link since it was opened (a save
+        // finds its file gone): the link said, not a file moved away.
+        if (why.isEmpty() && dbsHeld().fd >= 0) why = linkAt(dbsHeld(), "dbMain.mdb", kDbWhat);
         if (why.isEmpty()) why = asNamed(DbFaultText(e));
         if (why.isEmpty())
             why = QStringLiteral("데이터베이스 오류(") + QString::number(e.number) + QStringLiteral(")가 발생하여 명령을 마치지 못했습니다.");
