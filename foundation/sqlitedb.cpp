@@ -586,8 +586,6 @@ QSet<QByteArray>& linksSeen()
 }
 void noteLink(const char* path)
 {
-    struct stat st {};
-    if (::lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return;
     std::lock_guard<std::mutex> hold(enginePathsLock);
     linksSeen().insert(QByteArray(path));
 }
@@ -595,15 +593,18 @@ int noFollowStat(const char* path, struct stat* st)
 {
     if (checkedFolder(path)) return ::stat(path, st);
     const int rc = ::lstat(path, st);
+    // Kept as this look met it: the name may lead elsewhere a moment later.
     if (rc == 0 && S_ISLNK(st->st_mode)) noteLink(path);
     return rc;
 }
 int noFollowAccess(const char* path, int mode)
 {
     if (checkedFolder(path)) return ::access(path, mode);
-    const int rc = ::faccessat(AT_FDCWD, path, mode, AT_SYMLINK_NOFOLLOW);
-    if (rc == 0) noteLink(path);
-    return rc;
+    // What is there, as one look at it without following a link meets it.
+    struct stat st {};
+    if (::lstat(path, &st) != 0) return -1;
+    if (S_ISLNK(st.st_mode)) noteLink(path);
+    return mode == F_OK ? 0 : ::faccessat(AT_FDCWD, path, mode, AT_SYMLINK_NOFOLLOW);
 }
 
 // The engine names a file by the link it is given, never by its target.
