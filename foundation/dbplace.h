@@ -51,14 +51,12 @@ struct InstallSettingsLook {
     int err = 0;        // the open's or read's errno (ELOOP: a link there)
     bool seen = false;  // st is what stood at the name
     struct stat st {};
-    QString linkTo;     // a link: where it leads, as the link met says
     QByteArray bytes;
 };
 InstallSettingsLook LookAtInstallSettings(int folderFd);
 // The admin tool's InstallSettingsFaultText of this program folder's own
 // database (sFile), said of that one look: a link met there is said as a
-// link, never with a copy, chmod or command about what it leads to (a link
-// to what is no file, such as a device, as the text above says it);
+// link, whatever it leads to, never with a copy, chmod or command about it;
 // databaseThere: the database as the caller saw it without following a link.
 // A client's server's folder is said as the text above says it.
 QString InstallSettingsFaultText(const QString& sFile, const InstallSettingsLook& look, bool databaseThere, DatabaseWriter who,

@@ -594,9 +594,6 @@ InstallSettingsLook LookAtInstallSettings(int folderFd)
         look.err = errno;
     } else if (S_ISLNK(look.st.st_mode)) {
         look.err = ELOOP;
-        char to[4096];
-        const ssize_t n = ::readlinkat(fd, "", to, sizeof to);
-        if (n > 0) look.linkTo = QFile::decodeName(QByteArray(to, int(n)));
     } else if (S_ISREG(look.st.st_mode)) {
         // Read through that same file (its descriptor), never by its name again.
         const int rd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -713,13 +713,14 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
                     DbError* err)
 {
     close();
-    bool isFile = !create && QFileInfo(path).isFile();
-    qint64 size = isFile ? QFileInfo(path).size() : 0;
+    bool isFile = false;
+    qint64 size = 0;
 #ifndef Q_OS_WIN
     // With links refused at the engine's open, the name is looked at as that
     // open meets it: a link there fails as the engine's open would (ELOOP),
     // never as a file not found or an empty one.
-    if (!create && linksRefused()) {
+    const bool noFollow = !create && linksRefused();
+    if (noFollow) {
         struct stat at {};
         const bool seen = ::lstat(QFile::encodeName(path).constData(), &at) == 0;
         if (seen && S_ISLNK(at.st_mode)) {
@@ -736,7 +737,14 @@ bool SqliteDb::open(const QString& path, const QString& password, bool readOnly,
         isFile = seen && S_ISREG(at.st_mode);
         size = isFile ? qint64(at.st_size) : 0;
     }
+#else
+    const bool noFollow = false;
 #endif
+    if (!create && !noFollow) {
+        const QFileInfo file(path);
+        isFile = file.isFile();
+        size = isFile ? file.size() : 0;
+    }
     if (!create && !isFile) {
         if (err) *err = DbError(SQLITE_CANTOPEN, QStringLiteral("파일을 찾을 수 없습니다: ") + path);
         return false;

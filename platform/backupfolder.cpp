@@ -179,10 +179,7 @@ void clearLeftovers(const QString& folder, const QString& liveDb, bool restoreHe
             const QString final = dir.filePath(name.mid(1, name.size() - 1 - kKeySuffix.size() - kPart.size()));
             const QString keyFile = InstallSettings::keyFileOf(final);
             QString key;
-            QByteArray bytes;
-            // A link in its place is no key of ours: never read through.
-            if (QFileInfo(final).isFile() && !QFileInfo::exists(keyFile) && InstallSettings::readNoFollow(path, &bytes) == 0
-                && InstallSettings::parseKeyFile(bytes, &key)
+            if (QFileInfo(final).isFile() && !QFileInfo::exists(keyFile) && InstallSettings::loadKeyFile(path, &key)
                 && may("rename key") && renameOnce(path, keyFile))
                 continue;
         }

@@ -76,7 +76,8 @@ bool InstallSettings::save(const QString& programFolder) const
     QByteArray bytes;
     const int why = readNoFollow(filePath(programFolder), &bytes);
     if (why == ELOOP) return false;
-    ini.loadBytes(bytesOver(why == 0 ? bytes : QByteArray()));
+    if (why == 0) ini.loadBytes(bytes);
+    fillIn(ini);
     return ini.save(/*ownerOnly=*/true);
 }
 
@@ -84,6 +85,12 @@ QByteArray InstallSettings::bytesOver(const QByteArray& existing) const
 {
     IniFile ini;
     ini.loadBytes(existing);
+    fillIn(ini);
+    return ini.bytes();
+}
+
+void InstallSettings::fillIn(IniFile& ini) const
+{
     ini.setValue(kSection, QStringLiteral("DBPassword"), dbPassword);
     if (serverDBPassword.isEmpty())
         ini.remove(kSection, QStringLiteral("ServerDBPassword"));
@@ -94,7 +101,6 @@ QByteArray InstallSettings::bytesOver(const QByteArray& existing) const
     ini.setValue(kSection, QStringLiteral("RemoteSupportBase"), remoteSupportBase);
     ini.setValue(kSection, QStringLiteral("SupportPhone"), supportPhone);
     ini.setValue(kSection, QStringLiteral("Updater"), updater);
-    return ini.bytes();
 }
 
 bool InstallSettings::ensureDBPassword(const QString& programFolder, InstallSettings* out)
@@ -138,11 +144,9 @@ QByteArray InstallSettings::keyFileBytes(const QString& password)
 
 bool InstallSettings::loadKeyFile(const QString& keyFile, QString* password)
 {
-    if (!QFileInfo(keyFile).isFile()) return false;
-    IniFile ini(keyFile);
-    if (!ini.load()) return false;
-    *password = ini.value(kSection, QStringLiteral("DBPassword"));
-    return !password->isEmpty();
+    // A link in its place is no key of ours: never read through.
+    QByteArray bytes;
+    return readNoFollow(keyFile, &bytes) == 0 && parseKeyFile(bytes, password);
 }
 
 bool InstallSettings::parseKeyFile(const QByteArray& bytes, QString* password)

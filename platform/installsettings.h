@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+class IniFile;
+
 struct InstallSettings {
     // The key of this installation's own database (DBS/ beside install.ini).
     QString dbPassword;
@@ -46,8 +48,12 @@ struct InstallSettings {
     static bool saveKeyFile(const QString& keyFile, const QString& password);
     // The bytes saveKeyFile writes, for a writer that makes the file itself.
     static QByteArray keyFileBytes(const QString& password);
-    // False when the file cannot be read or names no password.
+    // False when the file cannot be read, is a link, or names no password.
     static bool loadKeyFile(const QString& keyFile, QString* password);
     // The password of a key file's bytes; false where they name none.
     static bool parseKeyFile(const QByteArray& bytes, QString* password);
+
+private:
+    // These settings written into ini over what it holds.
+    void fillIn(IniFile& ini) const;
 };

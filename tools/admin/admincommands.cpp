@@ -214,6 +214,8 @@ const QString kIniWhat = QStringLiteral("설치 설정 파일(install.ini)");
 const QString kDbsWhat = QStringLiteral("데이터베이스 폴더(DBS)");
 const QString kDbWhat = QStringLiteral("데이터베이스 파일(dbMain.mdb)");
 const QString kJournalWhat = QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)");
+// The engine's files in DBS/, each with what texts call it.
+const std::pair<const char*, QString> kDbFiles[] = {{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}};
 
 // Writes install.ini whole in the held program folder, its owner's alone
 // (0600): a new file of a fresh name made there and synced, then renamed
@@ -264,15 +266,26 @@ QString realNames(QString text, const std::initializer_list<const Held*>& held)
     return text;
 }
 
+// A link the engine met at `name` in DBS/ (as held, else by its path): at
+// its open (O_NOFOLLOW), or at a look at the name gone again by its open.
+// Decided by the engine, never by what the name leads to afterwards: its
+// refusal, "" for none.
+QString linkTheEngineMet(const Held& dbs, const char* name, const QString& what)
+{
+    const QString path = dbs.real + QLatin1Char('/') + QLatin1String(name);
+    const QByteArray engineName = dbs.fd >= 0 ? dbs.at(name) : QFile::encodeName(path);
+    if (SqliteDb::openErrno(engineName) == ELOOP || SqliteDb::linkSeenAt(engineName))
+        return RunAsOwner::LinkAtOpenText(path, what, false);
+    return {};
+}
+
 // A link met at the engine's open of the database or its journal (one
 // swapped in since they were looked at): its refusal, "" for none.
 QString linkMetAtCreate(const Held& dbs)
 {
-    const std::pair<const char*, QString> places[] = {{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}};
-    for (const auto& [name, what] : places) {
+    for (const auto& [name, what] : kDbFiles) {
         if (const QString linked = linkAt(dbs, name, what); !linked.isEmpty()) return linked;
-        if (SqliteDb::openErrno(dbs.at(name)) == ELOOP || SqliteDb::linkSeenAt(dbs.at(name)))
-            return RunAsOwner::LinkAtOpenText(dbs.real + QLatin1Char('/') + QLatin1String(name), what, false);
+        if (const QString linked = linkTheEngineMet(dbs, name, what); !linked.isEmpty()) return linked;
     }
     return {};
 }
@@ -355,7 +368,7 @@ int cmdInit(const QStringList& args, QTextStream& out)
         throw Failure{QStringLiteral("데이터베이스 폴더를 쓸 수 없습니다: ") + dbs.real + QLatin1Char('\n') + fault};
     // The database or its journal a link: said as one (at a journal link
     // the engine making the database would drop the link and go on).
-    for (const auto& [name, what] : {std::pair<const char*, QString>{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}})
+    for (const auto& [name, what] : kDbFiles)
         if (const QString linked = linkAt(dbs, name, what); !linked.isEmpty()) throw Failure{linked + unchanged};
     struct stat st {};
     if (::fstatat(dbs.fd, "dbMain.mdb", &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -394,15 +407,8 @@ Held& dbsHeld()
 // never by what the names lead to afterwards.
 QString linkMetAtOpen()
 {
-    const Held& dbs = dbsHeld();
-    const std::pair<const char*, QString> places[] = {{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}};
-    for (const auto& [name, what] : places) {
-        const QString path = dbs.real + QLatin1Char('/') + QLatin1String(name);
-        // Or one the engine's look at the name met, gone again by its open.
-        const QByteArray engineName = dbs.fd >= 0 ? dbs.at(name) : QFile::encodeName(path);
-        if (SqliteDb::openErrno(engineName) == ELOOP || SqliteDb::linkSeenAt(engineName))
-            return RunAsOwner::LinkAtOpenText(path, what, false);
-    }
+    for (const auto& [name, what] : kDbFiles)
+        if (const QString linked = linkTheEngineMet(dbsHeld(), name, what); !linked.isEmpty()) return linked;
     return {};
 }
 

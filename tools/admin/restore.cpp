@@ -567,11 +567,11 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     }
     part_ = BackupFolder::stagingOf(db_);
     InstallSettings inst;
-    if (const int why = read; why != 0) {
+    if (read != 0) {
         const QString unread = QStringLiteral("설치 설정을 읽을 수 없습니다: ");
-        if (const QString fault = DiskReadFaultText(unread, ini, why); !fault.isEmpty()) refuse(fault);
+        if (const QString fault = DiskReadFaultText(unread, ini, read); !fault.isEmpty()) refuse(fault);
         refuse(unread + ini + QLatin1Char('\n')
-               + (why == EACCES || why == EPERM ? readDenied(ini, ist, ini) : readCause(why)));
+               + (read == EACCES || read == EPERM ? readDenied(ini, ist, ini) : readCause(read)));
     }
     InstallSettings::parse(bytes, &inst);
     if (inst.dbPassword.isEmpty()) {
@@ -977,6 +977,10 @@ QString whatIs(const QString& path)
     return QStringLiteral("백업 폴더의 파일(") + name + QLatin1Char(')');
 }
 
+// A link found in the place of a file of the installation or the restore's
+// own: said as a planted link is, its target never opened nor advised on.
+QString linkText(const QString& path) { return RunAsOwner::LinkAtOpenText(path, whatIs(path), false); }
+
 // A file of DBS/, Backup/ or the program folder named through that folder as
 // it was checked (/proc/self/fd/N/name): a link swapped in for the folder
 // meanwhile is never followed. Any other path as it is.
@@ -999,8 +1003,7 @@ QString Restore::saidAsLinkMet(const QString& refusal) const
     for (const QString& file : {db_, db_ + journal, part_, part_ + journal})
         if (met.isEmpty() && SqliteDb::linkSeenAt(at(file))) met = QFile::decodeName(at(file));
     if (met.isEmpty()) return refusal;
-    const QString link = realOf(met);
-    return RunAsOwner::LinkAtOpenText(link, whatIs(link), false) + QLatin1Char('\n') + kUnchanged;
+    return linkText(realOf(met)) + QLatin1Char('\n') + kUnchanged;
 }
 
 // Whether path (through its checked folder) names the file held now, looked
@@ -1032,8 +1035,7 @@ int Restore::renameHeld(const QString& from, const QString& to, int heldFd, cons
 QString Restore::swappedText(const QString& path) const
 {
     struct stat st {};
-    if (::lstat(at(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-        return RunAsOwner::LinkAtOpenText(path, whatIs(path), false);
+    if (::lstat(at(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) return linkText(path);
     return whatIs(path) + QStringLiteral(" 자리에 되살리는 동안 다른 파일이 들어왔습니다: ") + path
            + QStringLiteral("\n이 설치의 폴더에서 파일을 옮기는 다른 프로그램이나 사람이 없는지 확인한 뒤 다시 실행하세요.");
 }
@@ -1049,9 +1051,8 @@ QString Restore::realOf(const QString& engineName) const
     return engineName;
 }
 
-// A link found in the place of a file of the installation as it was opened:
-// refused as a planted link is, its target never opened nor advised on.
-void Restore::refuseLink(const QString& path) { refuse(RunAsOwner::LinkAtOpenText(path, whatIs(path), false)); }
+// A link refused so where it is found as the file was opened.
+void Restore::refuseLink(const QString& path) { refuse(linkText(path)); }
 
 // DBS/ or Backup/ opened from the program folder without following a link
 // (-1: not there); a link there is refused, and so is a fault of the disk.
@@ -1539,10 +1540,11 @@ void Restore::overwrite(const QString& kept, const QString& key)
         const Held held = liveHolds(key);
         // The database's name swapped for another file meanwhile (the engine
         // writes into no file that moved): said as what is there now.
-        if (held == Held::NotKnown && !names(db_, live_)) notKnownAfter(kept, swappedText(db_));
-        if (held == Held::NotKnown && !engineLink_.isEmpty())
-            notKnownAfter(kept, RunAsOwner::LinkAtOpenText(realOf(engineLink_), whatIs(realOf(engineLink_)), false));
-        if (held == Held::Old && !names(db_, live_)) refuse(swappedText(db_));
+        if (held != Held::Backup && !names(db_, live_)) {
+            if (held == Held::Old) refuse(swappedText(db_));
+            notKnownAfter(kept, swappedText(db_));
+        }
+        if (held == Held::NotKnown && !engineLink_.isEmpty()) notKnownAfter(kept, linkText(realOf(engineLink_)));
         if (held == Held::Old) {
             if (!copyFault.isEmpty()) refuse(copyFault);
             if (isBusy(rc)) refuse(busyText(db_));
