@@ -452,11 +452,12 @@ int SqliteDb::busyHandler(void* self, int count)
     seam::clock().sleep(kBusyStepMs);
     db->busyWaitedMs_ += kBusyStepMs;
     // Windows keep painting while the statement waits. Typing and clicks wait
-    // for it: read in the order they come, with the input method's text (which
-    // is no user input to the window system), and held by holdInput; else left
-    // unread, while the input method's text would go wherever the focus is.
+    // with the window system, as in a stall, and are read in order after it;
+    // the input method's text, which comes over its own connection, is held
+    // by holdInput in its turn.
     db->whileWaiting([&hooks] {
-        QCoreApplication::processEvents(hooks.holdInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (hooks.readEvents) hooks.readEvents();
+        else QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     return 1;
 }

@@ -280,6 +280,9 @@ struct DbBusyHooks {
     std::function<void(bool on)> waitCursor;
     std::function<bool(const QString& question)> askRetry;
     std::function<void(bool on)> holdInput;
+    // One pass of the event loop while a statement waits: everything but the
+    // user's input, which the window system keeps for after the wait.
+    std::function<void()> readEvents;
     // The box saying a statement given up at the question failed, shown as
     // the question was; false: not shown (the message seam's box then).
     std::function<bool(const QString& text)> tellGivenUp;

@@ -8,6 +8,7 @@
 #include "heldinput.h"
 
 #include "appglobals.h"
+#include "inputfirst.h"
 #include "seams.h"
 #include "sqlitedb.h"
 
@@ -420,6 +421,9 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             if (o != focus && !e->spontaneous()) return false;
+            // Kept for a click a window manager still holds: they go to the
+            // input method once that click is read, and come here after it.
+            if (e->spontaneous() && KeysKeptForAClick()) return false;
             const auto* k = static_cast<QKeyEvent*>(e);
             Held h;
             h.kind = Kind::Key;
@@ -1152,6 +1156,9 @@ void InstallHeldInput()
         if (on) h->waitBegins();
         else h->waitEnds();
     };
+    // The wait reads as a stall does: what the user sends meanwhile stays
+    // with the window system, in order, until the question shows or the wait ends.
+    dbBusyHooks().readEvents = [] { ReadAllButInput(); };
     dbBusyHooks().tellGivenUp = [](const QString& text) {
         HeldInput* h = holder();
         return h && h->tellGivenUp(text);

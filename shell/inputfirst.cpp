@@ -658,9 +658,9 @@ private:
 // still to come would take them into the box clicked, and Qt's commit and
 // reset as the focus moves would cut the syllable they make. So the click
 // waits for them first (for the releases to come back), reading no further
-// input meanwhile: the keys after it stay with the window system and reach
-// ibus only once the click has moved the keyboard, as typed. An input method
-// that never answers holds the click kAnswerMs at most.
+// input meanwhile (ReadAllButInput): the keys after it stay with the window
+// system and reach ibus only once the click has moved the keyboard, as
+// typed. An input method that never answers holds the click kAnswerMs at most.
 //
 // A window manager that acts on a click in a window (focus, raise) holds
 // the pointer's events until it lets the click go on, the keyboard's not: a
@@ -668,24 +668,32 @@ private:
 // of the pointer's events as that of the device it came from (XInput 2's
 // slave device, which Qt reads for its wheel and leaves unused for clicks),
 // unheld, in its place among the keys. So once such a copy is read, keys
-// read before the click itself has been delivered are kept from the input
-// method and held, and handed on after it (to the input method through its
-// seam); a click the window manager keeps for itself lets them go after
-// kReplayMs.
+// read before the click itself are kept from the input method, and handed on
+// (to the input method through its seam) as soon as the click itself has been
+// read and handed to Qt, before the next event is read: whoever takes the
+// click then (its window, or the hold of a busy program), the keys come after
+// it, and the focus takes the input method again at that moment. A click the
+// window manager keeps for itself lets them go after kReplayMs. Keys are never
+// handed on while the program leaves input unread (ReadAllButInput): they are
+// the window system's input still.
 class InputAsReadFilter final : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit InputAsReadFilter(QObject* parent) : QObject(parent)
     {
         if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
         if (auto* d = QAbstractEventDispatcher::instance())
-            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [] { asRead(false); });
+            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                asRead(false);
+                keysGoOn();
+            });
         clock_.start();
         // A click the window manager kept: the keys go on.
         replay_.setSingleShot(true);
         connect(&replay_, &QTimer::timeout, this, [this] {
             ahead_ = 0;
             inputMethodTakesKeys();
-            handOnKeys();
+            keysDue_ = true;
+            keysGoOn();
         });
     }
     ~InputAsReadFilter() override { asRead(false); }
@@ -697,15 +705,18 @@ public:
     {
         if (eventType != "xcb_generic_event_t" || !message) return false;
         const auto* e = static_cast<const quint8*>(message);
+        // The click read before this event has been delivered or held by now.
+        keysGoOn();
         // An answer never given back is owed no longer than a click would wait for it.
         while (!owed_.empty() && clock_.elapsed() - owed_.front() > kAnswerMs) owed_.pop_front();
-        if ((e[0] & 0x7f) == kKeyRelease && takesInputMethod()) owed_.push_back(clock_.elapsed());
+        if ((e[0] & 0x7f) == kKeyRelease && ahead_ == 0 && takesInputMethod()) owed_.push_back(clock_.elapsed());
         const bool click = isClick(e);
         if (click && QWindowSystemInterface::windowSystemEventsQueued() > 0)
             QWindowSystemInterface::flushWindowSystemEvents();
         const bool held = HoldsInputNow();
         if (click && !owed_.empty() && !held) awaitAnswers();
-        if (click && !held && isDevicesCopy(e)) clickAhead();
+        if (click && isDevicesCopy(e)) clickAhead();
+        else if (click && ahead_ > 0) clickRead();
         asRead(click);
         return false;
     }
@@ -737,15 +748,6 @@ public:
                 if (!e->spontaneous() || !o->isWindowType()) break;
                 holdKey(static_cast<QWindow*>(o), static_cast<QKeyEvent*>(e));
                 return true;
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-                // The click itself: what was held goes on after its work.
-                if (!e->spontaneous() || !o->isWindowType()) break;
-                if (--ahead_ == 0) {
-                    inputMethodTakesKeys();
-                    QTimer::singleShot(0, this, [this] { handOnKeys(); });
-                }
-                break;
             default:
                 break;
             }
@@ -799,6 +801,39 @@ private:
         replay_.start(kReplayMs);
     }
 
+    // The pointer's own click read, its copy read before: once it is handed
+    // to Qt, the keys kept for it go on (keysGoOn), and the focus takes the
+    // input method again.
+    void clickRead()
+    {
+        if (--ahead_ > 0) return;
+        replay_.stop();
+        inputMethodTakesKeys();
+        keysDue_ = true;
+        goOnLater();
+    }
+
+    // After the click's own work (its delivery, or its hold), at the latest
+    // before the next event is read.
+    void keysGoOn()
+    {
+        if (!keysDue_ || ahead_ > 0) return;
+        if (ReadsAllButInput()) {
+            goOnLater();
+            return;
+        }
+        keysDue_ = false;
+        handOnKeys();
+    }
+    void goOnLater()
+    {
+        if (std::exchange(goOnPosted_, true)) return;
+        QTimer::singleShot(0, this, [this] {
+            goOnPosted_ = false;
+            keysGoOn();
+        });
+    }
+
     // Qt hands a key read to the input method as its focus object last said
     // it takes it: asked again now (no, while keys are kept from it).
     static void inputMethodTakesKeys()
@@ -819,8 +854,6 @@ private:
     // when the focus takes it, else as the window system's keys.
     void handOnKeys()
     {
-        if (ahead_ > 0) return;
-        replay_.stop();
         std::deque<HeldKey> keys;
         keys.swap(heldKeys_);
         for (const HeldKey& h : keys) {
@@ -893,7 +926,9 @@ private:
 
     static inline bool on_ = false;
     static inline bool awaiting_ = false;
-    static inline int ahead_ = 0;   // clicks read as their device's copy, not delivered yet
+    static inline int ahead_ = 0;   // clicks read as their device's copy, not read themselves yet
+    bool keysDue_ = false;          // the click they were kept for has been read
+    bool goOnPosted_ = false;
     std::deque<HeldKey> heldKeys_;
     QTimer replay_;
     QElapsedTimer clock_;
@@ -903,6 +938,8 @@ private:
 };
 
 bool keysKeptFromInputMethod() { return InputAsReadFilter::keepingKeys(); }
+
+int readingAllButInput = 0;
 
 template <class Filter>
 void installAppFilter()
@@ -1022,6 +1059,16 @@ QComboBox* ListBoxOf(QWidget* w)
 
 void DeliverInputAsRead() { installAppFilter<InputAsReadFilter>(); }
 bool AwaitingInputMethod() { return InputAsReadFilter::awaiting(); }
+bool KeysKeptForAClick() { return InputAsReadFilter::keepingKeys(); }
+
+void ReadAllButInput()
+{
+    ++readingAllButInput;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --readingAllButInput;
+}
+
+bool ReadsAllButInput() { return readingAllButInput > 0 || InputAsReadFilter::awaiting(); }
 
 void InstallListTabKey() { installAppFilter<ListTabFilter>(); }
 void InstallButtonEnterKey() { installAppFilter<ButtonEnterFilter>(); }

@@ -25,6 +25,19 @@ class QWidget;
 void DeliverInputAsRead();
 // Whether such a click waits now: the window system's input stays unread.
 bool AwaitingInputMethod();
+// How the program reads while it is busy (a click waiting for the input
+// method's answers, a statement waiting on another PC's lock): windows paint,
+// timers run and the input method's connection is served, while the user's
+// keys, clicks and wheel turns stay with the window system, to be read
+// afterwards in one batch in the order sent, as after a stall. One pass.
+void ReadAllButInput();
+// Whether the program reads now without the user's input (ReadAllButInput,
+// or a click waiting for the input method's answers).
+bool ReadsAllButInput();
+// Whether keys read now are kept from the input method for a click whose
+// window manager still holds it (its device's copy read, the click not yet):
+// they go on right after the click is read, whoever takes it.
+bool KeysKeptForAClick();
 // Enter on the focused push or tool button of any window (a dialog, a child
 // window) presses that button, as Space does; a dialog's default button
 // answers Enter only while no other button has the focus.

@@ -39,6 +39,7 @@
 #include <iterator>
 #include <limits>
 #include <utility>
+#include <qpa/qplatforminputcontext.h>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace testime {
@@ -359,6 +360,13 @@ public:
         : engine_(engine), prior_(&seam::inputMethod()), bound_(bindings(this))
     {
         qApp->installEventFilter(this);
+        // Qt asks a new focus whether it takes the input method as the focus
+        // moves, with an input context; offscreen has none, so it is asked
+        // here in Qt's place. Otherwise only QInputMethod::update(ImEnabled)
+        // asks again.
+        connect(qApp, &QGuiApplication::focusObjectChanged, this,
+                [] { QGuiApplication::inputMethod()->update(Qt::ImEnabled); });
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
     }
     ~QueuedIbus() override { qApp->removeEventFilter(this); }
 
@@ -401,6 +409,13 @@ public:
         answerSoon();
         return true;
     }
+    // The daemon stops answering (a busy or paused ibus) until told to go
+    // on: what is handed to it meanwhile waits, in order.
+    void pause(bool paused)
+    {
+        paused_ = paused;
+        answerSoon();
+    }
     // What ibus still owes comes.
     void deliverLate()
     {
@@ -433,14 +448,12 @@ private:
         b.inputMethod = im;
         return b;
     }
-    static bool takesInputMethod()
+    // What Qt's X11 plugin goes by as it reads a key: whether the focus took
+    // the input method when Qt last asked (as the focus moved, or at
+    // QInputMethod::update(ImEnabled)), never the focus asked now.
+    bool takesInputMethod() const
     {
-        QObject* focus = QGuiApplication::focusObject();
-        if (!focus) return false;
-        // As Qt asks (with the hints, where hidden text is not the input method's own).
-        QInputMethodQueryEvent q(Qt::ImEnabled | Qt::ImHints);
-        QCoreApplication::sendEvent(focus, &q);
-        return q.value(Qt::ImEnabled).toBool();
+        return QGuiApplication::focusObject() && asked_.inputMethodAccepted();
     }
     // A key as a new window-system event, queued as Qt queues what it reads.
     static void sendOn(const Key& k)
@@ -456,11 +469,11 @@ private:
     // Qt queued meanwhile (a key given back) is delivered before the next.
     void answerSoon()
     {
-        if (answering_ || ops_.empty()) return;
+        if (answering_ || ops_.empty() || paused_) return;
         answering_ = true;
         QTimer::singleShot(0, this, [this] {
             answering_ = false;
-            if (ops_.empty()) return;
+            if (ops_.empty() || paused_) return;
             const std::function<void()> op = std::move(ops_.front());
             ops_.pop_front();
             op();
@@ -516,12 +529,14 @@ private:
     }
 
     Engine engine_;
+    QPlatformInputContext asked_;   // only read for Qt's last answer, which all contexts share
     seam::IInputMethod* prior_;
     seam::ScopedBindings bound_;
     QString passedOn_;   // what ibus last passed on as being composed
     QString shown_;      // what the plugin shows as being composed
     bool fresh_ = true;  // the engine was reset since its last key
     bool answering_ = false;   // the next answer is on its way
+    bool paused_ = false;      // the daemon answers nothing now
     std::deque<std::function<void()>> ops_;   // what ibus is still to answer, in order
     std::deque<Key> keptFrom_;   // keys sent on without it (the focus took no input method)
 };

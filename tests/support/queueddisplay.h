@@ -6,8 +6,9 @@
 // ibus at once, as the plugin hands it over while reading; the native event
 // filters see each as the plugin reads it. A wait that runs
 // an event loop while a click is delivered reads on there, as the plugin's
-// own reading does, except while a click read waits for the input method's
-// answers (AwaitingInputMethod): the rest stays unread until then. A click
+// own reading does, except while the program reads all but the user's input
+// (ReadsAllButInput: a click waiting for the input method's answers, a save
+// waiting on another PC's lock): the rest stays unread until then. A click
 // is shown to the native filters as the X server sends it: as XInput 2
 // events (Qt 6 on any current server), or as core events.
 #pragma once
@@ -18,10 +19,12 @@
 #include <cstring>
 
 #include <QGuiApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace display {
@@ -125,6 +128,18 @@ public:
         reader_.stop();
         QCoreApplication::processEvents();
     }
+    // The same, with a window manager holding the clicks it acts on for
+    // holdMs while the program runs on (its event loop turning, nothing else
+    // sent meanwhile): what it holds is read once it lets go.
+    void readAllWithClicksHeld(int holdMs)
+    {
+        std::deque<std::function<void()>> held;
+        held.swap(letGo_);
+        readAll();
+        QTest::qWait(holdMs);
+        sent_.insert(sent_.end(), std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()));
+        readAll();
+    }
 
 private:
     // The xcb event types the plugin shows the native filters (showNative).
@@ -132,7 +147,7 @@ private:
 
     void read()
     {
-        while (!AwaitingInputMethod()) {
+        while (!ReadsAllButInput()) {
             // What a window manager held comes once it lets it go, after the rest.
             if (sent_.empty()) sent_.swap(letGo_);
             if (sent_.empty()) return;
