@@ -5,10 +5,12 @@
 #include "queueddisplay.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface_p.h>
 
 namespace {
 
@@ -51,6 +53,9 @@ class TestInputAsRead : public QObject {
 private slots:
     void clickReadLate_data();
     void clickReadLate();
+    void clickWaitsForALateInputMethod_data();
+    void clickWaitsForALateInputMethod();
+    void keysWaitWhileAWindowManagerHoldsTheClick();
 };
 
 void TestInputAsRead::clickReadLate_data()
@@ -125,6 +130,119 @@ void TestInputAsRead::clickReadLate()
     QCOMPARE(w.left->text(), before == QLatin1String("left") ? QStringLiteral("경기") : QString());
     QCOMPARE(w.right->text(), QStringLiteral("서울"));
     QCOMPARE(w.box->isChecked(), before == QLatin1String("box"));
+}
+
+void TestInputAsRead::clickWaitsForALateInputMethod_data()
+{
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("ibus answers at once") << 0;
+    QTest::newRow("ibus paused a moment around the click") << 300;
+}
+
+// 경기 typed into the left box, its last keys and a click on the right box
+// sent while ibus is paused (its daemon busy), then 서울: the click waits
+// for ibus's answers to the keys before it, each to the left box, and no
+// longer than until the last key's release comes back (an answer owed twice,
+// or never given up, would keep every click after typing waiting its
+// longest). The click's own event is delivered as it is read, and the
+// delivery after it goes back to Qt's queue.
+void TestInputAsRead::clickWaitsForALateInputMethod()
+{
+    QFETCH(int, pauseMs);
+    Window w;
+    w.top.show();
+    w.top.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    QWindow* win = w.top.windowHandle();
+    testime::QueuedIbus ibus;
+    QTest::mouseClick(win, Qt::LeftButton, {}, w.centre(w.left).toPoint());
+    settle();
+    ulong time = 1000;
+    {
+        display::Queued sent;
+        sent.ibusWord(ibus, QStringLiteral("rud"), {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경")},
+                      time += 50);
+        sent.readAll();
+        ibus.deliverLate();
+        settle();
+    }
+    // When the last release came back, when the click reached the right box,
+    // and whether delivery was still synchronous as it did.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastAnswer = -1, clicked = -1;
+    bool synchronousAtTheClick = true;
+    struct Watch : QObject {
+        std::function<bool(QObject*, QEvent*)> f;
+        bool eventFilter(QObject* o, QEvent* e) override { return f(o, e); }
+    } watch;
+    watch.f = [&](QObject* o, QEvent* e) {
+        if (e->type() == QEvent::KeyRelease && e->spontaneous() && o == w.left) lastAnswer = clock.elapsed();
+        if (e->type() == QEvent::MouseButtonPress && o == w.right && clicked < 0) {
+            clicked = clock.elapsed();
+            synchronousAtTheClick = QWindowSystemInterfacePrivate::synchronousWindowSystemEvents;
+        }
+        return false;
+    };
+    w.left->installEventFilter(&watch);
+    w.right->installEventFilter(&watch);
+    display::Queued sent;
+    if (pauseMs > 0) {
+        ibus.pause(true);
+        QTimer::singleShot(pauseMs, &ibus, [&ibus] { ibus.pause(false); });
+    }
+    sent.ibusWord(ibus, QStringLiteral("rl"), {QStringLiteral("경|ㄱ"), QStringLiteral("기")}, time += 50, false);
+    sent.click(win, w.centre(w.right), time += 50);
+    sent.ibusWord(ibus, QStringLiteral("tjdnf"),
+                  {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"), QStringLiteral("서|우"),
+                   QStringLiteral("울")},
+                  time += 50);
+    sent.readAll();
+    ibus.deliverLate();
+    settle();
+    QTest::mouseClick(win, Qt::LeftButton, {}, w.centre(w.left).toPoint());
+    ibus.deliverLate();
+    settle();
+    QCOMPARE(w.left->text(), QStringLiteral("경기"));
+    QCOMPARE(w.right->text(), QStringLiteral("서울"));
+    QVERIFY(lastAnswer >= 0 && clicked >= 0);
+    QVERIFY2(clicked >= lastAnswer, "the click came before ibus's answers");
+    QVERIFY2(clicked - lastAnswer < 500, qPrintable(QStringLiteral("the click waited %1 ms past the last answer")
+                                                        .arg(clicked - lastAnswer)));
+    QVERIFY2(!synchronousAtTheClick, "delivery stayed synchronous after the click's own event");
+}
+
+// A window manager holds the click on the right box a while after its
+// device's copy was read, the program running on meanwhile, and 서울 is read
+// before it: the keys wait for the click, whatever time passes, and compose
+// in the right box through ibus once the click is read.
+void TestInputAsRead::keysWaitWhileAWindowManagerHoldsTheClick()
+{
+    Window w;
+    w.top.show();
+    w.top.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    QWindow* win = w.top.windowHandle();
+    testime::QueuedIbus ibus;
+    QTest::mouseClick(win, Qt::LeftButton, {}, w.centre(w.left).toPoint());
+    settle();
+    ulong time = 1000;
+    display::Queued sent{display::Clicks::XInput2ThroughWindowManager};
+    sent.ibusWord(ibus, QStringLiteral("rud"), {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경")},
+                  time += 50);
+    sent.click(win, w.centre(w.right), time += 50);
+    sent.ibusWord(ibus, QStringLiteral("tjdnf"),
+                  {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"), QStringLiteral("서|우"),
+                   QStringLiteral("울")},
+                  time += 50);
+    sent.readAllWithClicksHeld(150);
+    ibus.deliverLate();
+    settle();
+    QTest::mouseClick(win, Qt::LeftButton, {}, w.centre(w.left).toPoint());
+    ibus.deliverLate();
+    settle();
+    QCOMPARE(w.left->text(), QStringLiteral("경"));
+    QCOMPARE(w.right->text(), QStringLiteral("서울"));
 }
 
 QTEST_MAIN(TestInputAsRead)
