@@ -851,7 +851,9 @@ private:
                 for (QWidget* top : tops)
                     if (top->isVisible() && !upBefore(top)) before_ << top;
             }
-            if (QThread::currentThread()->loopLevel() > level_) {
+            // A click read after the wait waits in a loop of its own for the
+            // input method's answers: what the wait held goes before them.
+            if (QThread::currentThread()->loopLevel() > level_ && !AwaitingInputMethod()) {
                 // A window's own loop (a box the save showed): looked at again a moment later.
                 if (!retryPending_) {
                     retryPending_ = true;

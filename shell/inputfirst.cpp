@@ -713,8 +713,8 @@ public:
         const bool click = isClick(e);
         if (click && QWindowSystemInterface::windowSystemEventsQueued() > 0)
             QWindowSystemInterface::flushWindowSystemEvents();
-        const bool held = HoldsInputNow();
-        if (click && !owed_.empty() && !held) awaitAnswers();
+        // Held or not, a click comes after the answers to the keys before it.
+        if (click && !owed_.empty()) awaitAnswers();
         if (click && isDevicesCopy(e)) clickAhead();
         else if (click && ahead_ > 0) clickRead();
         asRead(click);

@@ -51,6 +51,8 @@ private slots:
     void typingAfterAnUnreadClick();
     void typingAroundAClickReadLate_data();
     void typingAroundAClickReadLate();
+    void typingThroughALockWait_data();
+    void typingThroughALockWait();
 
 private:
     std::unique_ptr<F> open();
@@ -650,6 +652,33 @@ void TestRegister::typingAroundAClickReadLate()
     QCOMPARE(afix::value(car, {rows[0]}), expected.at(0));
     QCOMPARE(afix::value(car, {rows[1]}), expected.at(1));
     QCOMPARE(afix::value(car, {rows[2]}), QStringLiteral("0101"));
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRegister::typingThroughALockWait_data() { waitingsave::addLockWaitRounds(); }
+
+// The first day's vehicle typed (경기), the second's clicked while another
+// PC holds the database, 서울 typed during the save's wait, then the third's
+// clicked and 강원 typed, and Return: keys and clicks as the X server and
+// ibus send them, each day storing what was typed in it.
+void TestRegister::typingThroughALockWait()
+{
+    static const waitingsave::Typed kGangwon{QStringLiteral("rkddnjs"),
+                                             {QStringLiteral("ㄱ"), QStringLiteral("가"), QStringLiteral("강"),
+                                              QStringLiteral("강|ㅇ"), QStringLiteral("우"), QStringLiteral("워"),
+                                              QStringLiteral("원")},
+                                             QStringLiteral("강원"),
+                                             QStringLiteral("0404")};
+    qint64 rows[3];
+    auto f = openOnThreeDays(rows);
+    QVERIFY(f);
+    QCOMPARE(waitingsave::playLockWaitRound(f->spList, {F::cCar, 1}, kGyeonggi, {F::cCar, 2}, kSeoul, {F::cCar, 3},
+                                            kGangwon),
+             (QStringList{kGyeonggi.text, kSeoul.text, kGangwon.text}));
+    const QString car = QStringLiteral("SELECT carno FROM tvattend WHERE code = ?");
+    QCOMPARE(afix::value(car, {rows[0]}), kGyeonggi.text);
+    QCOMPARE(afix::value(car, {rows[1]}), kSeoul.text);
+    QCOMPARE(afix::value(car, {rows[2]}), kGangwon.text);
     QVERIFY(env->messages.shown.isEmpty());
 }
 

@@ -97,6 +97,8 @@ private slots:
     void typingAfterAnUnreadClick();
     void typingAroundAClickReadLate_data();
     void typingAroundAClickReadLate();
+    void typingThroughALockWait_data();
+    void typingThroughALockWait();
     void typingStraightOnThroughSlowSaves_data();
     void typingStraightOnThroughSlowSaves();
 
@@ -584,6 +586,33 @@ void TestRegister::typingAfterAnUnreadClick()
     const QString remark = QStringLiteral("SELECT prnbigo FROM sale WHERE code = ?");
     QCOMPARE(GetDBValue(remark, {line1}).toString(), first.text);
     QCOMPARE(GetDBValue(remark, {line2}).toString(), second.text);
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRegister::typingThroughALockWait_data() { waitingsave::addLockWaitRounds(); }
+
+// 비고 of the first line typed (배터리), the second's clicked while another
+// PC holds the database, 엔진 교체 typed during the save's wait, then the
+// third's clicked and 브레이크 typed, and Return: keys and clicks as the X
+// server and ibus send them, each word stored in the line it was typed in.
+void TestRegister::typingThroughALockWait()
+{
+    std::unique_ptr<C> f(formWithTwoLines());
+    f->CommitCell(C::cQnt, 3, QStringLiteral("7"));
+    f->CommitCell(C::cVehicle, 3, QStringLiteral("1001"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const QString line1 = f->RowKey(1), line2 = f->RowKey(2), line3 = f->RowKey(3);
+    QVERIFY(!line3.isEmpty());
+    using namespace waitingsave;
+    QCOMPARE(playLockWaitRound(f->spList, {C::cRemark, 1}, kBattery, {C::cRemark, 2}, kEngineSwap, {C::cRemark, 3},
+                               kBrake),
+             (QStringList{kBattery.text, kEngineSwap.text, kBrake.text}));
+    const QString remark = QStringLiteral("SELECT prnbigo FROM sale WHERE code = ?");
+    QCOMPARE(GetDBValue(remark, {line1}).toString(), kBattery.text);
+    QCOMPARE(GetDBValue(remark, {line2}).toString(), kEngineSwap.text);
+    QCOMPARE(GetDBValue(remark, {line3}).toString(), kBrake.text);
     QVERIFY(env->messages.shown.isEmpty());
 }
 

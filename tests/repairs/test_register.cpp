@@ -138,6 +138,8 @@ private slots:
     void typingAfterAnUnreadClick();
     void typingAroundAClickReadLate_data();
     void typingAroundAClickReadLate();
+    void typingThroughALockWait_data();
+    void typingThroughALockWait();
     void typingStraightOnThroughSlowSaves_data();
     void typingStraightOnThroughSlowSaves();
     void typingWhileTheWaitAsks_data();
@@ -1535,6 +1537,29 @@ void TestRepairRegister::typingAfterAnUnreadClick()
              (QStringList{first.text, second.text}));
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line}), first.text);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line}), second.text);
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRepairRegister::typingThroughALockWait_data() { waitingsave::addLockWaitRounds(); }
+
+// 정비내용 of line 1 typed (배터리), that of line 2 clicked while another PC
+// holds the database, 엔진 교체 typed during the save's wait, then 비고 of
+// line 2 clicked and 브레이크 typed, and Return: keys and clicks as the X
+// server and ibus send them, each word stored where it was typed.
+void TestRepairRegister::typingThroughALockWait()
+{
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
+    using namespace waitingsave;
+    QCOMPARE(playLockWaitRound(f->spList, {Col::ColDetails, 1}, kBattery, {Col::ColDetails, 2}, kEngineSwap,
+                               {Col::ColBigo, 2}, kBrake),
+             (QStringList{kBattery.text, kEngineSwap.text, kBrake.text}));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), kBattery.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), kEngineSwap.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line2}), kBrake.text);
     QVERIFY(env->messages.shown.isEmpty());
 }
 

@@ -328,6 +328,13 @@ inline const Typed kEngineSwap{
     QStringLiteral("엔진 교체"),
     QStringLiteral("engine swap")};
 
+// 브레이크 (qmfpdlzm), as the keyboard sends it.
+inline const Typed kBrake{QStringLiteral("qmfpdlzm"),
+                          {QStringLiteral("ㅂ"), QStringLiteral("브"), QStringLiteral("블"), QStringLiteral("브|레"),
+                           QStringLiteral("렝"), QStringLiteral("레|이"), QStringLiteral("잌"), QStringLiteral("이|크")},
+                          QStringLiteral("브레이크"),
+                          QStringLiteral("brake")};
+
 // How the keys reach the program: through ibus-hangul or ibus's Latin engine
 // (as Qt's ibus plugin drives them, QueuedIbus), or with no input method.
 enum class Ime { Hangul, Latin, None };
@@ -429,6 +436,89 @@ inline QStringList aroundClickExpected(const Typed& first, const Typed& second)
 {
     QFETCH(int, ime);
     return Ime(ime) == Ime::Hangul ? QStringList{first.text, second.text} : QStringList{first.plain, second.plain};
+}
+
+
+// What the clerk does while a save waits on another PC, as the window
+// system sends it (clicks as given, a window manager's held ones too) and
+// ibus-hangul answers it as Qt's ibus plugin drives it (QueuedIbus): cell a
+// clicked and first typed; cell b clicked, its press starting the save of a,
+// which waits on the lock; during the wait second typed, cell c clicked and
+// the first thirdDuring keys of third typed (the first of them sent with the
+// click when together); the other PC lets go, the rest of third is typed and
+// Return pressed. What a, b and c show after.
+inline QStringList typedThroughALockWait(grid::SpreadGrid* g, Cell a, const Typed& first, Cell b,
+                                         const Typed& second, Cell c, const Typed& third, qsizetype thirdDuring,
+                                         bool together, display::Clicks clicks)
+{
+    testime::QueuedIbus ibus;
+    const auto late = [&] {
+        ibus.deliverLate();
+        settle();
+    };
+    clickCell(g, a.col, a.row);
+    settle();
+    QWindow* win = g->window()->windowHandle();
+    ulong time = 1000;
+    for (qsizetype i = 0; i < first.keys.size(); ++i) {
+        display::Queued live(clicks);
+        live.ibusWord(ibus, first.keys.mid(i, 1), first.steps.mid(i, 1), time += 50, i == 0);
+        live.readAll();
+        late();
+    }
+    display::Queued sent(clicks);
+    sent.click(win, cellPoint(g, b.col, b.row), time += 100);
+    const QString fault = whileAnotherPcHolds([&] { sent.readAll(); },
+                                              [&] {
+                                                                                                sent.ibusWord(ibus, second.keys, second.steps, time += 100);
+                                                  time += ulong(second.keys.size());
+                                                  sent.click(win, cellPoint(g, c.col, c.row), time += 100);
+                                                  if (!together) time += 50;
+                                                  sent.ibusWord(ibus, third.keys.left(thirdDuring),
+                                                                third.steps.mid(0, thirdDuring), time);
+                                                  time += ulong(thirdDuring);
+                                              });
+    if (!fault.isEmpty()) return {fault};
+    display::Queued rest(clicks);
+    rest.ibusWord(ibus, third.keys.mid(thirdDuring), third.steps.mid(thirdDuring), time += 50, thirdDuring == 0);
+    rest.ibusWord(ibus, QStringLiteral("\r"), {QStringLiteral("↵")}, time += 50, false);
+    rest.readAll();
+    late();
+    return {g->text(a.col, a.row), g->text(b.col, b.row), g->text(c.col, c.row)};
+}
+
+// The rounds of typing through a save's wait on another PC: the clicks as
+// the X server sends them (through a window manager too), the third word
+// typed after the wait, begun in it (the wait ending after its first or its
+// fifth key), or sent with its click during it.
+inline void addLockWaitRounds()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("thirdDuring");   // -1: all of it, its first key sent with the click
+    const struct {
+        const char* name;
+        display::Clicks form;
+    } forms[] = {{"XInput 2", display::Clicks::XInput2},
+                 {"XInput 2 through a window manager", display::Clicks::XInput2ThroughWindowManager},
+                 {"core", display::Clicks::Core}};
+    for (const auto& f : forms)
+        QTest::addRow("%s clicks, the last word after the wait", f.name) << int(f.form) << 0;
+    const int wm = int(display::Clicks::XInput2ThroughWindowManager);
+    QTest::newRow("the wait ends after the last word's first key") << wm << 1;
+    QTest::newRow("the wait ends after the last word's fifth key") << wm << 5;
+    QTest::newRow("the last word sent with its click during the wait") << wm << -1;
+    QTest::newRow("XInput 2, the last word sent with its click during the wait")
+        << int(display::Clicks::XInput2) << -1;
+}
+
+// Plays a round of addLockWaitRounds.
+inline QStringList playLockWaitRound(grid::SpreadGrid* g, Cell a, const Typed& first, Cell b, const Typed& second,
+                                     Cell c, const Typed& third)
+{
+    QFETCH(int, clicks);
+    QFETCH(int, thirdDuring);
+    const qsizetype during = thirdDuring < 0 ? third.keys.size() : std::min<qsizetype>(thirdDuring, third.keys.size());
+    return typedThroughALockWait(g, a, first, b, second, c, third, during, thirdDuring < 0, display::Clicks(clicks));
 }
 
 }  // namespace waitingsave
