@@ -431,6 +431,9 @@ protected:
                                         k->nativeVirtualKey(), k->nativeModifiers(), k->text(), k->isAutoRepeat(),
                                         k->count(), k->device()));
             static_cast<QKeyEvent*>(h.event.get())->setTimestamp(k->timestamp());
+            // Read while the focus took no input method (the question's
+            // button had the keyboard): the input method never saw it.
+            h.passedInputMethod = e->spontaneous() && !InputMethodSawKey(*k);
             if (e->spontaneous()) noteTyped(k->timestamp());
             hold(std::move(h));
             return true;
@@ -528,6 +531,10 @@ private:
         QString resetAtHold;
         // That commit: it ends the syllable in the box it was typed in.
         bool commitOfHoldReset = false;
+        // A key from the window system the input method never saw: typing
+        // goes through it where it goes now, as it would have had the focus
+        // taken it as the key was read.
+        bool passedInputMethod = false;
     };
 
     static QEvent::Type stepType()
@@ -980,6 +987,9 @@ private:
                     preeditTo_ = to;
                 }
             }
+            if (to && h.passedInputMethod && to == QGuiApplication::focusObject()
+                && HandKeyToInputMethod(*static_cast<const QKeyEvent*>(h.event.get())))
+                return;
             // Sent, not from the window system: a key's shortcut is tried as it goes in.
             if (to) QCoreApplication::sendEvent(to, h.event.get());
             // A key that moved to another window (Ctrl+F6) aims what follows

@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
+#include <qpa/qplatforminputcontext.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <cstring>
 #include <deque>
@@ -680,6 +681,7 @@ class InputAsReadFilter final : public QObject, public QAbstractNativeEventFilte
 public:
     explicit InputAsReadFilter(QObject* parent) : QObject(parent)
     {
+        instance_ = this;
         if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
         if (auto* d = QAbstractEventDispatcher::instance())
             connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -699,6 +701,14 @@ public:
     ~InputAsReadFilter() override { asRead(false); }
 
     static bool awaiting() { return awaiting_; }
+    static bool sawKey(const QKeyEvent& k)
+    {
+        if (!instance_) return true;
+        const KeyRead* read = instance_->keyRead(k);
+        return !read || read->seen;
+    }
+    // A key the input method never saw goes to it now, when the focus takes it.
+    static bool handToInputMethod(const QKeyEvent& k) { return instance_ && instance_->toInputMethod(k); }
     static bool keepingKeys() { return ahead_ > 0; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -710,6 +720,7 @@ public:
         // An answer never given back is owed no longer than a click would wait for it.
         while (!owed_.empty() && clock_.elapsed() - owed_.front() > kAnswerMs) owed_.pop_front();
         if ((e[0] & 0x7f) == kKeyRelease && ahead_ == 0 && takesInputMethod()) owed_.push_back(clock_.elapsed());
+        if ((e[0] & 0x7f) == kKeyPress || (e[0] & 0x7f) == kKeyRelease) noteKeyRead(e);
         const bool click = isClick(e);
         if (click && QWindowSystemInterface::windowSystemEventsQueued() > 0)
             QWindowSystemInterface::flushWindowSystemEvents();
@@ -752,6 +763,13 @@ public:
                 break;
             }
         }
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && e->spontaneous() && o->isWindowType()) {
+            // Read while the focus took no input method (a button, the wait's
+            // question) and delivered once one that takes it has the
+            // keyboard: it goes through the input method, as typed there.
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (!sawKey(*k) && toInputMethod(*k)) return true;
+        }
         if (e->type() == QEvent::KeyRelease && e->spontaneous() && o->isWindowType() && !owed_.empty()) {
             owed_.pop_front();
             if (awaiting_ && owed_.empty()) answered_.quit();
@@ -760,7 +778,29 @@ public:
     }
 
 private:
-    static constexpr quint8 kKeyRelease = 3;
+    static constexpr quint8 kKeyPress = 2, kKeyRelease = 3;
+
+    // Whether Qt hands a key it reads to the input method, kept for the keys
+    // read lately: their key events may be held and handed on later.
+    struct KeyRead {
+        bool press;
+        quint32 code, time;
+        bool seen;
+    };
+    KeyRead* keyRead(const QKeyEvent& k)
+    {
+        const bool press = k.type() == QEvent::KeyPress;
+        for (auto it = readKeys_.rbegin(); it != readKeys_.rend(); ++it)
+            if (it->press == press && it->code == k.nativeScanCode() && it->time == quint32(k.timestamp())) return &*it;
+        return nullptr;
+    }
+    void noteKeyRead(const quint8* e)
+    {
+        KeyRead k{(e[0] & 0x7f) == kKeyPress, e[1], 0, ahead_ == 0 && InputMethodTakesKeysRead()};
+        std::memcpy(&k.time, e + 4, sizeof k.time);   // the xcb key event's send time
+        readKeys_.push_back(k);
+        if (readKeys_.size() > 256) readKeys_.pop_front();
+    }
     static constexpr int kAnswerMs = 1500;
 
     static bool takesInputMethod()
@@ -815,6 +855,17 @@ private:
 
     // After the click's own work (its delivery, or its hold), at the latest
     // before the next event is read.
+    bool toInputMethod(const QKeyEvent& k)
+    {
+        if (!takesInputMethod() || !seam::inputMethod().takeKey(k)) return false;
+        // What it gives back of the key is its own now.
+        if (KeyRead* read = keyRead(k)) read->seen = true;
+        // Its release comes back as the one read then would have.
+        if (k.type() == QEvent::KeyRelease) owed_.push_back(clock_.elapsed());
+        else ComposeClickFilter::keyHandedOn();
+        return true;
+    }
+
     void keysGoOn()
     {
         if (!keysDue_ || ahead_ > 0) return;
@@ -858,12 +909,7 @@ private:
         keys.swap(heldKeys_);
         for (const HeldKey& h : keys) {
             const QKeyEvent* k = h.key.get();
-            if (takesInputMethod() && seam::inputMethod().takeKey(*k)) {
-                // Its release comes back as the one read then would have.
-                if (k->type() == QEvent::KeyRelease) owed_.push_back(clock_.elapsed());
-                else ComposeClickFilter::keyHandedOn();
-                continue;
-            }
+            if (toInputMethod(*k)) continue;
             QWindow* to = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : h.window.data();
             if (!to) continue;
             QWindowSystemInterface::handleExtendedKeyEvent(to, k->timestamp(), k->type(), k->key(), k->modifiers(),
@@ -924,12 +970,14 @@ private:
         std::unique_ptr<QKeyEvent> key;
     };
 
+    static inline QPointer<InputAsReadFilter> instance_;
     static inline bool on_ = false;
     static inline bool awaiting_ = false;
     static inline int ahead_ = 0;   // clicks read as their device's copy, not read themselves yet
     bool keysDue_ = false;          // the click they were kept for has been read
     bool goOnPosted_ = false;
     std::deque<HeldKey> heldKeys_;
+    std::deque<KeyRead> readKeys_;
     QTimer replay_;
     QElapsedTimer clock_;
     std::deque<qint64> owed_;   // when each key release the input method took was read
@@ -1060,6 +1108,17 @@ QComboBox* ListBoxOf(QWidget* w)
 void DeliverInputAsRead() { installAppFilter<InputAsReadFilter>(); }
 bool AwaitingInputMethod() { return InputAsReadFilter::awaiting(); }
 bool KeysKeptForAClick() { return InputAsReadFilter::keepingKeys(); }
+
+bool InputMethodTakesKeysRead()
+{
+    // Qt keeps its last answer for every input context alike; read through one
+    // of our own where the platform has none (offscreen).
+    static QPlatformInputContext answers;
+    return answers.inputMethodAccepted();
+}
+
+bool HandKeyToInputMethod(const QKeyEvent& key) { return InputAsReadFilter::handToInputMethod(key); }
+bool InputMethodSawKey(const QKeyEvent& key) { return InputAsReadFilter::sawKey(key); }
 
 void ReadAllButInput()
 {

@@ -34,6 +34,17 @@ void ReadAllButInput();
 // Whether the program reads now without the user's input (ReadAllButInput,
 // or a click waiting for the input method's answers).
 bool ReadsAllButInput();
+// Whether Qt hands keys it reads now to the input method: what the focus
+// said when Qt last asked it (as the focus moved, or when told to ask again).
+bool InputMethodTakesKeysRead();
+// Whether the input method saw the key from the window system as Qt read
+// it (a key it gave back included); unknown keys count as seen.
+bool InputMethodSawKey(const QKeyEvent& key);
+// A key from the window system that the input method never saw (kept from
+// it, or read while the focus took none), handed to it now as Qt's reading
+// hands keys: false when the focus takes no input method or it does not take
+// the key, which then goes on as typed.
+bool HandKeyToInputMethod(const QKeyEvent& key);
 // Whether keys read now are kept from the input method for a click whose
 // window manager still holds it (its device's copy read, the click not yet):
 // they go on right after the click is read, whoever takes it.

@@ -140,6 +140,8 @@ private slots:
     void typingAroundAClickReadLate();
     void typingThroughALockWait_data();
     void typingThroughALockWait();
+    void answeringTheWaitWithAKey_data();
+    void answeringTheWaitWithAKey();
     void typingStraightOnThroughSlowSaves_data();
     void typingStraightOnThroughSlowSaves();
     void typingWhileTheWaitAsks_data();
@@ -1561,6 +1563,32 @@ void TestRepairRegister::typingThroughALockWait()
     QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), kEngineSwap.text);
     QCOMPARE(dbfix::text(QStringLiteral("SELECT bigo FROM carrepair WHERE seq = ?"), {line2}), kBrake.text);
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRepairRegister::answeringTheWaitWithAKey_data() { waitingsave::addAnsweredRounds(); }
+
+// 정비내용 of line 1 typed (배터리), that of line 2 clicked while another PC
+// holds the database past the wait's question, 엔진 교체 typed during the
+// wait; once the clerk has seen the question it is clicked (다시 시도 or
+// 취소) with a Space sent with the click and 세차 after it. Retried or
+// given up, all of it goes to line 2 through ibus, nothing as Latin letters,
+// and line 1 stores its word once the clerk clicks it again.
+void TestRepairRegister::answeringTheWaitWithAKey()
+{
+    QFETCH(int, answer);
+    QFETCH(int, clicks);
+    auto f = open(QStringLiteral("000101"));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const qint64 line1 = f->RowKey(1).toLongLong(), line2 = f->RowKey(2).toLongLong();
+    using namespace waitingsave;
+    const QString typed = kEngineSwap.text + kSpaceWash.text;
+    QCOMPARE(answeredThroughALockWait(f->spList, {Col::ColDetails, 1}, kBattery, {Col::ColDetails, 2}, kEngineSwap,
+                                      kSpaceWash, answer, display::Clicks(clicks)),
+             (QStringList{kBattery.text, typed}));
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line1}), kBattery.text);
+    QCOMPARE(dbfix::text(QStringLiteral("SELECT details FROM carrepair WHERE seq = ?"), {line2}), typed);
 }
 
 void TestRepairRegister::typingAroundAClickReadLate_data() { waitingsave::addAroundClickRounds(); }

@@ -34,6 +34,7 @@
 #include <QWindow>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -46,10 +47,12 @@ namespace testime {
 
 // What Qt's X11 plugin hands the native event filters for an event it reads,
 // before it hands the event on: an xcb event of that type (2 a key press, 3
-// its release, 4 a button press, 5 its release).
-inline void showNative(quint8 type)
+// its release, 4 a button press, 5 its release), with a key's code (which Qt
+// gives its key events as their native scan code) and its send time.
+inline void showNative(quint8 type, quint8 code = 0, quint32 time = 0)
 {
-    alignas(8) unsigned char xcbEvent[32] = {type};
+    alignas(8) unsigned char xcbEvent[32] = {type, code};
+    std::memcpy(xcbEvent + 4, &time, sizeof time);
     qintptr result = 0;
     if (auto* d = QAbstractEventDispatcher::instance()) d->filterNativeEvent("xcb_generic_event_t", xcbEvent, &result);
 }
@@ -377,7 +380,7 @@ public:
     void keyRead(QChar latin, const QString& step, bool wordStart, ulong time)
     {
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            showNative(type == QEvent::KeyPress ? 2 : 3);
+            showNative(type == QEvent::KeyPress ? 2 : 3, quint8(latin.unicode()), quint32(time));
             Key k{type, QGuiApplication::focusWindow(), latin, step, wordStart, time};
             if (!takesInputMethod()) {
                 sendOn(k);

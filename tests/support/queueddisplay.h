@@ -110,10 +110,13 @@ public:
                 QWindow* to = QGuiApplication::focusWindow();
                 if (!to) return;
                 const int key = c.toUpper().unicode();
-                testime::showNative(kKeyPress);
-                QWindowSystemInterface::handleKeyEvent(to, time, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-                testime::showNative(kKeyRelease);
-                QWindowSystemInterface::handleKeyEvent(to, time, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+                const quint8 code = quint8(c.unicode());
+                testime::showNative(kKeyPress, code, quint32(time));
+                QWindowSystemInterface::handleExtendedKeyEvent(to, time, QEvent::KeyPress, key, Qt::NoModifier, code,
+                                                               code, 0, QString(c));
+                testime::showNative(kKeyRelease, code, quint32(time));
+                QWindowSystemInterface::handleExtendedKeyEvent(to, time, QEvent::KeyRelease, key, Qt::NoModifier,
+                                                               code, code, 0, QString(c));
             });
             ++time;
         }

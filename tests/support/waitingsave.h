@@ -160,7 +160,8 @@ struct Cell {
 
 // A moment passes, and the clerk clicks the first cell a again: the syllable
 // still composing ends where it was typed. Whether the cell left was taken.
-inline bool backToTheFirst(testime::FakeIbus& ime, grid::SpreadGrid* g, Cell a)
+template <class Ime>
+inline bool backToTheFirst(Ime& ime, grid::SpreadGrid* g, Cell a)
 {
     ime.deliverLate();
     settle();
@@ -328,7 +329,12 @@ inline const Typed kEngineSwap{
     QStringLiteral("엔진 교체"),
     QStringLiteral("engine swap")};
 
-// 브레이크 (qmfpdlzm), as the keyboard sends it.
+// 브레이크 (qmfpdlzm) and " 세차" (a Space, tpck), as the keyboard sends them.
+inline const Typed kSpaceWash{QStringLiteral(" tpck"),
+                              {QStringLiteral("␣"), QStringLiteral("ㅅ"), QStringLiteral("세"), QStringLiteral("셏"),
+                               QStringLiteral("세|차")},
+                              QStringLiteral(" 세차"),
+                              QStringLiteral(" wash")};
 inline const Typed kBrake{QStringLiteral("qmfpdlzm"),
                           {QStringLiteral("ㅂ"), QStringLiteral("브"), QStringLiteral("블"), QStringLiteral("브|레"),
                            QStringLiteral("렝"), QStringLiteral("레|이"), QStringLiteral("잌"), QStringLiteral("이|크")},
@@ -487,6 +493,73 @@ inline QStringList typedThroughALockWait(grid::SpreadGrid* g, Cell a, const Type
     return {g->text(a.col, a.row), g->text(b.col, b.row), g->text(c.col, c.row)};
 }
 
+// A click on a button of the wait's question (or of the notice after it)
+// once the clerk has seen it, sent as the window system sends it (clicks as
+// given), with the first key of then sent at the click's own time and the
+// rest after it.
+inline void answerOnceSeen(display::Queued& sent, testime::QueuedIbus& ibus, const QString& button, const Typed& then,
+                           ulong& time)
+{
+    QWidget* seen = nullptr;
+    if (!QTest::qWaitFor([&] { return (seen = seenQuestion()) != nullptr; }, 5000)) return;
+    auto* b = seen->findChild<QAbstractButton*>(button);
+    if (!b) return;
+    QWidget* top = seen->window();
+    sent.click(top->windowHandle(), b->mapTo(top, b->rect().center()), time += 1000);
+    sent.ibusWord(ibus, then.keys, then.steps, time);
+    time += ulong(then.keys.size());
+}
+
+// The same wait held on past its question: cell a clicked and first typed,
+// cell b clicked (its press starting the save of a), second typed during the
+// wait and read as the question shows, before the clerk has seen it; once
+// seen, the question is answered by a click (answer: kResRetry, kResCancel)
+// with the first key of more sent with it, as a hand or a remote desktop
+// sends them in one flush; given up, the notice after it is answered 확인
+// the same way; a moment later cell a is clicked again. What a and b show.
+inline QStringList answeredThroughALockWait(grid::SpreadGrid* g, Cell a, const Typed& first, Cell b,
+                                            const Typed& second, const Typed& more, int answer, display::Clicks clicks)
+{
+    testime::QueuedIbus ibus;
+    const auto late = [&] {
+        ibus.deliverLate();
+        settle();
+    };
+    clickCell(g, a.col, a.row);
+    settle();
+    QWindow* win = g->window()->windowHandle();
+    ulong time = 1000;
+    for (qsizetype i = 0; i < first.keys.size(); ++i) {
+        display::Queued live(clicks);
+        live.ibusWord(ibus, first.keys.mid(i, 1), first.steps.mid(i, 1), time += 50, i == 0);
+        live.readAll();
+        late();
+    }
+    display::Queued sent(clicks);
+    const Typed none{};
+    dbBusyHooks().askRetry = [&](const QString& question) {
+        QTimer::singleShot(0, qApp, [&] {
+            answerOnceSeen(sent, ibus, answer == seam::kResRetry ? QStringLiteral("retry") : QStringLiteral("cancel"),
+                           more, time);
+        });
+        const bool again = AskWhileHeld(question);
+        if (!again) QTimer::singleShot(0, qApp, [&] { answerOnceSeen(sent, ibus, QStringLiteral("ok"), none, time); });
+        return again;
+    };
+    const auto unhook = qScopeGuard([] { dbBusyHooks().askRetry = nullptr; });
+    sent.click(win, cellPoint(g, b.col, b.row), time += 100);
+    const QString fault = whileAnotherPcHolds([&] { sent.readAll(); },
+                                              [&] {
+                                                  sent.ibusWord(ibus, second.keys, second.steps, time += 100);
+                                                  time += ulong(second.keys.size());
+                                              },
+                                              SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
+    if (!fault.isEmpty()) return {fault};
+    late();
+    if (!backToTheFirst(ibus, g, a)) return {QStringLiteral("<the last cell refused>")};
+    return {g->text(a.col, a.row), g->text(b.col, b.row)};
+}
+
 // The rounds of typing through a save's wait on another PC: the clicks as
 // the X server sends them (through a window manager too), the third word
 // typed after the wait, begun in it (the wait ending after its first or its
@@ -509,6 +582,21 @@ inline void addLockWaitRounds()
     QTest::newRow("the last word sent with its click during the wait") << wm << -1;
     QTest::newRow("XInput 2, the last word sent with its click during the wait")
         << int(display::Clicks::XInput2) << -1;
+}
+
+// The rounds of answering the wait's question with a key sent with the
+// click: 다시 시도 or 취소, clicked as XInput 2 sends it, through a window
+// manager too.
+inline void addAnsweredRounds()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("clicks");
+    for (const int answer : {int(seam::kResRetry), int(seam::kResCancel)}) {
+        const char* name = answer == seam::kResRetry ? "다시 시도" : "취소";
+        QTest::addRow("%s, XInput 2", name) << answer << int(display::Clicks::XInput2);
+        QTest::addRow("%s, through a window manager", name)
+            << answer << int(display::Clicks::XInput2ThroughWindowManager);
+    }
 }
 
 // Plays a round of addLockWaitRounds.
