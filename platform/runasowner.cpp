@@ -444,8 +444,8 @@ QString BecomeOwner(const QString& folder, const QString& program, const QString
     // Only in the account's own folder: in one of root's, root's files stay root's.
     if (!found.folder.missing && S_ISDIR(found.folder.st.st_mode) && found.folder.st.st_uid == found.uid)
         if (const QString why = giveBack(found.folder, found.uid, found.gid, w, command); !why.isEmpty()) return why;
-    // Held on as the account: only what it may reach through the folder
-    // (its own, or root's it was named in) is reachable through it.
+    // Held on as the account: the folder judged is the one worked in, what
+    // is in it reached with the account's own rights.
     keepDecided();
     if (::initgroups(account.name.constData(), account.gid) != 0)
         return dropFailure(owner, QStringLiteral("그룹을 정하지 못했습니다"), errno, folder, w, command);

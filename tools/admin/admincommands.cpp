@@ -363,7 +363,8 @@ DatabaseLook lookAtDatabase(const Held& home, Held* keep = nullptr)
     const int fd = home.fd < 0 ? -1 : ::openat(home.fd, "DBS", O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         // None yet is no fault; a disk's is, never taken for none.
-        if (home.fd >= 0) look.diskFault = InstallationDiskFaultText(home.real + QStringLiteral("/DBS"), errno);
+        const int why = errno;
+        if (home.fd >= 0) look.diskFault = InstallationDiskFaultText(home.real + QStringLiteral("/DBS"), why);
         return look;
     }
     struct stat st {};
@@ -443,7 +444,8 @@ QString holdProgramFolder(Held* home, const QStringList& args)
     above.real = named.absolutePath();
     if (QDir().mkpath(above.real)) above.fd = ::open(QFile::encodeName(above.real).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (above.fd < 0) {
-        const QString disk = DiskReadFaultText(QStringLiteral("프로그램 폴더가 들어갈 폴더를 열 수 없습니다: "), above.real, errno);
+        why = errno;
+        const QString disk = DiskReadFaultText(QStringLiteral("프로그램 폴더가 들어갈 폴더를 열 수 없습니다: "), above.real, why);
         return disk.isEmpty() ? notWritten + notMadeFault(folder, args) : disk + unchanged;
     }
     const bool made = ::mkdirat(above.fd, name.constData(), 0777) == 0;
