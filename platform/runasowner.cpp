@@ -27,6 +27,16 @@ QString& workingAs()
     return name;
 }
 
+struct Decided {
+    int fd = -1;
+    bool missing = false;
+};
+Decided& decided()
+{
+    static Decided held;
+    return held;
+}
+
 class Fd {
 public:
     Fd() = default;
@@ -401,14 +411,29 @@ QString SudoCommand(uid_t account, const QString& program, const QString& folder
     return line;
 }
 
-QString BecomeOwner(const QString& folder, const QString& program, const QStringList& args)
+QString BecomeOwner(const QString& folder, const QString& program, const QStringList& args,
+                    const std::function<QString(const QString& at, int err)>& diskFault)
 {
     if (::geteuid() != 0) return {};
     const Words w = wordsFor(false);
     Found found;
     Fault fault;
-    if (!findOwner(folder, &found, &fault)) return faultText(fault, folder, false);
-    if (found.uid == 0) return {};
+    if (!findOwner(folder, &found, &fault)) {
+        if (diskFault && !fault.unsafe && fault.err != 0)
+            if (const QString disk = diskFault(fault.at, fault.err); !disk.isEmpty()) return disk + QLatin1Char('\n') + w.notDone;
+        return faultText(fault, folder, false);
+    }
+    // The folder judged is the one worked in: held from here on.
+    auto keepDecided = [&found] {
+        if (decided().fd >= 0) ::close(decided().fd);
+        decided() = {};
+        if (!found.folder.missing && S_ISDIR(found.folder.st.st_mode)) decided().fd = found.folder.fd.release();
+        else decided().missing = found.folder.missing;
+    };
+    if (found.uid == 0) {
+        keepDecided();
+        return {};
+    }
     const QString command = SudoCommand(found.uid, program, folder, args);
     const Account account = accountOf(found.uid);
     const QString owner = AccountName(found.uid);
@@ -419,7 +444,9 @@ QString BecomeOwner(const QString& folder, const QString& program, const QString
     // Only in the account's own folder: in one of root's, root's files stay root's.
     if (!found.folder.missing && S_ISDIR(found.folder.st.st_mode) && found.folder.st.st_uid == found.uid)
         if (const QString why = giveBack(found.folder, found.uid, found.gid, w, command); !why.isEmpty()) return why;
-    found.folder.fd.reset();
+    // Held on as the account: the folder judged is the one worked in, what
+    // is in it reached with the account's own rights.
+    keepDecided();
     if (::initgroups(account.name.constData(), account.gid) != 0)
         return dropFailure(owner, QStringLiteral("그룹을 정하지 못했습니다"), errno, folder, w, command);
     if (::setgid(account.gid) != 0) return dropFailure(owner, QStringLiteral("그룹 번호를 바꾸지 못했습니다"), errno, folder, w, command);
@@ -479,6 +506,12 @@ QString RootServerRefusal(const QString& serverFolder, const QString& program)
 }
 
 QString WorkingForRootAs() { return workingAs(); }
+
+DecidedFolder TakeDecidedFolder()
+{
+    const Decided held = std::exchange(decided(), Decided{});
+    return {held.fd, held.missing};
+}
 
 std::optional<ForeignLink> LinkToAnotherAccount(const QString& path)
 {
@@ -561,7 +594,7 @@ Walked WalkTo(const QString& path, const QString& what, bool copy)
     return w;
 }
 
-QString InstallationLinkText(const QString& folder, bool program)
+QString InstallationLinkText(const QString& folder, bool program, const std::function<QString(const QString& at, int err)>& diskFault)
 {
     const std::pair<const char*, QString> files[] = {
         {"install.ini", QStringLiteral("설치 설정 파일(install.ini)")},
@@ -570,10 +603,19 @@ QString InstallationLinkText(const QString& folder, bool program)
         {"DBS/dbMain.mdb-journal", QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)")},
         {"Backup", QStringLiteral("백업 폴더(Backup)")},
     };
-    for (const auto& [name, what] : files)
-        if (const QString text = LinkToAnotherAccountText(below(folder, QLatin1String(name)), what, false, program);
-            !text.isEmpty())
-            return text;
+    for (const auto& [name, what] : files) {
+        const QString path = below(folder, QLatin1String(name));
+        Place at;
+        Fault fault;
+        int links = 0;
+        if (atRoot(&at, &fault))
+            walk(at, QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/')), &links, &fault, Rule::Links);
+        if (fault.unsafe && fault.unsafe->link)
+            return linkRefusal(ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid}, path,
+                               what, false, program);
+        if (diskFault && fault.err != 0)
+            if (const QString disk = diskFault(fault.at, fault.err); !disk.isEmpty()) return disk;
+    }
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -27,7 +28,23 @@ namespace RunAsOwner {
 // installation is opened. Root's own installation stays root's work. "" when
 // the work may go on; else the Korean refusal naming the owner and the
 // command to run (`program` with `args`, "sudo -u OWNER program --home DIR args").
-QString BecomeOwner(const QString& folder, const QString& program, const QStringList& args);
+// A fault of the disk met on the way (`diskFault`, given the place and the
+// errno: its text, "" for an errno that is none) is said by it, never as a
+// folder name to check.
+QString BecomeOwner(const QString& folder, const QString& program, const QStringList& args,
+                    const std::function<QString(const QString& at, int err)>& diskFault = {});
+
+// The program folder as BecomeOwner's walk reached it and judged its owner,
+// held from that walk (O_PATH, the caller's to close; taken once), so that
+// the work is done in the folder judged whatever its name leads to since.
+// fd -1 where the walk reached no folder there: `missing` where nothing was
+// at its name (a folder made later is made anew, and a link met there is
+// one put there since); both unset where BecomeOwner did not walk (not root).
+struct DecidedFolder {
+    int fd = -1;
+    bool missing = false;
+};
+DecidedFolder TakeDecidedFolder();
 
 // The program's check at its start, run by root: "" on root's own folder, else
 // the Korean refusal naming the owner and "sudo -u OWNER program --home DIR".
@@ -89,7 +106,10 @@ Walked WalkTo(const QString& path, const QString& what, bool copy);
 // The same for the installation's own files in `folder` (install.ini, DBS/,
 // the database and its journal, Backup/), the first such link found: the
 // admin tool's refusal and the program's at its start, before any is opened.
-QString InstallationLinkText(const QString& folder, bool program = false);
+// A fault of the disk met on the way to one of them (`diskFault`, as for
+// BecomeOwner) is said by it, never taken for no link there.
+QString InstallationLinkText(const QString& folder, bool program = false,
+                             const std::function<QString(const QString& at, int err)>& diskFault = {});
 
 // Whether the account may read the file, by the modes on the way to it and
 // its own (for what a text tells; access control lists aside).

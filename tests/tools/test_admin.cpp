@@ -1,6 +1,7 @@
 #include "admintool.h"
 #include "fakeseams.h"
 #include "faultyfile.h"
+#include "filecalls.h"
 #include "filemode.h"
 #include "installsettings.h"
 #include "runasowner.h"
@@ -39,6 +40,8 @@ private slots:
     void databaseLinkLeadingNowhere_data();
     void databaseLinkLeadingNowhere();
     void initAtDiskFaultOfSettings();
+    void diskFaultAtAnOpenSaidAsTheDisks_data();
+    void diskFaultAtAnOpenSaidAsTheDisks();
     void usersEndToEnd();
     void failures_data();
     void failures();
@@ -1233,6 +1236,118 @@ void TestAdmin::initAtDiskFaultOfSettings()
                                          "새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.\n"));
     QCOMPARE(digest(ini), before);
     QVERIFY(!QFileInfo::exists(home + QStringLiteral("/DBS/dbMain.mdb")));
+}
+
+void TestAdmin::diskFaultAtAnOpenSaidAsTheDisks_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("at");     // in the program folder ("": the folder itself)
+    QTest::addColumn<QString>("named");  // the file the text names ("": at)
+    const QString folder, dbs = QStringLiteral("DBS"), db = QStringLiteral("DBS/dbMain.mdb"),
+                          journal = QStringLiteral("DBS/dbMain.mdb-journal");
+    const QStringList grant{QStringLiteral("grant"), QStringLiteral("LEE"), QStringLiteral("FR22005")};
+    for (const QString& at : {folder, dbs, db, journal}) QTest::addRow("grant, %s", qPrintable(at.isEmpty() ? QStringLiteral("the program folder") : at)) << grant << at << QString();
+    QTest::newRow("users, the database") << QStringList{QStringLiteral("users")} << db << QString();
+    const std::pair<const char*, QStringList> saving[] = {
+        {"add-user", {QStringLiteral("add-user"), QStringLiteral("09"), QStringLiteral("kim"), QStringLiteral("김")}},
+        {"set-password", {QStringLiteral("set-password"), QStringLiteral("LEE")}},
+        {"revoke", {QStringLiteral("revoke"), QStringLiteral("LEE"), QStringLiteral("FR51025")}},
+    };
+    for (const auto& [name, command] : saving)
+        for (const QString& at : {db, journal}) QTest::addRow("%s, %s", name, qPrintable(at)) << command << at << QString();
+    const QStringList init{QStringLiteral("init")};
+    QTest::newRow("init, the program folder") << init << folder << QString();
+    QTest::newRow("init, DBS") << init << dbs << QString();
+    QTest::newRow("init, install.ini's new file") << init << QStringLiteral(".install.ini.*") << QStringLiteral("install.ini");
+    QTest::newRow("init, the new database") << init << db << QString();
+    QTest::newRow("init, the new database's journal") << init << journal << QString();
+}
+
+namespace {
+// Whether a line of text names path, or a file in it when it is a folder.
+bool namesFile(const QString& text, const QString& path)
+{
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.lastIndexOf(QStringLiteral(": "));
+        const QString named = colon >= 0 ? line.mid(colon + 2) : line;
+        if (named == path || named.startsWith(path + QLatin1Char('/'))) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// The disk failing one open (EIO) the command makes at a folder or file of
+// the installation, each in turn: said as the disk's fault naming the file by
+// its own path (never /proc/self/fd/N), never as a right or a name to check
+// nor in the engine's English; nothing is changed (init leaves no database).
+// An open whose failure the work does not hang on (the engine's open of a
+// folder to sync it) may pass: the command's work is then done whole.
+void TestAdmin::diskFaultAtAnOpenSaidAsTheDisks()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, at);
+    QFETCH(QString, named);
+    TestEnv env;
+    const bool init = command.first() == QLatin1String("init");
+    // The installation each run starts from: init's an installer's settings
+    // alone; the others' a database with LEE granted a right.
+    const QString made = env.home() + QStringLiteral("/made");
+    if (init) {
+        QVERIFY(QDir().mkpath(made));
+        QFile f(InstallSettings::filePath(made));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Install]\r\nHomePage=www.tovan.example\r\n");
+    } else {
+        QCOMPARE(admin(made, {QStringLiteral("init")}).code, 0);
+        QCOMPARE(admin(made, {QStringLiteral("add-user"), QStringLiteral("07"), QStringLiteral("lee"), QStringLiteral("이경수")}).code, 0);
+        QCOMPARE(admin(made, {QStringLiteral("grant"), QStringLiteral("LEE"), QStringLiteral("FR51025")}).code, 0);
+    }
+    int runs = 0;
+    auto fresh = [&]() -> QString {
+        const QString home = env.home() + QStringLiteral("/inst%1").arg(++runs);
+        return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), made, home}) == 0 ? home : QString();
+    };
+    const QByteArray input = QByteArrayLiteral("새암호-1234\n");
+    auto path = [&at](const QString& home) { return at.isEmpty() ? home : home + QLatin1Char('/') + at; };
+    // The opens there in a run left alone, and what the installation then holds.
+    const QString plain = fresh();
+    QVERIFY(!plain.isEmpty());
+    const QString log = env.home() + QStringLiteral("/opens.log");
+    QVERIFY(freshCallLog(log));
+    const Run undisturbed = adminWithCalls({path(plain), QStringLiteral("open"), 0, {}, {}, log}, plain, command, input);
+    QVERIFY2(undisturbed.code == 0, qPrintable(undisturbed.err));
+    const int opens = countedCalls(log);
+    QVERIFY(opens > 0);
+    const QString whole = admin(plain, {QStringLiteral("users")}).out;
+    bool said = false;
+    for (int n = 1; n <= opens; ++n) {
+        const QString home = fresh();
+        QVERIFY(!home.isEmpty());
+        const QStringList before = filesOf(home);
+        const QString open = QStringLiteral("open %1 of %2: ").arg(n).arg(opens);
+        const Run r = adminWithCalls({path(home), QStringLiteral("open"), n, QStringLiteral("eio"), {}, {}}, home, command, input);
+        if (r.code == 0) {
+            QCOMPARE(r.out, QString(undisturbed.out).replace(plain, home));
+            QCOMPARE(admin(home, {QStringLiteral("users")}).out, whole);
+            continue;
+        }
+        QVERIFY2(r.code == 1, qPrintable(open + r.err));
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(QStringLiteral("디스크 오류")) || r.err.contains(QStringLiteral("디스크나 네트워크 오류")), qPrintable(open + r.err));
+        const QString file = named.isEmpty() ? path(home) : home + QLatin1Char('/') + named;
+        QVERIFY2(namesFile(r.err, file), qPrintable(open + r.err));
+        for (const QString& wrong : {QStringLiteral("/proc/self/fd"), QStringLiteral("권한"), QStringLiteral("폴더 이름을 확인")})
+            QVERIFY2(!r.err.contains(wrong), qPrintable(open + r.err));
+        QVERIFY2(latinWords(r.err, {file, home}).isEmpty(), qPrintable(open + r.err));
+        if (init) {
+            for (const char* left : {"/DBS/dbMain.mdb", "/DBS/dbMain.mdb-journal"})
+                QVERIFY2(!QFileInfo::exists(home + QLatin1String(left)), qPrintable(open + QLatin1String(left)));
+        } else {
+            QCOMPARE(filesOf(home), before);
+        }
+        said = true;
+    }
+    QVERIFY(said);
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

@@ -4,6 +4,7 @@
 // the account can read.
 #include "admintool.h"
 #include "backupfolder.h"
+#include "filecalls.h"
 #include "installsettings.h"
 #include "runasowner.h"
 #include "smalldisk.h"
@@ -146,6 +147,8 @@ private slots:
     void giveBackKeepsTheFoldersGroup();
     void initOverSettingsNotAFile_data();
     void initOverSettingsNotAFile();
+    void initMeetsLinkSwappedAtTheFolder_data();
+    void initMeetsLinkSwappedAtTheFolder();
     void cleanupTestCase() { base_.reset(); }
 
 private:
@@ -857,6 +860,69 @@ void RootRun::initOverSettingsNotAFile()
     }
     const QStringList moved = changed(before, snapshot(QStringList{o.dir} + othersAreas()));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char(' '))));
+}
+
+void RootRun::initMeetsLinkSwappedAtTheFolder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder not made yet") << QStringLiteral("fresh");
+    QTest::newRow("an empty folder") << QStringLiteral("empty");
+    QTest::newRow("an installation") << QStringLiteral("installation");
+}
+
+// Root's init on the owner's program folder while the owner swaps its name
+// for a link to root's installation, at each call the run makes at that name
+// (the look at its owner, the mkdir, stat and open of it): the link is never
+// followed. Met, it is said as the link (whose it is, where it leads), never
+// as root's folder to run the command in as root; not met, init's work stays
+// in the folder it held. Root's files are left as they were.
+void RootRun::initMeetsLinkSwappedAtTheFolder()
+{
+    QFETCH(QString, kind);
+    auto prepared = [&kind, this]() -> Office {
+        Office o = office();
+        if (o.home.isEmpty() || kind == QLatin1String("installation")) return o;
+        if (!QDir(o.home).removeRecursively()) return {};
+        if (kind == QLatin1String("empty") && !(QDir().mkdir(o.home) && giveTree(o.home, kOffice, kOfficeGroup))) return {};
+        return o;
+    };
+    const QString owner = QString::fromLocal8Bit(::getpwuid(kOffice)->pw_name);
+    const QString calls = QStringLiteral("open,mkdir,stat");
+    // The calls at the folder's name in a run left alone.
+    const Office plain = prepared();
+    QVERIFY(!plain.home.isEmpty());
+    const QString log = base_->path() + QStringLiteral("/folder-calls.log");
+    QVERIFY(freshCallLog(log));
+    const Run undisturbed = adminWithCalls({plain.home, calls, 0, {}, {}, log}, plain.home, {QStringLiteral("init")});
+    QVERIFY2(undisturbed.code == 0, qPrintable(undisturbed.err));
+    const int counted = countedCalls(log);
+    QVERIFY(counted > 0);
+    bool said = false;
+    for (int n = 1; n <= counted; ++n) {
+        const Office o = prepared();
+        QVERIFY(!o.home.isEmpty());
+        const Snapshot before = snapshot(othersAreas());
+        const QString call = QStringLiteral("call %1 of %2: ").arg(n).arg(counted);
+        const Run r = adminWithCalls({o.home, calls, n, QStringLiteral("link:") + rootHome_, QStringLiteral("%1:%2").arg(kOffice).arg(kOfficeGroup), {}},
+                                     o.home, {QStringLiteral("init")});
+        QVERIFY2(QFileInfo(o.home).isSymLink(), qPrintable(call + QStringLiteral("no swap")));
+        if (r.code == 0) {
+            // Swapped after init held the folder: its work stayed there.
+            QVERIFY2(QFileInfo::exists(o.home + QStringLiteral(".aside/DBS/dbMain.mdb")), qPrintable(call + r.out));
+        } else {
+            QVERIFY2(r.code == 1, qPrintable(call + r.err));
+            QVERIFY2(r.err.contains(QStringLiteral("링크: ") + o.home + QStringLiteral(" (만든 계정: ") + owner + QStringLiteral(")\n이어지는 곳: ")
+                                    + rootHome_ + QStringLiteral(" (주인: root)\n")),
+                     qPrintable(call + r.err));
+            for (const QString& wrong : {QStringLiteral("sudo"), QStringLiteral("계정의 것이니"), QStringLiteral("/proc/self/fd")})
+                QVERIFY2(!r.err.contains(wrong), qPrintable(call + r.err));
+            said = true;
+        }
+        QCOMPARE(r.out.isEmpty(), r.code != 0);
+        checkNothingLeaks(before, o);
+        if (QTest::currentTestFailed()) return;
+    }
+    QVERIFY(said);
 }
 
 QTEST_GUILESS_MAIN(RootRun)

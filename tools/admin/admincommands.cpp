@@ -19,12 +19,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -210,12 +212,66 @@ QString linkAt(const Held& dir, const char* name, const QString& what)
     return RunAsOwner::LinkAtOpenText(dir.real + QLatin1Char('/') + QLatin1String(name), what, false);
 }
 
+const QString kFolderWhat = QStringLiteral("프로그램 폴더");
 const QString kIniWhat = QStringLiteral("설치 설정 파일(install.ini)");
 const QString kDbsWhat = QStringLiteral("데이터베이스 폴더(DBS)");
 const QString kDbWhat = QStringLiteral("데이터베이스 파일(dbMain.mdb)");
 const QString kJournalWhat = QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)");
 // The engine's files in DBS/, each with what texts call it.
 const std::pair<const char*, QString> kDbFiles[] = {{"dbMain.mdb", kDbWhat}, {"dbMain.mdb-journal", kJournalWhat}};
+const QString kFolderOpenHead = QStringLiteral("프로그램 폴더를 열 수 없습니다: ");
+const QString kDbsOpenHead = QStringLiteral("데이터베이스 폴더를 열 수 없습니다: ");
+
+// The disk faults the engine's opens met, by the name it gave (its own
+// read-only try after a failed open would leave that try's errno instead).
+std::mutex engineFaultsLock;
+QHash<QByteArray, int>& engineDiskFaults()
+{
+    static QHash<QByteArray, int> faults;
+    return faults;
+}
+
+// Kept while a command other than the restore (which keeps its own) works.
+struct EngineDiskFaultsKept {
+    EngineDiskFaultsKept()
+    {
+        SqliteDb::routeEngineOpens([](const char* path, int flags, int mode) {
+            const int fd = ::open(path, flags, mode);
+            const int why = errno;
+            {
+                std::lock_guard<std::mutex> hold(engineFaultsLock);
+                // The engine's read-only try after a failed read-write open
+                // leaves that failure standing: its connection cannot save.
+                if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) engineDiskFaults().remove(QByteArray(path));
+                else if (!DiskReadFaultText({}, {}, why).isEmpty()) engineDiskFaults().insert(QByteArray(path), why);
+            }
+            errno = why;
+            return fd;
+        });
+    }
+    ~EngineDiskFaultsKept() { SqliteDb::routeEngineOpens({}); }
+    EngineDiskFaultsKept(const EngineDiskFaultsKept&) = delete;
+    EngineDiskFaultsKept& operator=(const EngineDiskFaultsKept&) = delete;
+};
+
+// A disk fault the engine's open of the database or its journal met
+// (through DBS/ as held, else by its path): said as the disk's, naming the
+// file by its own path; "" for none.
+QString diskFaultAtEngineOpen(const Held& dbs)
+{
+    for (const char* name : {"dbMain.mdb", "dbMain.mdb-journal"}) {
+        const QString path = dbs.real + QLatin1Char('/') + QLatin1String(name);
+        const QByteArray engineName = dbs.fd >= 0 ? dbs.at(name) : QFile::encodeName(path);
+        int why = 0;
+        {
+            std::lock_guard<std::mutex> hold(engineFaultsLock);
+            why = engineDiskFaults().value(engineName, 0);
+        }
+        if (why == 0) why = SqliteDb::openErrno(engineName);
+        if (const QString disk = InstallationDiskFaultText(path, why); !disk.isEmpty()) return disk;
+    }
+    return {};
+}
 
 // Writes install.ini whole in the held program folder, its owner's alone
 // (0600): a new file of a fresh name made there and synced, then renamed
@@ -246,12 +302,14 @@ int saveIniAt(const Held& folder, const QByteArray& bytes)
         ::unlinkat(folder.fd, name.constData(), 0);
         return why;
     }
-    // The rename itself on the disk.
+    // The rename itself on the disk; a disk that fails the folder's open is said.
     const int dir = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (dir < 0) {
+        const int failed = errno;
+        return DiskReadFaultText({}, {}, failed).isEmpty() ? 0 : failed;
     }
+    ::fsync(dir);
+    ::close(dir);
     return 0;
 }
 
@@ -297,12 +355,18 @@ struct DatabaseLook {
     bool there = false;
     bool dbsLink = false;
     QString linked;  // DBS/ or the database a link: its refusal
+    QString diskFault;  // DBS/'s open failed by the disk: said as the disk's
 };
 DatabaseLook lookAtDatabase(const Held& home, Held* keep = nullptr)
 {
     DatabaseLook look;
     const int fd = home.fd < 0 ? -1 : ::openat(home.fd, "DBS", O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return look;
+    if (fd < 0) {
+        // None yet is no fault; a disk's is, never taken for none.
+        const int why = errno;
+        if (home.fd >= 0) look.diskFault = InstallationDiskFaultText(home.real + QStringLiteral("/DBS"), why);
+        return look;
+    }
     struct stat st {};
     const bool seen = ::fstat(fd, &st) == 0;
     const bool folder = seen && S_ISDIR(st.st_mode);
@@ -328,17 +392,81 @@ QString iniFault(const InstallSettingsLook& look, const DatabaseLook& db, const 
     return look.err != ELOOP && !db.linked.isEmpty() ? db.linked : fault;
 }
 
+// What the layer would say, kept until it is known whether a link met at
+// the open is to be said instead.
+class HeldMessages : public seam::IMessages {
+public:
+    int show(const QString& text, const QString& title, int style) override
+    {
+        held.push_back({text, title, style});
+        // The answers the tool's own messages give (their default).
+        switch (style & 7) {
+        case seam::kYesNo: return (style & seam::kDefaultButton2) ? seam::kResNo : seam::kResYes;
+        case seam::kYesNoCancel: return seam::kResCancel;
+        default: return seam::kResOk;
+        }
+    }
+    struct Shown {
+        QString text, title;
+        int style;
+    };
+    std::vector<Shown> held;
+};
+
+// The program folder init works in, held (home->real: its path): the one
+// root's decision on its owner walked to and judged (RunAsOwner), whatever
+// its name leads to since; else the folder given, followed as the restore
+// follows it. One missing (when judged, or now) is made in the folder above
+// and opened once as itself: a link there was put in since, and is said as
+// one, never followed. The refusal, "" when held.
+QString holdProgramFolder(Held* home, const QStringList& args)
+{
+    const QString folder = home->real;
+    const QString unchanged = QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.");
+    const QString notWritten = QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder + QLatin1Char('\n');
+    const RunAsOwner::DecidedFolder decided = RunAsOwner::TakeDecidedFolder();
+    if (decided.fd >= 0) {
+        home->fd = decided.fd;
+        return {};
+    }
+    int why = ENOENT;
+    if (!decided.missing) {
+        home->fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (home->fd >= 0) return {};
+        why = errno;
+    }
+    if (const QString disk = InstallationDiskFaultText(folder, why); !disk.isEmpty()) return disk + unchanged;
+    const QFileInfo named(folder);
+    const QByteArray name = QFile::encodeName(named.fileName());
+    if (why != ENOENT || name.isEmpty()) return notWritten + notMadeFault(folder, args);
+    // The folders above as given (links there followed); made where missing.
+    Held above;
+    above.real = named.absolutePath();
+    if (QDir().mkpath(above.real)) above.fd = ::open(QFile::encodeName(above.real).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (above.fd < 0) {
+        why = errno;
+        const QString disk = DiskReadFaultText(QStringLiteral("프로그램 폴더가 들어갈 폴더를 열 수 없습니다: "), above.real, why);
+        return disk.isEmpty() ? notWritten + notMadeFault(folder, args) : disk + unchanged;
+    }
+    const bool made = ::mkdirat(above.fd, name.constData(), 0777) == 0;
+    if (made || errno == EEXIST) home->fd = ::openat(above.fd, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (home->fd >= 0) return {};
+    why = errno;
+    if (const QString linked = linkAt(above, name.constData(), kFolderWhat); !linked.isEmpty()) return linked + unchanged;
+    if (const QString disk = DiskReadFaultText(made ? kFolderOpenHead : QStringLiteral("프로그램 폴더를 만들 수 없습니다: "), folder, why);
+        !disk.isEmpty())
+        return disk + (made ? QString() : unchanged);
+    return notWritten + notMadeFault(folder, args);
+}
+
 int cmdInit(const QStringList& args, QTextStream& out)
 {
     const QString folder = ProgramFolder::path();
     const QString unchanged = QStringLiteral("\n새 설치를 만들지 않았습니다. 바뀐 것은 없습니다.");
-    // The folder given is followed, as the restore follows it; made where
-    // missing, then held: all else is done through it.
+    // Held: all else is done through it.
     Held home;
     home.real = folder;
-    if (QDir().mkpath(folder)) home.fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (home.fd < 0)
-        throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder + QLatin1Char('\n') + notMadeFault(folder, args)};
+    if (const QString refused = holdProgramFolder(&home, args); !refused.isEmpty()) throw Failure{refused};
     if (const QString why = writeFault(home, args); !why.isEmpty())
         throw Failure{QStringLiteral("프로그램 폴더를 쓸 수 없습니다: ") + folder + QLatin1Char('\n') + why};
     // DBS/ a link: said as one, before anything is said of what it leads to.
@@ -350,6 +478,7 @@ int cmdInit(const QStringList& args, QTextStream& out)
     // looked at the same way.
     const InstallSettingsLook look = LookAtInstallSettings(home.fd);
     const DatabaseLook db = lookAtDatabase(home);
+    if (!db.diskFault.isEmpty()) throw Failure{db.diskFault + unchanged};
     if (const QString fault = iniFault(look, db, args); !fault.isEmpty()) throw Failure{fault + unchanged};
     const QString ini = InstallSettings::filePath(folder);
     const QByteArray& bytes = look.bytes;
@@ -358,10 +487,15 @@ int cmdInit(const QStringList& args, QTextStream& out)
     if (why != 0 && why != ENOENT) throw Failure{iniUnread(ini, why) + unchanged};
     Held dbs;
     dbs.real = folder + QStringLiteral("/DBS");
-    if (::mkdirat(home.fd, "DBS", 0777) == 0 || errno == EEXIST)
-        dbs.fd = ::openat(home.fd, "DBS", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const bool dbsThere = ::mkdirat(home.fd, "DBS", 0777) == 0 || errno == EEXIST;
+    if (dbsThere) dbs.fd = ::openat(home.fd, "DBS", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dbs.fd < 0) {
+        const int why = errno;
         if (const QString linked = linkAt(home, "DBS", kDbsWhat); !linked.isEmpty()) throw Failure{linked + unchanged};
+        if (const QString disk = DiskReadFaultText(dbsThere ? kDbsOpenHead : QStringLiteral("데이터베이스 폴더를 만들 수 없습니다: "),
+                                                   dbs.real, why);
+            !disk.isEmpty())
+            throw Failure{disk};
         throw Failure{QStringLiteral("데이터베이스 폴더를 쓸 수 없습니다: ") + dbs.real + QLatin1Char('\n') + notMadeFault(dbs.real, args)};
     }
     if (const QString fault = writeFault(dbs, args); !fault.isEmpty())
@@ -381,14 +515,32 @@ int cmdInit(const QStringList& args, QTextStream& out)
         inst.dbPassword = InstallSettings::generatePassword();
         const int saved = saveIniAt(home, inst.bytesOver(bytes));
         if (saved == ELOOP) throw Failure{RunAsOwner::LinkAtOpenText(ini, kIniWhat, false) + unchanged};
-        if (saved != 0) throw Failure{QStringLiteral("설치 설정을 저장할 수 없습니다: ") + ini};
+        if (saved != 0) {
+            const QString head = QStringLiteral("설치 설정을 저장할 수 없습니다: ");
+            const QString disk = DiskReadFaultText(head, ini, saved);
+            throw Failure{disk.isEmpty() ? head + ini + QLatin1Char('\n') + FileWriteFailureReason(folder, saved)
+                                               + QStringLiteral("\n그 뒤 다시 실행하세요.")
+                                         : disk};
+        }
     }
     // Made through DBS/ as held: a link swapped in for it later is never followed.
+    // What the layer says while the database is made is held until it is
+    // known whether a link or the disk is to be said instead.
     QString notMade;
-    if (!CreateNewDatabase(dbs.named() + QStringLiteral("/dbMain.mdb"), inst.dbPassword, &notMade)) {
-        if (const QString linked = linkMetAtCreate(dbs); !linked.isEmpty()) throw Failure{linked};
-        throw Failure{QStringLiteral("데이터베이스를 만들 수 없습니다: ") + realNames(notMade, {&home, &dbs})};
+    HeldMessages said;
+    bool made = false;
+    {
+        seam::Bindings b = seam::bindings();
+        b.messages = &said;
+        seam::ScopedBindings scoped(b);
+        made = CreateNewDatabase(dbs.named() + QStringLiteral("/dbMain.mdb"), inst.dbPassword, &notMade);
     }
+    if (!made) {
+        if (const QString linked = linkMetAtCreate(dbs); !linked.isEmpty()) throw Failure{linked};
+        if (const QString disk = diskFaultAtEngineOpen(dbs); !disk.isEmpty()) throw Failure{disk};
+    }
+    for (const HeldMessages::Shown& m : said.held) seam::messages().show(realNames(m.text, {&home, &dbs}), m.title, m.style);
+    if (!made) throw Failure{QStringLiteral("데이터베이스를 만들 수 없습니다: ") + realNames(notMade, {&home, &dbs})};
     out << "데이터베이스를 만들었습니다: " << dbFile() << Qt::endl;
     return 0;
 }
@@ -415,26 +567,6 @@ QString linkMetAtOpen()
 // A text naming the database through the held folder names DBS/ itself.
 QString asNamed(const QString& text) { return realNames(text, {&dbsHeld()}); }
 
-// What the layer would say, kept until it is known whether a link met at
-// the open is to be said instead.
-class HeldMessages : public seam::IMessages {
-public:
-    int show(const QString& text, const QString& title, int style) override
-    {
-        held.push_back({text, title, style});
-        // The answers the tool's own messages give (their default).
-        switch (style & 7) {
-        case seam::kYesNo: return (style & seam::kDefaultButton2) ? seam::kResNo : seam::kResYes;
-        case seam::kYesNoCancel: return seam::kResCancel;
-        default: return seam::kResOk;
-        }
-    }
-    struct Shown {
-        QString text, title;
-        int style;
-    };
-    std::vector<Shown> held;
-};
 
 // Opens the program folder's database with the installation's password
 // (`args`: the command, named again where it is another account's to run).
@@ -451,11 +583,14 @@ void connect(const QStringList& args)
     InstallSettingsLook look;
     if (home.fd >= 0) look = LookAtInstallSettings(home.fd);
     else look.err = errno;
+    if (home.fd < 0)
+        if (const QString disk = InstallationDiskFaultText(home.real, look.err); !disk.isEmpty()) throw Failure{disk};
     const QString ini = InstallSettings::filePath(home.real);
     // DBS/ opened once, as itself, and held: the engine opens the database through it.
     Held& dbs = dbsHeld();
     dbs.real = home.real + QStringLiteral("/DBS");
     const DatabaseLook db = lookAtDatabase(home, &dbs);
+    if (!db.diskFault.isEmpty()) throw Failure{db.diskFault};
     // DBS/ a link: said as one, before anything is said of what it leads to.
     if (look.err != ELOOP && db.dbsLink) throw Failure{db.linked};
     // Settings that give no key for a database that is there: said as the program says it.
@@ -481,6 +616,10 @@ void connect(const QStringList& args)
         if (const QString linked = linkMetAtOpen(); !linked.isEmpty()) {
             DBTerminate();
             throw Failure{linked};
+        }
+        if (const QString disk = diskFaultAtEngineOpen(dbs); !disk.isEmpty()) {
+            DBTerminate();
+            throw Failure{disk};
         }
         // The key is install.ini's as judged above: a file it does not open
         // is another installation's or damaged, never said of install.ini
@@ -681,10 +820,13 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
     try {
         // A file of the installation that is its account's link to another
         // account's is refused before anything there is read or said of it.
-        if (const QString linked = RunAsOwner::InstallationLinkText(ProgramFolder::path()); !linked.isEmpty())
+        if (const QString linked = RunAsOwner::InstallationLinkText(ProgramFolder::path(), false, InstallationDiskFaultText);
+            !linked.isEmpty())
             throw Failure{linked
                           + (cmd == QLatin1String("restore") ? QLatin1Char('\n') + RestoreUnchangedText()
                                                              : QStringLiteral("\n명령을 실행하지 않았습니다. 바뀐 것은 없습니다."))};
+        std::optional<EngineDiskFaultsKept> faultsKept;
+        if (cmd != QLatin1String("restore")) faultsKept.emplace();
         if (cmd == QLatin1String("init")) {
             rc = cmdInit(args, out);
         } else if (cmd == QLatin1String("restore")) {
@@ -708,6 +850,9 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
         // The database's name swapped for a link since it was opened (a save
         // finds its file gone): the link said, not a file moved away.
         if (why.isEmpty() && dbsHeld().fd >= 0) why = linkAt(dbsHeld(), "dbMain.mdb", kDbWhat);
+        // The disk failed the engine's open of the database or its journal:
+        // said as the disk's, never as a right to check.
+        if (why.isEmpty()) why = diskFaultAtEngineOpen(dbsHeld());
         if (why.isEmpty()) why = asNamed(DbFaultText(e));
         if (why.isEmpty())
             why = QStringLiteral("데이터베이스 오류(") + QString::number(e.number) + QStringLiteral(")가 발생하여 명령을 마치지 못했습니다.");
@@ -716,4 +861,21 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
     }
     DBTerminate();
     return rc;
+}
+
+QString InstallationDiskFaultText(const QString& at, int err)
+{
+    const QString folder = ProgramFolder::path();
+    const std::pair<QString, QString> heads[] = {
+        {folder, kFolderOpenHead},
+        {InstallSettings::filePath(folder), QStringLiteral("설치 설정 파일(install.ini)을 열 수 없습니다: ")},
+        {folder + QStringLiteral("/DBS"), kDbsOpenHead},
+        {dbFile(), QStringLiteral("데이터베이스 파일을 열 수 없습니다: ")},
+        {dbFile() + QStringLiteral("-journal"), QStringLiteral("데이터베이스의 되돌리기 파일을 열 수 없습니다: ")},
+        {folder + QStringLiteral("/Backup"), QStringLiteral("백업 폴더를 열 수 없습니다: ")},
+    };
+    QString head = QStringLiteral("프로그램 폴더로 가는 길의 폴더를 열 수 없습니다: ");
+    for (const auto& [path, named] : heads)
+        if (at == path) head = named;
+    return DiskReadFaultText(head, at, err);
 }

@@ -18,3 +18,8 @@ using SecretPrompt = std::function<std::optional<QString>(const QString& prompt)
 // password is asked twice through it; without, it is one line of in.
 int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err,
                     const SecretPrompt& prompt = {});
+
+// A fault of the disk met opening `at` (the program folder, one of the
+// installation's files or folders, or a folder on the way to them): said as
+// the disk's, naming it by its own path; "" for an errno that is none.
+QString InstallationDiskFaultText(const QString& at, int err);

@@ -62,7 +62,9 @@ int main(int argc, char** argv)
     }
     // Root on another account's installation works as that account, from
     // before the first file of it is opened (the engine's too).
-    if (const QString refused = RunAsOwner::BecomeOwner(ProgramFolder::path(), QStringLiteral("tovan_insa_admin"), args);
+    // A fault of the disk on the way said as the disk's, naming the folder it met.
+    if (const QString refused =
+            RunAsOwner::BecomeOwner(ProgramFolder::path(), QStringLiteral("tovan_insa_admin"), args, InstallationDiskFaultText);
         !refused.isEmpty()) {
         // As every refusal of a restore ends (the manual page).
         err << refused << (args.value(0) == QLatin1String("restore") ? QLatin1Char('\n') + RestoreUnchangedText() : QString())
