@@ -1,10 +1,9 @@
-// Input held while a statement waits on another PC's lock. The wait used to
-// leave the window system's input unread, but the input method's text comes
-// over its own connection and went to the focus at once: into the cell whose
-// save the click had started, before the click moved the editor. Now the
-// wait reads everything as it comes and holds it here, first of all filters;
-// once the wait is over and an event loop runs again, all of it is handed on
-// in its order, input that comes meanwhile held behind what is still held.
+// Input held while a statement waits on another PC's lock. The wait leaves
+// the window system's input unread, as a stall does; the input method's text
+// comes over its own connection and is held here, first of all filters, and
+// so is what the wait's question reads while it is up. Once the wait is over
+// and an event loop runs again, all of it is handed on in its order, input
+// that comes meanwhile held behind what is still held.
 #include "heldinput.h"
 
 #include "appglobals.h"

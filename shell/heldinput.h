@@ -1,15 +1,17 @@
-// What the user does while a statement waits on another PC's lock: keys, the
-// input method's text, clicks, wheel turns and a window's close are held, in
-// the order they come, and handed on once the wait is over and the event loop
-// runs again, as the window system would have delivered them had the program
-// not been busy: each after what came before it (what the program queued
-// before it runs first), keys and the input method's text to the focus then,
-// a click or turn to the window and widget under its point, the click giving
-// the focus (a child window's title too). What was aimed at a window that
-// closed meanwhile is dropped (what a key that closes its window is followed
-// by goes to the window that comes forward), and so is a click or close for a window a
-// modal dialog blocks (one that something handed on opened). Nothing reaches the cell being saved while it
-// is saved, nor is lost.
+// What reaches the program while a statement waits on another PC's lock.
+// The wait reads as a stall does (ReadAllButInput): keys and clicks stay with
+// the window system and are read after it, in order. What still comes during
+// it (the input method's text, over its own connection) and, once the wait's
+// question shows, what is read while it is up, is held here in the order it
+// comes and handed on once the wait is over and the event loop runs again,
+// before anything read after it, as the window system would have delivered it
+// had the program not been busy: keys and the input method's text to the
+// focus then, a click or turn to the window and widget under its point, the
+// click giving the focus (a child window's title too). What was aimed at a
+// window that closed meanwhile is dropped (what a key that closes its window
+// is followed by goes to the window that comes forward), and so is a click or
+// close for a window a modal dialog blocks (one that something handed on
+// opened). Nothing reaches the cell being saved while it is saved, nor is lost.
 #pragma once
 
 #include <QString>

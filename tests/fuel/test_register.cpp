@@ -99,6 +99,8 @@ private slots:
     void typingAroundAClickReadLate();
     void typingThroughALockWait_data();
     void typingThroughALockWait();
+    void answeringTheWaitWithAKey_data();
+    void answeringTheWaitWithAKey();
     void typingStraightOnThroughSlowSaves_data();
     void typingStraightOnThroughSlowSaves();
 
@@ -614,6 +616,32 @@ void TestRegister::typingThroughALockWait()
     QCOMPARE(GetDBValue(remark, {line2}).toString(), kEngineSwap.text);
     QCOMPARE(GetDBValue(remark, {line3}).toString(), kBrake.text);
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TestRegister::answeringTheWaitWithAKey_data() { waitingsave::addAnsweredRounds(); }
+
+// 비고 of the first line typed, the second's clicked while another PC holds
+// the database past the wait's question, 엔진 교체 typed during the wait; the
+// question clicked once seen (다시 시도 or 취소) with a Space sent with the
+// click and 세차 after it: all of it goes to the second line through ibus,
+// and the first stores its word once the clerk clicks it again.
+void TestRegister::answeringTheWaitWithAKey()
+{
+    QFETCH(int, answer);
+    QFETCH(int, clicks);
+    std::unique_ptr<C> f(formWithTwoLines());
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const QString line1 = f->RowKey(1), line2 = f->RowKey(2);
+    using namespace waitingsave;
+    const QString typed = kEngineSwap.text + kSpaceWash.text;
+    QCOMPARE(answeredThroughALockWait(f->spList, {C::cRemark, 1}, kBattery, {C::cRemark, 2}, kEngineSwap, kSpaceWash,
+                                      answer, display::Clicks(clicks)),
+             (QStringList{kBattery.text, typed}));
+    const QString remark = QStringLiteral("SELECT prnbigo FROM sale WHERE code = ?");
+    QCOMPARE(GetDBValue(remark, {line1}).toString(), kBattery.text);
+    QCOMPARE(GetDBValue(remark, {line2}).toString(), typed);
 }
 
 void TestRegister::typingAroundAClickReadLate_data() { waitingsave::addAroundClickRounds(); }
