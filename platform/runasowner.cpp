@@ -1,5 +1,6 @@
 #include "runasowner.h"
 
+#include "diskfault.h"
 #include "programfolder.h"
 
 #include <QDir>
@@ -480,15 +481,45 @@ QString RootServerRefusal(const QString& serverFolder, const QString& program)
 
 QString WorkingForRootAs() { return workingAs(); }
 
-std::optional<ForeignLink> LinkToAnotherAccount(const QString& path)
+namespace {
+// The walk to path as LinkToAnotherAccount judges it: the link it refuses,
+// else the fault (its errno, where) that stopped it.
+struct Look {
+    std::optional<ForeignLink> link;
+    int err = 0;
+    QString at;
+};
+Look lookAt(const QString& path)
 {
+    Look look;
     Place at;
     Fault fault;
     int links = 0;
-    if (!atRoot(&at, &fault)) return std::nullopt;
+    if (!atRoot(&at, &fault)) {
+        look.err = fault.err;
+        look.at = fault.at;
+        return look;
+    }
     walk(at, QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/')), &links, &fault, Rule::Links);
-    if (!fault.unsafe || !fault.unsafe->link) return std::nullopt;
-    return ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid};
+    if (fault.unsafe && fault.unsafe->link)
+        look.link = ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid};
+    else if (!fault.unsafe) {
+        look.err = fault.err;
+        look.at = fault.at;
+    }
+    return look;
+}
+}  // namespace
+
+std::optional<ForeignLink> LinkToAnotherAccount(const QString& path) { return lookAt(path).link; }
+
+QString WalkFaultText(const QString& path, const QString& what, int err, const QString& at, bool program)
+{
+    const QString whole = QDir::cleanPath(QDir(path).absolutePath());
+    QString text = DiskReadFaultText(what + QStringLiteral("에 닿을 수 없습니다: "), path, err, program);
+    if (text.isEmpty() || at.isEmpty() || at == whole) return text;
+    // Met on the way (a folder above it, or where a link led).
+    return text.insert(text.indexOf(QLatin1Char('\n')), QStringLiteral("\n디스크 오류가 난 곳: ") + at);
 }
 
 namespace {
@@ -520,6 +551,13 @@ QString LinkToAnotherAccountText(const QString& path, const QString& what, bool 
     return l ? linkRefusal(*l, path, what, copy, program) : QString();
 }
 
+QString LinkOrDiskFaultText(const QString& path, const QString& what, bool copy, bool program)
+{
+    const Look look = lookAt(path);
+    if (look.link) return linkRefusal(*look.link, path, what, copy, program);
+    return WalkFaultText(path, what, look.err, look.at, program);
+}
+
 QString LinkAtOpenText(const QString& path, const QString& what, bool copy)
 {
     if (const QString text = LinkToAnotherAccountText(path, what, copy); !text.isEmpty()) return text;
@@ -549,6 +587,7 @@ Walked WalkTo(const QString& path, const QString& what, bool copy)
     }
     if (!reached) {
         w.err = fault.err ? fault.err : EACCES;
+        w.errAt = fault.at;
         return w;
     }
     if (at.missing) {
@@ -571,7 +610,7 @@ QString InstallationLinkText(const QString& folder, bool program)
         {"Backup", QStringLiteral("백업 폴더(Backup)")},
     };
     for (const auto& [name, what] : files)
-        if (const QString text = LinkToAnotherAccountText(below(folder, QLatin1String(name)), what, false, program);
+        if (const QString text = LinkOrDiskFaultText(below(folder, QLatin1String(name)), what, false, program);
             !text.isEmpty())
             return text;
     return {};

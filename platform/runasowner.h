@@ -66,6 +66,17 @@ std::optional<ForeignLink> LinkToAnotherAccount(const QString& path);
 // command again, or with `program` starts the program again). "" when none.
 QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy, bool program = false);
 
+// The same, or where the walk to path met a fault of the disk (an I/O
+// error at the open of a name on the way, DiskFaultCause), its refusal
+// naming path and where the fault was met: a look that stops there is no
+// look, and the work goes no further. "" when neither.
+QString LinkOrDiskFaultText(const QString& path, const QString& what, bool copy, bool program = false);
+
+// A walk to path, `what` it is, stopped by err at `at` (the walk's errno
+// and place): the refusal where err is a fault of the disk, naming path and
+// `at` where that is another place; "" for any other errno.
+QString WalkFaultText(const QString& path, const QString& what, int err, const QString& at, bool program = false);
+
 // The same for a link met at an open, after the file was checked: that
 // text where the link still leads to another account's, else one naming
 // the link at the place (gone since, or of one account), with no copy,
@@ -82,13 +93,15 @@ struct Walked {
     QString real;          // its path with links replaced by where they lead
     bool viaLink = false;  // a link was on the way (its last name too)
     int err = 0;           // why it was not reached (ENOENT: nothing there)
+    QString errAt;         // where the walk met err (links replaced by where they lead)
     QString linkText;      // a link to another account's met on the way: its refusal
 };
 Walked WalkTo(const QString& path, const QString& what, bool copy);
 
 // The same for the installation's own files in `folder` (install.ini, DBS/,
-// the database and its journal, Backup/), the first such link found: the
-// admin tool's refusal and the program's at its start, before any is opened.
+// the database and its journal, Backup/), the first such link found, or a
+// fault of the disk the look met (LinkOrDiskFaultText): the admin tool's
+// refusal and the program's at its start, before any is opened.
 QString InstallationLinkText(const QString& folder, bool program = false);
 
 // Whether the account may read the file, by the modes on the way to it and
