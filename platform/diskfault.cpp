@@ -16,11 +16,10 @@ QString DiskFaultCause(int err)
     }
 }
 
-QString DiskReadFaultText(const QString& head, const QString& path, int err, bool program)
+QString DiskReadFaultText(const QString& head, const QString& path, int err)
 {
     const QString cause = DiskFaultCause(err);
     if (cause.isEmpty()) return {};
     return head + path + QLatin1Char('\n') + cause
-           + QStringLiteral("\n파일의 잘못이 아니라 그 파일이 있는 디스크의 오류입니다. 디스크를 확인한 뒤 ")
-           + (program ? QStringLiteral("프로그램을 다시 시작하세요.") : QStringLiteral("다시 실행하세요."));
+           + QStringLiteral("\n파일의 잘못이 아니라 그 파일이 있는 디스크의 오류입니다. 디스크를 확인한 뒤 다시 실행하세요.");
 }

@@ -1,6 +1,5 @@
 // What an open or read the disk itself failed is said as, for every command
-// of the admin tool and the program's looks at its installation: the one
-// place that turns such an errno into its cause.
+// of the admin tool: the one place that turns such an errno into its cause.
 #pragma once
 
 #include <QString>
@@ -10,6 +9,6 @@
 QString DiskFaultCause(int err);
 
 // head and the file's path, the disk's cause and that the file is not at
-// fault, then to check the disk and run again (`program`: start the program
-// again); "" for an errno that is no fault of the disk.
-QString DiskReadFaultText(const QString& head, const QString& path, int err, bool program = false);
+// fault, then to check the disk and run again; "" for an errno that is no
+// fault of the disk.
+QString DiskReadFaultText(const QString& head, const QString& path, int err);

@@ -513,10 +513,10 @@ Look lookAt(const QString& path)
 
 std::optional<ForeignLink> LinkToAnotherAccount(const QString& path) { return lookAt(path).link; }
 
-QString WalkFaultText(const QString& path, const QString& what, int err, const QString& at, bool program)
+QString WalkFaultText(const QString& path, const QString& what, int err, const QString& at)
 {
     const QString whole = QDir::cleanPath(QDir(path).absolutePath());
-    QString text = DiskReadFaultText(what + QStringLiteral("에 닿을 수 없습니다: "), path, err, program);
+    QString text = DiskReadFaultText(what + QStringLiteral("에 닿을 수 없습니다: "), path, err);
     if (text.isEmpty() || at.isEmpty() || at == whole) return text;
     // Met on the way (a folder above it, or where a link led).
     return text.insert(text.indexOf(QLatin1Char('\n')), QStringLiteral("\n디스크 오류가 난 곳: ") + at);
@@ -551,11 +551,11 @@ QString LinkToAnotherAccountText(const QString& path, const QString& what, bool 
     return l ? linkRefusal(*l, path, what, copy, program) : QString();
 }
 
-QString LinkOrDiskFaultText(const QString& path, const QString& what, bool copy, bool program)
+QString LinkOrDiskFaultText(const QString& path, const QString& what, bool copy)
 {
     const Look look = lookAt(path);
-    if (look.link) return linkRefusal(*look.link, path, what, copy, program);
-    return WalkFaultText(path, what, look.err, look.at, program);
+    if (look.link) return linkRefusal(*look.link, path, what, copy, false);
+    return WalkFaultText(path, what, look.err, look.at);
 }
 
 QString LinkAtOpenText(const QString& path, const QString& what, bool copy)
@@ -609,10 +609,12 @@ QString InstallationLinkText(const QString& folder, bool program)
         {"DBS/dbMain.mdb-journal", QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)")},
         {"Backup", QStringLiteral("백업 폴더(Backup)")},
     };
-    for (const auto& [name, what] : files)
-        if (const QString text = LinkOrDiskFaultText(below(folder, QLatin1String(name)), what, false, program);
+    for (const auto& [name, what] : files) {
+        const QString file = below(folder, QLatin1String(name));
+        if (const QString text = program ? LinkToAnotherAccountText(file, what, false, true) : LinkOrDiskFaultText(file, what, false);
             !text.isEmpty())
             return text;
+    }
     return {};
 }
 

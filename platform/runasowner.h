@@ -70,12 +70,12 @@ QString LinkToAnotherAccountText(const QString& path, const QString& what, bool 
 // error at the open of a name on the way, DiskFaultCause), its refusal
 // naming path and where the fault was met: a look that stops there is no
 // look, and the work goes no further. "" when neither.
-QString LinkOrDiskFaultText(const QString& path, const QString& what, bool copy, bool program = false);
+QString LinkOrDiskFaultText(const QString& path, const QString& what, bool copy);
 
 // A walk to path, `what` it is, stopped by err at `at` (the walk's errno
 // and place): the refusal where err is a fault of the disk, naming path and
 // `at` where that is another place; "" for any other errno.
-QString WalkFaultText(const QString& path, const QString& what, int err, const QString& at, bool program = false);
+QString WalkFaultText(const QString& path, const QString& what, int err, const QString& at);
 
 // The same for a link met at an open, after the file was checked: that
 // text where the link still leads to another account's, else one naming
@@ -99,9 +99,10 @@ struct Walked {
 Walked WalkTo(const QString& path, const QString& what, bool copy);
 
 // The same for the installation's own files in `folder` (install.ini, DBS/,
-// the database and its journal, Backup/), the first such link found, or a
-// fault of the disk the look met (LinkOrDiskFaultText): the admin tool's
-// refusal and the program's at its start, before any is opened.
+// the database and its journal, Backup/), the first such link found: the
+// admin tool's refusal and the program's at its start, before any is opened.
+// The admin tool's look also stops at a fault of the disk it met
+// (LinkOrDiskFaultText); the program's says that at its own opens.
 QString InstallationLinkText(const QString& folder, bool program = false);
 
 // Whether the account may read the file, by the modes on the way to it and

@@ -2679,6 +2679,8 @@ void TestRestore::swapAtEachOpen_data()
     // Names the restore makes its own files under (never over a file there),
     // taken by a link right after it cleared them.
     QTest::newRow("the staging copy at its create") << QStringLiteral(".mdb.restore") << QStringLiteral("create") << true;
+    QTest::newRow("the staging copy's journal at its create") << QStringLiteral("DBS/.dbMain.mdb.restore-journal")
+                                                              << QStringLiteral("engine open") << true;
     QTest::newRow("the kept key at its create") << QStringLiteral(".mdb.key.kept.part") << QStringLiteral("create") << true;
     QTest::newRow("the kept copy at its create") << QStringLiteral(".mdb.kept.part") << QStringLiteral("create") << true;
     QTest::newRow("the replaced database's kept link at its hidden name") << QStringLiteral(".mdb.kept") << QStringLiteral("create")
@@ -2774,7 +2776,8 @@ void TestRestore::swapAtEachOpen()
         QVERIFY(::lchown(QFile::encodeName(path).constData(), owner, owner) == 0);
     };
     ScriptedFiles files;
-    const bool journal = place.endsWith(QLatin1String("-journal"));
+    // The database's journal, swapped as the database is opened.
+    const bool journal = place == QLatin1String("DBS/dbMain.mdb-journal");
     // A name the restore gives a file of its own, found by its end.
     const bool own = place.startsWith(QLatin1Char('.'));
     if (when == QLatin1String("engine open"))
