@@ -650,10 +650,12 @@ void Restore::checkCopyFiles(const QString& backup)
         const struct stat st = w.st;
         const bool found = w.fd >= 0;
         int why = w.err;
-        if (const QString fault = RunAsOwner::WalkFaultText(
-                path, path == backup ? QStringLiteral("백업 파일") : QStringLiteral("백업의 암호 파일"), why, w.errAt);
-            !found && !fault.isEmpty())
-            refuse(fault);
+        // The disk failed the walk: said as the disk's, never advised on.
+        if (!found)
+            if (const QString fault = RunAsOwner::WalkFaultText(
+                    path, path == backup ? QStringLiteral("백업 파일") : QStringLiteral("백업의 암호 파일"), why, w.errAt);
+                !fault.isEmpty())
+                refuse(fault);
         const QByteArray reached = found ? procFd(w.fd) : QByteArray();
         struct Closing {
             int fd;
@@ -885,10 +887,11 @@ void Restore::copyIn(const QString& backup)
     RunAsOwner::Walked w = RunAsOwner::WalkTo(backup, QStringLiteral("백업 파일"), /*copy=*/true);
     if (!w.linkText.isEmpty()) refuse(w.linkText);
     const QString unread = QStringLiteral("백업 파일을 읽을 수 없습니다: ");
-    if (const QString fault = RunAsOwner::WalkFaultText(backup, QStringLiteral("백업 파일"), w.err, w.errAt);
-        w.fd < 0 && !fault.isEmpty())
-        refuse(fault);
-    if (w.fd < 0) refuse(unreadText(unread, backup, w.err));
+    if (w.fd < 0) {
+        if (const QString fault = RunAsOwner::WalkFaultText(backup, QStringLiteral("백업 파일"), w.err, w.errAt); !fault.isEmpty())
+            refuse(fault);
+        refuse(unreadText(unread, backup, w.err));
+    }
     if (!S_ISREG(w.st.st_mode)) {
         ::close(w.fd);
         refuse(unread + backup + QLatin1Char('\n') + readCause(S_ISDIR(w.st.st_mode) ? EISDIR : EINVAL));
@@ -1131,8 +1134,11 @@ int Restore::readChecked(const QString& path, const QString& what, QByteArray* b
 {
     RunAsOwner::Walked w = RunAsOwner::WalkTo(path, what, /*copy=*/true);
     if (!w.linkText.isEmpty()) refuse(w.linkText);
-    if (const QString fault = RunAsOwner::WalkFaultText(path, what, w.err, w.errAt); w.fd < 0 && !fault.isEmpty()) refuse(fault);
-    if (w.fd < 0) return w.err;
+    if (w.fd < 0) {
+        // The disk failed the walk: said here, naming where.
+        if (const QString fault = RunAsOwner::WalkFaultText(path, what, w.err, w.errAt); !fault.isEmpty()) refuse(fault);
+        return w.err;
+    }
     *st = w.st;
     *real = w.viaLink ? w.real : path;
     const int fd = S_ISREG(w.st.st_mode) ? f_.open(procFd(w.fd), O_RDONLY | O_NONBLOCK) : -1;
@@ -1613,8 +1619,9 @@ void Restore::overwrite(const QString& kept, const QString& key)
 
 // What the database file holds after an overwrite that failed, read by a
 // connection of its own as the program's next start would read it (a journal
-// left is rolled back first): the old data, the backup's (its mark, every
-// page sound), or not known (it does not read whole).
+// left is rolled back first; past a link at the journal's name, the file as
+// it is): the old data, the backup's (its mark, every page sound), or not
+// known (it does not read whole).
 Restore::Held Restore::liveHolds(const QString& key)
 {
     const QByteArray k = key.toUtf8();
