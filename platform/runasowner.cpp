@@ -1,5 +1,6 @@
 #include "runasowner.h"
 
+#include "diskfault.h"
 #include "programfolder.h"
 
 #include <QDir>
@@ -513,15 +514,45 @@ DecidedFolder TakeDecidedFolder()
     return {held.fd, held.missing};
 }
 
-std::optional<ForeignLink> LinkToAnotherAccount(const QString& path)
+namespace {
+// The walk to path as LinkToAnotherAccount judges it: the link it refuses,
+// else the fault (its errno, where) that stopped it.
+struct Look {
+    std::optional<ForeignLink> link;
+    int err = 0;
+    QString at;
+};
+Look lookAt(const QString& path)
 {
+    Look look;
     Place at;
     Fault fault;
     int links = 0;
-    if (!atRoot(&at, &fault)) return std::nullopt;
+    if (!atRoot(&at, &fault)) {
+        look.err = fault.err;
+        look.at = fault.at;
+        return look;
+    }
     walk(at, QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/')), &links, &fault, Rule::Links);
-    if (!fault.unsafe || !fault.unsafe->link) return std::nullopt;
-    return ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid};
+    if (fault.unsafe && fault.unsafe->link)
+        look.link = ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid};
+    else if (!fault.unsafe) {
+        look.err = fault.err;
+        look.at = fault.at;
+    }
+    return look;
+}
+}  // namespace
+
+std::optional<ForeignLink> LinkToAnotherAccount(const QString& path) { return lookAt(path).link; }
+
+QString WalkFaultText(const QString& path, const QString& what, int err, const QString& at)
+{
+    const QString whole = QDir::cleanPath(QDir(path).absolutePath());
+    QString text = DiskReadFaultText(what + QStringLiteral("에 닿을 수 없습니다: "), path, err);
+    if (text.isEmpty() || at.isEmpty() || at == whole) return text;
+    // Met on the way (a folder above it, or where a link led).
+    return text.insert(text.indexOf(QLatin1Char('\n')), QStringLiteral("\n디스크 오류가 난 곳: ") + at);
 }
 
 namespace {
@@ -553,6 +584,13 @@ QString LinkToAnotherAccountText(const QString& path, const QString& what, bool 
     return l ? linkRefusal(*l, path, what, copy, program) : QString();
 }
 
+QString LinkOrDiskFaultText(const QString& path, const QString& what, bool copy)
+{
+    const Look look = lookAt(path);
+    if (look.link) return linkRefusal(*look.link, path, what, copy, false);
+    return WalkFaultText(path, what, look.err, look.at);
+}
+
 QString LinkAtOpenText(const QString& path, const QString& what, bool copy)
 {
     if (const QString text = LinkToAnotherAccountText(path, what, copy); !text.isEmpty()) return text;
@@ -582,6 +620,7 @@ Walked WalkTo(const QString& path, const QString& what, bool copy)
     }
     if (!reached) {
         w.err = fault.err ? fault.err : EACCES;
+        w.errAt = fault.at;
         return w;
     }
     if (at.missing) {
@@ -604,17 +643,18 @@ QString InstallationLinkText(const QString& folder, bool program, const std::fun
         {"Backup", QStringLiteral("백업 폴더(Backup)")},
     };
     for (const auto& [name, what] : files) {
-        const QString path = below(folder, QLatin1String(name));
-        Place at;
-        Fault fault;
-        int links = 0;
-        if (atRoot(&at, &fault))
-            walk(at, QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/')), &links, &fault, Rule::Links);
-        if (fault.unsafe && fault.unsafe->link)
-            return linkRefusal(ForeignLink{fault.unsafe->from, fault.unsafe->to, fault.unsafe->fromUid, fault.unsafe->toUid}, path,
-                               what, false, program);
-        if (diskFault && fault.err != 0)
-            if (const QString disk = diskFault(fault.at, fault.err); !disk.isEmpty()) return disk;
+        const QString file = below(folder, QLatin1String(name));
+        if (diskFault) {
+            // The caller says a fault of the disk in its own words.
+            const Look look = lookAt(file);
+            if (look.link) return linkRefusal(*look.link, file, what, false, program);
+            if (look.err != 0)
+                if (const QString disk = diskFault(look.at, look.err); !disk.isEmpty()) return disk;
+            continue;
+        }
+        if (const QString text = program ? LinkToAnotherAccountText(file, what, false, true) : LinkOrDiskFaultText(file, what, false);
+            !text.isEmpty())
+            return text;
     }
     return {};
 }

@@ -83,6 +83,17 @@ std::optional<ForeignLink> LinkToAnotherAccount(const QString& path);
 // command again, or with `program` starts the program again). "" when none.
 QString LinkToAnotherAccountText(const QString& path, const QString& what, bool copy, bool program = false);
 
+// The same, or where the walk to path met a fault of the disk (an I/O
+// error at the open of a name on the way, DiskFaultCause), its refusal
+// naming path and where the fault was met: a look that stops there is no
+// look, and the work goes no further. "" when neither.
+QString LinkOrDiskFaultText(const QString& path, const QString& what, bool copy);
+
+// A walk to path, `what` it is, stopped by err at `at` (the walk's errno
+// and place): the refusal where err is a fault of the disk, naming path and
+// `at` where that is another place; "" for any other errno.
+QString WalkFaultText(const QString& path, const QString& what, int err, const QString& at);
+
 // The same for a link met at an open, after the file was checked: that
 // text where the link still leads to another account's, else one naming
 // the link at the place (gone since, or of one account), with no copy,
@@ -99,6 +110,7 @@ struct Walked {
     QString real;          // its path with links replaced by where they lead
     bool viaLink = false;  // a link was on the way (its last name too)
     int err = 0;           // why it was not reached (ENOENT: nothing there)
+    QString errAt;         // where the walk met err (links replaced by where they lead)
     QString linkText;      // a link to another account's met on the way: its refusal
 };
 Walked WalkTo(const QString& path, const QString& what, bool copy);
@@ -106,8 +118,10 @@ Walked WalkTo(const QString& path, const QString& what, bool copy);
 // The same for the installation's own files in `folder` (install.ini, DBS/,
 // the database and its journal, Backup/), the first such link found: the
 // admin tool's refusal and the program's at its start, before any is opened.
-// A fault of the disk met on the way to one of them (`diskFault`, as for
-// BecomeOwner) is said by it, never taken for no link there.
+// A fault of the disk met on the way to one of them is never taken for no
+// link there: the admin tool's look stops at it, said by `diskFault` when
+// given (as for BecomeOwner), else by LinkOrDiskFaultText; the program's says
+// that at its own opens.
 QString InstallationLinkText(const QString& folder, bool program = false,
                              const std::function<QString(const QString& at, int err)>& diskFault = {});
 

@@ -2,8 +2,10 @@
 #include "installsettings.h"
 #include "mdbfunc.h"
 #include "msgbox.h"
+#include "programfolder.h"
 #include "unwritablefolder.h"
 #include "appglobals.h"
+#include "dbplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <optional>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +52,8 @@ private slots:
     void damagedFileSaidInKorean();
     void linkAtNameFailsAsTheEnginesOpen_data();
     void linkAtNameFailsAsTheEnginesOpen();
+    void settingsLinkLeadingNowhereSaidAsTheLink_data();
+    void settingsLinkLeadingNowhereSaidAsTheLink();
 };
 
 namespace {
@@ -893,19 +898,26 @@ void TestDb::damagedFileSaidInKorean()
 void TestDb::linkAtNameFailsAsTheEnginesOpen_data()
 {
     QTest::addColumn<QString>("target");  // where the link at the database's name leads
-    QTest::newRow("leading nowhere") << QStringLiteral("gone.db");
-    QTest::newRow("to an empty file") << QStringLiteral("empty.db");
-    QTest::newRow("to a database") << QStringLiteral("t.db");
+    QTest::addColumn<bool>("create");     // an open that makes the database where none is
+    QTest::newRow("leading nowhere") << QStringLiteral("gone.db") << false;
+    QTest::newRow("to an empty file") << QStringLiteral("empty.db") << false;
+    QTest::newRow("to a database") << QStringLiteral("t.db") << false;
+    // The engine names the file by the link it was given (its own look at
+    // the name never reads where a link leads): nothing is made there.
+    QTest::newRow("leading nowhere, a creating open") << QStringLiteral("gone.db") << true;
+    QTest::newRow("to an empty file, a creating open") << QStringLiteral("empty.db") << true;
 }
 
 // With links refused at the engine's open, a link at the database's name
 // (one the file's account swaps in and back) fails the open as the engine's
 // own open of it does: ELOOP, for the caller to say a link was met, never a
-// file not found or an empty, damaged one. Run in a child: the refusal is
-// the whole process's.
+// file not found or an empty, damaged one; an open that would make the
+// database makes nothing where the link leads. Run in a child: the refusal
+// is the whole process's.
 void TestDb::linkAtNameFailsAsTheEnginesOpen()
 {
     QFETCH(QString, target);
+    QFETCH(bool, create);
     TestEnv env;
     makeDb(env.home(), QStringLiteral("pw"));
     QFile empty(env.home() + QStringLiteral("/empty.db"));
@@ -919,7 +931,7 @@ void TestDb::linkAtNameFailsAsTheEnginesOpen()
         SqliteDb::refuseLinksAtOpen();
         SqliteDb db;
         DbError e;
-        const bool opened = db.open(link, QStringLiteral("pw"), false, false, &e);
+        const bool opened = db.open(link, QStringLiteral("pw"), false, create, &e);
         int fault = 0;
         if (opened) fault |= 1;
         if ((e.number & 0xff) != 14) fault |= 2;  // SQLITE_CANTOPEN, as the engine's open fails
@@ -933,6 +945,46 @@ void TestDb::linkAtNameFailsAsTheEnginesOpen()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(QFileInfo(env.home() + QStringLiteral("/empty.db")).size(), 0);
+    QVERIFY(!QFileInfo::exists(env.home() + QStringLiteral("/gone.db")));
+    QVERIFY(QFileInfo(link).isSymLink());
+}
+
+void TestDb::settingsLinkLeadingNowhereSaidAsTheLink_data()
+{
+    QTest::addColumn<bool>("oneLook");  // install.ini as one open met it (the admin tool's), else looked at by its name
+    QTest::newRow("looked at by its name") << false;
+    QTest::newRow("met by one open") << true;
+}
+
+// install.ini a link that leads nowhere beside its database: said as the
+// link it is, never as a lost install.ini with a `cp` of a key into its
+// name (which would write through the link to where it leads).
+void TestDb::settingsLinkLeadingNowhereSaidAsTheLink()
+{
+    QFETCH(bool, oneLook);
+    TestEnv env;
+    const QString home = env.home() + QStringLiteral("/inst");
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/DBS")));
+    ProgramFolder::setPath(home);
+    const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+    QVERIFY(QFile::copy(makeDb(env.home(), QStringLiteral("pw")), db));
+    const QString ini = InstallSettings::filePath(home);
+    const QString gone = env.home() + QStringLiteral("/gone/install.ini");
+    QVERIFY(QFile::link(gone, ini));
+    QString said;
+    if (oneLook) {
+        const int folder = ::open(QFile::encodeName(home).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        said = InstallSettingsFaultText(db, LookAtInstallSettings(folder), true, DatabaseWriter::AdminCommand, {});
+        ::close(folder);
+    } else {
+        said = InstallSettingsFaultText(db, DatabaseWriter::AdminCommand);
+    }
+    said.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY2(said.startsWith(QStringLiteral("설치 설정 파일(install.ini) 자리에 링크가 있습니다: ") + ini + QLatin1Char('\n')), qPrintable(said));
+    for (const char* wrong : {"cp ", "복사한 뒤", "없습니다.", "chmod"}) QVERIFY2(!said.contains(QString::fromUtf8(wrong)), qPrintable(said));
+    QVERIFY(QFileInfo(ini).isSymLink());
+    QVERIFY(!QFileInfo::exists(env.home() + QStringLiteral("/gone")));
 }
 
 QTEST_MAIN(TestDb)

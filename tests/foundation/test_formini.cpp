@@ -3,6 +3,7 @@
 #include "filemode.h"
 #include "formini.h"
 #include "inifile.h"
+#include "installsettings.h"
 #include "programfolder.h"
 #include "smalldisk.h"
 
@@ -30,6 +31,8 @@ private slots:
     void refusedLayoutKeepsTheOldFile_data();
     void refusedLayoutKeepsTheOldFile();
     void newPrivateIniRefusedLeavesNoFile();
+    void installSettingsNeverSavedAtALink_data();
+    void installSettingsNeverSavedAtALink();
 };
 
 namespace {
@@ -287,6 +290,43 @@ void TestFormIni::newPrivateIniRefusedLeavesNoFile()
     IniFile back(ini.path());
     QVERIFY(back.load());
     QCOMPARE(back.value(S("Install"), S("DBPassword")), S("k3y"));
+}
+
+void TestFormIni::installSettingsNeverSavedAtALink_data()
+{
+    QTest::addColumn<bool>("leadsNowhere");  // else to another installation's settings
+    QTest::newRow("to another's settings") << false;
+    QTest::newRow("leading nowhere") << true;
+}
+
+// install.ini a link (its open without following it fails with ELOOP): the
+// save fails, the link stays as it is, and what it leads to is neither
+// written nor made.
+void TestFormIni::installSettingsNeverSavedAtALink()
+{
+    QFETCH(bool, leadsNowhere);
+    TestEnv env;
+    const QString folder = env.home() + S("/inst");
+    const QString other = env.home() + S("/other/install.ini");
+    writeRaw(other, "[Install]\r\nDBPassword=others-key\r\nHomePage=www.other.example\r\n");
+    const QString target = leadsNowhere ? env.home() + S("/gone/install.ini") : other;
+    QVERIFY(QDir().mkpath(folder));
+    const QString ini = InstallSettings::filePath(folder);
+    QVERIFY(QFile::link(target, ini));
+    const QByteArray before = [&] {
+        QFile f(other);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    InstallSettings inst;
+    inst.dbPassword = S("new-key");
+    QVERIFY(!inst.save(folder));
+    QVERIFY(QFileInfo(ini).isSymLink());
+    QCOMPARE(QFileInfo(ini).symLinkTarget(), target);
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QVERIFY(!QFileInfo::exists(env.home() + S("/gone")));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{S("install.ini")});
 }
 
 QTEST_GUILESS_MAIN(TestFormIni)

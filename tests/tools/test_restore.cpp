@@ -1,6 +1,7 @@
 #include "admintool.h"
 #include "backupfolder.h"
 #include "fakeseams.h"
+#include "failingopens.h"
 #include "filemode.h"
 #include "installsettings.h"
 #include "programfolder.h"
@@ -485,6 +486,10 @@ private slots:
     void swapAtEachOpen();
     void diskFaultAtEachOpen_data();
     void diskFaultAtEachOpen();
+    void diskFaultAtEveryOpenOfAFile_data();
+    void diskFaultAtEveryOpenOfAFile();
+    void lookAtTheInstallationStopsAtADiskFault_data();
+    void lookAtTheInstallationStopsAtADiskFault();
     void engineFileKnownPastAnotherClose();
     void linkForACutKeyNeverNamed();
     void cleanupTestCase() { template_.reset(); }
@@ -2668,6 +2673,20 @@ void TestRestore::swapAtEachOpen_data()
     QTest::newRow("Backup/ after the lock") << QStringLiteral("Backup") << QStringLiteral("unlink") << false;
     QTest::newRow("the replaced database at the kept copy's link") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("link") << false;
     QTest::newRow("the database at the overwrite") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("overwrite") << true;
+    // The journal the overwrite makes: refused as the link, the database
+    // read as it is and found holding its old data.
+    QTest::newRow("the journal at the overwrite") << QStringLiteral("DBS/dbMain.mdb-journal") << QStringLiteral("overwrite") << true;
+    // Names the restore makes its own files under (never over a file there),
+    // taken by a link right after it cleared them.
+    QTest::newRow("the staging copy at its create") << QStringLiteral(".mdb.restore") << QStringLiteral("create") << true;
+    QTest::newRow("the staging copy's journal at its create") << QStringLiteral("DBS/.dbMain.mdb.restore-journal")
+                                                              << QStringLiteral("engine open") << true;
+    QTest::newRow("the kept key at its create") << QStringLiteral(".mdb.key.kept.part") << QStringLiteral("create") << true;
+    QTest::newRow("the kept copy at its create") << QStringLiteral(".mdb.kept.part") << QStringLiteral("create") << true;
+    QTest::newRow("the replaced database's kept link at its hidden name") << QStringLiteral(".mdb.kept") << QStringLiteral("create")
+                                                                          << true;
+    // The kept copy's mode, set on the file held: root's file keeps its own.
+    QTest::newRow("the kept copy at its mode") << QStringLiteral(".mdb.kept") << QStringLiteral("chmod") << false;
     // Names the restore gives its own files by a rename: what was swapped in
     // goes back, the file made takes the name.
     QTest::newRow("the staging copy at its rename over the database") << QStringLiteral(".mdb.restore") << QStringLiteral("rename") << false;
@@ -2688,7 +2707,9 @@ void TestRestore::swapAtEachOpen_data()
 // account's) just before the restore opens it, once it was checked. The
 // restore refuses it with the link's text, or works on the file it checked:
 // no link is followed, no text advises a copy, chmod or sudo about it, the
-// kept copy is the replaced database, and root's files are unchanged.
+// kept copy is the replaced database, and root's files are unchanged: their
+// bytes, their modes, and their one name each (no second name of one of
+// them is made in the installation).
 void TestRestore::swapAtEachOpen()
 {
     QFETCH(QString, place);
@@ -2702,7 +2723,8 @@ void TestRestore::swapAtEachOpen()
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
     // The file renamed, found by the end of its name when it is renamed.
     const bool renamed = when.startsWith(QLatin1String("rename"));
-    const bool kept = when == QLatin1String("link") || (renamed && place == QLatin1String(".mdb.restore"));
+    const bool kept = when == QLatin1String("link") || (renamed && place == QLatin1String(".mdb.restore"))
+                      || (when == QLatin1String("create") && place == QLatin1String(".mdb.kept"));
     // A database the key does not open is replaced by the rename, kept by a link.
     if (kept) QVERIFY(QFile::remove(db) && QFile::copy(backup_.file, db));
     QVERIFY(QDir().mkdir(home + QStringLiteral("/Backup")));
@@ -2719,13 +2741,18 @@ void TestRestore::swapAtEachOpen()
     // Root's files a tidying of leftovers would take for a cut backup's part and key.
     QVERIFY(QFile::copy(templateHome_ + QStringLiteral("/DBS/dbMain.mdb"), roots + QStringLiteral("/Backup/.dbMain_20261201_090000.mdb.part")));
     QVERIFY(InstallSettings::saveKeyFile(roots + QStringLiteral("/Backup/.dbMain_20261201_090000.mdb.key.kept"), QStringLiteral("roots-own-key")));
+    // Modes a chmod to 0600 through a link would change.
+    QVERIFY(SetFileMode(roots + QStringLiteral("/DBS/dbMain.mdb"), 0644));
+    QVERIFY(SetFileMode(roots + QStringLiteral("/Backup/.dbMain_20261201_090000.mdb.part"), 0644));
     auto rootsFiles = [&] {
         QStringList all;
         QDirIterator it(roots, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString f = it.next();
+            struct stat st {};
+            if (::lstat(QFile::encodeName(f).constData(), &st) != 0) st.st_nlink = 0;
             all << f + QLatin1Char(' ') + QString::fromLatin1(digest(f).toHex()) + QLatin1Char(' ')
-                       + QString::number(FileMode(f), 8);
+                       + QString::number(FileMode(f), 8) + QStringLiteral(" names %1").arg(st.st_nlink);
         }
         return all;
     };
@@ -2749,7 +2776,10 @@ void TestRestore::swapAtEachOpen()
         QVERIFY(::lchown(QFile::encodeName(path).constData(), owner, owner) == 0);
     };
     ScriptedFiles files;
-    const bool journal = place.endsWith(QLatin1String("-journal"));
+    // The database's journal, swapped as the database is opened.
+    const bool journal = place == QLatin1String("DBS/dbMain.mdb-journal");
+    // A name the restore gives a file of its own, found by its end.
+    const bool own = place.startsWith(QLatin1Char('.'));
     if (when == QLatin1String("engine open"))
         files.beforeEngineOpen = [&](const QString& file) {
             if (file == (journal ? db : path)) swap();
@@ -2761,8 +2791,14 @@ void TestRestore::swapAtEachOpen()
                 path = files.renamedFrom;
                 swap();
             }
-            if (!renamed && call == when && (call == QLatin1String("flock") || call == QLatin1String("unlink") || file == path
-                                 || (kept && file.endsWith(QLatin1String(".kept")))))
+            const bool creates = call == QLatin1String("open") || call == QLatin1String("link");
+            if (own && !renamed && (call == when || (when == QLatin1String("create") && creates)) && file.endsWith(place)) {
+                path = file;
+                swap();
+            }
+            if (!own && call == when
+                && (call == QLatin1String("flock") || call == QLatin1String("unlink") || file == (journal ? db : path)
+                    || (kept && file.endsWith(QLatin1String(".kept")))))
                 swap();
         };
     files.linkAcrossDisks = when.endsWith(QLatin1String("no link is made"));
@@ -2793,7 +2829,7 @@ void TestRestore::swapAtEachOpen()
             return;
         }
         QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
-        if (!place.startsWith(QLatin1String("DBS/dbMain.mdb"))) QCOMPARE(digest(db), dbBefore);
+        if (place != QLatin1String("DBS/dbMain.mdb")) QCOMPARE(digest(db), dbBefore);
         return;
     }
     QVERIFY2(o.code == 0, qPrintable(o.err));
@@ -2840,10 +2876,41 @@ void TestRestore::diskFaultAtEachOpen_data()
                                                                        << QStringLiteral("engine open") << 3 << stagingUnread;
     QTest::newRow("the staging copy's open for its sync (its second)") << QStringLiteral("DBS/.dbMain.mdb.restore") << QStringLiteral("open")
                                                                        << 2 << stagingUnread;
+    // The engine's opens of a journal, made as it writes.
+    QTest::newRow("the staging copy's journal, at the re-key")
+        << QStringLiteral("DBS/.dbMain.mdb.restore-journal") << QStringLiteral("engine open") << 1
+        << QStringLiteral("옮겨 쓴 백업의 되돌리기 파일(.dbMain.mdb.restore-journal)을 열 수 없습니다: ");
+    QTest::newRow("the database's journal, at the switch")
+        << QStringLiteral("DBS/dbMain.mdb-journal") << QStringLiteral("engine open") << 1
+        << QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)을 열 수 없습니다: ");
+    // The system's open failing (the n-th of that file or folder), as a
+    // failing disk fails it: the walks to the copy, which open each name on
+    // the way without reading it, and the look at the program folder.
+    const QString copyUnreached = QStringLiteral("백업 파일에 닿을 수 없습니다: ");
+    QTest::newRow("the copy, at the look for a link to it") << QStringLiteral("copy") << QStringLiteral("system open") << 1 << copyUnreached;
+    QTest::newRow("the copy, at the look at its kind") << QStringLiteral("copy") << QStringLiteral("system open") << 2 << copyUnreached;
+    QTest::newRow("the copy, at its check") << QStringLiteral("copy") << QStringLiteral("system open") << 3 << copyUnreached;
+    QTest::newRow("the copy, at the walk before its read") << QStringLiteral("copy") << QStringLiteral("system open") << 4
+                                                           << copyUnreached;
+    QTest::newRow("the copy, at its read") << QStringLiteral("copy") << QStringLiteral("system open") << 5
+                                           << QStringLiteral("백업 파일을 읽을 수 없습니다: ");
+    QTest::newRow("the copy's folder, on the way to it") << QStringLiteral("copy's folder") << QStringLiteral("system open") << 1
+                                                         << copyUnreached;
+    QTest::newRow("the copy's folder, at its check") << QStringLiteral("copy's folder") << QStringLiteral("system open") << 5
+                                                     << copyUnreached;
+    QTest::newRow("the copy's key, at the look for a link to it") << QStringLiteral("key") << QStringLiteral("system open") << 1
+                                                                  << QStringLiteral("백업의 암호 파일에 닿을 수 없습니다: ");
+    QTest::newRow("the program folder") << QString() << QStringLiteral("system open") << 1 << QStringLiteral("프로그램 폴더를 열 수 없습니다: ");
+    QTest::newRow("DBS/") << QStringLiteral("DBS") << QStringLiteral("system open") << 1
+                          << QStringLiteral("데이터베이스 폴더(DBS)를 열 수 없습니다: ");
+    QTest::newRow("the database's look before its lock") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("system open") << 1
+                                                         << QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: ");
 }
 
-// A disk fault (EIO) at the open or read of the copy's key, install.ini or
-// the staging copy is said as the disk's, naming that file, never as a
+// A disk fault (EIO) at the open or read of the copy's key, install.ini,
+// the staging copy or a journal, or at the system's open of the copy, a
+// folder on the way to it or a file of the installation, is said as the
+// disk's, naming that file (and the folder where it was met), never as a
 // missing, malformed or unwritable file; nothing changes.
 void TestRestore::diskFaultAtEachOpen()
 {
@@ -2856,11 +2923,21 @@ void TestRestore::diskFaultAtEachOpen()
     QVERIFY(!home.isEmpty());
     const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
     const QByteArray dbBefore = digest(db), iniBefore = digest(InstallSettings::filePath(home));
-    const QString path = file == QLatin1String("key") ? InstallSettings::keyFileOf(backup_.file) : home + QLatin1Char('/') + file;
+    const QString copyFolder = QFileInfo(backup_.file).absolutePath();
+    const QString path = file == QLatin1String("key")             ? InstallSettings::keyFileOf(backup_.file)
+                         : file == QLatin1String("copy")          ? backup_.file
+                         : file == QLatin1String("copy's folder") ? backup_.file
+                         : file.isEmpty()                         ? home
+                                                                  : home + QLatin1Char('/') + file;
+    // Where the fault is met, where that is a folder on the way to the file.
+    const QString metAt = file == QLatin1String("copy's folder") ? copyFolder : QString();
     ScriptedFiles files;
     files.failErrno = EIO;
     int seen = 0;
-    if (call == QLatin1String("engine open")) {
+    std::optional<failingopens::Failing> failing;
+    if (call == QLatin1String("system open")) {
+        failing.emplace(QFile::encodeName(metAt.isEmpty() ? path : metAt).toStdString(), nth, EIO);
+    } else if (call == QLatin1String("engine open")) {
         files.engineFailPath = path;
         files.engineFailAt = nth;
     } else if (nth > 0) {
@@ -2873,16 +2950,119 @@ void TestRestore::diskFaultAtEachOpen()
         files.failPath = path;
     }
     const Outcome o = restore(home, backup_.file, files);
+    if (failing) {
+        QVERIFY(failingopens::failed());
+        failing.reset();
+    }
     QCOMPARE(o.code, 1);
-    QVERIFY2(o.err.startsWith(said + path + QStringLiteral("\n디스크 오류(입출력 오류)가 났습니다.\n")), qPrintable(o.err));
+    const QString where = metAt.isEmpty() ? QString() : QStringLiteral("\n디스크 오류가 난 곳: ") + metAt;
+    QVERIFY2(o.err.startsWith(said + path + where + QStringLiteral("\n디스크 오류(입출력 오류)가 났습니다.\n")), qPrintable(o.err));
     QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(o.err));
-    for (const char* wrong : {"권한", "DBPassword", "기록할 수 없습니다", "잠시 뒤"}) QVERIFY2(!o.err.contains(QString::fromUtf8(wrong)), qPrintable(o.err));
-    QVERIFY2(latinWords(o.err, {path, home, backup_.file}).isEmpty(), qPrintable(o.err));
+    for (const char* wrong : {"권한", "DBPassword", "기록할 수 없습니다", "잠시 뒤", "파일이 없습니다", "폴더 이름을 확인", "/proc/self/fd"})
+        QVERIFY2(!o.err.contains(QString::fromUtf8(wrong)), qPrintable(o.err));
+    QVERIFY2(latinWords(o.err, {path, home, backup_.file, copyFolder, QFileInfo(path).fileName()}).isEmpty(), qPrintable(o.err));
     QCOMPARE(digest(db), dbBefore);
     QCOMPARE(digest(InstallSettings::filePath(home)), iniBefore);
     QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
 }
 
+void TestRestore::diskFaultAtEveryOpenOfAFile_data()
+{
+    QTest::addColumn<QString>("file");  // under the program folder ("": the folder itself), or the copy, its folder or its key
+    for (const char* file : {"", "install.ini", "DBS", "DBS/dbMain.mdb", "DBS/dbMain.mdb-journal", "DBS/.dbMain.mdb.restore",
+                             "DBS/.dbMain.mdb.restore-journal", "Backup", "copy", "copy's folder", "key"})
+        QTest::newRow(*file ? file : "the program folder") << QString::fromLatin1(file);
+}
+
+// Each open of one file or folder failed in turn by the system, as a failing
+// disk fails it (EIO), until the restore goes through past the last: where
+// the restore stops, it says the disk's fault, naming that file as it lies
+// (never /proc/self/fd/...), never a missing file, a permission or a
+// folder's name to check, and nothing changed; a fault past the switch
+// leaves the backup's data in place.
+void TestRestore::diskFaultAtEveryOpenOfAFile()
+{
+    QFETCH(QString, file);
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 60, "the opens of the file never end");
+        TestEnv env;
+        const QString home = freshInstallation(env.home());
+        QVERIFY(!home.isEmpty());
+        const QString usb = env.home() + QStringLiteral("/usb");
+        QVERIFY(QDir().mkpath(usb));
+        const QString copy = usb + QStringLiteral("/dbMain_20261214_093000.mdb");
+        QVERIFY(QFile::copy(backup_.file, copy) && QFile::copy(InstallSettings::keyFileOf(backup_.file), InstallSettings::keyFileOf(copy)));
+        const QString db = home + QStringLiteral("/DBS/dbMain.mdb");
+        const QByteArray dbBefore = digest(db);
+        const QString path = file == QLatin1String("copy")            ? copy
+                             : file == QLatin1String("copy's folder") ? usb
+                             : file == QLatin1String("key")           ? InstallSettings::keyFileOf(copy)
+                             : file.isEmpty()                         ? home
+                                                                      : home + QLatin1Char('/') + file;
+        RestoreFiles plain;
+        Outcome o;
+        bool met = false;
+        {
+            const failingopens::Failing failing(QFile::encodeName(path).toStdString(), n, EIO);
+            o = restore(home, copy, plain);
+            met = failingopens::failed();
+        }
+        const QString row = QStringLiteral("open %1 of %2:\n").arg(n).arg(path) + o.err;
+        if (!met) {
+            // Past its last open: the restore goes through.
+            QVERIFY2(n > 1 && o.code == 0, qPrintable(row));
+            QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+            break;
+        }
+        if (o.code == 0) {
+            QCOMPARE(usersOf(db, key_), QStringLiteral("00,07"));
+            continue;
+        }
+        QCOMPARE(o.code, 1);
+        QVERIFY2(o.err.contains(QStringLiteral("디스크 오류(입출력 오류)")) && o.err.contains(path), qPrintable(row));
+        for (const char* wrong : {"/proc/self/fd", "권한을 확인", "권한이 없습니다", "파일이 없습니다", "폴더 이름을 확인", "링크"})
+            QVERIFY2(!o.err.contains(QString::fromUtf8(wrong)), qPrintable(row));
+        QVERIFY2(o.err.endsWith(QStringLiteral("\n데이터베이스를 바꾸지 않았습니다.\n")), qPrintable(row));
+        QCOMPARE(digest(db), dbBefore);
+        QCOMPARE(filesIn(home + QStringLiteral("/DBS")), QStringList{QStringLiteral("dbMain.mdb")});
+    }
+}
+void TestRestore::lookAtTheInstallationStopsAtADiskFault_data()
+{
+    QTest::addColumn<QString>("file");  // under the program folder
+    QTest::addColumn<QString>("what");
+    QTest::newRow("install.ini") << QStringLiteral("install.ini") << QStringLiteral("설치 설정 파일(install.ini)");
+    QTest::newRow("DBS/") << QStringLiteral("DBS") << QStringLiteral("데이터베이스 폴더(DBS)");
+    QTest::newRow("the database") << QStringLiteral("DBS/dbMain.mdb") << QStringLiteral("데이터베이스 파일(dbMain.mdb)");
+    QTest::newRow("its journal, not there") << QStringLiteral("DBS/dbMain.mdb-journal")
+                                            << QStringLiteral("데이터베이스의 되돌리기 파일(dbMain.mdb-journal)");
+    QTest::newRow("Backup/") << QStringLiteral("Backup") << QStringLiteral("백업 폴더(Backup)");
+}
+
+// The look at the installation's files before any command (and the
+// restore) works on them, whose open of a name the disk fails (EIO): it
+// stops there, saying the disk's fault and naming the file, never taking
+// the file for one without a link and going on.
+void TestRestore::lookAtTheInstallationStopsAtADiskFault()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, what);
+    TestEnv env;
+    const QString home = freshInstallation(env.home());
+    QVERIFY(!home.isEmpty());
+    QVERIFY(QDir().mkdir(home + QStringLiteral("/Backup")));
+    QCOMPARE(RunAsOwner::InstallationLinkText(home), QString());
+    const QString path = home + QLatin1Char('/') + file;
+    QString said;
+    {
+        const failingopens::Failing failing(QFile::encodeName(path).toStdString(), 1, EIO);
+        said = RunAsOwner::InstallationLinkText(home);
+        QVERIFY(failingopens::failed());
+    }
+    QCOMPARE(said, what + QStringLiteral("에 닿을 수 없습니다: ") + path
+                       + QStringLiteral("\n디스크 오류(입출력 오류)가 났습니다.\n"
+                                        "파일의 잘못이 아니라 그 파일이 있는 디스크의 오류입니다. 디스크를 확인한 뒤 다시 실행하세요."));
+}
 
 // The file the engine opened for a connection stays known when another
 // connection to the same name closes, and the number that one closed, taken

@@ -75,6 +75,7 @@ QString RestoreUnchangedText() { return QStringLiteral("데이터베이스를 �
 namespace {
 
 const QString kUnchanged = RestoreUnchangedText();
+const QString kJournal = QStringLiteral("-journal");
 
 struct Refusal {
     QString message;
@@ -138,6 +139,14 @@ QString readCause(int err)
     }
 }
 
+// A file or folder not opened or read (err, its errno): head and its path
+// with the cause; a fault of the disk said as the disk's.
+QString unreadText(const QString& head, const QString& path, int err)
+{
+    if (const QString disk = DiskReadFaultText(head, path, err); !disk.isEmpty()) return disk;
+    return head + path + QLatin1Char('\n') + readCause(err);
+}
+
 // Why the room on a disk could not be asked.
 QString statfsCause(int err)
 {
@@ -186,19 +195,7 @@ bool damaged(int code)
 
 // A read the disk itself failed (not a file's content): its cause, "" for
 // an errno that is none.
-QString diskReadCause(int err)
-{
-    switch (err) {
-    case EIO: return QStringLiteral("디스크 오류(입출력 오류)가 났습니다.");
-    case ENXIO:
-    case ENODEV: return QStringLiteral("디스크가 빠졌거나 응답하지 않습니다.");
-    case ESTALE:
-    case ETIMEDOUT:
-    case EHOSTDOWN:
-    case ENOLINK: return QStringLiteral("네트워크 디스크가 응답하지 않습니다.");
-    default: return {};
-    }
-}
+QString diskReadCause(int err) { return DiskFaultCause(err); }
 
 // A file held by this process, named for a call that acts on that file
 // itself (chmod, link, a second open), never on what its name leads to now.
@@ -214,14 +211,6 @@ bool sameAs(sqlite3* db, const struct stat& checked)
 }
 
 }  // namespace
-
-QString DiskReadFaultText(const QString& head, const QString& path, int err)
-{
-    const QString cause = diskReadCause(err);
-    if (cause.isEmpty()) return {};
-    return head + path + QLatin1Char('\n') + cause
-           + QStringLiteral("\n파일의 잘못이 아니라 그 파일이 있는 디스크의 오류입니다. 디스크를 확인한 뒤 다시 실행하세요.");
-}
 
 namespace {
 
@@ -364,8 +353,12 @@ public:
             const int why = errno;
             if (fd < 0 && why == ELOOP) engineLink_ = QFile::decodeName(path);
             // The engine opens read-only where a read-write open fails: the
-            // fault of the one that failed is kept to be said.
-            if (fd < 0) engineFault_[QFile::decodeName(path)] = why;
+            // fault of the one that failed is kept to be said, a disk's
+            // fault over what the retry meets after it.
+            if (fd < 0) {
+                int& kept = engineFault_[QFile::decodeName(path)];
+                if (DiskFaultCause(kept).isEmpty()) kept = why;
+            }
             errno = why;
             return fd;
         });
@@ -430,6 +423,9 @@ private:
     int renameHeld(const QString& from, const QString& to, int heldFd, const struct stat& held);
     bool names(const QString& path, const struct stat& held) const;
     QString swappedText(const QString& path) const;
+    QString createFailure(const QString& what, const QString& path, int err) const;
+    QString engineName(const QString& path) const;
+    void refuseJournalFault(const QString& file);
     QString stagingUnread(int err) const;
     QString stagingReadFault(int err) const;
     QByteArray at(const QString& path) const;
@@ -505,6 +501,9 @@ void Restore::checkBackup(const QString& backup, QString* key)
     if (w.fd >= 0 && S_ISDIR(w.st.st_mode))
         refuse(QStringLiteral("백업 파일이 아니라 폴더입니다: ") + backup + QStringLiteral("\n백업 파일(.mdb)의 이름을 적어 다시 실행하세요."));
     if (w.fd < 0) {
+        // The disk failed the walk: the copy may well be there.
+        if (const QString fault = RunAsOwner::WalkFaultText(backup, QStringLiteral("백업 파일"), w.err, w.errAt); !fault.isEmpty())
+            refuse(fault);
         // Behind a folder this account may not enter the file may well be there.
         if (const QString closed = closedFolderOn(backup); !closed.isEmpty())
             refuse(QStringLiteral("백업 파일에 닿을 수 없습니다: ") + backup + QLatin1Char('\n')
@@ -535,7 +534,7 @@ void Restore::checkBackup(const QString& backup, QString* key)
     const QString unread = QStringLiteral("백업의 암호 파일을 읽을 수 없습니다: ");
     if (why == EACCES || why == EPERM) refuse(unread + keyFile + QLatin1Char('\n') + readDenied(keyFile, st, real));
     if (const QString fault = DiskReadFaultText(unread, keyFile, why); !fault.isEmpty()) refuse(fault);
-    if (why != 0 && why != ENOENT) refuse(unread + keyFile + QLatin1Char('\n') + readCause(why));
+    if (why != 0 && why != ENOENT) refuse(unreadText(unread, keyFile, why));
     const bool loaded = why == 0 && InstallSettings::parseKeyFile(bytes, key);
     if (!loaded && keyWithoutSection(bytes))
         refuse(QStringLiteral("백업의 암호 파일에 [Install] 줄이 없습니다: ") + keyFile
@@ -592,7 +591,7 @@ void Restore::checkInstallation(const QString& backup, QString* key)
     } else {
         makeFolder(dbDir_, 0777, QStringLiteral("데이터베이스 폴더를 만들 수 없습니다"));
         dbsFd_ = openFolder(dbDir_, QStringLiteral("데이터베이스 폴더(DBS)"));
-        if (dbsFd_ < 0) refuse(QStringLiteral("데이터베이스 폴더를 열 수 없습니다: ") + dbDir_ + QLatin1Char('\n') + readCause(errno));
+        if (dbsFd_ < 0) refuse(unreadText(QStringLiteral("데이터베이스 폴더를 열 수 없습니다: "), dbDir_, errno));
     }
     ownFolder(backupFd_, backupDir_, backup);
     const QString journal = QStringLiteral("-journal");
@@ -618,7 +617,7 @@ void Restore::checkOwner(const QString& backup)
     }
     const QString owned = dbThere ? db_ : folder_;
     if (!dbThere && (folderFd_ >= 0 ? ::fstat(folderFd_, &st) : ::stat(native(folder_).constData(), &st)) != 0)
-        refuse(QStringLiteral("프로그램 폴더를 찾을 수 없습니다: ") + folder_ + QLatin1Char('\n') + readCause(errno));
+        refuse(unreadText(QStringLiteral("프로그램 폴더를 찾을 수 없습니다: "), folder_, errno));
     ownerUid_ = st.st_uid;
     const uid_t me = f_.geteuid();
     if (me == 0 || me == ownerUid_) return;
@@ -651,6 +650,12 @@ void Restore::checkCopyFiles(const QString& backup)
         const struct stat st = w.st;
         const bool found = w.fd >= 0;
         int why = w.err;
+        // The disk failed the walk: said as the disk's, never advised on.
+        if (!found)
+            if (const QString fault = RunAsOwner::WalkFaultText(
+                    path, path == backup ? QStringLiteral("백업 파일") : QStringLiteral("백업의 암호 파일"), why, w.errAt);
+                !fault.isEmpty())
+                refuse(fault);
         const QByteArray reached = found ? procFd(w.fd) : QByteArray();
         struct Closing {
             int fd;
@@ -784,8 +789,7 @@ void Restore::lockCurrent(const QString& key)
         const int why = errno;
         if (why != ENOENT) {
             const QString unfound = QStringLiteral("지금의 데이터베이스를 찾을 수 없습니다: ");
-            const QString fault = DiskReadFaultText(unfound, db_, why);
-            refuse(fault.isEmpty() ? unfound + db_ + QLatin1Char('\n') + readCause(why) : fault);
+            refuse(unreadText(unfound, db_, why));
         }
         return;
     }
@@ -883,7 +887,11 @@ void Restore::copyIn(const QString& backup)
     RunAsOwner::Walked w = RunAsOwner::WalkTo(backup, QStringLiteral("백업 파일"), /*copy=*/true);
     if (!w.linkText.isEmpty()) refuse(w.linkText);
     const QString unread = QStringLiteral("백업 파일을 읽을 수 없습니다: ");
-    if (w.fd < 0) refuse(unread + backup + QLatin1Char('\n') + readCause(w.err));
+    if (w.fd < 0) {
+        if (const QString fault = RunAsOwner::WalkFaultText(backup, QStringLiteral("백업 파일"), w.err, w.errAt); !fault.isEmpty())
+            refuse(fault);
+        refuse(unreadText(unread, backup, w.err));
+    }
     if (!S_ISREG(w.st.st_mode)) {
         ::close(w.fd);
         refuse(unread + backup + QLatin1Char('\n') + readCause(S_ISDIR(w.st.st_mode) ? EISDIR : EINVAL));
@@ -893,8 +901,8 @@ void Restore::copyIn(const QString& backup)
     ::close(w.fd);
     const int in = inFd_;
     if (in < 0)
-        refuse(unread + backup + QLatin1Char('\n')
-               + (why == EACCES || why == EPERM ? readDenied(backup, w.st, w.viaLink ? w.real : backup) : readCause(why)));
+        refuse(why == EACCES || why == EPERM ? unread + backup + QLatin1Char('\n') + readDenied(backup, w.st, w.viaLink ? w.real : backup)
+                                             : unreadText(unread, backup, why));
     copyWhole(in, backup, unread, part_, QStringLiteral("백업을 옮겨 쓸 수 없습니다"), &stagingFd_);
     if (::fstat(stagingFd_, &staging_) != 0) refuse(writeFailure(QStringLiteral("백업을 옮겨 쓸 수 없습니다"), part_, errno));
     made_ << part_ + QStringLiteral("-journal");
@@ -906,7 +914,7 @@ void Restore::copyWhole(int in, const QString& from, const QString& readFailed, 
                         const QString& writeFailed, int* held)
 {
     const int outFd = f_.open(at(to), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    if (outFd < 0) refuse(writeFailure(writeFailed, to, errno));
+    if (outFd < 0) refuse(createFailure(writeFailed, to, errno));
     made_ << to;
     // The file made, held by a descriptor of its own (no lock goes with it):
     // whatever its name leads to later, what is changed is this file.
@@ -926,7 +934,7 @@ void Restore::copyWhole(int in, const QString& from, const QString& readFailed, 
         if (n < 0) {
             const int why = errno;
             f_.close(outFd);
-            refuse(readFailed + from + QLatin1Char('\n') + readCause(why));
+            refuse(unreadText(readFailed, from, why));
         }
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
@@ -1051,6 +1059,31 @@ QString Restore::realOf(const QString& engineName) const
     return engineName;
 }
 
+// A new file of the restore's own (never made over one) whose name was
+// taken (err, the create's errno): a link put there meanwhile said as the
+// link, never as a disk or folder that cannot be written.
+QString Restore::createFailure(const QString& what, const QString& path, int err) const
+{
+    struct stat st {};
+    if ((err == EEXIST || err == ELOOP) && ::lstat(at(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) return linkText(path);
+    return writeFailure(what, path, err);
+}
+
+// The name the engine is given for a file of DBS/ or Backup/ (through its
+// checked folder), as its opens are kept by.
+QString Restore::engineName(const QString& path) const { return QFile::decodeName(at(path)); }
+
+// The engine's last open of file's journal the disk failed: refused as the
+// disk's fault, naming the journal, never as a folder that cannot be written.
+void Restore::refuseJournalFault(const QString& file)
+{
+    const QString journal = file + kJournal;
+    if (const QString fault = DiskReadFaultText(whatIs(journal) + QStringLiteral("을 열 수 없습니다: "), journal,
+                                                engineFault_.value(engineName(journal)));
+        !fault.isEmpty())
+        refuse(fault);
+}
+
 // A link refused so where it is found as the file was opened.
 void Restore::refuseLink(const QString& path) { refuse(linkText(path)); }
 
@@ -1064,8 +1097,7 @@ int Restore::openFolder(const QString& dir, const QString& what)
         const int why = errno;
         // None yet, or one this account may not reach: said where it is used.
         if (why == ENOENT || why == EACCES || why == EPERM) return -1;
-        if (const QString fault = DiskReadFaultText(what + QStringLiteral("를 열 수 없습니다: "), dir, why); !fault.isEmpty()) refuse(fault);
-        refuse(what + QStringLiteral("를 열 수 없습니다: ") + dir + QLatin1Char('\n') + readCause(why));
+        refuse(unreadText(what + QStringLiteral("를 열 수 없습니다: "), dir, why));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -1102,7 +1134,11 @@ int Restore::readChecked(const QString& path, const QString& what, QByteArray* b
 {
     RunAsOwner::Walked w = RunAsOwner::WalkTo(path, what, /*copy=*/true);
     if (!w.linkText.isEmpty()) refuse(w.linkText);
-    if (w.fd < 0) return w.err;
+    if (w.fd < 0) {
+        // The disk failed the walk: said here, naming where.
+        if (const QString fault = RunAsOwner::WalkFaultText(path, what, w.err, w.errAt); !fault.isEmpty()) refuse(fault);
+        return w.err;
+    }
     *st = w.st;
     *real = w.viaLink ? w.real : path;
     const int fd = S_ISREG(w.st.st_mode) ? f_.open(procFd(w.fd), O_RDONLY | O_NONBLOCK) : -1;
@@ -1217,13 +1253,18 @@ void Restore::checkAndRekey(const QString& backup, const QString& backupKey, con
     // A program open on the database across the overwrite sees another mark
     // at its next statement: the file is no longer the one it read.
     newMark_ = liveMark_ == INT_MAX ? 1 : liveMark_ + 1;
+    engineFault_.remove(engineName(part_ + kJournal));
     if (inPlace_
-        && !copy.execScript(QStringLiteral("%1 = %2").arg(QString::fromLatin1(SqliteDb::kRestoreMark)).arg(newMark_), &e))
+        && !copy.execScript(QStringLiteral("%1 = %2").arg(QString::fromLatin1(SqliteDb::kRestoreMark)).arg(newMark_), &e)) {
+        refuseJournalFault(part_);
         refuse(QStringLiteral("백업을 옮겨 쓸 수 없습니다: ") + part_ + QLatin1Char('\n')
                + engineCause(withFullDisk(e.number, copy.handle()), dbDir_, sqlite3_system_errno(copy.handle())));
+    }
     if (backupKey != key) {
         const int rc = f_.rekey(copy.handle(), key.toUtf8());
         const int left = errno;
+        // Its journal's open the disk failed (the re-key may answer OK past it).
+        refuseJournalFault(part_);
         if (rc != SQLITE_OK)
             refuse(QStringLiteral("백업을 이 설치의 암호로 바꾸어 쓸 수 없습니다: ") + part_ + QLatin1Char('\n')
                    + engineCause(withFullDisk(rc, copy.handle()), dbDir_,
@@ -1302,7 +1343,7 @@ void Restore::prepareBackupFolder()
     if (backupFd_ < 0) {
         makeFolder(backupDir_, 0700, QStringLiteral("백업 폴더를 만들 수 없습니다"));
         backupFd_ = openFolder(backupDir_, QStringLiteral("백업 폴더(Backup)"));
-        if (backupFd_ < 0) refuse(QStringLiteral("백업 폴더를 열 수 없습니다: ") + backupDir_ + QLatin1Char('\n') + readCause(errno));
+        if (backupFd_ < 0) refuse(unreadText(QStringLiteral("백업 폴더를 열 수 없습니다: "), backupDir_, errno));
     } else {
         ::rmdir(native(hiddenFolderOf(backupDir_)).constData());  // what an earlier version's cut left, empty
     }
@@ -1350,7 +1391,7 @@ QString Restore::keepCurrent(const QString& key)
         } else {
             const int why = errno;
             if (why != EXDEV && why != EPERM && why != EOPNOTSUPP && why != EMLINK)
-                refuse(writeFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), hidden, why));
+                refuse(createFailure(QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), hidden, why));
             copyCurrentTo(kept);
         }
         syncFolder(backupDir_);
@@ -1366,7 +1407,7 @@ void Restore::writeKeptKey(const QString& kept, const QString& key)
     const QString part = BackupFolder::keptKeyPartOf(kept);
     const QString what = QStringLiteral("지금의 데이터베이스의 암호 파일을 쓸 수 없습니다");
     const int fd = f_.open(at(part), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    if (fd < 0) refuse(writeFailure(what, part, errno));
+    if (fd < 0) refuse(createFailure(what, part, errno));
     made_ << part;
     struct stat written {};
     keptKeyFd_ = ::open(procFd(fd).constData(), O_PATH | O_CLOEXEC);
@@ -1403,7 +1444,7 @@ void Restore::copyCurrentTo(const QString& kept)
     const QString part = BackupFolder::keptPartOf(kept);
     // The file locked and checked, reopened by its descriptor.
     srcFd_ = f_.open(procFd(liveFd_), O_RDONLY);
-    if (srcFd_ < 0) refuse(QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: ") + db_ + QLatin1Char('\n') + readCause(errno));
+    if (srcFd_ < 0) refuse(unreadText(QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: "), db_, errno));
     copyWhole(srcFd_, db_, QStringLiteral("지금의 데이터베이스를 읽을 수 없습니다: "), part,
               QStringLiteral("지금의 데이터베이스를 남길 수 없습니다"), &keptFd_);
     const QString hidden = BackupFolder::keptOf(kept);
@@ -1523,6 +1564,7 @@ void Restore::beginOverwrite(const QString& key)
 void Restore::overwrite(const QString& kept, const QString& key)
 {
     errno = 0;
+    engineFault_.remove(engineName(db_ + kJournal));
     const int rc = f_.overwrite(backup_, lock_.handle());
     const int left = errno;
     const int why = writeFault(left) ? left : sqlite3_system_errno(lock_.handle());
@@ -1546,6 +1588,7 @@ void Restore::overwrite(const QString& kept, const QString& key)
         }
         if (held == Held::NotKnown && !engineLink_.isEmpty()) notKnownAfter(kept, linkText(realOf(engineLink_)));
         if (held == Held::Old) {
+            refuseJournalFault(db_);
             if (!copyFault.isEmpty()) refuse(copyFault);
             if (isBusy(rc)) refuse(busyText(db_));
             refuse(QStringLiteral("데이터베이스 파일을 바꿀 수 없습니다: ") + db_ + QLatin1Char('\n') + engineCause(fault, dbDir_, why));
@@ -1576,36 +1619,48 @@ void Restore::overwrite(const QString& kept, const QString& key)
 
 // What the database file holds after an overwrite that failed, read by a
 // connection of its own as the program's next start would read it (a journal
-// left is rolled back first): the old data, the backup's (its mark, every
-// page sound), or not known (it does not read whole).
+// left is rolled back first; past a link at the journal's name, the file as
+// it is): the old data, the backup's (its mark, every page sound), or not
+// known (it does not read whole).
 Restore::Held Restore::liveHolds(const QString& key)
 {
-    sqlite3* db = nullptr;
     const QByteArray k = key.toUtf8();
+    auto read = [&](const QByteArray& name, int flags) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+        // Another file in its place is not known to hold either.
+        if (rc == SQLITE_OK && !sameAs(db, live_)) rc = SQLITE_CANTOPEN;
+        if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 2000);
+        auto one = [db](const char* sql, QByteArray* value) {
+            sqlite3_stmt* st = nullptr;
+            const bool row = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+            if (row) *value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            return row;
+        };
+        QByteArray mark, check;
+        const bool whole = rc == SQLITE_OK && one(SqliteDb::kRestoreMark, &mark) && one("PRAGMA quick_check", &check)
+                           && check == "ok";
+        sqlite3_close(db);
+        if (!whole) return Held::NotKnown;
+        if (mark.toInt() == liveMark_) return Held::Old;
+        return mark.toInt() == newMark_ ? Held::Backup : Held::NotKnown;
+    };
     // Its name swapped for another file meanwhile: the file held, read as
     // it is (no journal of it can be found by that name).
     const bool named = names(db_, live_);
-    int rc = named ? sqlite3_open_v2(at(db_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
-                   : sqlite3_open_v2(procFd(liveFd_).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    // Another file in its place is not known to hold either.
-    if (rc == SQLITE_OK && !sameAs(db, live_)) rc = SQLITE_CANTOPEN;
-    if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, SqliteDb::kCipherFormat, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 2000);
-    auto one = [db](const char* sql, QByteArray* value) {
-        sqlite3_stmt* st = nullptr;
-        const bool row = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
-        if (row) *value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        return row;
-    };
-    QByteArray mark, check;
-    const bool read = rc == SQLITE_OK && one(SqliteDb::kRestoreMark, &mark) && one("PRAGMA quick_check", &check)
-                      && check == "ok";
-    sqlite3_close(db);
-    if (!read) return Held::NotKnown;
-    if (mark.toInt() == liveMark_) return Held::Old;
-    return mark.toInt() == newMark_ ? Held::Backup : Held::NotKnown;
+    const Held held = named ? read(at(db_), SQLITE_OPEN_READWRITE) : read(procFd(liveFd_), SQLITE_OPEN_READONLY);
+    // A link at its journal's name, which no program rolls back from (each
+    // refuses it): the file held is what the next start reads once the link
+    // is gone, read as it is, no journal looked for.
+    struct stat st {};
+    if (held == Held::NotKnown && named
+        && (SqliteDb::linkSeenAt(at(db_ + kJournal))
+            || (::lstat(at(db_ + kJournal).constData(), &st) == 0 && S_ISLNK(st.st_mode))))
+        return read("file:" + procFd(liveFd_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return held;
 }
 
 // The overwrite failed and the file does not tell what it holds: the kept
@@ -1733,6 +1788,8 @@ void Restore::swap(const QString& kept)
         // Never over a database that came meanwhile.
         if (f_.link(procFd(stagingFd_), at(db_)) != 0) {
             const int why = errno;
+            struct stat st {};
+            if (why == EEXIST && ::lstat(at(db_).constData(), &st) == 0 && S_ISLNK(st.st_mode)) refuseLink(db_);
             if (why == EEXIST)
                 refuse(QStringLiteral("되살리는 동안 데이터베이스가 생겼습니다: ") + db_ + QStringLiteral("\n다시 실행하세요."));
             refuse(writeFailure(QStringLiteral("데이터베이스 파일을 만들 수 없습니다"), db_, why));
@@ -1762,14 +1819,18 @@ int Restore::run(const QString& file, QTextStream& out, QTextStream& err)
     // The folders are held as opened (a link in the place of DBS/ or Backup/
     // refused), and every file in them is named through them from here on.
     folderFd_ = ::open(native(folder_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // A folder the disk fails is no folder missing.
+    if (const int why = errno; folderFd_ < 0 && !DiskFaultCause(why).isEmpty())
+        refuse(DiskReadFaultText(QStringLiteral("프로그램 폴더를 열 수 없습니다: "), folder_, why));
     if (folderFd_ >= 0) {
         dbsFd_ = openFolder(dbDir_, QStringLiteral("데이터베이스 폴더(DBS)"));
         backupFd_ = openFolder(backupDir_, QStringLiteral("백업 폴더(Backup)"));
     }
     if (QFileInfo::exists(InstallSettings::filePath(folder_)) || QFileInfo::exists(db_)) checkOwner(backup);
-    // A copy or key that is a link to another account's file is neither read nor advised on.
+    // A copy or key that is a link to another account's file is neither read
+    // nor advised on; a walk to it the disk fails goes no further.
     for (const QString& path : {backup, InstallSettings::keyFileOf(backup)})
-        if (const QString linked = RunAsOwner::LinkToAnotherAccountText(
+        if (const QString linked = RunAsOwner::LinkOrDiskFaultText(
                 path, path == backup ? QStringLiteral("백업 파일") : QStringLiteral("백업의 암호 파일"), /*copy=*/true);
             !linked.isEmpty())
             refuse(linked);

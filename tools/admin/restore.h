@@ -2,6 +2,8 @@
 // a test can fail or cut each of its file calls.
 #pragma once
 
+#include "diskfault.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTextStream>
@@ -74,9 +76,8 @@ int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err, Resto
 int RestoreBackup(const QString& file, QTextStream& out, QTextStream& err);
 
 // The open or read of a file (a key, install.ini, the database) the disk
-// failed: head, the file, the disk's cause and that the file is not at
-// fault; "" for an errno that is no such fault.
-QString DiskReadFaultText(const QString& head, const QString& path, int err);
+// failed: DiskReadFaultText (diskfault.h), the one text of such a fault for
+// every command.
 // A program folder without install.ini: a mistyped --home, or no installation yet.
 QString NoInstallationText(const QString& folder);
 // How every refusal of a restore ends: the database was left as it was.
