@@ -445,6 +445,22 @@ inline QStringList aroundClickExpected(const Typed& first, const Typed& second)
 }
 
 
+// Cell a clicked and w typed into it key by key, each read and answered
+// before the next is sent: a clerk typing while the program is idle.
+inline void typedLive(testime::QueuedIbus& ibus, grid::SpreadGrid* g, Cell a, const Typed& w, display::Clicks clicks,
+                      ulong& time)
+{
+    clickCell(g, a.col, a.row);
+    settle();
+    for (qsizetype i = 0; i < w.keys.size(); ++i) {
+        display::Queued live(clicks);
+        live.ibusWord(ibus, w.keys.mid(i, 1), w.steps.mid(i, 1), time += 50, i == 0);
+        live.readAll();
+        ibus.deliverLate();
+        settle();
+    }
+}
+
 // What the clerk does while a save waits on another PC, as the window
 // system sends it (clicks as given, a window manager's held ones too) and
 // ibus-hangul answers it as Qt's ibus plugin drives it (QueuedIbus): cell a
@@ -462,21 +478,14 @@ inline QStringList typedThroughALockWait(grid::SpreadGrid* g, Cell a, const Type
         ibus.deliverLate();
         settle();
     };
-    clickCell(g, a.col, a.row);
-    settle();
     QWindow* win = g->window()->windowHandle();
     ulong time = 1000;
-    for (qsizetype i = 0; i < first.keys.size(); ++i) {
-        display::Queued live(clicks);
-        live.ibusWord(ibus, first.keys.mid(i, 1), first.steps.mid(i, 1), time += 50, i == 0);
-        live.readAll();
-        late();
-    }
+    typedLive(ibus, g, a, first, clicks, time);
     display::Queued sent(clicks);
     sent.click(win, cellPoint(g, b.col, b.row), time += 100);
     const QString fault = whileAnotherPcHolds([&] { sent.readAll(); },
                                               [&] {
-                                                                                                sent.ibusWord(ibus, second.keys, second.steps, time += 100);
+                                                  sent.ibusWord(ibus, second.keys, second.steps, time += 100);
                                                   time += ulong(second.keys.size());
                                                   sent.click(win, cellPoint(g, c.col, c.row), time += 100);
                                                   if (!together) time += 50;
@@ -525,16 +534,9 @@ inline QStringList answeredThroughALockWait(grid::SpreadGrid* g, Cell a, const T
         ibus.deliverLate();
         settle();
     };
-    clickCell(g, a.col, a.row);
-    settle();
     QWindow* win = g->window()->windowHandle();
     ulong time = 1000;
-    for (qsizetype i = 0; i < first.keys.size(); ++i) {
-        display::Queued live(clicks);
-        live.ibusWord(ibus, first.keys.mid(i, 1), first.steps.mid(i, 1), time += 50, i == 0);
-        live.readAll();
-        late();
-    }
+    typedLive(ibus, g, a, first, clicks, time);
     display::Queued sent(clicks);
     const Typed none{};
     dbBusyHooks().askRetry = [&](const QString& question) {
