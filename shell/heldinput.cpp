@@ -434,6 +434,8 @@ protected:
             // button had the keyboard): the input method never saw it.
             h.passedInputMethod = e->spontaneous() && !InputMethodSawKey(*k);
             if (e->spontaneous()) noteTyped(k->timestamp());
+            // A click read meanwhile waits on it no longer.
+            if (e->spontaneous() && k->type() == QEvent::KeyRelease) KeyReleaseHeld();
             hold(std::move(h));
             return true;
         }

@@ -770,11 +770,13 @@ public:
             const auto* k = static_cast<QKeyEvent*>(e);
             if (!sawKey(*k) && toInputMethod(*k)) return true;
         }
-        if (e->type() == QEvent::KeyRelease && e->spontaneous() && o->isWindowType() && !owed_.empty()) {
-            owed_.pop_front();
-            if (awaiting_ && owed_.empty()) answered_.quit();
-        }
+        if (e->type() == QEvent::KeyRelease && e->spontaneous() && o->isWindowType()) answerCame();
         return false;
+    }
+
+    static void releaseHeld()
+    {
+        if (instance_) instance_->answerCame();
     }
 
 private:
@@ -855,6 +857,14 @@ private:
 
     // After the click's own work (its delivery, or its hold), at the latest
     // before the next event is read.
+    // A key's release came back: the last answer to its key.
+    void answerCame()
+    {
+        if (owed_.empty()) return;
+        owed_.pop_front();
+        if (awaiting_ && owed_.empty()) answered_.quit();
+    }
+
     bool toInputMethod(const QKeyEvent& k)
     {
         if (!takesInputMethod() || !seam::inputMethod().takeKey(k)) return false;
@@ -1119,6 +1129,7 @@ bool InputMethodTakesKeysRead()
 
 bool HandKeyToInputMethod(const QKeyEvent& key) { return InputAsReadFilter::handToInputMethod(key); }
 bool InputMethodSawKey(const QKeyEvent& key) { return InputAsReadFilter::sawKey(key); }
+void KeyReleaseHeld() { InputAsReadFilter::releaseHeld(); }
 
 void ReadAllButInput()
 {

@@ -45,6 +45,10 @@ bool InputMethodSawKey(const QKeyEvent& key);
 // hands keys: false when the focus takes no input method or it does not take
 // the key, which then goes on as typed.
 bool HandKeyToInputMethod(const QKeyEvent& key);
+// A key's release from the window system (one the input method gave back)
+// taken by the hold of a busy program before it reached the click's wait:
+// the answers owed for its key are in, held in their turn.
+void KeyReleaseHeld();
 // Whether keys read now are kept from the input method for a click whose
 // window manager still holds it (its device's copy read, the click not yet):
 // they go on right after the click is read, whoever takes it.

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <optional>
 #include <QtTest>
@@ -507,7 +508,7 @@ inline QStringList typedThroughALockWait(grid::SpreadGrid* g, Cell a, const Type
 // given), with the first key of then sent at the click's own time and the
 // rest after it.
 inline void answerOnceSeen(display::Queued& sent, testime::QueuedIbus& ibus, const QString& button, const Typed& then,
-                           ulong& time)
+                           ulong& time, QElapsedTimer* clicked = nullptr)
 {
     QWidget* seen = nullptr;
     if (!QTest::qWaitFor([&] { return (seen = seenQuestion()) != nullptr; }, 5000)) return;
@@ -515,6 +516,7 @@ inline void answerOnceSeen(display::Queued& sent, testime::QueuedIbus& ibus, con
     if (!b) return;
     QWidget* top = seen->window();
     sent.click(top->windowHandle(), b->mapTo(top, b->rect().center()), time += 1000);
+    if (clicked) clicked->start();
     sent.ibusWord(ibus, then.keys, then.steps, time);
     time += ulong(then.keys.size());
 }
@@ -539,12 +541,18 @@ inline QStringList answeredThroughALockWait(grid::SpreadGrid* g, Cell a, const T
     typedLive(ibus, g, a, first, clicks, time);
     display::Queued sent(clicks);
     const Typed none{};
+    // The click answers as it is read: it waits on no answer of the input
+    // method that came while the question was up (its longest wait would show).
+    QElapsedTimer clicked;
+    QString slow;
     dbBusyHooks().askRetry = [&](const QString& question) {
         QTimer::singleShot(0, qApp, [&] {
             answerOnceSeen(sent, ibus, answer == seam::kResRetry ? QStringLiteral("retry") : QStringLiteral("cancel"),
-                           more, time);
+                           more, time, &clicked);
         });
         const bool again = AskWhileHeld(question);
+        if (clicked.isValid() && clicked.elapsed() > 1000)
+            slow = QStringLiteral("<the answer came %1 ms after its click>").arg(clicked.elapsed());
         if (!again) QTimer::singleShot(0, qApp, [&] { answerOnceSeen(sent, ibus, QStringLiteral("ok"), none, time); });
         return again;
     };
@@ -557,6 +565,7 @@ inline QStringList answeredThroughALockWait(grid::SpreadGrid* g, Cell a, const T
                                               },
                                               SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
     if (!fault.isEmpty()) return {fault};
+    if (!slow.isEmpty()) return {slow};
     late();
     if (!backToTheFirst(ibus, g, a)) return {QStringLiteral("<the last cell refused>")};
     return {g->text(a.col, a.row), g->text(b.col, b.row)};
