@@ -305,8 +305,6 @@ public:
         return QThread::currentThread()->loopLevel() > level_ && !upBefore(o);
     }
 
-    bool holdsNow() const { return recording(QGuiApplication::focusObject()); }
-
     bool holdInTurn(std::function<void()> later)
     {
         if (!recording(QGuiApplication::focusObject())) return false;
@@ -1182,12 +1180,6 @@ bool HoldInTurn(std::function<void()> later)
 {
     HeldInput* h = holder();
     return h && h->holdInTurn(std::move(later));
-}
-
-bool HoldsInputNow()
-{
-    HeldInput* h = holder();
-    return h && h->holdsNow();
 }
 
 bool PassesOverHeld(QObject* o)

@@ -27,8 +27,6 @@ void InstallHeldInput();
 // among what is held (the input method's filter seeing a key go to the
 // input method, which must come in order with that method's answers).
 bool HoldInTurn(std::function<void()> later);
-// Whether input coming now is held (a wait, or its hand-on, is under way).
-bool HoldsInputNow();
 // Whether o (or, o a window, the key or click coming to it now) is the wait's
 // question's, or lies in a window opened over the wait (a box of the save):
 // what it gets is no part of what is held, nor of the input method's

@@ -295,9 +295,6 @@ public:
     }
 };
 
-// Whether keys read now are kept from the input method until a click read
-// before them is delivered (InputAsReadFilter).
-bool keysKeptFromInputMethod();
 
 // ibus (ibus-hangul) keeps a syllable composing until the next key. A mouse
 // press makes Qt commit it itself (a click into another box as the focus
@@ -409,7 +406,7 @@ public:
             return false;
         if (PassesOverHeld(QGuiApplication::focusObject())) return false;
         // Kept, it goes to the input method once handed on (keyHandedOn).
-        if (keysKeptFromInputMethod()) return false;
+        if (KeysKeptForAClick()) return false;
         keyToInputMethod();
         return false;
     }
@@ -642,6 +639,16 @@ private:
     }
 };
 
+// Whether Qt hands keys it reads now to the input method: what the focus
+// said when Qt last asked it (as the focus moved, or when told to ask again).
+// Qt keeps that answer for every input context alike; read through one of our
+// own where the platform has none (offscreen).
+bool inputMethodTakesKeysRead()
+{
+    static QPlatformInputContext answers;
+    return answers.inputMethodAccepted();
+}
+
 // An application-wide filter, made once.
 // Qt's X11 plugin hands a key to the input method (ibus) as soon as it reads
 // it, while a click it has read just before waits in Qt's queue until the
@@ -798,7 +805,7 @@ private:
     }
     void noteKeyRead(const quint8* e)
     {
-        KeyRead k{(e[0] & 0x7f) == kKeyPress, e[1], 0, ahead_ == 0 && InputMethodTakesKeysRead()};
+        KeyRead k{(e[0] & 0x7f) == kKeyPress, e[1], 0, ahead_ == 0 && inputMethodTakesKeysRead()};
         std::memcpy(&k.time, e + 4, sizeof k.time);   // the xcb key event's send time
         readKeys_.push_back(k);
         if (readKeys_.size() > 256) readKeys_.pop_front();
@@ -855,8 +862,6 @@ private:
         goOnLater();
     }
 
-    // After the click's own work (its delivery, or its hold), at the latest
-    // before the next event is read.
     // A key's release came back: the last answer to its key.
     void answerCame()
     {
@@ -876,6 +881,8 @@ private:
         return true;
     }
 
+    // After the click's own work (its delivery, or its hold), at the latest
+    // before the next event is read.
     void keysGoOn()
     {
         if (!keysDue_ || ahead_ > 0) return;
@@ -994,8 +1001,6 @@ private:
     qint64 since_ = 0;
     QEventLoop answered_;
 };
-
-bool keysKeptFromInputMethod() { return InputAsReadFilter::keepingKeys(); }
 
 int readingAllButInput = 0;
 
@@ -1118,14 +1123,6 @@ QComboBox* ListBoxOf(QWidget* w)
 void DeliverInputAsRead() { installAppFilter<InputAsReadFilter>(); }
 bool AwaitingInputMethod() { return InputAsReadFilter::awaiting(); }
 bool KeysKeptForAClick() { return InputAsReadFilter::keepingKeys(); }
-
-bool InputMethodTakesKeysRead()
-{
-    // Qt keeps its last answer for every input context alike; read through one
-    // of our own where the platform has none (offscreen).
-    static QPlatformInputContext answers;
-    return answers.inputMethodAccepted();
-}
 
 bool HandKeyToInputMethod(const QKeyEvent& key) { return InputAsReadFilter::handToInputMethod(key); }
 bool InputMethodSawKey(const QKeyEvent& key) { return InputAsReadFilter::sawKey(key); }

@@ -34,9 +34,6 @@ void ReadAllButInput();
 // Whether the program reads now without the user's input (ReadAllButInput,
 // or a click waiting for the input method's answers).
 bool ReadsAllButInput();
-// Whether Qt hands keys it reads now to the input method: what the focus
-// said when Qt last asked it (as the focus moved, or when told to ask again).
-bool InputMethodTakesKeysRead();
 // Whether the input method saw the key from the window system as Qt read
 // it (a key it gave back included); unknown keys count as seen.
 bool InputMethodSawKey(const QKeyEvent& key);

@@ -35,7 +35,19 @@ struct Window {
         QObject::connect(on, &QPushButton::clicked, right, [this] { right->setFocus(Qt::OtherFocusReason); });
     }
     QPointF centre(QWidget* w) const { return w->mapTo(&top, w->rect().center()); }
+    // Shown and active, as the clerk works in it.
+    bool shown()
+    {
+        top.show();
+        top.activateWindow();
+        return QTest::qWaitForWindowActive(&top);
+    }
 };
+
+// 경 (rud) and 서울 (tjdnf), as ibus-hangul answers their keys.
+const QStringList kGyeongSteps{QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경")};
+const QStringList kSeoulSteps{QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"), QStringLiteral("서|우"),
+                              QStringLiteral("울")};
 
 void settle()
 {
@@ -89,9 +101,7 @@ void TestInputAsRead::clickReadLate()
     QFETCH(QString, before);
     QFETCH(QString, target);
     Window w;
-    w.top.show();
-    w.top.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    QVERIFY(w.shown());
     QWindow* win = w.top.windowHandle();
     testime::QueuedIbus ibus;
     ulong time = 1000;
@@ -108,7 +118,7 @@ void TestInputAsRead::clickReadLate()
     };
     display::Queued sent{display::Clicks(clicks)};
     if (before == QLatin1String("left")) {
-        live(w.left, QStringLiteral("rud"), {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경")});
+        live(w.left, QStringLiteral("rud"), kGyeongSteps);
         sent.ibusWord(ibus, QStringLiteral("rl"), {QStringLiteral("경|ㄱ"), QStringLiteral("기")}, time += 50, false);
     } else {
         w.box->setFocus(Qt::OtherFocusReason);
@@ -116,10 +126,7 @@ void TestInputAsRead::clickReadLate()
         sent.keys(QStringLiteral(" "), time += 50);
     }
     sent.click(win, w.centre(target == QLatin1String("on") ? static_cast<QWidget*>(w.on) : w.right), time += 50);
-    sent.ibusWord(ibus, QStringLiteral("tjdnf"),
-                  {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"), QStringLiteral("서|우"),
-                   QStringLiteral("울")},
-                  time += 50);
+    sent.ibusWord(ibus, QStringLiteral("tjdnf"), kSeoulSteps, time += 50);
     sent.readAll();
     ibus.deliverLate();
     settle();
@@ -150,9 +157,7 @@ void TestInputAsRead::clickWaitsForALateInputMethod()
 {
     QFETCH(int, pauseMs);
     Window w;
-    w.top.show();
-    w.top.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    QVERIFY(w.shown());
     QWindow* win = w.top.windowHandle();
     testime::QueuedIbus ibus;
     QTest::mouseClick(win, Qt::LeftButton, {}, w.centre(w.left).toPoint());
@@ -160,8 +165,7 @@ void TestInputAsRead::clickWaitsForALateInputMethod()
     ulong time = 1000;
     {
         display::Queued sent;
-        sent.ibusWord(ibus, QStringLiteral("rud"), {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경")},
-                      time += 50);
+        sent.ibusWord(ibus, QStringLiteral("rud"), kGyeongSteps, time += 50);
         sent.readAll();
         ibus.deliverLate();
         settle();
@@ -193,10 +197,7 @@ void TestInputAsRead::clickWaitsForALateInputMethod()
     }
     sent.ibusWord(ibus, QStringLiteral("rl"), {QStringLiteral("경|ㄱ"), QStringLiteral("기")}, time += 50, false);
     sent.click(win, w.centre(w.right), time += 50);
-    sent.ibusWord(ibus, QStringLiteral("tjdnf"),
-                  {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"), QStringLiteral("서|우"),
-                   QStringLiteral("울")},
-                  time += 50);
+    sent.ibusWord(ibus, QStringLiteral("tjdnf"), kSeoulSteps, time += 50);
     sent.readAll();
     ibus.deliverLate();
     settle();
@@ -219,22 +220,16 @@ void TestInputAsRead::clickWaitsForALateInputMethod()
 void TestInputAsRead::keysWaitWhileAWindowManagerHoldsTheClick()
 {
     Window w;
-    w.top.show();
-    w.top.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    QVERIFY(w.shown());
     QWindow* win = w.top.windowHandle();
     testime::QueuedIbus ibus;
     QTest::mouseClick(win, Qt::LeftButton, {}, w.centre(w.left).toPoint());
     settle();
     ulong time = 1000;
     display::Queued sent{display::Clicks::XInput2ThroughWindowManager};
-    sent.ibusWord(ibus, QStringLiteral("rud"), {QStringLiteral("ㄱ"), QStringLiteral("겨"), QStringLiteral("경")},
-                  time += 50);
+    sent.ibusWord(ibus, QStringLiteral("rud"), kGyeongSteps, time += 50);
     sent.click(win, w.centre(w.right), time += 50);
-    sent.ibusWord(ibus, QStringLiteral("tjdnf"),
-                  {QStringLiteral("ㅅ"), QStringLiteral("서"), QStringLiteral("성"), QStringLiteral("서|우"),
-                   QStringLiteral("울")},
-                  time += 50);
+    sent.ibusWord(ibus, QStringLiteral("tjdnf"), kSeoulSteps, time += 50);
     sent.readAllWithClicksHeld(150);
     ibus.deliverLate();
     settle();

@@ -475,10 +475,6 @@ inline QStringList typedThroughALockWait(grid::SpreadGrid* g, Cell a, const Type
                                          bool together, display::Clicks clicks)
 {
     testime::QueuedIbus ibus;
-    const auto late = [&] {
-        ibus.deliverLate();
-        settle();
-    };
     QWindow* win = g->window()->windowHandle();
     ulong time = 1000;
     typedLive(ibus, g, a, first, clicks, time);
@@ -499,7 +495,8 @@ inline QStringList typedThroughALockWait(grid::SpreadGrid* g, Cell a, const Type
     rest.ibusWord(ibus, third.keys.mid(thirdDuring), third.steps.mid(thirdDuring), time += 50, thirdDuring == 0);
     rest.ibusWord(ibus, QStringLiteral("\r"), {QStringLiteral("↵")}, time += 50, false);
     rest.readAll();
-    late();
+    ibus.deliverLate();
+    settle();
     return {g->text(a.col, a.row), g->text(b.col, b.row), g->text(c.col, c.row)};
 }
 
@@ -532,10 +529,6 @@ inline QStringList answeredThroughALockWait(grid::SpreadGrid* g, Cell a, const T
                                             const Typed& second, const Typed& more, int answer, display::Clicks clicks)
 {
     testime::QueuedIbus ibus;
-    const auto late = [&] {
-        ibus.deliverLate();
-        settle();
-    };
     QWindow* win = g->window()->windowHandle();
     ulong time = 1000;
     typedLive(ibus, g, a, first, clicks, time);
@@ -566,7 +559,8 @@ inline QStringList answeredThroughALockWait(grid::SpreadGrid* g, Cell a, const T
                                               SqliteDb::kBusyAskMs / SqliteDb::kBusyStepMs + WaitSteps::kStepsHeld);
     if (!fault.isEmpty()) return {fault};
     if (!slow.isEmpty()) return {slow};
-    late();
+    ibus.deliverLate();
+    settle();
     if (!backToTheFirst(ibus, g, a)) return {QStringLiteral("<the last cell refused>")};
     return {g->text(a.col, a.row), g->text(b.col, b.row)};
 }

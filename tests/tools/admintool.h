@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct Run {
     int code = -1;
@@ -22,10 +24,12 @@ struct Run {
 };
 
 // inChild runs in the child before the tool starts (another account's uid).
+// env: the tool's environment, when not this process's own.
 inline Run admin(const QString& home, const QStringList& args, const QByteArray& input = {},
-                 const std::function<void()>& inChild = {})
+                 const std::function<void()>& inChild = {}, const std::optional<QProcessEnvironment>& env = {})
 {
     QProcess p;
+    if (env) p.setProcessEnvironment(*env);
     if (inChild) p.setChildProcessModifier(inChild);
     p.start(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), home} + args);
     if (!p.waitForStarted()) return {};

@@ -6,7 +6,6 @@
 #include "admintool.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <functional>
@@ -35,16 +34,7 @@ inline Run adminWithCalls(const FileCalls& f, const QString& home, const QString
     if (!f.what.isEmpty()) env.insert(QStringLiteral("TOVAN_SHIM_DO"), f.what);
     if (!f.owner.isEmpty()) env.insert(QStringLiteral("TOVAN_SHIM_OWNER"), f.owner);
     if (!f.log.isEmpty()) env.insert(QStringLiteral("TOVAN_SHIM_LOG"), f.log);
-    QProcess p;
-    p.setProcessEnvironment(env);
-    if (inChild) p.setChildProcessModifier(inChild);
-    p.start(QStringLiteral(TOVAN_ADMIN_EXE), QStringList{QStringLiteral("--home"), home} + args);
-    if (!p.waitForStarted()) return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return admin(home, args, input, inChild, env);
 }
 
 // A log any account the tool becomes may write to, empty.
